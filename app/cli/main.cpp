@@ -1,0 +1,97 @@
+#include "CliCommands.h"
+#include "CodePage.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace quorvel;
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+};
+
+constexpr Command kCommands[] = {
+    {"identify", "FILE", "print the kind of table the file holds"},
+    {"dump", "[--json] FILE", "print the entries, one line each (or one JSON array)"},
+    {"convert", "[--as ingame|advanced|text] IN OUT", "write IN's table to OUT"},
+};
+
+QString commandsHelp()
+{
+    QString help = QStringLiteral("Commands:\n");
+    for (const Command& command : kCommands)
+        help += QStringLiteral("  %1 %2\n      %3\n")
+                    .arg(QLatin1StringView(command.name), QLatin1StringView(command.arguments),
+                         QLatin1StringView(command.summary));
+    return help;
+}
+
+int usageError(QTextStream& err, const QString& message)
+{
+    err << "quorvel-cli: " << message << "\nTry 'quorvel-cli --help'." << Qt::endl;
+    return cli::kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    const cli::Output output{out, err};
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("dump: one JSON array of strings"));
+    const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output layout"),
+                                      QStringLiteral("ingame|advanced|text"));
+    parser.addOption(jsonOption);
+    parser.addOption(asOption);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump or convert"));
+
+    if (!parser.parse(app.arguments()))
+        return usageError(err, parser.errorText());
+    if (parser.isSet(helpOption)) {
+        out << parser.helpText();
+        return cli::kExitOk;
+    }
+    if (parser.isSet(versionOption)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+        return cli::kExitOk;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    const QString command = args.first();
+    const QStringList operands = args.mid(1);
+    const CodePage codePage;
+
+    if (command == QLatin1StringView("identify") && operands.size() == 1)
+        return cli::identify(operands[0], output);
+    if (command == QLatin1StringView("dump") && operands.size() == 1)
+        return cli::dump(operands[0], parser.isSet(jsonOption), codePage, output);
+    if (command == QLatin1StringView("convert") && operands.size() == 2)
+        return cli::convert(operands[0], operands[1], parser.value(asOption), output);
+    for (const Command& known : kCommands)
+        if (command == QLatin1StringView(known.name))
+            return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")
+                                       .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
+    return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
+}

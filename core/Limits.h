@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel {
+
+// The list's index and count are signed 16-bit numbers.
+inline constexpr int kMaxListEntries = 32767;
+
+// The 16-bit layout: offsets, and so the whole file, must fit a signed 16-bit value.
+inline constexpr int kMaxIngameStringsBytes = 32767;
+// The 16-bit layout's working table of offsets holds 5000 cells; the end mark needs no cell of its own,
+// so a table of 5000 entries can be written and read back.
+inline constexpr int kMaxIngameStringsEntries = 5000;
+
+// The 32-bit layout's working table of entry texts holds 10000 texts.
+inline constexpr int kMaxAdvIngameStringsEntries = 10000;
+
+// Save As offers the 16-bit layouts only up to this many entries.
+inline constexpr int kMaxEntriesForIngameSaveAs = 5000;
+
+// The NUL test looks at this many leading bytes, and needs a file at least this long.
+inline constexpr int kNulTestBytes = 100;
+
+// A NUL-separated file starts with a header of this many ignored bytes.
+inline constexpr int kNulSeparatedHeaderBytes = 4;
+
+} // namespace quorvel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Error.h"
+#include "StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace quorvel {
+
+// The two offset-table layouts: a table of N little-endian signed offsets (2 bytes each in the 16-bit
+// "Ingame Strings" layout, 4 in the 32-bit "Advanced Ingame Strings" one), then the NUL-terminated texts.
+// N is not stored: it is the first offset divided by the cell width. All functions work on the whole file's
+// bytes in memory.
+
+// Recognition tests. Both answer no, never fail, on any input.
+bool isIngameStrings(QByteArrayView file);
+bool isAdvIngameStrings(QByteArrayView file);
+
+// Readers. They expect a file their test said yes to, but fail cleanly on anything.
+Result<StringTable> readIngameStrings(QByteArrayView file);
+Result<StringTable> readAdvIngameStrings(QByteArrayView file);
+
+// Writers: the exact bytes of the layout. They fail, with nothing written, at the layout's limits.
+Result<QByteArray> writeIngameStrings(const StringTable& table);
+Result<QByteArray> writeAdvIngameStrings(const StringTable& table);
+
+} // namespace quorvel

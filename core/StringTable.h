@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Limits.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+namespace quorvel {
+
+// The ordered list of entries the editor holds. Entries are bytes of the table's code page, one byte a
+// character, so lengths and offsets are byte counts. A text taken into the table ends at its first NUL.
+// Index 0 is the first entry; the count never exceeds kMaxListEntries.
+class StringTable {
+public:
+    StringTable() = default;
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool isFull() const { return count() >= kMaxListEntries; }
+
+    // Precondition: 0 <= index < count().
+    const QByteArray& entry(int index) const { return m_entries.at(index); }
+    void setEntry(int index, QByteArrayView text);
+
+    // Adds an entry at the end, cut at its first NUL. Returns false, changing nothing, when the table is full.
+    bool append(QByteArrayView text);
+    // Precondition: 0 <= index < count().
+    void remove(int index);
+    void clear() { m_entries.clear(); }
+    void reserve(int entries) { m_entries.reserve(entries); }
+
+    const QList<QByteArray>& entries() const { return m_entries; }
+
+    friend bool operator==(const StringTable&, const StringTable&) = default;
+
+    // The part of text before its first NUL (all of it when it has none).
+    static QByteArrayView cutAtNul(QByteArrayView text);
+
+private:
+    QList<QByteArray> m_entries;
+};
+
+} // namespace quorvel

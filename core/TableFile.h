@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Error.h"
+#include "FileKind.h"
+#include "StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// Files the editor refuses to open, to keep memory bounded (the largest table the list holds is far smaller).
+inline constexpr qint64 kMaxOpenFileBytes = qint64(512) * 1024 * 1024;
+
+struct LoadedTable {
+    FileKind kind;
+    StringTable table;
+};
+
+// The recognition order: Ingame Strings, Advanced Ingame Strings, Binary, Unknown.
+FileKind recognize(QByteArrayView file);
+
+// The reader of the given kind.
+Result<StringTable> readTable(FileKind kind, QByteArrayView file);
+
+// Recognition and the matching reader, all or nothing.
+Result<LoadedTable> loadTable(QByteArrayView file);
+
+// The whole file's bytes; fails with a reason on a missing, unreadable or too large file.
+Result<QByteArray> readFileBytes(const QString& path);
+
+// readFileBytes and loadTable.
+Result<LoadedTable> loadFile(const QString& path);
+
+// The layouts a table can be saved in.
+enum class SaveFormat {
+    IngameStrings,
+    AdvIngameStrings,
+    Text,
+};
+
+// Save As's choice by the last three characters of the lower-cased path: "ais"; "eng", "fre", "ger", ".us";
+// "txt". Anything else has no format of its own.
+std::optional<SaveFormat> saveFormatForPath(const QString& path);
+
+// The bytes of the table in the given layout, or the layout's limit it breaks.
+Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
+
+// Writes bytes to path through a temporary file beside it, renamed over the target only when the whole
+// write succeeded: on any failure the earlier file stays byte for byte and no temporary file is left.
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes);
+
+// writeTable and writeFileAtomically.
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table);
+
+} // namespace quorvel

@@ -1,0 +1,43 @@
+# Shared by scripts/run and scripts/test: installs what the build needs on Debian, then configures and builds.
+# Sourced, not run.
+
+quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the build and the tests need.
+quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev)
+
+quorvel_missing_packages() {
+    local package
+    for package in "$@"; do
+        if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+# Installs the named packages that are missing, with sudo when not root.
+quorvel_install() {
+    local missing
+    mapfile -t missing < <(quorvel_missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "Missing packages: ${missing[*]}; install them with your system's package manager." >&2
+        return 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 || { echo "Missing packages: ${missing[*]}; install them as root." >&2; return 1; }
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+# Configures and builds into the given folder with extra cmake arguments.
+quorvel_build() {
+    local build_dir=$1
+    shift
+    cmake -S "$quorvel_root" -B "$build_dir" -G Ninja "$@" >/dev/null || return 1
+    cmake --build "$build_dir" --parallel "$(nproc)" || return 1
+}

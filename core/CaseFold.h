@@ -25,9 +25,13 @@ public:
     QByteArray fold(QByteArrayView text) const;
     // Writes the folded text into out, reusing its storage: the walks over a table fold every entry.
     void fold(QByteArrayView text, QByteArray& out) const;
+    // Folds size bytes from in to out (which may be in itself).
+    void fold(const char* in, qsizetype size, char* out) const;
 
 private:
     std::array<unsigned char, 256> m_lower{};
+    // The code page lower-cases 7-bit bytes as ASCII does (A to Z only): eight such bytes fold at once.
+    bool m_asciiLetters = false;
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteFinder.h"
 #include "CaseFold.h"
 #include "Error.h"
 #include "WordPattern.h"
@@ -15,7 +16,7 @@ namespace quorvel {
 // compared, lists and ranges of the word included. An entry matches when it equals the prepared word, or
 // when the word, read as a wildcard pattern (WordPattern), matches some stretch of it.
 //
-// Not for sharing between threads: matches() folds into a buffer of the matcher.
+// The entries need no folding of their own: the compiled word reads every byte through the fold.
 class EntryMatcher {
 public:
     // Fails with ErrorCode::InvalidPattern when the prepared word is not a valid pattern. The word may be
@@ -34,7 +35,7 @@ public:
 
     // Whether a prepared entry matches the prepared word.
     bool matchesPrepared(QByteArrayView preparedEntry) const;
-    // prepare and matchesPrepared.
+    // Whether an entry, not prepared, matches: the same answer as matchesPrepared(prepare(entry)).
     bool matches(QByteArrayView entry) const;
 
     // Where the prepared word first occurs in the text read as plain bytes (wildcards stand for
@@ -49,12 +50,20 @@ public:
 
 private:
     EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold, WordPattern pattern);
+    bool containsFolded(QByteArrayView entry) const;
 
     QByteArray m_word;
     bool m_matchCase;
     CaseFold m_fold;
+    // Both read texts through the fold when match case is off.
     WordPattern m_pattern;
-    mutable QByteArray m_scratch;
+    WordPattern m_plainWord; // the word with every byte standing for itself
+    // Prepared entries are already folded: these read them as they are.
+    WordPattern m_preparedPattern;
+    WordPattern m_preparedPlainWord;
+    // A word without wildcards is a plain substring search; with match case off, over folded chunks.
+    bool m_substringOnly = false;
+    ByteFinder m_substring;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "WordPattern.h"
 
+#include "CaseFold.h"
+
 #include <QString>
 
 #include <cstring>
@@ -26,6 +28,13 @@ QString printable(unsigned char byte) {
     return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+std::bitset<256> byteRange(unsigned char low, unsigned char high) {
+    std::bitset<256> set;
+    for (int byte = low; byte <= high; ++byte)
+        set.set(static_cast<std::size_t>(byte));
+    return set;
+}
+
 // Reads the bytes between '[' and ']' into the set of bytes the element matches.
 Result<std::bitset<256>> compileList(QByteArrayView body) {
     std::bitset<256> named;
@@ -37,14 +46,13 @@ Result<std::bitset<256>> compileList(QByteArrayView body) {
     while (at < body.size()) {
         const auto low = static_cast<unsigned char>(body.at(at));
         // A '-' first in the list names itself; so does one last, as nothing follows it to end a range.
-        const bool range = at != listStart || low != kRangeMark;
-        if (range && at + 2 < body.size() && body.at(at + 1) == kRangeMark) {
+        const bool mayStartRange = at != listStart || low != kRangeMark;
+        if (mayStartRange && at + 2 < body.size() && body.at(at + 1) == kRangeMark) {
             const auto high = static_cast<unsigned char>(body.at(at + 2));
             if (high < low)
                 return invalidPattern(QStringLiteral("the range %1-%2 runs from a higher to a lower code")
                                           .arg(printable(low), printable(high)));
-            for (int byte = low; byte <= high; ++byte)
-                named.set(static_cast<std::size_t>(byte));
+            named |= byteRange(low, high);
             at += 3;
             continue;
         }
@@ -58,90 +66,130 @@ Result<std::bitset<256>> compileList(QByteArrayView body) {
 
 } // namespace
 
-Result<WordPattern> WordPattern::compile(QByteArrayView pattern) {
+void WordPattern::addElement(unsigned char byte, const CaseFold* fold) {
+    if (!fold) {
+        m_elements.push_back(Element{true, byte, 0});
+        ++m_segments.back().size;
+        return;
+    }
+    std::bitset<256> set;
+    set.set(byte);
+    addElement(set, fold);
+}
+
+void WordPattern::addElement(const std::bitset<256>& set, const CaseFold* fold) {
+    // Reading the text folded is reading it raw against every byte that folds into the set.
+    std::bitset<256> raw = set;
+    if (fold) {
+        raw.reset();
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            if (set[fold->lower(static_cast<unsigned char>(byte))])
+                raw.set(byte);
+    }
+    Element element{false, 0, 0};
+    if (raw.count() == 1) {
+        element.single = true;
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            if (raw[byte])
+                element.byte = static_cast<unsigned char>(byte);
+    } else {
+        element.set = static_cast<std::uint32_t>(m_sets.size());
+        m_sets.push_back(raw);
+    }
+    m_elements.push_back(element);
+    ++m_segments.back().size;
+}
+
+void WordPattern::addStar() {
+    // A star right after a star (or after lists that were dropped) adds nothing: merge them.
+    if (m_segments.back().size == 0 && m_segments.size() > 1)
+        return;
+    Segment next;
+    next.first = static_cast<qsizetype>(m_elements.size());
+    m_segments.push_back(std::move(next));
+}
+
+void WordPattern::finish() {
+    for (Segment& segment : m_segments) {
+        std::string bytes;
+        for (qsizetype i = 0; i < segment.size; ++i) {
+            const Element& element = m_elements[static_cast<std::size_t>(segment.first + i)];
+            if (!element.single)
+                break;
+            bytes.push_back(static_cast<char>(element.byte));
+        }
+        if (static_cast<qsizetype>(bytes.size()) == segment.size) {
+            segment.finder = ByteFinder(bytes);
+            segment.bytes = std::move(bytes);
+        }
+    }
+}
+
+Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold) {
+    static const std::bitset<256> anyByte = std::bitset<256>().set();
+    static const std::bitset<256> digits = byteRange('0', '9');
+
     WordPattern compiled;
     compiled.m_segments.emplace_back();
     qsizetype at = 0;
     while (at < pattern.size()) {
         const char ch = pattern.at(at);
-        Segment& current = compiled.m_segments.back();
         if (ch == kStar) {
-            // A star right after a star (or after lists that were dropped) adds nothing: merge them.
-            if (current.size != 0 || compiled.m_segments.size() == 1)
-                compiled.m_segments.push_back(
-                    Segment{static_cast<qsizetype>(compiled.m_elements.size()), 0, {}, -1});
+            compiled.addStar();
             ++at;
-            continue;
-        }
-        Element element{Element::Literal, static_cast<unsigned char>(ch), 0};
-        if (ch == kAnyByte) {
-            element.kind = Element::AnyByte;
+        } else if (ch == kAnyByte) {
+            compiled.addElement(anyByte, nullptr);
             ++at;
         } else if (ch == kDigit) {
-            element.kind = Element::Digit;
+            compiled.addElement(digits, fold);
             ++at;
         } else if (ch == kListOpen) {
             const qsizetype close = pattern.sliced(at + 1).indexOf(kListClose);
             if (close < 0)
-                return invalidPattern(QStringLiteral("a '[' at character %1 has no closing ']'").arg(at + 1));
+                return invalidPattern(
+                    QStringLiteral("the '[' at character %1 has no closing ']'").arg(at + 1));
             const QByteArrayView body = pattern.sliced(at + 1, close);
             at += close + 2;
             if (body.isEmpty())
                 continue; // "[]" matches the empty stretch
-            Result<std::bitset<256>> list = compileList(body);
+            const Result<std::bitset<256>> list = compileList(body);
             if (!list)
                 return list.error();
-            element.kind = Element::List;
-            element.list = static_cast<std::uint32_t>(compiled.m_lists.size());
-            compiled.m_lists.push_back(list.value());
+            compiled.addElement(list.value(), fold);
         } else {
+            compiled.addElement(static_cast<unsigned char>(ch), fold);
             ++at;
         }
-        compiled.m_elements.push_back(element);
-        ++current.size;
     }
-
-    // The segments' helpers for the search of their first place.
-    for (Segment& segment : compiled.m_segments) {
-        bool allLiteral = true;
-        for (qsizetype i = 0; i < segment.size; ++i) {
-            const Element& element = compiled.m_elements[static_cast<std::size_t>(segment.first + i)];
-            if (element.kind == Element::Literal) {
-                if (segment.anchorOffset < 0)
-                    segment.anchorOffset = i;
-            } else {
-                allLiteral = false;
-            }
-        }
-        if (allLiteral)
-            for (qsizetype i = 0; i < segment.size; ++i)
-                segment.literal.push_back(
-                    static_cast<char>(compiled.m_elements[static_cast<std::size_t>(segment.first + i)].byte));
-    }
+    compiled.finish();
     return compiled;
+}
+
+WordPattern WordPattern::plain(QByteArrayView text, const CaseFold* fold) {
+    WordPattern compiled;
+    compiled.m_segments.emplace_back();
+    for (const char ch : text)
+        compiled.addElement(static_cast<unsigned char>(ch), fold);
+    compiled.finish();
+    return compiled;
+}
+
+std::optional<std::string_view> WordPattern::plainBytes() const {
+    const Segment& only = m_segments.front();
+    if (m_segments.size() != 1 || static_cast<qsizetype>(only.bytes.size()) != only.size)
+        return std::nullopt;
+    return std::string_view(only.bytes);
+}
+
+inline bool WordPattern::elementMatches(const Element& element, unsigned char byte) const {
+    return element.single ? byte == element.byte : m_sets[element.set][byte];
 }
 
 bool WordPattern::segmentMatchesAt(const Segment& segment, const unsigned char* text) const {
     const Element* element = m_elements.data() + segment.first;
-    for (qsizetype i = 0; i < segment.size; ++i, ++element) {
-        const unsigned char byte = text[i];
-        switch (element->kind) {
-        case Element::Literal:
-            if (byte != element->byte)
-                return false;
-            break;
-        case Element::AnyByte:
-            break;
-        case Element::Digit:
-            if (byte < '0' || byte > '9')
-                return false;
-            break;
-        case Element::List:
-            if (!m_lists[element->list].test(byte))
-                return false;
-            break;
-        }
-    }
+    for (qsizetype i = 0; i < segment.size; ++i)
+        if (!elementMatches(element[i], text[i]))
+            return false;
     return true;
 }
 
@@ -152,32 +200,30 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
         return -1;
     if (segment.size == 0)
         return from;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (!segment.literal.empty()) {
+    if (!segment.bytes.empty()) {
         const std::string_view window(text.data() + from, static_cast<std::size_t>(limit - from));
-        const std::size_t found = window.find(segment.literal);
+        const std::size_t found = segment.finder.find(window);
         return found == std::string_view::npos ? -1 : from + static_cast<qsizetype>(found);
     }
-    if (segment.anchorOffset < 0) {
-        for (qsizetype start = from; start <= lastStart; ++start)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const Element& head = m_elements[static_cast<std::size_t>(segment.first)];
+    if (head.single) {
+        // Jump from one occurrence of the segment's first byte to the next.
+        for (qsizetype start = from; start <= lastStart; ++start) {
+            const void* hit =
+                std::memchr(bytes + start, head.byte, static_cast<std::size_t>(lastStart - start + 1));
+            if (!hit)
+                return -1;
+            start = static_cast<const unsigned char*>(hit) - bytes;
             if (segmentMatchesAt(segment, bytes + start))
                 return start;
+        }
         return -1;
     }
-    // Jump from one occurrence of the segment's first literal to the next.
-    const unsigned char anchor =
-        m_elements[static_cast<std::size_t>(segment.first + segment.anchorOffset)].byte;
-    qsizetype start = from;
-    while (start <= lastStart) {
-        const unsigned char* scan = bytes + start + segment.anchorOffset;
-        const void* hit = std::memchr(scan, anchor, static_cast<std::size_t>(lastStart - start + 1));
-        if (!hit)
-            return -1;
-        start = static_cast<const unsigned char*>(hit) - bytes - segment.anchorOffset;
-        if (segmentMatchesAt(segment, bytes + start))
+    const std::bitset<256>& first = m_sets[head.set];
+    for (qsizetype start = from; start <= lastStart; ++start)
+        if (first[bytes[start]] && segmentMatchesAt(segment, bytes + start))
             return start;
-        ++start;
-    }
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteFinder.h"
 #include "Error.h"
 
 #include <QByteArrayView>
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
+
+class CaseFold;
 
 // A search word compiled as a wildcard pattern over bytes:
 //   ?  any one byte          *  any run of bytes, the empty run included
@@ -26,14 +30,21 @@ namespace quorvel {
 class WordPattern {
 public:
     // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, or on a range written from a
-    // higher to a lower code.
-    static Result<WordPattern> compile(QByteArrayView pattern);
+    // higher to a lower code. With a fold, every byte of a text is read as its folded form, as if the text
+    // had been folded first; the pattern itself is taken as it is (fold it before, if it needs folding).
+    static Result<WordPattern> compile(QByteArrayView pattern, const CaseFold* fold = nullptr);
+    // A pattern in which every byte stands for itself, for the search of a word as plain text.
+    static WordPattern plain(QByteArrayView text, const CaseFold* fold = nullptr);
 
     // Whether the whole text matches the whole pattern.
     bool matches(QByteArrayView text) const;
     // Whether the pattern matches some stretch of the text (the empty stretch and the whole text included):
     // the pattern with a star added before and after it.
     bool matchesSomeStretch(QByteArrayView text) const;
+
+    // The bytes the pattern stands for when it holds no wildcard at all (one segment of single bytes), so
+    // that matching is comparing and searching plain bytes; nothing otherwise.
+    std::optional<std::string_view> plainBytes() const;
 
     struct Stretch {
         qsizetype start;
@@ -45,22 +56,29 @@ public:
     std::optional<Stretch> leftmostShortestStretch(QByteArrayView text) const;
 
 private:
+    // One byte of the text: a single byte, or any byte of a set (wildcards, lists, and letters read apart
+    // from case).
     struct Element {
-        enum Kind : unsigned char { Literal, AnyByte, Digit, List };
-        Kind kind;
-        unsigned char byte; // Literal
-        std::uint32_t list; // List: index into m_lists
+        bool single;
+        unsigned char byte; // single
+        std::uint32_t set;  // !single: index into m_sets
     };
     // A run of elements between stars, each taking exactly one byte.
     struct Segment {
         qsizetype first = 0;
         qsizetype size = 0;
-        std::string literal;         // every element a literal: the bytes, for a substring search
-        qsizetype anchorOffset = -1; // the first literal element, for a memchr jump; -1 when none
+        std::string bytes; // every element single: the bytes, for a substring search
+        ByteFinder finder; // over bytes
     };
 
     WordPattern() = default;
 
+    void addElement(unsigned char byte, const CaseFold* fold);
+    void addElement(const std::bitset<256>& set, const CaseFold* fold);
+    void addStar();
+    void finish();
+
+    bool elementMatches(const Element& element, unsigned char byte) const;
     bool segmentMatchesAt(const Segment& segment, const unsigned char* text) const;
     // The leftmost place >= from where the segment fits into text[..limit), or -1.
     qsizetype findSegment(const Segment& segment, QByteArrayView text, qsizetype from, qsizetype limit) const;
@@ -70,7 +88,7 @@ private:
                             qsizetype limit) const;
 
     std::vector<Element> m_elements;
-    std::vector<std::bitset<256>> m_lists;
+    std::vector<std::bitset<256>> m_sets;
     // Always one more than the number of star runs; the first and the last may be empty.
     std::vector<Segment> m_segments;
 };

@@ -1,3 +1,4 @@
+#include "ByteFinder.h"
 #include "CaseFold.h"
 #include "CodePage.h"
 #include "EntryMatcher.h"
@@ -75,6 +76,7 @@ private slots:
     void markOfAFoundEntry();
     void foldingFollowsTheCodePage();
     void agreesWithBacktrackingOnRandomWords();
+    void byteFinderAgreesWithFind();
     void hostileWordStaysLinear();
 };
 
@@ -157,6 +159,14 @@ void tst_EntryMatcher::entryRule_data() {
         << QByteArray("\xff") << QByteArray("\x9f") << false << int(Match) << 1;
     QTest::newRow("accented range folded")
         << QByteArray("[\xc0-\xdd]") << QByteArray("caf\xc9") << false << int(Match) << 0;
+    // Long entries are searched in folded chunks of 512 bytes; the word may straddle two of them.
+    QTest::newRow("word across folded chunks")
+        << QByteArray("tank") << (QByteArray(510, 'x') + "TaNk" + QByteArray(600, 'x')) << false << int(Match)
+        << 511;
+    QTest::newRow("word at the end of a long entry")
+        << QByteArray("tank") << (QByteArray(1500, 'x') + "TANK") << false << int(Match) << 1501;
+    QTest::newRow("word not in a long entry")
+        << QByteArray("tank") << (QByteArray(1500, 'x') + "TAN") << false << int(NoMatch) << 0;
     QTest::newRow("star then literal jump")
         << QByteArray("a*bc") << QByteArray("xxabxbxbcx") << true << int(Match) << 0;
     QTest::newRow("last star takes more")
@@ -270,6 +280,18 @@ void tst_EntryMatcher::foldingFollowsTheCodePage() {
     QCOMPARE(fold.lower('A'), static_cast<unsigned char>('a'));
     QCOMPARE(fold.lower('['), static_cast<unsigned char>('['));
     QCOMPARE(fold.lower(0x8a), static_cast<unsigned char>(0x9a)); // S caron
+    // Whole texts fold as byte by byte, at every alignment and with 8-bit bytes among 7-bit ones.
+    QByteArray all;
+    for (int round = 0; round < 3; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            all.append(static_cast<char>((byte * 7 + round * 11) % 256 < 128 ? byte % 128 : byte));
+    for (int offset = 0; offset < 9; ++offset) {
+        const QByteArray text = all.mid(offset);
+        const QByteArray folded = fold.fold(text);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            QCOMPARE(static_cast<unsigned char>(folded.at(i)),
+                     fold.lower(static_cast<unsigned char>(text.at(i))));
+    }
     const CaseFold cyrillic{CodePage("windows-1251")};
     QCOMPARE(cyrillic.lower(0xc0), static_cast<unsigned char>(0xe0)); // A -> a of the Cyrillic alphabet
 }
@@ -299,6 +321,23 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords() {
         QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
         if (const auto stretch = compiled.value().leftmostShortestStretch(text))
             QVERIFY(referenceMatches(text.mid(stretch->start, stretch->length), pattern));
+    }
+}
+
+void tst_EntryMatcher::byteFinderAgreesWithFind() {
+    static constexpr char kAlphabet[] = "tankTAK ";
+    QRandomGenerator random(7);
+    const auto randomText = [&random](int maxLength) {
+        std::string text;
+        const int length = random.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i)
+            text.push_back(kAlphabet[random.bounded(int(sizeof kAlphabet - 1))]);
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string needle = randomText(5);
+        const std::string haystack = randomText(30);
+        QCOMPARE(ByteFinder(needle).find(haystack), std::string_view(haystack).find(needle));
     }
 }
 

@@ -2,8 +2,7 @@
 
 namespace quorvel {
 
-QString documentCaption(const QString& currentPath)
-{
+QString documentCaption(const QString& currentPath) {
     return currentPath.toLower() + QStringLiteral(" - ") + QLatin1StringView(kProgramName);
 }
 

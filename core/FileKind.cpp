@@ -2,8 +2,7 @@
 
 namespace quorvel {
 
-QString fileKindText(FileKind kind)
-{
+QString fileKindText(FileKind kind) {
     switch (kind) {
     case FileKind::IngameStrings:
         return QStringLiteral("Ingame Strings");

@@ -4,14 +4,16 @@
 
 namespace quorvel {
 
-CodePage::CodePage(const QByteArray& name) {
+CodePage::CodePage(const QByteArray& name)
+{
     build(name);
     if (!m_valid)
         build(kDefaultName);
     m_valid = m_name == name;
 }
 
-void CodePage::build(const QByteArray& name) {
+void CodePage::build(const QByteArray& name)
+{
     m_name = name;
     m_fromChar.clear();
     m_valid = true;
@@ -26,17 +28,17 @@ void CodePage::build(const QByteArray& name) {
         const char raw = static_cast<char>(byte);
         const QString decoded = decoder.decode(QByteArrayView(&raw, 1));
         // A byte the page leaves undefined keeps its value as a code point, so nothing is lost.
-        const QChar ch =
-            (decoded.size() == 1 && !decoder.hasError() && decoded.at(0) != QChar::ReplacementCharacter)
-                ? decoded.at(0)
-                : QChar(static_cast<char16_t>(byte));
+        const QChar ch = (decoded.size() == 1 && !decoder.hasError() && decoded.at(0) != QChar::ReplacementCharacter)
+                             ? decoded.at(0)
+                             : QChar(static_cast<char16_t>(byte));
         m_toChar[byte] = ch;
         if (!m_fromChar.contains(ch.unicode()))
             m_fromChar.insert(ch.unicode(), static_cast<unsigned char>(byte));
     }
 }
 
-QString CodePage::toText(QByteArrayView bytes) const {
+QString CodePage::toText(QByteArrayView bytes) const
+{
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes)
@@ -44,7 +46,8 @@ QString CodePage::toText(QByteArrayView bytes) const {
     return text;
 }
 
-QByteArray CodePage::fromText(QStringView text) const {
+QByteArray CodePage::fromText(QStringView text) const
+{
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
     for (const QChar ch : text)
@@ -52,7 +55,8 @@ QByteArray CodePage::fromText(QStringView text) const {
     return bytes;
 }
 
-bool CodePage::canEncode(QStringView text) const {
+bool CodePage::canEncode(QStringView text) const
+{
     for (const QChar ch : text)
         if (!m_fromChar.contains(ch.unicode()))
             return false;

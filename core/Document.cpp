@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-QString documentCaption(const QString& currentPath) {
+QString documentCaption(const QString& currentPath)
+{
     return currentPath.toLower() + QStringLiteral(" - ") + QLatin1StringView(kProgramName);
 }
 

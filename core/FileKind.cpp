@@ -2,7 +2,8 @@
 
 namespace quorvel {
 
-QString fileKindText(FileKind kind) {
+QString fileKindText(FileKind kind)
+{
     switch (kind) {
     case FileKind::IngameStrings:
         return QStringLiteral("Ingame Strings");

@@ -18,7 +18,8 @@ constexpr Layout kIngame{2, kMaxIngameStringsEntries, kMaxIngameStringsBytes, "1
 constexpr Layout kAdvanced{4, kMaxAdvIngameStringsEntries, std::numeric_limits<qint32>::max(), "32-bit"};
 
 // A signed little-endian cell at byte pos; bytes beyond the end of the file read as zero.
-qint64 cellAt(QByteArrayView file, qint64 pos, int width) {
+qint64 cellAt(QByteArrayView file, qint64 pos, int width)
+{
     std::uint32_t raw = 0;
     for (int i = 0; i < width; ++i) {
         const qint64 at = pos + i;
@@ -30,7 +31,8 @@ qint64 cellAt(QByteArrayView file, qint64 pos, int width) {
     return static_cast<qint32>(raw);
 }
 
-bool isOffsetTable(QByteArrayView file, const Layout& layout) {
+bool isOffsetTable(QByteArrayView file, const Layout& layout)
+{
     const int w = layout.cellBytes;
     const qint64 length = file.size();
     const qint64 first = cellAt(file, 0, w);
@@ -58,30 +60,28 @@ bool isOffsetTable(QByteArrayView file, const Layout& layout) {
     return last <= length;
 }
 
-Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout) {
+Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
+{
     const int w = layout.cellBytes;
     const qint64 length = file.size();
     const qint64 first = cellAt(file, 0, w);
     if (first < w || first > length)
-        return Error{
-            ErrorCode::BadPosition,
-            QStringLiteral("the offset table claims %1 bytes in a file of %2 bytes").arg(first).arg(length)};
+        return Error{ErrorCode::BadPosition,
+                     QStringLiteral("the offset table claims %1 bytes in a file of %2 bytes").arg(first).arg(length)};
     // An odd first cell (not a multiple of the cell width) leaves a partial cell before the first text:
     // the table has the whole cells that fit.
     const qint64 cells = first / w;
     if (cells > layout.maxEntries)
-        return Error{ErrorCode::IndexOutOfRange,
-                     QStringLiteral("the offset table has %1 cells; the %2 layout holds "
-                                    "at most %3 entries")
-                         .arg(cells)
-                         .arg(QLatin1StringView(layout.name))
-                         .arg(layout.maxEntries)};
+        return Error{ErrorCode::IndexOutOfRange, QStringLiteral("the offset table has %1 cells; the %2 layout holds "
+                                                                "at most %3 entries")
+                                                     .arg(cells)
+                                                     .arg(QLatin1StringView(layout.name))
+                                                     .arg(layout.maxEntries)};
     if (length > layout.maxFileBytes)
-        return Error{ErrorCode::Overflow,
-                     QStringLiteral("the file has %1 bytes; the %2 layout addresses at most %3")
-                         .arg(length)
-                         .arg(QLatin1StringView(layout.name))
-                         .arg(layout.maxFileBytes)};
+        return Error{ErrorCode::Overflow, QStringLiteral("the file has %1 bytes; the %2 layout addresses at most %3")
+                                              .arg(length)
+                                              .arg(QLatin1StringView(layout.name))
+                                              .arg(layout.maxFileBytes)};
 
     StringTable table;
     table.reserve(static_cast<int>(cells));
@@ -89,12 +89,11 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout) {
     for (qint64 i = 0; i < cells; ++i) {
         const qint64 end = (i + 1 < cells) ? cellAt(file, (i + 1) * w, w) : length;
         if (start < 0 || start > length)
-            return Error{ErrorCode::BadPosition,
-                         QStringLiteral("entry %1 starts at byte %2, outside the file of %3 "
-                                        "bytes")
-                             .arg(i)
-                             .arg(start)
-                             .arg(length)};
+            return Error{ErrorCode::BadPosition, QStringLiteral("entry %1 starts at byte %2, outside the file of %3 "
+                                                                "bytes")
+                                                     .arg(i)
+                                                     .arg(start)
+                                                     .arg(length)};
         if (end < start)
             return Error{ErrorCode::BadLength,
                          QStringLiteral("entry %1 would end at byte %2, before its start at byte %3")
@@ -102,37 +101,35 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout) {
                              .arg(end)
                              .arg(start)};
         if (end > length)
-            return Error{ErrorCode::ReadPastEnd,
-                         QStringLiteral("entry %1 would end at byte %2, beyond the file of "
-                                        "%3 bytes")
-                             .arg(i)
-                             .arg(end)
-                             .arg(length)};
+            return Error{ErrorCode::ReadPastEnd, QStringLiteral("entry %1 would end at byte %2, beyond the file of "
+                                                                "%3 bytes")
+                                                     .arg(i)
+                                                     .arg(end)
+                                                     .arg(length)};
         table.append(file.sliced(start, end - start));
         start = end;
     }
     return table;
 }
 
-Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layout) {
+Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layout)
+{
     const int w = layout.cellBytes;
     const qint64 count = table.count();
     if (count > layout.maxEntries)
-        return Error{ErrorCode::IndexOutOfRange,
-                     QStringLiteral("the table has %1 entries; the %2 layout holds at "
-                                    "most %3")
-                         .arg(count)
-                         .arg(QLatin1StringView(layout.name))
-                         .arg(layout.maxEntries)};
+        return Error{ErrorCode::IndexOutOfRange, QStringLiteral("the table has %1 entries; the %2 layout holds at "
+                                                                "most %3")
+                                                     .arg(count)
+                                                     .arg(QLatin1StringView(layout.name))
+                                                     .arg(layout.maxEntries)};
     qint64 total = w * count;
     for (const QByteArray& text : table.entries())
         total += text.size() + 1;
     if (total > layout.maxFileBytes)
-        return Error{ErrorCode::Overflow,
-                     QStringLiteral("the table needs %1 bytes; the %2 layout addresses at most %3")
-                         .arg(total)
-                         .arg(QLatin1StringView(layout.name))
-                         .arg(layout.maxFileBytes)};
+        return Error{ErrorCode::Overflow, QStringLiteral("the table needs %1 bytes; the %2 layout addresses at most %3")
+                                              .arg(total)
+                                              .arg(QLatin1StringView(layout.name))
+                                              .arg(layout.maxFileBytes)};
 
     QByteArray bytes;
     bytes.reserve(total);
@@ -151,27 +148,33 @@ Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layo
 
 } // namespace
 
-bool isIngameStrings(QByteArrayView file) {
+bool isIngameStrings(QByteArrayView file)
+{
     return isOffsetTable(file, kIngame);
 }
 
-bool isAdvIngameStrings(QByteArrayView file) {
+bool isAdvIngameStrings(QByteArrayView file)
+{
     return isOffsetTable(file, kAdvanced);
 }
 
-Result<StringTable> readIngameStrings(QByteArrayView file) {
+Result<StringTable> readIngameStrings(QByteArrayView file)
+{
     return readOffsetTable(file, kIngame);
 }
 
-Result<StringTable> readAdvIngameStrings(QByteArrayView file) {
+Result<StringTable> readAdvIngameStrings(QByteArrayView file)
+{
     return readOffsetTable(file, kAdvanced);
 }
 
-Result<QByteArray> writeIngameStrings(const StringTable& table) {
+Result<QByteArray> writeIngameStrings(const StringTable& table)
+{
     return writeOffsetTable(table, kIngame);
 }
 
-Result<QByteArray> writeAdvIngameStrings(const StringTable& table) {
+Result<QByteArray> writeAdvIngameStrings(const StringTable& table)
+{
     return writeOffsetTable(table, kAdvanced);
 }
 

@@ -2,23 +2,27 @@
 
 namespace quorvel {
 
-QByteArrayView StringTable::cutAtNul(QByteArrayView text) {
+QByteArrayView StringTable::cutAtNul(QByteArrayView text)
+{
     const qsizetype nul = text.indexOf('\0');
     return nul < 0 ? text : text.first(nul);
 }
 
-void StringTable::setEntry(int index, QByteArrayView text) {
+void StringTable::setEntry(int index, QByteArrayView text)
+{
     m_entries[index] = cutAtNul(text).toByteArray();
 }
 
-bool StringTable::append(QByteArrayView text) {
+bool StringTable::append(QByteArrayView text)
+{
     if (isFull())
         return false;
     m_entries.append(cutAtNul(text).toByteArray());
     return true;
 }
 
-void StringTable::remove(int index) {
+void StringTable::remove(int index)
+{
     m_entries.removeAt(index);
 }
 

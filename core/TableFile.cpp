@@ -10,7 +10,8 @@
 namespace quorvel {
 namespace {
 
-Error fileError(const QFileDevice& file, const QString& action) {
+Error fileError(const QFileDevice& file, const QString& action)
+{
     ErrorCode code = ErrorCode::IoError;
     switch (file.error()) {
     case QFileDevice::PermissionsError:
@@ -27,7 +28,8 @@ Error fileError(const QFileDevice& file, const QString& action) {
 
 } // namespace
 
-FileKind recognize(QByteArrayView file) {
+FileKind recognize(QByteArrayView file)
+{
     if (isIngameStrings(file))
         return FileKind::IngameStrings;
     if (isAdvIngameStrings(file))
@@ -37,7 +39,8 @@ FileKind recognize(QByteArrayView file) {
     return FileKind::Unknown;
 }
 
-Result<StringTable> readTable(FileKind kind, QByteArrayView file) {
+Result<StringTable> readTable(FileKind kind, QByteArrayView file)
+{
     switch (kind) {
     case FileKind::IngameStrings:
         return readIngameStrings(file);
@@ -51,7 +54,8 @@ Result<StringTable> readTable(FileKind kind, QByteArrayView file) {
     return readTextFile(file);
 }
 
-Result<LoadedTable> loadTable(QByteArrayView file) {
+Result<LoadedTable> loadTable(QByteArrayView file)
+{
     const FileKind kind = recognize(file);
     Result<StringTable> table = readTable(kind, file);
     if (!table)
@@ -59,7 +63,8 @@ Result<LoadedTable> loadTable(QByteArrayView file) {
     return LoadedTable{kind, std::move(table).value()};
 }
 
-Result<QByteArray> readFileBytes(const QString& path) {
+Result<QByteArray> readFileBytes(const QString& path)
+{
     if (path.isEmpty())
         return Error{ErrorCode::InvalidPath, QStringLiteral("no file name was given")};
     const QFileInfo info(path);
@@ -72,41 +77,42 @@ Result<QByteArray> readFileBytes(const QString& path) {
         return fileError(file, QStringLiteral("cannot open"));
     // A device or pipe reports size 0; reading it whole is bounded below.
     if (file.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file has %1 bytes; the editor opens files of at "
-                                    "most %2 bytes")
-                         .arg(file.size())
-                         .arg(kMaxOpenFileBytes)};
+        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes; the editor opens files of at "
+                                                             "most %2 bytes")
+                                                  .arg(file.size())
+                                                  .arg(kMaxOpenFileBytes)};
     QByteArray bytes = file.read(kMaxOpenFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fileError(file, QStringLiteral("cannot read"));
     if (bytes.size() > kMaxOpenFileBytes)
-        return Error{
-            ErrorCode::FileTooLarge,
-            QStringLiteral("the file is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
     return bytes;
 }
 
-Result<LoadedTable> loadFile(const QString& path) {
+Result<LoadedTable> loadFile(const QString& path)
+{
     Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return bytes.error();
     return loadTable(bytes.value());
 }
 
-std::optional<SaveFormat> saveFormatForPath(const QString& path) {
+std::optional<SaveFormat> saveFormatForPath(const QString& path)
+{
     const QString tail = path.toLower().right(3);
     if (tail == QLatin1StringView("ais"))
         return SaveFormat::AdvIngameStrings;
-    if (tail == QLatin1StringView("eng") || tail == QLatin1StringView("fre") ||
-        tail == QLatin1StringView("ger") || tail == QLatin1StringView(".us"))
+    if (tail == QLatin1StringView("eng") || tail == QLatin1StringView("fre") || tail == QLatin1StringView("ger") ||
+        tail == QLatin1StringView(".us"))
         return SaveFormat::IngameStrings;
     if (tail == QLatin1StringView("txt"))
         return SaveFormat::Text;
     return std::nullopt;
 }
 
-Result<QByteArray> writeTable(SaveFormat format, const StringTable& table) {
+Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
+{
     switch (format) {
     case SaveFormat::IngameStrings:
         return writeIngameStrings(table);
@@ -118,7 +124,8 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table) {
     return writeTextFile(table);
 }
 
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes) {
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes)
+{
     if (path.isEmpty())
         return Error{ErrorCode::InvalidPath, QStringLiteral("no file name was given")};
     if (QFileInfo(path).isDir())
@@ -136,7 +143,8 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes) {
     return std::nullopt;
 }
 
-Failure saveTable(const QString& path, SaveFormat format, const StringTable& table) {
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table)
+{
     Result<QByteArray> bytes = writeTable(format, table);
     if (!bytes)
         return bytes.error();

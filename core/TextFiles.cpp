@@ -3,20 +3,22 @@
 namespace quorvel {
 namespace {
 
-Error tooManyEntries(qint64 entries) {
-    return Error{ErrorCode::TooManyEntries,
-                 QStringLiteral("the file holds %1 entries; the list holds at most %2")
-                     .arg(entries)
-                     .arg(kMaxListEntries)};
+Error tooManyEntries(qint64 entries)
+{
+    return Error{
+        ErrorCode::TooManyEntries,
+        QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
 }
 
 } // namespace
 
-bool isNulSeparated(QByteArrayView file) {
+bool isNulSeparated(QByteArrayView file)
+{
     return file.size() >= kNulTestBytes && file.first(kNulTestBytes).contains('\0');
 }
 
-Result<StringTable> readNulSeparated(QByteArrayView file) {
+Result<StringTable> readNulSeparated(QByteArrayView file)
+{
     // The body is split at every zero byte: a trailing zero gives a last, empty entry.
     const QByteArrayView body =
         file.size() > kNulSeparatedHeaderBytes ? file.sliced(kNulSeparatedHeaderBytes) : QByteArrayView();
@@ -46,7 +48,8 @@ struct Line {
     qsizetype next; // where the next line starts
 };
 
-Line lineAt(QByteArrayView file, qsizetype pos) {
+Line lineAt(QByteArrayView file, qsizetype pos)
+{
     const qsizetype cr = file.indexOf('\r', pos);
     if (cr < 0)
         return {file.sliced(pos), file.size()};
@@ -56,7 +59,8 @@ Line lineAt(QByteArrayView file, qsizetype pos) {
 
 } // namespace
 
-Result<StringTable> readTextFile(QByteArrayView file) {
+Result<StringTable> readTextFile(QByteArrayView file)
+{
     qint64 entries = 0;
     for (qsizetype pos = 0; pos < file.size(); pos = lineAt(file, pos).next)
         ++entries;
@@ -73,7 +77,8 @@ Result<StringTable> readTextFile(QByteArrayView file) {
     return table;
 }
 
-QByteArray writeTextFile(const StringTable& table) {
+QByteArray writeTextFile(const StringTable& table)
+{
     QByteArray bytes;
     const int count = table.count();
     if (count == 0)

@@ -1,7 +1,8 @@
 #include "ProgramIcon.h"
 
 // Resources of a static library must be registered by hand before use.
-static void registerIconResources() {
+static void registerIconResources()
+{
     static const bool registered = [] {
         Q_INIT_RESOURCE(icons);
         return true;
@@ -9,11 +10,13 @@ static void registerIconResources() {
     Q_UNUSED(registered);
 }
 
-QPixmap programIconPixmap() {
+QPixmap programIconPixmap()
+{
     registerIconResources();
     return QPixmap(QStringLiteral(":/icons/quorvel-32.png"));
 }
 
-QIcon programIcon() {
+QIcon programIcon()
+{
     return QIcon(programIconPixmap());
 }

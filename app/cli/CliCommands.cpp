@@ -10,14 +10,16 @@
 namespace quorvel::cli {
 namespace {
 
-int reportFailure(Output output, const QString& path, const Error& error) {
+int reportFailure(Output output, const QString& path, const Error& error)
+{
     output.err << "quorvel-cli: " << path << ": " << error.description << Qt::endl;
     return kExitFileFailure;
 }
 
 } // namespace
 
-QString escapeForDump(const QString& text) {
+QString escapeForDump(const QString& text)
+{
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar ch : text) {
@@ -36,8 +38,8 @@ QString escapeForDump(const QString& text) {
             break;
         default:
             if (ch.unicode() < 0x20)
-                escaped += QStringLiteral("\\x%1").arg(QString::number(ch.unicode(), 16).toUpper(), 2,
-                                                       QLatin1Char('0'));
+                escaped +=
+                    QStringLiteral("\\x%1").arg(QString::number(ch.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
             else
                 escaped += ch;
         }
@@ -45,7 +47,8 @@ QString escapeForDump(const QString& text) {
     return escaped;
 }
 
-int identify(const QString& path, Output output) {
+int identify(const QString& path, Output output)
+{
     const Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return reportFailure(output, path, bytes.error());
@@ -53,7 +56,8 @@ int identify(const QString& path, Output output) {
     return kExitOk;
 }
 
-int dump(const QString& path, bool json, const CodePage& codePage, Output output) {
+int dump(const QString& path, bool json, const CodePage& codePage, Output output)
+{
     const Result<LoadedTable> loaded = loadFile(path);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
@@ -72,7 +76,8 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
     return kExitOk;
 }
 
-int convert(const QString& in, const QString& outPath, const QString& format, Output output) {
+int convert(const QString& in, const QString& outPath, const QString& format, Output output)
+{
     std::optional<SaveFormat> chosen;
     if (format == QLatin1StringView("ingame"))
         chosen = SaveFormat::IngameStrings;
@@ -81,15 +86,13 @@ int convert(const QString& in, const QString& outPath, const QString& format, Ou
     else if (format == QLatin1StringView("text"))
         chosen = SaveFormat::Text;
     else if (!format.isEmpty()) {
-        output.err << "quorvel-cli: unknown format \"" << format << "\" (use ingame, advanced or text)"
-                   << Qt::endl;
+        output.err << "quorvel-cli: unknown format \"" << format << "\" (use ingame, advanced or text)" << Qt::endl;
         return kExitUsage;
     } else
         chosen = saveFormatForPath(outPath);
     if (!chosen) {
         output.err << "quorvel-cli: " << outPath
-                   << ": the extension names no format; choose one with --as ingame|advanced|text"
-                   << Qt::endl;
+                   << ": the extension names no format; choose one with --as ingame|advanced|text" << Qt::endl;
         return kExitUsage;
     }
 

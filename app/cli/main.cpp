@@ -23,7 +23,8 @@ constexpr Command kCommands[] = {
     {"convert", "[--as ingame|advanced|text] IN OUT", "write IN's table to OUT"},
 };
 
-QString commandsHelp() {
+QString commandsHelp()
+{
     QString help = QStringLiteral("Commands:\n");
     for (const Command& command : kCommands)
         help += QStringLiteral("  %1 %2\n      %3\n")
@@ -32,14 +33,16 @@ QString commandsHelp() {
     return help;
 }
 
-int usageError(QTextStream& err, const QString& message) {
+int usageError(QTextStream& err, const QString& message)
+{
     err << "quorvel-cli: " << message << "\nTry 'quorvel-cli --help'." << Qt::endl;
     return cli::kExitUsage;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
@@ -52,12 +55,10 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") +
-        commandsHelp());
+        QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("dump: one JSON array of strings"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("dump: one JSON array of strings"));
     const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output layout"),
                                       QStringLiteral("ingame|advanced|text"));
     parser.addOption(jsonOption);
@@ -71,8 +72,7 @@ int main(int argc, char* argv[]) {
         return cli::kExitOk;
     }
     if (parser.isSet(versionOption)) {
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
-            << Qt::endl;
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return cli::kExitOk;
     }
 
@@ -91,8 +91,7 @@ int main(int argc, char* argv[]) {
         return cli::convert(operands[0], operands[1], parser.value(asOption), output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
-            return usageError(err,
-                              QStringLiteral("usage: quorvel-cli %1 %2")
-                                  .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
+            return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")
+                                       .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
     return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
 }

@@ -9,7 +9,8 @@
 #include <initializer_list>
 
 // Builds bytes from a list of byte values: bytes({0x04, 0x00, 'A'}).
-inline QByteArray bytes(std::initializer_list<int> values) {
+inline QByteArray bytes(std::initializer_list<int> values)
+{
     QByteArray out;
     out.reserve(static_cast<qsizetype>(values.size()));
     for (const int value : values)
@@ -17,7 +18,8 @@ inline QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-inline quorvel::StringTable tableOf(const QList<QByteArray>& entries) {
+inline quorvel::StringTable tableOf(const QList<QByteArray>& entries)
+{
     quorvel::StringTable table;
     for (const QByteArray& entry : entries)
         table.append(entry);
@@ -25,7 +27,8 @@ inline quorvel::StringTable tableOf(const QList<QByteArray>& entries) {
 }
 
 // n entries of the given text.
-inline quorvel::StringTable repeatedTable(int n, const QByteArray& text) {
+inline quorvel::StringTable repeatedTable(int n, const QByteArray& text)
+{
     quorvel::StringTable table;
     table.reserve(n);
     for (int i = 0; i < n; ++i)

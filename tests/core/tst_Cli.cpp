@@ -33,21 +33,24 @@ private:
     QTemporaryDir m_dir;
 };
 
-void tst_Cli::initTestCase() {
+void tst_Cli::initTestCase()
+{
     m_cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
     QVERIFY2(QFile::exists(m_cli), qPrintable(QStringLiteral("not built: ") + m_cli));
     QVERIFY(m_dir.isValid());
 }
 
-tst_Cli::Run tst_Cli::run(const QStringList& arguments) {
+tst_Cli::Run tst_Cli::run(const QStringList& arguments)
+{
     QProcess process;
     process.start(m_cli, arguments);
     process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
 }
 
-QString tst_Cli::fixture(const QString& name, const QByteArray& bytes) {
+QString tst_Cli::fixture(const QString& name, const QByteArray& bytes)
+{
     const QString path = m_dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -55,7 +58,8 @@ QString tst_Cli::fixture(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
-void tst_Cli::identify_data() {
+void tst_Cli::identify_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("kind");
 
@@ -67,7 +71,8 @@ void tst_Cli::identify_data() {
     QTest::newRow("text") << QByteArray("Hello\r\n") << QByteArray("Unknown");
 }
 
-void tst_Cli::identify() {
+void tst_Cli::identify()
+{
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, kind);
     const Run result = run({QStringLiteral("identify"), fixture(QStringLiteral("identify.bin"), file)});
@@ -75,24 +80,27 @@ void tst_Cli::identify() {
     QCOMPARE(result.out, kind + '\n');
 }
 
-void tst_Cli::dumpEscapes() {
+void tst_Cli::dumpEscapes()
+{
     // Entries: a backslash, CR LF TAB, other control bytes and a windows-1252 letter and euro sign.
     const QString path =
-        fixture(QStringLiteral("dump.eng"), bytes({0x06, 0x00, 0x0A, 0x00, 0x0E, 0x00, 'a', '\\', 'b', 0x00,
-                                                   '\r', '\n', '\t', 0x00, 0x10, 0x1F, 0xE9, 0x80, 0x00}));
+        fixture(QStringLiteral("dump.eng"), bytes({0x06, 0x00, 0x0A, 0x00, 0x0E, 0x00, 'a', '\\', 'b', 0x00, '\r', '\n',
+                                                   '\t', 0x00, 0x10, 0x1F, 0xE9, 0x80, 0x00}));
     const Run result = run({QStringLiteral("dump"), path});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray("a\\\\b\n\\r\\n\\t\n\\x10\\x1F\xC3\xA9\xE2\x82\xAC\n"));
 }
 
-void tst_Cli::dumpJson() {
+void tst_Cli::dumpJson()
+{
     const QString path = fixture(QStringLiteral("dump.txt"), QByteArray("Tank\r\nSay \"hi\"\r\n\xE9"));
     const Run result = run({QStringLiteral("dump"), QStringLiteral("--json"), path});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out.simplified(), QByteArray("[ \"Tank\", \"Say \\\"hi\\\"\", \"\xC3\xA9\" ]"));
 }
 
-void tst_Cli::convertBetweenLayouts_data() {
+void tst_Cli::convertBetweenLayouts_data()
+{
     QTest::addColumn<QString>("outName");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("expected");
@@ -109,7 +117,8 @@ void tst_Cli::convertBetweenLayouts_data() {
     QTest::newRow("--as text") << "out" << QStringList{"--as", "text"} << text;
 }
 
-void tst_Cli::convertBetweenLayouts() {
+void tst_Cli::convertBetweenLayouts()
+{
     QFETCH(QString, outName);
     QFETCH(QStringList, options);
     QFETCH(QByteArray, expected);
@@ -128,7 +137,8 @@ void tst_Cli::convertBetweenLayouts() {
     }
 }
 
-void tst_Cli::convertFailureLeavesOutputAlone() {
+void tst_Cli::convertFailureLeavesOutputAlone()
+{
     QByteArray big;
     for (int i = 0; i < 5001; ++i)
         big.append("x\r\n");
@@ -146,7 +156,8 @@ void tst_Cli::convertFailureLeavesOutputAlone() {
     QVERIFY(missing.err.contains("does not exist"));
 }
 
-void tst_Cli::usageErrors_data() {
+void tst_Cli::usageErrors_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no command") << QStringList{};
     QTest::newRow("unknown command") << QStringList{"frobnicate"};
@@ -156,7 +167,8 @@ void tst_Cli::usageErrors_data() {
     QTest::newRow("unknown --as") << QStringList{"convert", "--as", "zip", "in.eng", "out.dat"};
 }
 
-void tst_Cli::usageErrors() {
+void tst_Cli::usageErrors()
+{
     QFETCH(QStringList, arguments);
     const Run result = run(arguments);
     QCOMPARE(result.exitCode, 2);

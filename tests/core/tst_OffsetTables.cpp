@@ -28,7 +28,8 @@ private slots:
 namespace {
 
 // An offset table file in the given cell width, exactly as the writers lay it out.
-QByteArray offsetFile(int width, int entries, const QByteArray& text = QByteArray()) {
+QByteArray offsetFile(int width, int entries, const QByteArray& text = QByteArray())
+{
     QByteArray file;
     qint64 offset = qint64(width) * entries;
     for (int i = 0; i < entries; ++i) {
@@ -43,7 +44,8 @@ QByteArray offsetFile(int width, int entries, const QByteArray& text = QByteArra
 
 } // namespace
 
-void tst_OffsetTables::recognition_data() {
+void tst_OffsetTables::recognition_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("ingame");
     QTest::addColumn<bool>("advanced");
@@ -51,18 +53,15 @@ void tst_OffsetTables::recognition_data() {
 
     QTest::newRow("empty file") << QByteArray() << false << false << FileKind::Unknown;
     QTest::newRow("one empty entry") << bytes({0x02, 0x00}) << true << false << FileKind::IngameStrings;
-    QTest::newRow("one entry AB") << bytes({0x02, 0x00, 'A', 'B', 0x00}) << true << false
+    QTest::newRow("one entry AB") << bytes({0x02, 0x00, 'A', 'B', 0x00}) << true << false << FileKind::IngameStrings;
+    QTest::newRow("A, BC 16-bit") << bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}) << true << false
                                   << FileKind::IngameStrings;
-    QTest::newRow("A, BC 16-bit") << bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}) << true
-                                  << false << FileKind::IngameStrings;
-    QTest::newRow("A, BC 32-bit") << bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00}) << false
-                                  << true << FileKind::AdvIngameStrings;
-    QTest::newRow("one entry A 32-bit")
-        << bytes({0x04, 0, 0, 0, 'A', 0x00}) << false << true << FileKind::AdvIngameStrings;
-    QTest::newRow("three entries 16-bit")
-        << offsetFile(2, 3, "xy") << true << false << FileKind::IngameStrings;
-    QTest::newRow("three entries 32-bit")
-        << offsetFile(4, 3, "xy") << false << true << FileKind::AdvIngameStrings;
+    QTest::newRow("A, BC 32-bit") << bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00}) << false << true
+                                  << FileKind::AdvIngameStrings;
+    QTest::newRow("one entry A 32-bit") << bytes({0x04, 0, 0, 0, 'A', 0x00}) << false << true
+                                        << FileKind::AdvIngameStrings;
+    QTest::newRow("three entries 16-bit") << offsetFile(2, 3, "xy") << true << false << FileKind::IngameStrings;
+    QTest::newRow("three entries 32-bit") << offsetFile(4, 3, "xy") << false << true << FileKind::AdvIngameStrings;
     QTest::newRow("starts 00 00") << bytes({0x00, 0x00, 'A'}) << false << false << FileKind::Unknown;
     QTest::newRow("first cell 1") << bytes({0x01, 0x00, 'A'}) << false << false << FileKind::Unknown;
     // 44 E9 is a negative 16-bit cell: text, not a failure.
@@ -71,23 +70,23 @@ void tst_OffsetTables::recognition_data() {
     QTest::newRow("plain text") << QByteArray("Hello\r\nWorld\r\n") << false << false << FileKind::Unknown;
     QTest::newRow("first cell beyond the end")
         << bytes({0x10, 0x00, 0x12, 0x00}) << false << false << FileKind::Unknown;
-    QTest::newRow("falling second cell")
-        << bytes({0x04, 0x00, 0x03, 0x00, 'A', 0x00, 'B'}) << false << false << FileKind::Unknown;
-    QTest::newRow("equal second cell")
-        << bytes({0x04, 0x00, 0x04, 0x00, 'A', 0x00, 'B'}) << false << false << FileKind::Unknown;
-    QTest::newRow("falling third cell")
-        << bytes({0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 'A', 0, 'B', 0}) << false << false << FileKind::Unknown;
-    QTest::newRow("last cell beyond the end")
-        << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x40, 0x00, 'A', 0, 'B', 0}) << false << false
-        << FileKind::Unknown;
-    QTest::newRow("too little string area") << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x0B, 0x00, 'A'})
-                                            << false << false << FileKind::Unknown;
+    QTest::newRow("falling second cell") << bytes({0x04, 0x00, 0x03, 0x00, 'A', 0x00, 'B'}) << false << false
+                                         << FileKind::Unknown;
+    QTest::newRow("equal second cell") << bytes({0x04, 0x00, 0x04, 0x00, 'A', 0x00, 'B'}) << false << false
+                                       << FileKind::Unknown;
+    QTest::newRow("falling third cell") << bytes({0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 'A', 0, 'B', 0}) << false << false
+                                        << FileKind::Unknown;
+    QTest::newRow("last cell beyond the end") << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x40, 0x00, 'A', 0, 'B', 0})
+                                              << false << false << FileKind::Unknown;
+    QTest::newRow("too little string area")
+        << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x0B, 0x00, 'A'}) << false << false << FileKind::Unknown;
     // The extension plays no part: a valid table is a table whatever the file is called.
     QTest::newRow("table with text-like texts")
         << offsetFile(2, 2, "hello world") << true << false << FileKind::IngameStrings;
 }
 
-void tst_OffsetTables::recognition() {
+void tst_OffsetTables::recognition()
+{
     QFETCH(QByteArray, file);
     QFETCH(bool, ingame);
     QFETCH(bool, advanced);
@@ -97,7 +96,8 @@ void tst_OffsetTables::recognition() {
     QCOMPARE(recognize(file), kind);
 }
 
-void tst_OffsetTables::readers_data() {
+void tst_OffsetTables::readers_data()
+{
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Entries>("entries");
@@ -109,19 +109,18 @@ void tst_OffsetTables::readers_data() {
                                   << Entries{"A", "BC"};
     QTest::newRow("last entry without NUL")
         << 2 << bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C'}) << Entries{"A", "BC"};
-    QTest::newRow("NUL inside a span")
-        << 2 << bytes({0x04, 0x00, 0x07, 0x00, 'A', 0x00, 'Z', 'B', 'C', 0x00}) << Entries{"A", "BC"};
-    QTest::newRow("empty entries") << 2 << bytes({0x06, 0x00, 0x07, 0x00, 0x08, 0x00, 0, 0, 0})
-                                   << Entries{"", "", ""};
+    QTest::newRow("NUL inside a span") << 2 << bytes({0x04, 0x00, 0x07, 0x00, 'A', 0x00, 'Z', 'B', 'C', 0x00})
+                                       << Entries{"A", "BC"};
+    QTest::newRow("empty entries") << 2 << bytes({0x06, 0x00, 0x07, 0x00, 0x08, 0x00, 0, 0, 0}) << Entries{"", "", ""};
     QTest::newRow("control and high bytes kept")
         << 2 << bytes({0x02, 0x00, 0x0D, 0x10, 0x11, 0x1E, 0x1F, 0x81, 0xFF, 0x00})
         << Entries{bytes({0x0D, 0x10, 0x11, 0x1E, 0x1F, 0x81, 0xFF})};
     // An odd first cell: the whole cells that fit before it make the table.
-    QTest::newRow("odd first cell") << 2 << bytes({0x05, 0x00, 0x06, 0x00, 0x00, 'A', 'B', 0x00})
-                                    << Entries{"A", "B"};
+    QTest::newRow("odd first cell") << 2 << bytes({0x05, 0x00, 0x06, 0x00, 0x00, 'A', 'B', 0x00}) << Entries{"A", "B"};
 }
 
-void tst_OffsetTables::readers() {
+void tst_OffsetTables::readers()
+{
     QFETCH(int, width);
     QFETCH(QByteArray, file);
     QFETCH(Entries, entries);
@@ -130,7 +129,8 @@ void tst_OffsetTables::readers() {
     QCOMPARE(table.value().entries(), entries);
 }
 
-void tst_OffsetTables::corruptTablesFailCleanly_data() {
+void tst_OffsetTables::corruptTablesFailCleanly_data()
+{
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<ErrorCode>("code");
@@ -141,8 +141,7 @@ void tst_OffsetTables::corruptTablesFailCleanly_data() {
     QTest::newRow("negative middle offset")
         << 2 << bytes({0x06, 0x00, 0x07, 0x00, 0x00, 0x80, 'A', 0, 'B', 0}) << ErrorCode::BadLength;
     QTest::newRow("middle offset beyond the end")
-        << 2 << bytes({0x08, 0x00, 0x09, 0x00, 0x70, 0x00, 0x0A, 0x00, 'A', 0, 'B', 0})
-        << ErrorCode::ReadPastEnd;
+        << 2 << bytes({0x08, 0x00, 0x09, 0x00, 0x70, 0x00, 0x0A, 0x00, 'A', 0, 'B', 0}) << ErrorCode::ReadPastEnd;
     QTest::newRow("32-bit offset beyond the end")
         << 4 << bytes({0x08, 0, 0, 0, 0x00, 0x10, 0, 0, 'A', 0, 'B', 0}) << ErrorCode::ReadPastEnd;
     QTest::newRow("32-bit negative offset")
@@ -151,7 +150,8 @@ void tst_OffsetTables::corruptTablesFailCleanly_data() {
     QTest::newRow("empty file") << 4 << QByteArray() << ErrorCode::BadPosition;
 }
 
-void tst_OffsetTables::corruptTablesFailCleanly() {
+void tst_OffsetTables::corruptTablesFailCleanly()
+{
     QFETCH(int, width);
     QFETCH(QByteArray, file);
     QFETCH(ErrorCode, code);
@@ -161,7 +161,8 @@ void tst_OffsetTables::corruptTablesFailCleanly() {
     QVERIFY(!table.error().description.isEmpty());
 }
 
-void tst_OffsetTables::readerLimits_data() {
+void tst_OffsetTables::readerLimits_data()
+{
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("recognized");
@@ -169,11 +170,9 @@ void tst_OffsetTables::readerLimits_data() {
     QTest::addColumn<ErrorCode>("code");
 
     QTest::newRow("5000 cells, 16-bit") << 2 << offsetFile(2, 5000) << true << 5000 << ErrorCode{};
-    QTest::newRow("5001 cells, 16-bit")
-        << 2 << offsetFile(2, 5001) << true << -1 << ErrorCode::IndexOutOfRange;
+    QTest::newRow("5001 cells, 16-bit") << 2 << offsetFile(2, 5001) << true << -1 << ErrorCode::IndexOutOfRange;
     QTest::newRow("10000 cells, 32-bit") << 4 << offsetFile(4, 10000) << true << 10000 << ErrorCode{};
-    QTest::newRow("10001 cells, 32-bit")
-        << 4 << offsetFile(4, 10001) << true << -1 << ErrorCode::IndexOutOfRange;
+    QTest::newRow("10001 cells, 32-bit") << 4 << offsetFile(4, 10001) << true << -1 << ErrorCode::IndexOutOfRange;
 
     // 2 entries whose last one runs to the end of the file: 32767 bytes in all, then one more.
     QByteArray largest = bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00});
@@ -182,7 +181,8 @@ void tst_OffsetTables::readerLimits_data() {
     QTest::newRow("32768 bytes, 16-bit") << 2 << (largest + 'x') << true << -1 << ErrorCode::Overflow;
 }
 
-void tst_OffsetTables::readerLimits() {
+void tst_OffsetTables::readerLimits()
+{
     QFETCH(int, width);
     QFETCH(QByteArray, file);
     QFETCH(bool, recognized);
@@ -199,21 +199,22 @@ void tst_OffsetTables::readerLimits() {
     }
 }
 
-void tst_OffsetTables::writers_data() {
+void tst_OffsetTables::writers_data()
+{
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QByteArray>("ingame");
     QTest::addColumn<QByteArray>("advanced");
 
     QTest::newRow("no entries") << Entries{} << QByteArray() << QByteArray();
-    QTest::newRow("one empty entry") << Entries{""} << bytes({0x02, 0x00, 0x00})
-                                     << bytes({0x04, 0, 0, 0, 0x00});
+    QTest::newRow("one empty entry") << Entries{""} << bytes({0x02, 0x00, 0x00}) << bytes({0x04, 0, 0, 0, 0x00});
     QTest::newRow("A, BC") << Entries{"A", "BC"} << bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00})
                            << bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00});
     QTest::newRow("control bytes") << Entries{bytes({0x0D, 0x1F})} << bytes({0x02, 0x00, 0x0D, 0x1F, 0x00})
                                    << bytes({0x04, 0, 0, 0, 0x0D, 0x1F, 0x00});
 }
 
-void tst_OffsetTables::writers() {
+void tst_OffsetTables::writers()
+{
     QFETCH(Entries, entries);
     QFETCH(QByteArray, ingame);
     QFETCH(QByteArray, advanced);
@@ -226,7 +227,8 @@ void tst_OffsetTables::writers() {
     QCOMPARE(written32.value(), advanced);
 }
 
-void tst_OffsetTables::writerLimits_data() {
+void tst_OffsetTables::writerLimits_data()
+{
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("count");
     QTest::addColumn<QByteArray>("text");
@@ -239,11 +241,11 @@ void tst_OffsetTables::writerLimits_data() {
     QTest::newRow("32767 bytes, 16-bit") << 2 << 1 << QByteArray(32764, 'x') << true << ErrorCode{};
     QTest::newRow("32768 bytes, 16-bit") << 2 << 1 << QByteArray(32765, 'x') << false << ErrorCode::Overflow;
     QTest::newRow("10000 entries, 32-bit") << 4 << 10000 << QByteArray("abc") << true << ErrorCode{};
-    QTest::newRow("10001 entries, 32-bit")
-        << 4 << 10001 << QByteArray() << false << ErrorCode::IndexOutOfRange;
+    QTest::newRow("10001 entries, 32-bit") << 4 << 10001 << QByteArray() << false << ErrorCode::IndexOutOfRange;
 }
 
-void tst_OffsetTables::writerLimits() {
+void tst_OffsetTables::writerLimits()
+{
     QFETCH(int, width);
     QFETCH(int, count);
     QFETCH(QByteArray, text);
@@ -256,12 +258,12 @@ void tst_OffsetTables::writerLimits() {
         QCOMPARE(written.error().code, code);
 }
 
-void tst_OffsetTables::writtenTablesReadBack_data() {
+void tst_OffsetTables::writtenTablesReadBack_data()
+{
     QTest::addColumn<int>("width");
     QTest::addColumn<Entries>("entries");
 
-    const Entries mixed{"Tank", "", "Mission accomplished.",
-                        bytes({0x0D, 0x0A, 0x10, 0x11, 0x1E, 0x1F, 0xE9})};
+    const Entries mixed{"Tank", "", "Mission accomplished.", bytes({0x0D, 0x0A, 0x10, 0x11, 0x1E, 0x1F, 0xE9})};
     QTest::newRow("mixed, 16-bit") << 2 << mixed;
     QTest::newRow("mixed, 32-bit") << 4 << mixed;
     QTest::newRow("two entries, 16-bit") << 2 << Entries{"A", "B"};
@@ -269,7 +271,8 @@ void tst_OffsetTables::writtenTablesReadBack_data() {
     QTest::newRow("one empty entry, 32-bit") << 4 << Entries{""};
 }
 
-void tst_OffsetTables::writtenTablesReadBack() {
+void tst_OffsetTables::writtenTablesReadBack()
+{
     QFETCH(int, width);
     QFETCH(Entries, entries);
     const StringTable table = tableOf(entries);

@@ -13,7 +13,8 @@ private slots:
     void captionIsLowerCasedPath();
 };
 
-void tst_StringTable::appendAndSetCutAtNul() {
+void tst_StringTable::appendAndSetCutAtNul()
+{
     StringTable table;
     QVERIFY(table.append(QByteArray("AB\0CD", 5)));
     QCOMPARE(table.entry(0), QByteArray("AB"));
@@ -25,7 +26,8 @@ void tst_StringTable::appendAndSetCutAtNul() {
     QCOMPARE(table.count(), 1);
 }
 
-void tst_StringTable::appendRefusesBeyondTheListLimit() {
+void tst_StringTable::appendRefusesBeyondTheListLimit()
+{
     StringTable table;
     for (int i = 0; i < kMaxListEntries; ++i)
         QVERIFY(table.append("x"));
@@ -34,9 +36,9 @@ void tst_StringTable::appendRefusesBeyondTheListLimit() {
     QCOMPARE(table.count(), kMaxListEntries);
 }
 
-void tst_StringTable::captionIsLowerCasedPath() {
-    QCOMPARE(documentCaption(QStringLiteral("D:\\GAME\\TEXT.ENG")),
-             QStringLiteral("d:\\game\\text.eng - Quorvel"));
+void tst_StringTable::captionIsLowerCasedPath()
+{
+    QCOMPARE(documentCaption(QStringLiteral("D:\\GAME\\TEXT.ENG")), QStringLiteral("d:\\game\\text.eng - Quorvel"));
 }
 
 QTEST_APPLESS_MAIN(tst_StringTable)

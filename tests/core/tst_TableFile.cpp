@@ -29,18 +29,21 @@ private:
     static void write(const QString& path, const QByteArray& bytes);
 };
 
-QByteArray tst_TableFile::contents(const QString& path) {
+QByteArray tst_TableFile::contents(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void tst_TableFile::write(const QString& path, const QByteArray& bytes) {
+void tst_TableFile::write(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void tst_TableFile::saveFormatByTail_data() {
+void tst_TableFile::saveFormatByTail_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("format"); // -1: none
 
@@ -60,14 +63,16 @@ void tst_TableFile::saveFormatByTail_data() {
     QTest::newRow("bus") << "/t/a.bus" << -1;
 }
 
-void tst_TableFile::saveFormatByTail() {
+void tst_TableFile::saveFormatByTail()
+{
     QFETCH(QString, path);
     QFETCH(int, format);
     const std::optional<SaveFormat> chosen = saveFormatForPath(path);
     QCOMPARE(chosen ? int(*chosen) : -1, format);
 }
 
-void tst_TableFile::saveAndLoadEachFormat_data() {
+void tst_TableFile::saveAndLoadEachFormat_data()
+{
     QTest::addColumn<int>("format");
     QTest::addColumn<FileKind>("kind");
     QTest::addColumn<Entries>("loaded");
@@ -79,7 +84,8 @@ void tst_TableFile::saveAndLoadEachFormat_data() {
                           << Entries{"Tank", "", "\"Mission accomplished.\""};
 }
 
-void tst_TableFile::saveAndLoadEachFormat() {
+void tst_TableFile::saveAndLoadEachFormat()
+{
     QFETCH(int, format);
     QFETCH(FileKind, kind);
     QFETCH(Entries, loaded);
@@ -92,7 +98,8 @@ void tst_TableFile::saveAndLoadEachFormat() {
     QCOMPARE(table.value().table.entries(), loaded);
 }
 
-void tst_TableFile::saveOverALongerFileLeavesNoTail() {
+void tst_TableFile::saveOverALongerFileLeavesNoTail()
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.eng"));
     write(path, QByteArray(1000, 'z'));
@@ -100,21 +107,21 @@ void tst_TableFile::saveOverALongerFileLeavesNoTail() {
     QCOMPARE(contents(path), bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}));
 }
 
-void tst_TableFile::failedSaveKeepsTheEarlierFile_data() {
+void tst_TableFile::failedSaveKeepsTheEarlierFile_data()
+{
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("length");
     QTest::addColumn<ErrorCode>("code");
 
-    QTest::newRow("16-bit, 5001 entries")
-        << int(SaveFormat::IngameStrings) << 5001 << 0 << ErrorCode::IndexOutOfRange;
-    QTest::newRow("16-bit, too many bytes")
-        << int(SaveFormat::IngameStrings) << 2 << 20000 << ErrorCode::Overflow;
+    QTest::newRow("16-bit, 5001 entries") << int(SaveFormat::IngameStrings) << 5001 << 0 << ErrorCode::IndexOutOfRange;
+    QTest::newRow("16-bit, too many bytes") << int(SaveFormat::IngameStrings) << 2 << 20000 << ErrorCode::Overflow;
     QTest::newRow("32-bit, 10001 entries")
         << int(SaveFormat::AdvIngameStrings) << 10001 << 1 << ErrorCode::IndexOutOfRange;
 }
 
-void tst_TableFile::failedSaveKeepsTheEarlierFile() {
+void tst_TableFile::failedSaveKeepsTheEarlierFile()
+{
     QFETCH(int, format);
     QFETCH(int, entries);
     QFETCH(int, length);
@@ -124,16 +131,15 @@ void tst_TableFile::failedSaveKeepsTheEarlierFile() {
     const QByteArray earlier = bytes({0x02, 0x00, 'o', 'l', 'd', 0x00});
     write(path, earlier);
 
-    const Failure failure =
-        saveTable(path, SaveFormat(format), repeatedTable(entries, QByteArray(length, 'x')));
+    const Failure failure = saveTable(path, SaveFormat(format), repeatedTable(entries, QByteArray(length, 'x')));
     QVERIFY(failure);
     QCOMPARE(failure->code, code);
     QCOMPARE(contents(path), earlier);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("earlier.eng")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("earlier.eng")});
 }
 
-void tst_TableFile::loadFailures_data() {
+void tst_TableFile::loadFailures_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<ErrorCode>("code");
 
@@ -142,7 +148,8 @@ void tst_TableFile::loadFailures_data() {
     QTest::newRow("no name") << "" << ErrorCode::InvalidPath;
 }
 
-void tst_TableFile::loadFailures() {
+void tst_TableFile::loadFailures()
+{
     QFETCH(QString, name);
     QFETCH(ErrorCode, code);
     QTemporaryDir dir;
@@ -153,7 +160,8 @@ void tst_TableFile::loadFailures() {
     QVERIFY(!loaded.error().description.isEmpty());
 }
 
-void tst_TableFile::codePageKeepsEveryByte() {
+void tst_TableFile::codePageKeepsEveryByte()
+{
     QByteArray all(256, Qt::Uninitialized);
     for (int i = 0; i < 256; ++i)
         all[i] = static_cast<char>(i);
@@ -165,7 +173,8 @@ void tst_TableFile::codePageKeepsEveryByte() {
     QVERIFY(codePage.canEncode(text));
 }
 
-void tst_TableFile::codePageMapsWindows1252() {
+void tst_TableFile::codePageMapsWindows1252()
+{
     const CodePage codePage;
     QCOMPARE(codePage.toText(bytes({0x44, 0xE9, 0x80, 0x9F})), QStringLiteral("D\u00E9\u20AC\u0178"));
     QCOMPARE(codePage.fromText(QStringLiteral("\u20AC")), bytes({0x80}));

@@ -24,7 +24,8 @@ private slots:
 namespace {
 
 // Bytes that neither offset-table test claims: "AB" is a first cell far beyond any short file.
-QByteArray notATable(int size, int nulAt = -1) {
+QByteArray notATable(int size, int nulAt = -1)
+{
     QByteArray file(size, 'x');
     file[0] = 'A';
     file[1] = 'B';
@@ -35,7 +36,8 @@ QByteArray notATable(int size, int nulAt = -1) {
 
 } // namespace
 
-void tst_TextFiles::nulTestAndRecognition_data() {
+void tst_TextFiles::nulTestAndRecognition_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<FileKind>("kind");
 
@@ -45,14 +47,16 @@ void tst_TextFiles::nulTestAndRecognition_data() {
     QTest::newRow("NUL only in the header") << notATable(120, 3) << FileKind::Binary;
 }
 
-void tst_TextFiles::nulTestAndRecognition() {
+void tst_TextFiles::nulTestAndRecognition()
+{
     QFETCH(QByteArray, file);
     QFETCH(FileKind, kind);
     QCOMPARE(recognize(file), kind);
     QCOMPARE(isNulSeparated(file), kind == FileKind::Binary);
 }
 
-void tst_TextFiles::nulSeparatedReader_data() {
+void tst_TextFiles::nulSeparatedReader_data()
+{
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<Entries>("entries");
 
@@ -63,7 +67,8 @@ void tst_TextFiles::nulSeparatedReader_data() {
     QTest::newRow("CR LF kept") << bytes({'a', '\r', '\n', 'b', 0, 0x1F}) << Entries{"a\r\nb", "\x1f"};
 }
 
-void tst_TextFiles::nulSeparatedReader() {
+void tst_TextFiles::nulSeparatedReader()
+{
     QFETCH(QByteArray, body);
     QFETCH(Entries, entries);
     const Result<StringTable> table = readNulSeparated(QByteArray("HEAD") + body);
@@ -71,7 +76,8 @@ void tst_TextFiles::nulSeparatedReader() {
     QCOMPARE(table.value().entries(), entries);
 }
 
-void tst_TextFiles::textReader_data() {
+void tst_TextFiles::textReader_data()
+{
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Entries>("entries");
 
@@ -90,7 +96,8 @@ void tst_TextFiles::textReader_data() {
     QTest::newRow("quoted last line") << QByteArray("A\r\n\"B\"\r\n") << Entries{"A", "\"B\""};
 }
 
-void tst_TextFiles::textReader() {
+void tst_TextFiles::textReader()
+{
     QFETCH(QByteArray, file);
     QFETCH(Entries, entries);
     const Result<StringTable> table = readTextFile(file);
@@ -98,7 +105,8 @@ void tst_TextFiles::textReader() {
     QCOMPARE(table.value().entries(), entries);
 }
 
-void tst_TextFiles::textWriter_data() {
+void tst_TextFiles::textWriter_data()
+{
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QByteArray>("file");
 
@@ -109,20 +117,23 @@ void tst_TextFiles::textWriter_data() {
     QTest::newRow("CR in an entry written as is") << Entries{"a\rb", "c"} << QByteArray("a\rb\r\n\"c\"\r\n");
 }
 
-void tst_TextFiles::textWriter() {
+void tst_TextFiles::textWriter()
+{
     QFETCH(Entries, entries);
     QFETCH(QByteArray, file);
     QCOMPARE(writeTextFile(tableOf(entries)), file);
 }
 
-void tst_TextFiles::textRoundTripQuotesTheLastEntry() {
+void tst_TextFiles::textRoundTripQuotesTheLastEntry()
+{
     const Result<LoadedTable> loaded = loadTable(writeTextFile(tableOf({"Tank", "", "Light tank"})));
     QVERIFY(loaded.ok());
     QCOMPARE(loaded.value().kind, FileKind::Unknown);
     QCOMPARE(loaded.value().table.entries(), (Entries{"Tank", "", "\"Light tank\""}));
 }
 
-void tst_TextFiles::moreEntriesThanTheListHoldsFail() {
+void tst_TextFiles::moreEntriesThanTheListHoldsFail()
+{
     QByteArray lines;
     for (int i = 0; i < kMaxListEntries; ++i)
         lines.append("x\r\n");

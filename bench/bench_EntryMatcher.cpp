@@ -21,16 +21,17 @@ constexpr char kPlainWord[] = "Tank";
 constexpr char kHostileWord[] = "a*a*a*a*a*a*a*a*b";
 constexpr char kHostileBaselineWord[] = "aaaaaaaab";
 
-std::string_view view(const QByteArray& bytes) {
+std::string_view view(const QByteArray& bytes)
+{
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 // Words of mixed case; "Tank" is in about half the entries, "tank" in none.
-const StringTable& plainTable() {
+const StringTable& plainTable()
+{
     static const StringTable table = [] {
-        static constexpr std::string_view kWords[] = {"the ",   "Heavy ",    "unit ",  "is ",
-                                                      "ready ", "BUILDING ", "Power ", "plant ",
-                                                      "Tank ",  "of ",       "Allies "};
+        static constexpr std::string_view kWords[] = {"the ",   "Heavy ", "unit ", "is ", "ready ", "BUILDING ",
+                                                      "Power ", "plant ", "Tank ", "of ", "Allies "};
         QRandomGenerator random(1);
         StringTable built;
         for (int i = 0; i < kTableEntries; ++i) {
@@ -47,7 +48,8 @@ const StringTable& plainTable() {
     return table;
 }
 
-const StringTable& allATable() {
+const StringTable& allATable()
+{
     static const StringTable table = [] {
         StringTable built;
         for (int i = 0; i < kTableEntries; ++i)
@@ -57,7 +59,8 @@ const StringTable& allATable() {
     return table;
 }
 
-void countWithMatcher(benchmark::State& state, const StringTable& table, const char* word, bool matchCase) {
+void countWithMatcher(benchmark::State& state, const StringTable& table, const char* word, bool matchCase)
+{
     const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
     if (!matcher) {
         state.SkipWithError("invalid word");
@@ -73,7 +76,8 @@ void countWithMatcher(benchmark::State& state, const StringTable& table, const c
     state.SetItemsProcessed(state.iterations() * table.count());
 }
 
-void countWithFind(benchmark::State& state, const StringTable& table, std::string_view word) {
+void countWithFind(benchmark::State& state, const StringTable& table, std::string_view word)
+{
     for (auto _ : state) {
         int count = 0;
         for (const QByteArray& entry : table.entries())
@@ -84,27 +88,33 @@ void countWithFind(benchmark::State& state, const StringTable& table, std::strin
     state.SetItemsProcessed(state.iterations() * table.count());
 }
 
-void BM_CountPlainWord_Baseline(benchmark::State& state) {
+void BM_CountPlainWord_Baseline(benchmark::State& state)
+{
     countWithFind(state, plainTable(), kPlainWord);
 }
 
-void BM_CountPlainWord_MatchCase(benchmark::State& state) {
+void BM_CountPlainWord_MatchCase(benchmark::State& state)
+{
     countWithMatcher(state, plainTable(), kPlainWord, true);
 }
 
-void BM_CountPlainWord_AnyCase(benchmark::State& state) {
+void BM_CountPlainWord_AnyCase(benchmark::State& state)
+{
     countWithMatcher(state, plainTable(), kPlainWord, false);
 }
 
-void BM_CountHostileWord_Baseline(benchmark::State& state) {
+void BM_CountHostileWord_Baseline(benchmark::State& state)
+{
     countWithFind(state, allATable(), kHostileBaselineWord);
 }
 
-void BM_CountHostileWord_MatchCase(benchmark::State& state) {
+void BM_CountHostileWord_MatchCase(benchmark::State& state)
+{
     countWithMatcher(state, allATable(), kHostileWord, true);
 }
 
-void BM_CountHostileWord_AnyCase(benchmark::State& state) {
+void BM_CountHostileWord_AnyCase(benchmark::State& state)
+{
     countWithMatcher(state, allATable(), kHostileWord, false);
 }
 

@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kLettersByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
 
 // A guess of how often a byte occurs in the strings of a game: higher is more often.
-int frequencyRank(unsigned char byte) {
+int frequencyRank(unsigned char byte)
+{
     constexpr int kSpaceRank = 300;
     constexpr int kLowerBase = 100; // lower-case letters: 100 to 125
     constexpr int kUpperBase = 50;  // capitals: 50 to 75
@@ -19,11 +20,10 @@ int frequencyRank(unsigned char byte) {
     if (byte == ' ')
         return kSpaceRank;
     if (byte >= 'a' && byte <= 'z')
-        return kLowerBase +
-               static_cast<int>(kLettersByFrequency.size() - kLettersByFrequency.find(char(byte)));
+        return kLowerBase + static_cast<int>(kLettersByFrequency.size() - kLettersByFrequency.find(char(byte)));
     if (byte >= 'A' && byte <= 'Z')
-        return kUpperBase + static_cast<int>(kLettersByFrequency.size() -
-                                             kLettersByFrequency.find(char(byte - 'A' + 'a')));
+        return kUpperBase +
+               static_cast<int>(kLettersByFrequency.size() - kLettersByFrequency.find(char(byte - 'A' + 'a')));
     if (byte >= '0' && byte <= '9')
         return kDigitRank;
     return byte < 0x80 ? kOtherAsciiRank : kEighthBitRank;
@@ -32,14 +32,16 @@ int frequencyRank(unsigned char byte) {
 } // namespace
 
 ByteFinder::ByteFinder(std::string_view needle)
-    : m_needle(needle) {
+    : m_needle(needle)
+{
     for (std::size_t i = 1; i < m_needle.size(); ++i)
         if (frequencyRank(static_cast<unsigned char>(m_needle[i])) <
             frequencyRank(static_cast<unsigned char>(m_needle[m_anchor])))
             m_anchor = i;
 }
 
-std::size_t ByteFinder::find(std::string_view haystack) const {
+std::size_t ByteFinder::find(std::string_view haystack) const
+{
     const std::size_t size = m_needle.size();
     if (size == 0)
         return 0;

@@ -7,7 +7,8 @@
 
 namespace quorvel {
 
-CaseFold::CaseFold(const CodePage& codePage) {
+CaseFold::CaseFold(const CodePage& codePage)
+{
     for (int byte = 0; byte < 256; ++byte) {
         m_lower[byte] = static_cast<unsigned char>(byte);
         const QChar ch = codePage.toChar(static_cast<unsigned char>(byte));
@@ -25,23 +26,27 @@ CaseFold::CaseFold(const CodePage& codePage) {
     }
 }
 
-const CaseFold& CaseFold::standard() {
+const CaseFold& CaseFold::standard()
+{
     static const CaseFold fold{CodePage()};
     return fold;
 }
 
-QByteArray CaseFold::fold(QByteArrayView text) const {
+QByteArray CaseFold::fold(QByteArrayView text) const
+{
     QByteArray out;
     fold(text, out);
     return out;
 }
 
-void CaseFold::fold(QByteArrayView text, QByteArray& out) const {
+void CaseFold::fold(QByteArrayView text, QByteArray& out) const
+{
     out.resize(text.size());
     fold(text.data(), text.size(), out.data());
 }
 
-void CaseFold::fold(const char* in, qsizetype size, char* out) const {
+void CaseFold::fold(const char* in, qsizetype size, char* out) const
+{
     // Eight bytes at a time while they are 7-bit: adding 0x25 sets a byte's top bit when it is above 'Z',
     // adding 0x3F when it is 'A' or above; no sum carries into the next byte, as every byte is below 0x80.
     constexpr std::uint64_t kTopBits = 0x8080808080808080u;

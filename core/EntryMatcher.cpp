@@ -11,7 +11,8 @@ namespace {
 // Folded text is searched in chunks of this many bytes on the stack: a typical entry is one chunk.
 constexpr qsizetype kFoldChunkBytes = 512;
 
-std::string_view view(QByteArrayView bytes) {
+std::string_view view(QByteArrayView bytes)
+{
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
@@ -24,7 +25,8 @@ EntryMatcher::EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold
     , m_pattern(pattern)
     , m_plainWord(WordPattern::plain(m_word, matchCase ? nullptr : &m_fold))
     , m_preparedPattern(matchCase ? std::move(pattern) : WordPattern::compile(m_word).value())
-    , m_preparedPlainWord(WordPattern::plain(m_word)) {
+    , m_preparedPlainWord(WordPattern::plain(m_word))
+{
     // Chunks overlap by the word's length, so a word longer than half a chunk takes the general way.
     if (const auto plain = m_preparedPattern.plainBytes();
         plain && *plain == view(m_word) && plain->size() * 2 <= kFoldChunkBytes) {
@@ -33,7 +35,8 @@ EntryMatcher::EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold
     }
 }
 
-Result<EntryMatcher> EntryMatcher::compile(QByteArrayView word, bool matchCase, const CaseFold& fold) {
+Result<EntryMatcher> EntryMatcher::compile(QByteArrayView word, bool matchCase, const CaseFold& fold)
+{
     QByteArray prepared = matchCase ? word.toByteArray() : fold.fold(word);
     Result<WordPattern> pattern = WordPattern::compile(prepared, matchCase ? nullptr : &fold);
     if (!pattern)
@@ -41,11 +44,13 @@ Result<EntryMatcher> EntryMatcher::compile(QByteArrayView word, bool matchCase, 
     return EntryMatcher(std::move(prepared), matchCase, fold, std::move(pattern).value());
 }
 
-QByteArray EntryMatcher::prepare(QByteArrayView entry) const {
+QByteArray EntryMatcher::prepare(QByteArrayView entry) const
+{
     return m_matchCase ? entry.toByteArray() : m_fold.fold(entry);
 }
 
-void EntryMatcher::prepare(QByteArrayView entry, QByteArray& out) const {
+void EntryMatcher::prepare(QByteArrayView entry, QByteArray& out) const
+{
     if (m_matchCase) {
         out.resize(entry.size());
         if (!entry.isEmpty())
@@ -55,12 +60,14 @@ void EntryMatcher::prepare(QByteArrayView entry, QByteArray& out) const {
     }
 }
 
-bool EntryMatcher::matchesPrepared(QByteArrayView preparedEntry) const {
+bool EntryMatcher::matchesPrepared(QByteArrayView preparedEntry) const
+{
     // Equality still counts for a word whose wildcards cannot match its own characters ("x#", "[*]").
     return m_preparedPlainWord.matches(preparedEntry) || m_preparedPattern.matchesSomeStretch(preparedEntry);
 }
 
-bool EntryMatcher::matches(QByteArrayView entry) const {
+bool EntryMatcher::matches(QByteArrayView entry) const
+{
     // A word that occurs in an entry or equals it, as plain bytes, is a substring of it.
     if (m_substringOnly) {
         if (m_matchCase)
@@ -70,7 +77,8 @@ bool EntryMatcher::matches(QByteArrayView entry) const {
     return m_plainWord.matches(entry) || m_pattern.matchesSomeStretch(entry);
 }
 
-bool EntryMatcher::containsFolded(QByteArrayView entry) const {
+bool EntryMatcher::containsFolded(QByteArrayView entry) const
+{
     const auto wordSize = static_cast<qsizetype>(m_substring.needle().size());
     char chunk[kFoldChunkBytes];
     for (qsizetype from = 0; from + wordSize <= entry.size();) {
@@ -86,12 +94,14 @@ bool EntryMatcher::containsFolded(QByteArrayView entry) const {
     return wordSize == 0;
 }
 
-int EntryMatcher::findWordPosition(QByteArrayView text) const {
+int EntryMatcher::findWordPosition(QByteArrayView text) const
+{
     const auto found = m_plainWord.leftmostShortestStretch(text);
     return found ? static_cast<int>(found->start) + 1 : 0;
 }
 
-WordPattern::Stretch EntryMatcher::markFor(QByteArrayView text) const {
+WordPattern::Stretch EntryMatcher::markFor(QByteArrayView text) const
+{
     if (const int position = findWordPosition(text); position > 0)
         return {position - 1, m_word.size()};
     if (const auto stretch = m_pattern.leftmostShortestStretch(text))

@@ -6,25 +6,29 @@
 
 namespace quorvel {
 
-QByteArray FoldForMatch(QByteArrayView text, bool matchCase, const CaseFold& fold) {
+QByteArray FoldForMatch(QByteArrayView text, bool matchCase, const CaseFold& fold)
+{
     return matchCase ? text.toByteArray() : fold.fold(text);
 }
 
-std::optional<bool> MatchesPattern(QByteArrayView text, QByteArrayView pattern) {
+std::optional<bool> MatchesPattern(QByteArrayView text, QByteArrayView pattern)
+{
     const Result<WordPattern> compiled = WordPattern::compile(pattern);
     if (!compiled)
         return std::nullopt;
     return compiled.value().matches(text);
 }
 
-std::optional<bool> EntryMatches(QByteArrayView preparedEntry, QByteArrayView preparedWord) {
+std::optional<bool> EntryMatches(QByteArrayView preparedEntry, QByteArrayView preparedWord)
+{
     const Result<WordPattern> compiled = WordPattern::compile(preparedWord);
     if (!compiled)
         return std::nullopt;
     return preparedEntry == preparedWord || compiled.value().matchesSomeStretch(preparedEntry);
 }
 
-int FindWordPosition(QByteArrayView text, QByteArrayView preparedWord, bool matchCase, const CaseFold& fold) {
+int FindWordPosition(QByteArrayView text, QByteArrayView preparedWord, bool matchCase, const CaseFold& fold)
+{
     const QByteArray haystack = FoldForMatch(text, matchCase, fold);
     const std::size_t found =
         std::string_view(haystack.constData(), static_cast<std::size_t>(haystack.size()))

@@ -18,17 +18,20 @@ constexpr char kListClose = ']';
 constexpr char kListNegation = '!';
 constexpr char kRangeMark = '-';
 
-Error invalidPattern(const QString& why) {
+Error invalidPattern(const QString& why)
+{
     return Error{ErrorCode::InvalidPattern, why};
 }
 
-QString printable(unsigned char byte) {
+QString printable(unsigned char byte)
+{
     if (byte >= 0x20 && byte < 0x7f)
         return QString(QChar(byte));
     return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-std::bitset<256> byteRange(unsigned char low, unsigned char high) {
+std::bitset<256> byteRange(unsigned char low, unsigned char high)
+{
     std::bitset<256> set;
     for (int byte = low; byte <= high; ++byte)
         set.set(static_cast<std::size_t>(byte));
@@ -36,7 +39,8 @@ std::bitset<256> byteRange(unsigned char low, unsigned char high) {
 }
 
 // Reads the bytes between '[' and ']' into the set of bytes the element matches.
-Result<std::bitset<256>> compileList(QByteArrayView body) {
+Result<std::bitset<256>> compileList(QByteArrayView body)
+{
     std::bitset<256> named;
     qsizetype at = 0;
     const bool negated = !body.isEmpty() && body.at(0) == kListNegation;
@@ -66,7 +70,8 @@ Result<std::bitset<256>> compileList(QByteArrayView body) {
 
 } // namespace
 
-void WordPattern::addElement(unsigned char byte, const CaseFold* fold) {
+void WordPattern::addElement(unsigned char byte, const CaseFold* fold)
+{
     if (!fold) {
         m_elements.push_back(Element{true, byte, 0});
         ++m_segments.back().size;
@@ -77,7 +82,8 @@ void WordPattern::addElement(unsigned char byte, const CaseFold* fold) {
     addElement(set, fold);
 }
 
-void WordPattern::addElement(const std::bitset<256>& set, const CaseFold* fold) {
+void WordPattern::addElement(const std::bitset<256>& set, const CaseFold* fold)
+{
     // Reading the text folded is reading it raw against every byte that folds into the set.
     std::bitset<256> raw = set;
     if (fold) {
@@ -100,7 +106,8 @@ void WordPattern::addElement(const std::bitset<256>& set, const CaseFold* fold) 
     ++m_segments.back().size;
 }
 
-void WordPattern::addStar() {
+void WordPattern::addStar()
+{
     // A star right after a star (or after lists that were dropped) adds nothing: merge them.
     if (m_segments.back().size == 0 && m_segments.size() > 1)
         return;
@@ -109,7 +116,8 @@ void WordPattern::addStar() {
     m_segments.push_back(std::move(next));
 }
 
-void WordPattern::finish() {
+void WordPattern::finish()
+{
     for (Segment& segment : m_segments) {
         std::string bytes;
         for (qsizetype i = 0; i < segment.size; ++i) {
@@ -125,7 +133,8 @@ void WordPattern::finish() {
     }
 }
 
-Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold) {
+Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold)
+{
     static const std::bitset<256> anyByte = std::bitset<256>().set();
     static const std::bitset<256> digits = byteRange('0', '9');
 
@@ -146,8 +155,7 @@ Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold*
         } else if (ch == kListOpen) {
             const qsizetype close = pattern.sliced(at + 1).indexOf(kListClose);
             if (close < 0)
-                return invalidPattern(
-                    QStringLiteral("the '[' at character %1 has no closing ']'").arg(at + 1));
+                return invalidPattern(QStringLiteral("the '[' at character %1 has no closing ']'").arg(at + 1));
             const QByteArrayView body = pattern.sliced(at + 1, close);
             at += close + 2;
             if (body.isEmpty())
@@ -165,7 +173,8 @@ Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold*
     return compiled;
 }
 
-WordPattern WordPattern::plain(QByteArrayView text, const CaseFold* fold) {
+WordPattern WordPattern::plain(QByteArrayView text, const CaseFold* fold)
+{
     WordPattern compiled;
     compiled.m_segments.emplace_back();
     for (const char ch : text)
@@ -174,18 +183,21 @@ WordPattern WordPattern::plain(QByteArrayView text, const CaseFold* fold) {
     return compiled;
 }
 
-std::optional<std::string_view> WordPattern::plainBytes() const {
+std::optional<std::string_view> WordPattern::plainBytes() const
+{
     const Segment& only = m_segments.front();
     if (m_segments.size() != 1 || static_cast<qsizetype>(only.bytes.size()) != only.size)
         return std::nullopt;
     return std::string_view(only.bytes);
 }
 
-inline bool WordPattern::elementMatches(const Element& element, unsigned char byte) const {
+inline bool WordPattern::elementMatches(const Element& element, unsigned char byte) const
+{
     return element.single ? byte == element.byte : m_sets[element.set][byte];
 }
 
-bool WordPattern::segmentMatchesAt(const Segment& segment, const unsigned char* text) const {
+bool WordPattern::segmentMatchesAt(const Segment& segment, const unsigned char* text) const
+{
     const Element* element = m_elements.data() + segment.first;
     for (qsizetype i = 0; i < segment.size; ++i)
         if (!elementMatches(element[i], text[i]))
@@ -193,8 +205,8 @@ bool WordPattern::segmentMatchesAt(const Segment& segment, const unsigned char* 
     return true;
 }
 
-qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, qsizetype from,
-                                   qsizetype limit) const {
+qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, qsizetype from, qsizetype limit) const
+{
     const qsizetype lastStart = limit - segment.size;
     if (lastStart < from)
         return -1;
@@ -210,8 +222,7 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
     if (head.single) {
         // Jump from one occurrence of the segment's first byte to the next.
         for (qsizetype start = from; start <= lastStart; ++start) {
-            const void* hit =
-                std::memchr(bytes + start, head.byte, static_cast<std::size_t>(lastStart - start + 1));
+            const void* hit = std::memchr(bytes + start, head.byte, static_cast<std::size_t>(lastStart - start + 1));
             if (!hit)
                 return -1;
             start = static_cast<const unsigned char*>(hit) - bytes;
@@ -228,7 +239,8 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
 }
 
 qsizetype WordPattern::placeSegments(std::size_t first, std::size_t last, QByteArrayView text, qsizetype from,
-                                     qsizetype limit) const {
+                                     qsizetype limit) const
+{
     // The leftmost place of each segment leaves the most room for the ones after it, so a segment that
     // does not fit there fits nowhere later either: no earlier choice needs to be undone.
     qsizetype at = from;
@@ -241,7 +253,8 @@ qsizetype WordPattern::placeSegments(std::size_t first, std::size_t last, QByteA
     return at;
 }
 
-bool WordPattern::matches(QByteArrayView text) const {
+bool WordPattern::matches(QByteArrayView text) const
+{
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const Segment& head = m_segments.front();
     if (m_segments.size() == 1)
@@ -254,18 +267,19 @@ bool WordPattern::matches(QByteArrayView text) const {
     return placeSegments(1, m_segments.size() - 1, text, head.size, text.size() - tail.size) >= 0;
 }
 
-bool WordPattern::matchesSomeStretch(QByteArrayView text) const {
+bool WordPattern::matchesSomeStretch(QByteArrayView text) const
+{
     return placeSegments(0, m_segments.size(), text, 0, text.size()) >= 0;
 }
 
-std::optional<WordPattern::Stretch> WordPattern::leftmostShortestStretch(QByteArrayView text) const {
+std::optional<WordPattern::Stretch> WordPattern::leftmostShortestStretch(QByteArrayView text) const
+{
     // The leftmost stretch begins where the first segment first fits: if the rest does not fit after that
     // place, it fits after no later one.
     const qsizetype start = findSegment(m_segments.front(), text, 0, text.size());
     if (start < 0)
         return std::nullopt;
-    const qsizetype end =
-        placeSegments(1, m_segments.size(), text, start + m_segments.front().size, text.size());
+    const qsizetype end = placeSegments(1, m_segments.size(), text, start + m_segments.front().size, text.size());
     if (end < 0)
         return std::nullopt;
     return Stretch{start, end - start};

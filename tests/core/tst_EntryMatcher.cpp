@@ -15,7 +15,8 @@ namespace {
 enum Outcome { NoMatch = 0, Match = 1, Invalid = 2 };
 
 // An independent, plainly backtracking reading of the pattern rules, for comparison on small inputs.
-bool referenceMatch(const char* text, const char* textEnd, const char* pattern, const char* patternEnd) {
+bool referenceMatch(const char* text, const char* textEnd, const char* pattern, const char* patternEnd)
+{
     if (pattern == patternEnd)
         return text == textEnd;
     const char p = *pattern;
@@ -42,8 +43,7 @@ bool referenceMatch(const char* text, const char* textEnd, const char* pattern, 
         for (const char* first = item; item < close;) {
             const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
             if (rangeHere) {
-                named = named || (c >= static_cast<unsigned char>(item[0]) &&
-                                  c <= static_cast<unsigned char>(item[2]));
+                named = named || (c >= static_cast<unsigned char>(item[0]) && c <= static_cast<unsigned char>(item[2]));
                 item += 3;
             } else {
                 named = named || c == static_cast<unsigned char>(*item);
@@ -58,7 +58,8 @@ bool referenceMatch(const char* text, const char* textEnd, const char* pattern, 
     return one && referenceMatch(text + 1, textEnd, pattern + 1, patternEnd);
 }
 
-bool referenceMatches(const QByteArray& text, const QByteArray& pattern) {
+bool referenceMatches(const QByteArray& text, const QByteArray& pattern)
+{
     return referenceMatch(text.constData(), text.constData() + text.size(), pattern.constData(),
                           pattern.constData() + pattern.size());
 }
@@ -80,7 +81,8 @@ private slots:
     void hostileWordStaysLinear();
 };
 
-void tst_EntryMatcher::entryRule_data() {
+void tst_EntryMatcher::entryRule_data()
+{
     QTest::addColumn<QByteArray>("word");
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<bool>("matchCase");
@@ -89,12 +91,9 @@ void tst_EntryMatcher::entryRule_data() {
 
     QTest::newRow("star, empty entry") << QByteArray("*") << QByteArray("") << false << int(Match) << 0;
     QTest::newRow("star, any entry") << QByteArray("*") << QByteArray("abc") << true << int(Match) << 0;
-    QTest::newRow("stars and [] only, empty entry")
-        << QByteArray("[]**[]") << QByteArray() << true << int(Match) << 0;
-    QTest::newRow("question mark, empty entry")
-        << QByteArray("?") << QByteArray() << false << int(NoMatch) << 0;
-    QTest::newRow("question mark, one char")
-        << QByteArray("?") << QByteArray("z") << false << int(Match) << 0;
+    QTest::newRow("stars and [] only, empty entry") << QByteArray("[]**[]") << QByteArray() << true << int(Match) << 0;
+    QTest::newRow("question mark, empty entry") << QByteArray("?") << QByteArray() << false << int(NoMatch) << 0;
+    QTest::newRow("question mark, one char") << QByteArray("?") << QByteArray("z") << false << int(Match) << 0;
     QTest::newRow("hash, no digit") << QByteArray("#") << QByteArray("abc") << false << int(NoMatch) << 0;
     QTest::newRow("hash, a digit") << QByteArray("#") << QByteArray("ab7") << false << int(Match) << 0;
     QTest::newRow("x#, x and a digit") << QByteArray("x#") << QByteArray("tax9") << false << int(Match) << 0;
@@ -102,55 +101,41 @@ void tst_EntryMatcher::entryRule_data() {
     QTest::newRow("x#, among others") << QByteArray("x#") << QByteArray("ax#b") << false << int(NoMatch) << 2;
     QTest::newRow("[*], a star") << QByteArray("[*]") << QByteArray("a*b") << false << int(Match) << 0;
     QTest::newRow("[*], no star") << QByteArray("[*]") << QByteArray("ab") << false << int(NoMatch) << 0;
-    QTest::newRow("[?], a question mark")
-        << QByteArray("[?]") << QByteArray("why?") << false << int(Match) << 0;
+    QTest::newRow("[?], a question mark") << QByteArray("[?]") << QByteArray("why?") << false << int(Match) << 0;
     QTest::newRow("[?], none") << QByteArray("[?]") << QByteArray("why") << false << int(NoMatch) << 0;
-    QTest::newRow("[A-Z] folded, upper entry")
-        << QByteArray("[A-Z]") << QByteArray("Q") << false << int(Match) << 0;
+    QTest::newRow("[A-Z] folded, upper entry") << QByteArray("[A-Z]") << QByteArray("Q") << false << int(Match) << 0;
     QTest::newRow("[A-Z] match case, lower entry")
         << QByteArray("[A-Z]") << QByteArray("q") << true << int(NoMatch) << 0;
-    QTest::newRow("[A-Z], no letter")
-        << QByteArray("[A-Z]") << QByteArray("42!") << false << int(NoMatch) << 0;
+    QTest::newRow("[A-Z], no letter") << QByteArray("[A-Z]") << QByteArray("42!") << false << int(NoMatch) << 0;
     QTest::newRow("b?d in bed") << QByteArray("b?d") << QByteArray("bed") << false << int(Match) << 0;
     QTest::newRow("[!a], only a") << QByteArray("[!a]") << QByteArray("aaa") << false << int(NoMatch) << 0;
     QTest::newRow("[!a], another") << QByteArray("[!a]") << QByteArray("aab") << false << int(Match) << 0;
     QTest::newRow("[!], any char") << QByteArray("[!]") << QByteArray("q") << false << int(Match) << 0;
     QTest::newRow("hyphen first") << QByteArray("[-a]") << QByteArray("x-y") << false << int(Match) << 0;
-    QTest::newRow("hyphen first, after !")
-        << QByteArray("[!-]") << QByteArray("-") << false << int(NoMatch) << 0;
+    QTest::newRow("hyphen first, after !") << QByteArray("[!-]") << QByteArray("-") << false << int(NoMatch) << 0;
     QTest::newRow("hyphen last") << QByteArray("[a-]") << QByteArray("-") << false << int(Match) << 0;
-    QTest::newRow("hyphen last, no range")
-        << QByteArray("[a-]") << QByteArray("b") << false << int(NoMatch) << 0;
+    QTest::newRow("hyphen last, no range") << QByteArray("[a-]") << QByteArray("b") << false << int(NoMatch) << 0;
     QTest::newRow("range then char") << QByteArray("[0-3x]") << QByteArray("x") << false << int(Match) << 0;
     QTest::newRow("range end included") << QByteArray("[0-3]") << QByteArray("3") << false << int(Match) << 0;
-    QTest::newRow("range, past the end")
-        << QByteArray("[0-3]") << QByteArray("4") << false << int(NoMatch) << 0;
+    QTest::newRow("range, past the end") << QByteArray("[0-3]") << QByteArray("4") << false << int(NoMatch) << 0;
     QTest::newRow("[] dropped") << QByteArray("a[]b") << QByteArray("xaby") << false << int(Match) << 0;
-    QTest::newRow("[] word equals entry")
-        << QByteArray("a[]b") << QByteArray("a[]b") << false << int(Match) << 1;
+    QTest::newRow("[] word equals entry") << QByteArray("a[]b") << QByteArray("a[]b") << false << int(Match) << 1;
     QTest::newRow("[] then ]") << QByteArray("[]]") << QByteArray("a]") << false << int(Match) << 0;
     QTest::newRow("! inside a list") << QByteArray("[a!]") << QByteArray("hey!") << false << int(Match) << 0;
     QTest::newRow("! inside a list, not named")
         << QByteArray("[a!]") << QByteArray("hey") << false << int(NoMatch) << 0;
     QTest::newRow("[ inside a list") << QByteArray("[[]") << QByteArray("a[") << false << int(Match) << 0;
-    QTest::newRow("] ! - outside lists")
-        << QByteArray("]!-") << QByteArray("x]!-") << false << int(Match) << 2;
+    QTest::newRow("] ! - outside lists") << QByteArray("]!-") << QByteArray("x]!-") << false << int(Match) << 2;
     QTest::newRow("unclosed [") << QByteArray("a[b") << QByteArray("a[b") << false << int(Invalid) << 1;
     QTest::newRow("range high to low") << QByteArray("[z-a]") << QByteArray("m") << true << int(Invalid) << 0;
-    QTest::newRow("range valid only with case")
-        << QByteArray("[Z-a]") << QByteArray("_") << true << int(Match) << 0;
-    QTest::newRow("range folded high to low")
-        << QByteArray("[Z-a]") << QByteArray("_") << false << int(Invalid) << 0;
-    QTest::newRow("capitals find lower")
-        << QByteArray("TANK") << QByteArray("a tank") << false << int(Match) << 3;
-    QTest::newRow("lower finds capitals")
-        << QByteArray("tank") << QByteArray("A TANK") << false << int(Match) << 3;
+    QTest::newRow("range valid only with case") << QByteArray("[Z-a]") << QByteArray("_") << true << int(Match) << 0;
+    QTest::newRow("range folded high to low") << QByteArray("[Z-a]") << QByteArray("_") << false << int(Invalid) << 0;
+    QTest::newRow("capitals find lower") << QByteArray("TANK") << QByteArray("a tank") << false << int(Match) << 3;
+    QTest::newRow("lower finds capitals") << QByteArray("tank") << QByteArray("A TANK") << false << int(Match) << 3;
     QTest::newRow("match case, lower vs capitals")
         << QByteArray("tank") << QByteArray("TANK") << true << int(NoMatch) << 0;
-    QTest::newRow("match case, exact")
-        << QByteArray("Tank") << QByteArray("Big Tank") << true << int(Match) << 5;
-    QTest::newRow("repeated word, first place")
-        << QByteArray("ab") << QByteArray("xabyab") << false << int(Match) << 2;
+    QTest::newRow("match case, exact") << QByteArray("Tank") << QByteArray("Big Tank") << true << int(Match) << 5;
+    QTest::newRow("repeated word, first place") << QByteArray("ab") << QByteArray("xabyab") << false << int(Match) << 2;
     QTest::newRow("wildcards are plain for position")
         << QByteArray("a?") << QByteArray("ba?") << true << int(Match) << 2;
     QTest::newRow("accented capital folds")
@@ -161,8 +146,7 @@ void tst_EntryMatcher::entryRule_data() {
         << QByteArray("[\xc0-\xdd]") << QByteArray("caf\xc9") << false << int(Match) << 0;
     // Long entries are searched in folded chunks of 512 bytes; the word may straddle two of them.
     QTest::newRow("word across folded chunks")
-        << QByteArray("tank") << (QByteArray(510, 'x') + "TaNk" + QByteArray(600, 'x')) << false << int(Match)
-        << 511;
+        << QByteArray("tank") << (QByteArray(510, 'x') + "TaNk" + QByteArray(600, 'x')) << false << int(Match) << 511;
     QTest::newRow("word at the end of a long entry")
         << QByteArray("tank") << (QByteArray(1500, 'x') + "TANK") << false << int(Match) << 1501;
     QTest::newRow("word not in a long entry")
@@ -174,7 +158,8 @@ void tst_EntryMatcher::entryRule_data() {
     QTest::newRow("segments in order") << QByteArray("c*a") << QByteArray("a c") << true << int(NoMatch) << 0;
 }
 
-void tst_EntryMatcher::entryRule() {
+void tst_EntryMatcher::entryRule()
+{
     QFETCH(QByteArray, word);
     QFETCH(QByteArray, entry);
     QFETCH(bool, matchCase);
@@ -201,7 +186,8 @@ void tst_EntryMatcher::entryRule() {
     QCOMPARE(matcher.value().findWordPosition(entry), position);
 }
 
-void tst_EntryMatcher::wholePattern_data() {
+void tst_EntryMatcher::wholePattern_data()
+{
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<int>("outcome");
@@ -219,7 +205,8 @@ void tst_EntryMatcher::wholePattern_data() {
     QTest::newRow("invalid") << QByteArray("abc") << QByteArray("[c-a]") << int(Invalid);
 }
 
-void tst_EntryMatcher::wholePattern() {
+void tst_EntryMatcher::wholePattern()
+{
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, pattern);
     QFETCH(int, outcome);
@@ -230,7 +217,8 @@ void tst_EntryMatcher::wholePattern() {
         QCOMPARE(*answer, outcome == Match);
 }
 
-void tst_EntryMatcher::markOfAFoundEntry_data() {
+void tst_EntryMatcher::markOfAFoundEntry_data()
+{
     QTest::addColumn<QByteArray>("word");
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<qsizetype>("start");
@@ -238,8 +226,7 @@ void tst_EntryMatcher::markOfAFoundEntry_data() {
 
     QTest::newRow("plain word, any case")
         << QByteArray("TANK") << QByteArray("A Tank tank") << qsizetype(2) << qsizetype(4);
-    QTest::newRow("? through the pattern")
-        << QByteArray("b?d") << QByteArray("a bed") << qsizetype(2) << qsizetype(3);
+    QTest::newRow("? through the pattern") << QByteArray("b?d") << QByteArray("a bed") << qsizetype(2) << qsizetype(3);
     QTest::newRow("shortest at the leftmost place")
         << QByteArray("t*k") << QByteArray("the tank, the tank") << qsizetype(0) << qsizetype(8);
     QTest::newRow("leading star starts at 0")
@@ -252,7 +239,8 @@ void tst_EntryMatcher::markOfAFoundEntry_data() {
         << QByteArray("*") << QByteArray("abc") << qsizetype(0) << qsizetype(0);
 }
 
-void tst_EntryMatcher::markOfAFoundEntry() {
+void tst_EntryMatcher::markOfAFoundEntry()
+{
     QFETCH(QByteArray, word);
     QFETCH(QByteArray, entry);
     QFETCH(qsizetype, start);
@@ -264,7 +252,8 @@ void tst_EntryMatcher::markOfAFoundEntry() {
     QCOMPARE(matcher.value().markFor(entry), (WordPattern::Stretch{start, length}));
 }
 
-void tst_EntryMatcher::foldingFollowsTheCodePage() {
+void tst_EntryMatcher::foldingFollowsTheCodePage()
+{
     const CaseFold& fold = CaseFold::standard();
     const CodePage codePage;
     for (int byte = 0; byte < 256; ++byte) {
@@ -289,14 +278,14 @@ void tst_EntryMatcher::foldingFollowsTheCodePage() {
         const QByteArray text = all.mid(offset);
         const QByteArray folded = fold.fold(text);
         for (qsizetype i = 0; i < text.size(); ++i)
-            QCOMPARE(static_cast<unsigned char>(folded.at(i)),
-                     fold.lower(static_cast<unsigned char>(text.at(i))));
+            QCOMPARE(static_cast<unsigned char>(folded.at(i)), fold.lower(static_cast<unsigned char>(text.at(i))));
     }
     const CaseFold cyrillic{CodePage("windows-1251")};
     QCOMPARE(cyrillic.lower(0xc0), static_cast<unsigned char>(0xe0)); // A -> a of the Cyrillic alphabet
 }
 
-void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords() {
+void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
+{
     // Small alphabets make stars, lists and ranges collide often.
     static constexpr char kWordAlphabet[] = "ab*?#[]!-";
     static constexpr char kTextAlphabet[] = "ab1-*!";
@@ -315,8 +304,8 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords() {
         if (!compiled)
             continue;
         if (compiled.value().matches(text) != referenceMatches(text, pattern))
-            QFAIL(qPrintable(QStringLiteral("'%1' against '%2'")
-                                 .arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
+            QFAIL(qPrintable(
+                QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
         const QByteArray around = '*' + pattern + '*';
         QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
         if (const auto stretch = compiled.value().leftmostShortestStretch(text))
@@ -324,7 +313,8 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords() {
     }
 }
 
-void tst_EntryMatcher::byteFinderAgreesWithFind() {
+void tst_EntryMatcher::byteFinderAgreesWithFind()
+{
     static constexpr char kAlphabet[] = "tankTAK ";
     QRandomGenerator random(7);
     const auto randomText = [&random](int maxLength) {
@@ -341,7 +331,8 @@ void tst_EntryMatcher::byteFinderAgreesWithFind() {
     }
 }
 
-void tst_EntryMatcher::hostileWordStaysLinear() {
+void tst_EntryMatcher::hostileWordStaysLinear()
+{
     // A backtracking matcher would not finish this within the test's lifetime.
     const QByteArray entry(2000, 'a');
     const Result<EntryMatcher> matcher = EntryMatcher::compile("a*a*a*a*a*a*a*a*a*a*a*a*b", true);

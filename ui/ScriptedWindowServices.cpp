@@ -21,11 +21,12 @@ int ScriptedWindowServices::messageBox(const QString& text, int buttons, const Q
     m_messages.append(Message{text, buttons, title});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    ++m_unanswered;
     switch (buttons) {
     case YesNoCancelQuestion:
+        ++m_unanswered;
         return Cancel;
     case YesNoQuestion:
+        ++m_unanswered;
         return No;
     default:
         break;

@@ -18,8 +18,9 @@ public:
         FileDialogRequest request;
     };
 
-    // Answers for the next message boxes, in order. A box with no answer left is recorded as unanswered and
-    // returns Cancel for Yes/No/Cancel, No for Yes/No, Ok otherwise.
+    // Answers for the next message boxes, in order. A box with no answer left returns Ok for the boxes with
+    // only an OK button; a question with no answer left counts as unanswered and returns Cancel for
+    // Yes/No/Cancel, No for Yes/No.
     void answer(int reply) { m_answers.append(reply); }
     // Results of the next file dialogs, in order; nothing means Cancel. A dialog with no result left cancels.
     void choose(std::optional<QString> path) { m_paths.append(std::move(path)); }
@@ -27,7 +28,7 @@ public:
     const QList<Message>& messages() const { return m_messages; }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
     int beeps() const { return m_beeps; }
-    // Boxes and dialogs asked for with no scripted answer left.
+    // Questions and dialogs asked for with no scripted answer left.
     int unanswered() const { return m_unanswered; }
     // Scripted answers nobody asked for.
     qsizetype answersLeft() const { return m_answers.size() + m_paths.size(); }

@@ -17,13 +17,11 @@ namespace {
 const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
 
 // 15 twips a pixel on the scripted screen.
-constexpr int px(int twips)
-{
+constexpr int px(int twips) {
     return twips / 15;
 }
 
-QString statusLine(const QString& path, int position, int count)
-{
+QString statusLine(const QString& path, int position, int count) {
     return QStringLiteral("%1 : %2 / %3").arg(path).arg(position).arg(count);
 }
 
@@ -57,14 +55,14 @@ private slots:
     void closingAsksAboutChanges();
 };
 
-void tst_Names::startsCentredWithTheDesignSize()
-{
+void tst_Names::startsCentredWithTheDesignSize() {
     NamesFixture f;
     QCOMPARE(f.names->windowTitle(), QStringLiteral("Quorvel"));
     QVERIFY(!f.names->windowIcon().isNull());
     QCOMPARE(f.names->size(), QSize(px(6990), px(4725)));
     // Centred in twips, not rounded before the conversion: (15360 - 4725) / 2 twips is 354.5 pixels.
-    QCOMPARE(f.names->pos(), QPoint(qRound((1280 * 15 - 6990) / 2.0 / 15), qRound((1024 * 15 - 4725) / 2.0 / 15)));
+    QCOMPARE(f.names->pos(),
+             QPoint(qRound((1280 * 15 - 6990) / 2.0 / 15), qRound((1024 * 15 - 4725) / 2.0 / 15)));
     QCOMPARE(f.names->pos(), QPoint(407, 355));
     QVERIFY(f.names->Tex()->isHidden());
     QVERIFY(f.showActive());
@@ -72,26 +70,35 @@ void tst_Names::startsCentredWithTheDesignSize()
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_Names::menusCarryCaptionsAndShortcuts_data()
-{
+void tst_Names::menusCarryCaptionsAndShortcuts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("open") << "menuOpen" << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O);
-    QTest::newRow("save") << "menuSave" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("save as") << "menuSaveAs" << "Save &As..." << QKeySequence(Qt::Key_F12);
-    QTest::newRow("quit") << "menuQuit" << "&Quit" << QKeySequence();
-    QTest::newRow("add") << "menuAdd" << "&Add" << QKeySequence(Qt::CTRL | Qt::Key_A);
-    QTest::newRow("remove") << "menuRemove" << "&Remove" << QKeySequence(Qt::CTRL | Qt::Key_D);
-    QTest::newRow("courier") << "mfont0" << "Courier New" << QKeySequence(Qt::CTRL | Qt::Key_C);
-    QTest::newRow("sans serif") << "mfont1" << "MS Sans Serif" << QKeySequence(Qt::CTRL | Qt::Key_M);
-    QTest::newRow("terminal") << "mfont2" << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
-    QTest::newRow("find") << "menuFind" << "&Find..." << QKeySequence(Qt::Key_F3);
-    QTest::newRow("about") << "menuAbout" << "&About..." << QKeySequence(Qt::Key_F1);
+    QTest::newRow("open") << "menuOpen"
+                          << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "menuSave"
+                          << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << "menuSaveAs"
+                             << "Save &As..." << QKeySequence(Qt::Key_F12);
+    QTest::newRow("quit") << "menuQuit"
+                          << "&Quit" << QKeySequence();
+    QTest::newRow("add") << "menuAdd"
+                         << "&Add" << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("remove") << "menuRemove"
+                            << "&Remove" << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("courier") << "mfont0"
+                             << "Courier New" << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("sans serif") << "mfont1"
+                                << "MS Sans Serif" << QKeySequence(Qt::CTRL | Qt::Key_M);
+    QTest::newRow("terminal") << "mfont2"
+                              << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
+    QTest::newRow("find") << "menuFind"
+                          << "&Find..." << QKeySequence(Qt::Key_F3);
+    QTest::newRow("about") << "menuAbout"
+                           << "&About..." << QKeySequence(Qt::Key_F1);
 }
 
-void tst_Names::menusCarryCaptionsAndShortcuts()
-{
+void tst_Names::menusCarryCaptionsAndShortcuts() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
@@ -109,8 +116,7 @@ void tst_Names::menusCarryCaptionsAndShortcuts()
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ont", "&Search", "&Help"}));
 }
 
-void tst_Names::layoutFillsTheWindow()
-{
+void tst_Names::layoutFillsTheWindow() {
     NamesFixture f;
     QVERIFY(f.showActive());
     f.names->resize(600, 450);
@@ -130,16 +136,14 @@ void tst_Names::layoutFillsTheWindow()
     QCOMPARE(f.names->St()->geometry(), QRect(0, px(300) - px(255), w, px(255)));
 }
 
-void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data()
-{
+void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("click") << "click";
     QTest::newRow("down key") << "key";
     QTest::newRow("program") << "program";
 }
 
-void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
-{
+void tst_Names::selectionEffectsFollowEveryWayOfSelecting() {
     QFETCH(QString, way);
     NamesFixture f;
     const QString file = f.open(kFive);
@@ -168,8 +172,7 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
     QCOMPARE(f.services.messages().size(), 0);
 }
 
-void tst_Names::dragOverTheListFollowsThePointer()
-{
+void tst_Names::dragOverTheListFollowsThePointer() {
     NamesFixture f;
     f.open(kFive);
     QVERIFY(f.showActive());
@@ -192,8 +195,7 @@ void tst_Names::dragOverTheListFollowsThePointer()
     QCOMPARE(f.names->currentIndex(), 3);
 }
 
-void tst_Names::keysInTheListGoToTheEditBox_data()
-{
+void tst_Names::keysInTheListGoToTheEditBox_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::newRow("letter") << int(Qt::Key_X) << "x";
@@ -202,8 +204,7 @@ void tst_Names::keysInTheListGoToTheEditBox_data()
     QTest::newRow("digit") << int(Qt::Key_7) << "7";
 }
 
-void tst_Names::keysInTheListGoToTheEditBox()
-{
+void tst_Names::keysInTheListGoToTheEditBox() {
     QFETCH(int, key);
     QFETCH(QString, text);
     NamesFixture f;
@@ -223,8 +224,7 @@ void tst_Names::keysInTheListGoToTheEditBox()
     QCOMPARE(f.te()->text(), QStringLiteral("Z"));
 }
 
-void tst_Names::keysInTheEditBox()
-{
+void tst_Names::keysInTheEditBox() {
     NamesFixture f;
     f.open(kFive);
     QVERIFY(f.showActive());
@@ -258,8 +258,7 @@ void tst_Names::keysInTheEditBox()
     QCOMPARE(f.names->currentIndex(), 2);
 }
 
-void tst_Names::enterCommitsOnlyAChange_data()
-{
+void tst_Names::enterCommitsOnlyAChange_data() {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
@@ -274,8 +273,7 @@ void tst_Names::enterCommitsOnlyAChange_data()
                                      << QByteArray("Caf\xe9 \x80") << true;
 }
 
-void tst_Names::enterCommitsOnlyAChange()
-{
+void tst_Names::enterCommitsOnlyAChange() {
     QFETCH(QByteArray, entry);
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
@@ -297,8 +295,7 @@ void tst_Names::enterCommitsOnlyAChange()
     QCOMPARE(f.names->table().count(), 2);
 }
 
-void tst_Names::menuShortcutsWinOverTheEditBox_data()
-{
+void tst_Names::menuShortcutsWinOverTheEditBox_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("family");
@@ -310,8 +307,7 @@ void tst_Names::menuShortcutsWinOverTheEditBox_data()
     QTest::newRow("ctrl+d removes") << int(Qt::Key_D) << 5 << QString() << 1;
 }
 
-void tst_Names::menuShortcutsWinOverTheEditBox()
-{
+void tst_Names::menuShortcutsWinOverTheEditBox() {
     QFETCH(int, key);
     QFETCH(int, count);
     QFETCH(QString, family);
@@ -333,8 +329,7 @@ void tst_Names::menuShortcutsWinOverTheEditBox()
     }
 }
 
-void tst_Names::addAppendsAnEmptyEntry()
-{
+void tst_Names::addAppendsAnEmptyEntry() {
     NamesFixture f;
     QVERIFY(f.showActive());
     QTest::keyClick(f.li(), Qt::Key_A, Qt::ControlModifier);
@@ -358,8 +353,7 @@ void tst_Names::addAppendsAnEmptyEntry()
     QCOMPARE(f.names->changeState(), ChangeState::Changed);
 }
 
-void tst_Names::addOnAFullTableBeeps()
-{
+void tst_Names::addOnAFullTableBeeps() {
     NamesFixture f;
     f.openTable(NamesFixture::numberedTable(quorvel::kMaxListEntries), QStringLiteral("full.txt"),
                 quorvel::SaveFormat::Text);
@@ -372,8 +366,7 @@ void tst_Names::addOnAFullTableBeeps()
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_Names::removeAsksAndSelectsTheNextEntry()
-{
+void tst_Names::removeAsksAndSelectsTheNextEntry() {
     NamesFixture f;
     const QString file = f.open(kFive);
     QVERIFY(f.showActive());
@@ -421,8 +414,7 @@ void tst_Names::removeAsksAndSelectsTheNextEntry()
     QVERIFY(f.names->table().isEmpty());
 }
 
-void tst_Names::fontMenuSetsTheFont_data()
-{
+void tst_Names::fontMenuSetsTheFont_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
@@ -431,8 +423,7 @@ void tst_Names::fontMenuSetsTheFont_data()
     QTest::newRow("terminal") << 2 << "Terminal" << 10;
 }
 
-void tst_Names::fontMenuSetsTheFont()
-{
+void tst_Names::fontMenuSetsTheFont() {
     QFETCH(int, index);
     QFETCH(QString, family);
     QFETCH(int, points);
@@ -452,8 +443,7 @@ void tst_Names::fontMenuSetsTheFont()
     QCOMPARE(f.names->St()->geometry(), statusBefore);
 }
 
-void tst_Names::fileMenuEnablingWhenItDropsDown()
-{
+void tst_Names::fileMenuEnablingWhenItDropsDown() {
     NamesFixture f;
     QVERIFY(f.showActive());
     auto* menuFile = f.names->findChild<QMenu*>(QStringLiteral("menuFile"));
@@ -492,8 +482,7 @@ void tst_Names::fileMenuEnablingWhenItDropsDown()
     QVERIFY(saveAs->isEnabled());
 }
 
-void tst_Names::closingAsksAboutChanges_data()
-{
+void tst_Names::closingAsksAboutChanges_data() {
     QTest::addColumn<bool>("edited");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("failingPath");
@@ -506,8 +495,7 @@ void tst_Names::closingAsksAboutChanges_data()
     QTest::newRow("yes, save fails") << true << int(WindowServices::Yes) << true << false << false;
 }
 
-void tst_Names::closingAsksAboutChanges()
-{
+void tst_Names::closingAsksAboutChanges() {
     QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, failingPath);

@@ -17,19 +17,22 @@ namespace {
 
 const QList<QByteArray> kThree = {"Harvester", "Barracks", "Mission accomplished."};
 
-const QString kOpenFilter = QStringLiteral(
-    "All supported formats (*.ais;*.eng;*.fre;*.ger;*.txt;*.us)|*.ais;*.eng;*.fre;*.ger;*.txt;*.us|Advanced Ingame "
-    "Strings (*.ais)|*.ais|Ingame Strings (*.eng;*.fre;*.ger)|*.eng;*.fre;*.ger|Text file (*.txt)|*.txt|Underground "
-    "strings (*.us)|*.us|All files (*.*)|*.*");
-const QString kSaveFilterAll = QStringLiteral(
-    "Advanced Ingame Strings (*.ais)|*.ais|English Ingame String (*.eng)|*.eng|French Ingame String (*.fre)|*.fre|"
-    "German Ingame String (*.ger)|*.ger|Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|All files (*.*)|*.*");
+const QString kOpenFilter =
+    QStringLiteral("All supported formats "
+                   "(*.ais;*.eng;*.fre;*.ger;*.txt;*.us)|*.ais;*.eng;*.fre;*.ger;*.txt;*.us|Advanced Ingame "
+                   "Strings (*.ais)|*.ais|Ingame Strings (*.eng;*.fre;*.ger)|*.eng;*.fre;*.ger|Text file "
+                   "(*.txt)|*.txt|Underground "
+                   "strings (*.us)|*.us|All files (*.*)|*.*");
+const QString kSaveFilterAll =
+    QStringLiteral("Advanced Ingame Strings (*.ais)|*.ais|English Ingame String (*.eng)|*.eng|French Ingame "
+                   "String (*.fre)|*.fre|"
+                   "German Ingame String (*.ger)|*.ger|Text file (*.txt)|*.txt|Underground strings "
+                   "(*.us)|*.us|All files (*.*)|*.*");
 const QString kSaveFilterLarge =
     QStringLiteral("Advanced Ingame Strings (*.ais)|*.ais|Text file (*.txt)|*.txt|All files (*.*)|*.*");
 const QString kModified = QStringLiteral("The file has been modified. Save changes before continuing?");
 
-QString fileMessage(const QString& path, const QString& kind)
-{
+QString fileMessage(const QString& path, const QString& kind) {
     return QStringLiteral("Filename: %1\r\nFiletype: %2\r\n\r\nOpening file...").arg(path, kind);
 }
 
@@ -40,8 +43,7 @@ struct StatusLog {
 
     // Puts the status window up once to create it; the offscreen platform activates every window it
     // shows, so a visible main window is activated again for its shortcuts.
-    bool watch(Names& names)
-    {
+    bool watch(Names& names) {
         names.ShowMSG(QString());
         names.CloseMSG();
         QObject::connect(names.statusWindow(), &State::messageShown, names.statusWindow(),
@@ -57,15 +59,13 @@ struct StatusLog {
 };
 
 // Commits text into the selected entry the way the user does.
-void edit(NamesFixture& f, const QString& text)
-{
+void edit(NamesFixture& f, const QString& text) {
     f.te()->setFocus();
     f.te()->setText(text);
     QTest::keyClick(f.te(), Qt::Key_Return);
 }
 
-QByteArray bytesOf(SaveFormat format, const StringTable& table)
-{
+QByteArray bytesOf(SaveFormat format, const StringTable& table) {
     return quorvel::writeTable(format, table).value();
 }
 
@@ -97,15 +97,14 @@ private slots:
     void largestTableOpens();
 };
 
-void tst_NamesFiles::openRecognizesEachKind_data()
-{
+void tst_NamesFiles::openRecognizesEachKind_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QList<QByteArray>>("entries");
     const StringTable three = NamesFixture::tableOf(kThree);
-    QTest::newRow("ingame strings") << "a.eng" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings"
-                                    << kThree;
+    QTest::newRow("ingame strings") << "a.eng" << bytesOf(SaveFormat::IngameStrings, three)
+                                    << "Ingame Strings" << kThree;
     QTest::newRow("ingame strings named txt")
         << "a.txt" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings" << kThree;
     QTest::newRow("advanced ingame strings")
@@ -114,8 +113,8 @@ void tst_NamesFiles::openRecognizesEachKind_data()
     // 100 bytes with a NUL among them: a header of four ignored bytes, then the entries.
     QByteArray binary("\0\0\0\0One\0Two\0", 12);
     binary += QByteArray(100 - binary.size() - 1, 'x') + '\0';
-    QTest::newRow("binary, 100 bytes") << "a.dat" << binary << "Binary"
-                                       << QList<QByteArray>{"One", "Two", QByteArray(87, 'x'), ""};
+    QTest::newRow("binary, 100 bytes")
+        << "a.dat" << binary << "Binary" << QList<QByteArray>{"One", "Two", QByteArray(87, 'x'), ""};
     QByteArray short99 = binary.left(99);
     // One line of text, which ends at its first NUL.
     QTest::newRow("99 bytes are text") << "a.dat" << short99 << "Unknown" << QList<QByteArray>{""};
@@ -123,8 +122,7 @@ void tst_NamesFiles::openRecognizesEachKind_data()
                           << QList<QByteArray>{"first line", "second", "third"};
 }
 
-void tst_NamesFiles::openRecognizesEachKind()
-{
+void tst_NamesFiles::openRecognizesEachKind() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, kind);
@@ -147,7 +145,8 @@ void tst_NamesFiles::openRecognizesEachKind()
     QCOMPARE(dialog.request.initialName, previous);
     QCOMPARE(dialog.request.flags, 0x9000);
 
-    QCOMPARE(log.messages, (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, kind)}));
+    QCOMPARE(log.messages,
+             (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, kind)}));
     QVERIFY(log.mainWindowHidden);
     QVERIFY(f.names->isVisible());
     QVERIFY(!f.names->statusWindow()->isVisible());
@@ -161,8 +160,7 @@ void tst_NamesFiles::openRecognizesEachKind()
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::openAsksAboutUnsavedChanges_data()
-{
+void tst_NamesFiles::openAsksAboutUnsavedChanges_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("failingSave");
     QTest::newRow("no drops the edits") << int(WindowServices::No) << false;
@@ -170,21 +168,21 @@ void tst_NamesFiles::openAsksAboutUnsavedChanges_data()
     QTest::newRow("yes, the save fails") << int(WindowServices::Yes) << true;
 }
 
-void tst_NamesFiles::openAsksAboutUnsavedChanges()
-{
+void tst_NamesFiles::openAsksAboutUnsavedChanges() {
     QFETCH(int, answer);
     QFETCH(bool, failingSave);
     NamesFixture f;
     // A text file: Yes writes the 16-bit layout into it.
-    const QString old = f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    const QString old =
+        f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
     const QByteArray oldBytes = NamesFixture::readFile(old);
     QVERIFY(f.showActive());
     edit(f, QStringLiteral("Edited"));
     const StringTable edited = f.names->table();
     if (failingSave)
         QVERIFY(QFile::remove(old) && QDir().mkdir(old));
-    const QString next = f.writeFile(QStringLiteral("next.eng"), bytesOf(SaveFormat::IngameStrings,
-                                                                          NamesFixture::tableOf({"Next"})));
+    const QString next = f.writeFile(QStringLiteral("next.eng"),
+                                     bytesOf(SaveFormat::IngameStrings, NamesFixture::tableOf({"Next"})));
     f.services.answer(answer);
     f.services.choose(next);
     f.names->openCommand();
@@ -207,8 +205,7 @@ void tst_NamesFiles::openAsksAboutUnsavedChanges()
              answer == WindowServices::Yes ? bytesOf(SaveFormat::IngameStrings, edited) : oldBytes);
 }
 
-void tst_NamesFiles::cancelledOpenChangesNothing()
-{
+void tst_NamesFiles::cancelledOpenChangesNothing() {
     NamesFixture f;
     const QString file = f.open(kThree);
     QVERIFY(f.showActive());
@@ -227,17 +224,18 @@ void tst_NamesFiles::cancelledOpenChangesNothing()
     QCOMPARE(f.services.messages().size(), 1);
 }
 
-void tst_NamesFiles::failedOpenKeepsTheDocument_data()
-{
+void tst_NamesFiles::failedOpenKeepsTheDocument_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "missing" << "does not exist";
-    QTest::newRow("a folder") << "folder" << "is a folder";
-    QTest::newRow("more lines than the list holds") << "long" << "";
+    QTest::newRow("missing file") << "missing"
+                                  << "does not exist";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder";
+    QTest::newRow("more lines than the list holds") << "long"
+                                                    << "";
 }
 
-void tst_NamesFiles::failedOpenKeepsTheDocument()
-{
+void tst_NamesFiles::failedOpenKeepsTheDocument() {
     QFETCH(QString, what);
     QFETCH(QString, reason);
     NamesFixture f;
@@ -267,13 +265,13 @@ void tst_NamesFiles::failedOpenKeepsTheDocument()
     QCOMPARE(f.services.messages().size(), 2);
     const ScriptedWindowServices::Message& message = f.services.messages().at(1);
     QCOMPARE(message.buttons, int(WindowServices::OkExclamation));
-    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")),
+             qPrintable(message.text));
     QVERIFY(message.text.contains(reason));
     QVERIFY(message.text.endsWith(QLatin1Char('.')));
 }
 
-void tst_NamesFiles::emptyFileOpensAsAnEmptyTable()
-{
+void tst_NamesFiles::emptyFileOpensAsAnEmptyTable() {
     NamesFixture f;
     f.open(kThree);
     QVERIFY(f.showActive());
@@ -290,8 +288,7 @@ void tst_NamesFiles::emptyFileOpensAsAnEmptyTable()
     QVERIFY(f.names->isVisible());
 }
 
-void tst_NamesFiles::startUpOpensTheCommandLineFile_data()
-{
+void tst_NamesFiles::startUpOpensTheCommandLineFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("argument");
@@ -304,8 +301,7 @@ void tst_NamesFiles::startUpOpensTheCommandLineFile_data()
     QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false;
 }
 
-void tst_NamesFiles::startUpOpensTheCommandLineFile()
-{
+void tst_NamesFiles::startUpOpensTheCommandLineFile() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, argument);
@@ -330,10 +326,10 @@ void tst_NamesFiles::startUpOpensTheCommandLineFile()
     QCOMPARE(f.names->St()->text(), QStringLiteral("%1 : 1 / 3").arg(file));
 }
 
-void tst_NamesFiles::saveWritesTheSixteenBitLayout()
-{
+void tst_NamesFiles::saveWritesTheSixteenBitLayout() {
     NamesFixture f;
-    const QString file = f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
+    const QString file =
+        f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
     const QByteArray before = NamesFixture::readFile(file);
     QVERIFY(f.showActive());
     StatusLog log;
@@ -354,8 +350,7 @@ void tst_NamesFiles::saveWritesTheSixteenBitLayout()
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::saveAsChoosesByExtension_data()
-{
+void tst_NamesFiles::saveAsChoosesByExtension_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
     QTest::newRow("ais") << "out.ais" << int(SaveFormat::AdvIngameStrings);
@@ -368,8 +363,7 @@ void tst_NamesFiles::saveAsChoosesByExtension_data()
     QTest::newRow("txt") << "out.txt" << int(SaveFormat::Text);
 }
 
-void tst_NamesFiles::saveAsChoosesByExtension()
-{
+void tst_NamesFiles::saveAsChoosesByExtension() {
     QFETCH(QString, name);
     QFETCH(int, format);
     NamesFixture f;
@@ -384,25 +378,24 @@ void tst_NamesFiles::saveAsChoosesByExtension()
 
     const auto saveFormat = SaveFormat(format);
     QCOMPARE(NamesFixture::readFile(target), bytesOf(saveFormat, f.names->table()));
-    QCOMPARE(log.messages, QStringList{saveFormat == SaveFormat::AdvIngameStrings
-                                           ? QStringLiteral("Saving file as Advanced Ingame Strings (slow)...")
-                                           : QStringLiteral("Saving file...")});
+    QCOMPARE(log.messages,
+             QStringList{saveFormat == SaveFormat::AdvIngameStrings
+                             ? QStringLiteral("Saving file as Advanced Ingame Strings (slow)...")
+                             : QStringLiteral("Saving file...")});
     QCOMPARE(f.names->currentPath(), target);
     QCOMPARE(f.names->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::saveAsOffersFiltersByTableSize_data()
-{
+void tst_NamesFiles::saveAsOffersFiltersByTableSize_data() {
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("filter");
     QTest::newRow("5000 entries") << 5000 << kSaveFilterAll;
     QTest::newRow("5001 entries") << 5001 << kSaveFilterLarge;
 }
 
-void tst_NamesFiles::saveAsOffersFiltersByTableSize()
-{
+void tst_NamesFiles::saveAsOffersFiltersByTableSize() {
     QFETCH(int, entries);
     QFETCH(QString, filter);
     NamesFixture f;
@@ -420,8 +413,7 @@ void tst_NamesFiles::saveAsOffersFiltersByTableSize()
     QCOMPARE(f.names->currentPath(), file);
 }
 
-void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data()
-{
+void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data() {
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("format"); // -1: nothing written
@@ -433,8 +425,7 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data()
     QTest::newRow("large, cancel") << 5001 << int(WindowServices::Cancel) << -1;
 }
 
-void tst_NamesFiles::saveAsAsksAboutUnsupportedNames()
-{
+void tst_NamesFiles::saveAsAsksAboutUnsupportedNames() {
     QFETCH(int, entries);
     QFETCH(int, answer);
     QFETCH(int, format);
@@ -453,8 +444,9 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames()
     QCOMPARE(f.services.messages().size(), 1);
     const bool large = entries > quorvel::kMaxEntriesForIngameSaveAs;
     QCOMPARE(f.services.messages().at(0).text,
-             QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?\r\n\r\n"
-                            "If you answer No, the file will be saved as text.")
+             QStringLiteral(
+                 "You are saving to unsupported file format. Do you want file to be saved as %1?\r\n\r\n"
+                 "If you answer No, the file will be saved as text.")
                  .arg(large ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")));
     QCOMPARE(f.services.messages().at(0).buttons, int(WindowServices::YesNoCancelQuestion));
     if (format < 0) {
@@ -469,17 +461,18 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames()
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_NamesFiles::failedSaveIsReportedAndChangesNothing_data()
-{
+void tst_NamesFiles::failedSaveIsReportedAndChangesNothing_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("save as eng, too many entries") << "eng" << "";
-    QTest::newRow("save as into a missing folder") << "folder" << "";
-    QTest::newRow("save before any open") << "nopath" << "no file name was given";
+    QTest::newRow("save as eng, too many entries") << "eng"
+                                                   << "";
+    QTest::newRow("save as into a missing folder") << "folder"
+                                                   << "";
+    QTest::newRow("save before any open") << "nopath"
+                                          << "no file name was given";
 }
 
-void tst_NamesFiles::failedSaveIsReportedAndChangesNothing()
-{
+void tst_NamesFiles::failedSaveIsReportedAndChangesNothing() {
     QFETCH(QString, how);
     QFETCH(QString, reason);
     NamesFixture f;
@@ -528,8 +521,7 @@ void tst_NamesFiles::failedSaveIsReportedAndChangesNothing()
         QCOMPARE(NamesFixture::readFile(file), before);
 }
 
-void tst_NamesFiles::largestTableOpens()
-{
+void tst_NamesFiles::largestTableOpens() {
     NamesFixture f;
     const QString file = f.openTable(NamesFixture::numberedTable(quorvel::kMaxListEntries),
                                      QStringLiteral("largest.txt"), SaveFormat::Text);

@@ -40,7 +40,8 @@ constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"
 constexpr int kFontBasePoints = 8;
 
 // Keys the list keeps for moving its selection: Page Up, Page Down, End, Home and the four arrows.
-bool isListNavigationKey(int key) {
+bool isListNavigationKey(int key)
+{
     switch (key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
@@ -57,7 +58,8 @@ bool isListNavigationKey(int key) {
 }
 
 // Keys that take the edit box back to the list without committing.
-bool isEditLeaveKey(int key) {
+bool isEditLeaveKey(int key)
+{
     return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
@@ -66,7 +68,8 @@ bool isEditLeaveKey(int key) {
 Names::Names(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_codePage(codePage) {
+    , m_codePage(codePage)
+{
     setObjectName(QStringLiteral("Names"));
     setWindowTitle(QLatin1StringView(quorvel::kProgramName));
     setWindowIcon(programIcon());
@@ -79,7 +82,8 @@ Names::Names(WindowServices& services, const quorvel::CodePage& codePage, QWidge
 
 Names::~Names() = default;
 
-void Names::buildControls() {
+void Names::buildControls()
+{
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("NamesClient"));
     central->setMouseTracking(true);
@@ -100,8 +104,7 @@ void Names::buildControls() {
     m_li->installEventFilter(this);
     m_li->viewport()->setMouseTracking(true);
     m_li->viewport()->installEventFilter(this);
-    connect(m_li->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { selectionEffects(); });
+    connect(m_li->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionEffects(); });
     connect(m_li, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
 
     m_te = new QLineEdit(central);
@@ -124,15 +127,14 @@ void Names::buildControls() {
     m_tex->setObjectName(QStringLiteral("Tex"));
     m_tex->setTextFormat(Qt::PlainText);
     m_tex->setWordWrap(false);
-    m_tex->setGeometry(0, 0, m_services.twipsToPixelsX(kTexWidthTwips),
-                       m_services.twipsToPixelsY(kTexHeightTwips));
+    m_tex->setGeometry(0, 0, m_services.twipsToPixelsX(kTexWidthTwips), m_services.twipsToPixelsY(kTexHeightTwips));
     m_tex->hide();
 
     setTabOrder(m_li, m_te);
 }
 
-QAction* Names::addMenuAction(QMenu* menu, const char* name, const QString& caption,
-                              const QKeySequence& shortcut) {
+QAction* Names::addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1StringView(name));
     if (!shortcut.isEmpty()) {
@@ -143,32 +145,29 @@ QAction* Names::addMenuAction(QMenu* menu, const char* name, const QString& capt
     return action;
 }
 
-void Names::buildMenus() {
+void Names::buildMenus()
+{
     QMenuBar* bar = menuBar();
 
     m_menuFile = bar->addMenu(QStringLiteral("&File"));
     m_menuFile->setObjectName(QStringLiteral("menuFile"));
     connect(m_menuFile, &QMenu::aboutToShow, this, &Names::updateFileMenu);
-    connect(
-        addMenuAction(m_menuFile, "menuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-        &QAction::triggered, this, &Names::openCommand);
-    m_menuSave =
-        addMenuAction(m_menuFile, "menuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(addMenuAction(m_menuFile, "menuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &Names::openCommand);
+    m_menuSave = addMenuAction(m_menuFile, "menuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_menuSave, &QAction::triggered, this, &Names::saveCommand);
-    m_menuSaveAs =
-        addMenuAction(m_menuFile, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
+    m_menuSaveAs = addMenuAction(m_menuFile, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_menuSaveAs, &QAction::triggered, this, &Names::saveAsCommand);
     m_menuFile->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
-    connect(addMenuAction(m_menuFile, "menuQuit", QStringLiteral("&Quit"), QKeySequence()),
-            &QAction::triggered, this, &QWidget::close);
+    connect(addMenuAction(m_menuFile, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
+            &QWidget::close);
 
     QMenu* menuEdit = bar->addMenu(QStringLiteral("&Edit"));
     menuEdit->setObjectName(QStringLiteral("menuEdit"));
     connect(addMenuAction(menuEdit, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &Names::addEntry);
-    connect(
-        addMenuAction(menuEdit, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
-        &QAction::triggered, this, &Names::removeEntry);
+    connect(addMenuAction(menuEdit, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, &Names::removeEntry);
 
     QMenu* menuFont = bar->addMenu(QStringLiteral("F&ont"));
     menuFont->setObjectName(QStringLiteral("menuFont"));
@@ -176,8 +175,7 @@ void Names::buildMenus() {
                                      QKeySequence(Qt::CTRL | Qt::Key_T)};
     for (int n = 0; n < 3; ++n) {
         const QByteArray name = "mfont" + QByteArray::number(n);
-        QAction* action =
-            addMenuAction(menuFont, name.constData(), QLatin1StringView(kFontNames[n]), fontKeys[n]);
+        QAction* action = addMenuAction(menuFont, name.constData(), QLatin1StringView(kFontNames[n]), fontKeys[n]);
         connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
     }
 
@@ -192,7 +190,8 @@ void Names::buildMenus() {
             &QAction::triggered, this, &Names::aboutCommand);
 }
 
-void Names::placeAtStart() {
+void Names::placeAtStart()
+{
     const WindowServices& s = m_services;
     resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
     const QSize outer = frameGeometry().size();
@@ -201,7 +200,8 @@ void Names::placeAtStart() {
     move(s.twipsToPixelsX(left), s.twipsToPixelsY(top));
 }
 
-void Names::layoutControls() {
+void Names::layoutControls()
+{
     const WindowServices& s = m_services;
     const QWidget* client = centralWidget();
     const double width = s.pixelsToTwipsX(client->width());
@@ -211,27 +211,29 @@ void Names::layoutControls() {
     const double listHeight = height - kEditHeightTwips - kStatusHeightTwips - kListGapTwips;
     if (listHeight >= 0)
         m_li->setGeometry(0, 0, s.twipsToPixelsX(width), s.twipsToPixelsY(listHeight));
-    m_te->setGeometry(0, s.twipsToPixelsY(height - kEditHeightTwips - kStatusHeightTwips),
-                      s.twipsToPixelsX(width), s.twipsToPixelsY(kEditHeightTwips));
+    m_te->setGeometry(0, s.twipsToPixelsY(height - kEditHeightTwips - kStatusHeightTwips), s.twipsToPixelsX(width),
+                      s.twipsToPixelsY(kEditHeightTwips));
     m_st->setGeometry(0, s.twipsToPixelsY(height - kStatusHeightTwips), s.twipsToPixelsX(width),
                       s.twipsToPixelsY(kStatusHeightTwips));
     // Whether the edit box text fits depends on the width.
     longLineCheck();
 }
 
-const StringTable& Names::table() const {
+const StringTable& Names::table() const
+{
     return m_model->table();
 }
 
-int Names::currentIndex() const {
+int Names::currentIndex() const
+{
     const QModelIndex current = m_li->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void Names::selectEntry(int index) {
+void Names::selectEntry(int index)
+{
     QItemSelectionModel* selection = m_li->selectionModel();
-    const QModelIndex target =
-        (index >= 0 && index < table().count()) ? m_model->index(index) : QModelIndex();
+    const QModelIndex target = (index >= 0 && index < table().count()) ? m_model->index(index) : QModelIndex();
     if (target == m_li->currentIndex()) {
         if (target.isValid())
             selection->select(target, QItemSelectionModel::ClearAndSelect);
@@ -249,7 +251,8 @@ void Names::selectEntry(int index) {
     }
 }
 
-void Names::selectionEffects() {
+void Names::selectionEffects()
+{
     const int index = currentIndex();
     const int count = table().count();
     if (index >= 0) {
@@ -263,7 +266,8 @@ void Names::selectionEffects() {
     hideSearchWindow();
 }
 
-void Names::commitEdit() {
+void Names::commitEdit()
+{
     const int index = currentIndex();
     if (index >= 0) {
         const QByteArray bytes = StringTable::cutAtNul(m_codePage.fromText(m_te->text())).toByteArray();
@@ -275,7 +279,8 @@ void Names::commitEdit() {
     m_li->setFocus(Qt::OtherFocusReason);
 }
 
-void Names::addEntry() {
+void Names::addEntry()
+{
     if (!m_model->append(QByteArrayView())) {
         // The list holds no more entries.
         m_services.beep();
@@ -286,7 +291,8 @@ void Names::addEntry() {
     m_te->setFocus(Qt::OtherFocusReason);
 }
 
-void Names::removeEntry() {
+void Names::removeEntry()
+{
     int index = currentIndex();
     const QString text = index >= 0 ? m_model->text(index) : QString();
     if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(text),
@@ -301,7 +307,8 @@ void Names::removeEntry() {
     selectEntry(index);
 }
 
-void Names::chooseFont(int index) {
+void Names::chooseFont(int index)
+{
     if (index < 0 || index >= static_cast<int>(std::size(kFontNames)))
         return;
     QFont font(QLatin1StringView(kFontNames[index]), kFontBasePoints + index);
@@ -309,22 +316,25 @@ void Names::chooseFont(int index) {
     applyFont(font);
 }
 
-void Names::applyFont(const QFont& font) {
+void Names::applyFont(const QFont& font)
+{
     m_li->setFont(font);
     m_te->setFont(font);
     m_tex->setFont(font);
 }
 
-void Names::updateFileMenu() {
+void Names::updateFileMenu()
+{
     m_menuSave->setEnabled(m_changeState != ChangeState::Unchanged);
     m_menuSaveAs->setEnabled(!table().isEmpty());
 }
 
-void Names::closeEvent(QCloseEvent* event) {
+void Names::closeEvent(QCloseEvent* event)
+{
     if (m_changeState != ChangeState::Unchanged) {
-        const int answer = m_services.messageBox(
-            QStringLiteral("The file has been modified. Save changes before continuing?"),
-            WindowServices::YesNoCancelQuestion);
+        const int answer =
+            m_services.messageBox(QStringLiteral("The file has been modified. Save changes before continuing?"),
+                                  WindowServices::YesNoCancelQuestion);
         if (answer != WindowServices::Yes && answer != WindowServices::No) {
             event->ignore();
             return;
@@ -342,7 +352,8 @@ void Names::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-bool Names::isMenuShortcut(const QKeyEvent* event) const {
+bool Names::isMenuShortcut(const QKeyEvent* event) const
+{
     const QKeySequence pressed(event->keyCombination());
     for (const QAction* action : m_shortcutActions)
         if (action->shortcut() == pressed)
@@ -350,7 +361,8 @@ bool Names::isMenuShortcut(const QKeyEvent* event) const {
     return false;
 }
 
-bool Names::listKeyPress(QKeyEvent* event) {
+bool Names::listKeyPress(QKeyEvent* event)
+{
     const int key = event->key();
     if (isListNavigationKey(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
@@ -361,7 +373,8 @@ bool Names::listKeyPress(QKeyEvent* event) {
     return true;
 }
 
-bool Names::editKeyPress(QKeyEvent* event) {
+bool Names::editKeyPress(QKeyEvent* event)
+{
     const int key = event->key();
     if (isEditLeaveKey(key)) {
         m_li->setFocus(Qt::OtherFocusReason);
@@ -374,7 +387,8 @@ bool Names::editKeyPress(QKeyEvent* event) {
     return false;
 }
 
-bool Names::eventFilter(QObject* watched, QEvent* event) {
+bool Names::eventFilter(QObject* watched, QEvent* event)
+{
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // The edit box and the list claim keys such as Ctrl+A and Ctrl+C for themselves; the menu's
@@ -425,13 +439,15 @@ bool Names::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Names::ShowMSG(const QString& text) {
+void Names::ShowMSG(const QString& text)
+{
     if (!m_state)
         m_state = std::make_unique<State>(m_services);
     m_state->showMessage(text);
 }
 
-void Names::CloseMSG() {
+void Names::CloseMSG()
+{
     if (m_state)
         m_state->hide();
 }

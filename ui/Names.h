@@ -81,8 +81,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption,
-                           const QKeySequence& shortcut);
+    QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();
     void layoutControls();
 

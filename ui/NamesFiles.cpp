@@ -15,47 +15,50 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-const QString kModifiedQuestion =
-    QStringLiteral("The file has been modified. Save changes before continuing?");
+const QString kModifiedQuestion = QStringLiteral("The file has been modified. Save changes before continuing?");
 
 const QString kOpenTitle = QStringLiteral("Open Ingame Strings...");
-const QString kOpenFilter = QStringLiteral(
-    "All supported formats (*.ais;*.eng;*.fre;*.ger;*.txt;*.us)|*.ais;*.eng;*.fre;*.ger;*.txt;*.us|"
-    "Advanced Ingame Strings (*.ais)|*.ais|Ingame Strings (*.eng;*.fre;*.ger)|*.eng;*.fre;*.ger|"
-    "Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|All files (*.*)|*.*");
+const QString kOpenFilter =
+    QStringLiteral("All supported formats (*.ais;*.eng;*.fre;*.ger;*.txt;*.us)|*.ais;*.eng;*.fre;*.ger;*.txt;*.us|"
+                   "Advanced Ingame Strings (*.ais)|*.ais|Ingame Strings (*.eng;*.fre;*.ger)|*.eng;*.fre;*.ger|"
+                   "Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|All files (*.*)|*.*");
 const QString kRecognizing = QStringLiteral("Trying to recognize file...");
 
 const QString kSaveTitle = QStringLiteral("Save Ingame Strings...");
 // Save As offers every layout to a table the 16-bit layout can hold ...
-const QString kSaveFilterAll = QStringLiteral(
-    "Advanced Ingame Strings (*.ais)|*.ais|English Ingame String (*.eng)|*.eng|French Ingame String "
-    "(*.fre)|*.fre|"
-    "German Ingame String (*.ger)|*.ger|Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|"
-    "All files (*.*)|*.*");
+const QString kSaveFilterAll =
+    QStringLiteral("Advanced Ingame Strings (*.ais)|*.ais|English Ingame String (*.eng)|*.eng|French Ingame String "
+                   "(*.fre)|*.fre|"
+                   "German Ingame String (*.ger)|*.ger|Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|"
+                   "All files (*.*)|*.*");
 // ... and only the 32-bit layout and text to a larger one.
 const QString kSaveFilterLarge =
     QStringLiteral("Advanced Ingame Strings (*.ais)|*.ais|Text file (*.txt)|*.txt|All files (*.*)|*.*");
 const QString kSaving = QStringLiteral("Saving file...");
 const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
 
-QString unsupportedFormatQuestion(bool advanced) {
+QString unsupportedFormatQuestion(bool advanced)
+{
     return QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?")
                .arg(advanced ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")) +
            kCrLf + kCrLf + QStringLiteral("If you answer No, the file will be saved as text.");
 }
 
-QString fileMessage(const QString& path, quorvel::FileKind kind) {
-    return QStringLiteral("Filename: ") + path + kCrLf + QStringLiteral("Filetype: ") +
-           quorvel::fileKindText(kind) + kCrLf + kCrLf + QStringLiteral("Opening file...");
+QString fileMessage(const QString& path, quorvel::FileKind kind)
+{
+    return QStringLiteral("Filename: ") + path + kCrLf + QStringLiteral("Filetype: ") + quorvel::fileKindText(kind) +
+           kCrLf + kCrLf + QStringLiteral("Opening file...");
 }
 
-QString failureText(const QString& what, const quorvel::Error& error) {
+QString failureText(const QString& what, const quorvel::Error& error)
+{
     return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
 }
 
 } // namespace
 
-void Names::startUp(const QStringList& arguments) {
+void Names::startUp(const QStringList& arguments)
+{
     const QString text = arguments.join(QLatin1Char(' '));
     if (text.isEmpty())
         return;
@@ -69,7 +72,8 @@ void Names::startUp(const QStringList& arguments) {
     openCommand();
 }
 
-void Names::openCommand() {
+void Names::openCommand()
+{
     QString path;
     if (m_changeState == ChangeState::OpenStartupFile) {
         path = m_startupPath;
@@ -80,9 +84,8 @@ void Names::openCommand() {
             // The save has told the user why it failed; opening another file now would lose the edits.
             return;
         }
-        const std::optional<QString> chosen =
-            m_services.openFileDialog({kOpenTitle, kOpenFilter, m_currentPath,
-                                       WindowServices::FileMustExist | WindowServices::NoReadOnlyReturn});
+        const std::optional<QString> chosen = m_services.openFileDialog(
+            {kOpenTitle, kOpenFilter, m_currentPath, WindowServices::FileMustExist | WindowServices::NoReadOnlyReturn});
         if (!chosen)
             return;
         path = *chosen;
@@ -90,7 +93,8 @@ void Names::openCommand() {
     loadDocument(path);
 }
 
-void Names::loadDocument(const QString& path) {
+void Names::loadDocument(const QString& path)
+{
     // A failed open keeps the document as it was; at start-up that is the empty one under the first caption.
     const bool startup = m_changeState == ChangeState::OpenStartupFile;
     const ChangeState previousState = startup ? ChangeState::Unchanged : m_changeState;
@@ -125,23 +129,26 @@ void Names::loadDocument(const QString& path) {
     m_changeState = previousState;
     setWindowTitle(previousCaption);
     CloseMSG();
-    m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
-                          WindowServices::OkExclamation);
+    m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure), WindowServices::OkExclamation);
 }
 
-bool Names::SaveFile() {
+bool Names::SaveFile()
+{
     return saveDocument(SaveFormat::IngameStrings, m_currentPath);
 }
 
-bool Names::SaveFileADV() {
+bool Names::SaveFileADV()
+{
     return saveDocument(SaveFormat::AdvIngameStrings, m_currentPath);
 }
 
-bool Names::SaveTextFile() {
+bool Names::SaveTextFile()
+{
     return saveDocument(SaveFormat::Text, m_currentPath);
 }
 
-bool Names::saveDocument(SaveFormat format, const QString& path) {
+bool Names::saveDocument(SaveFormat format, const QString& path)
+{
     ShowMSG(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was.
@@ -160,13 +167,15 @@ bool Names::saveDocument(SaveFormat format, const QString& path) {
     return true;
 }
 
-void Names::saveCommand() {
+void Names::saveCommand()
+{
     if (m_changeState == ChangeState::Unchanged)
         return;
     SaveFile();
 }
 
-void Names::saveAsCommand() {
+void Names::saveAsCommand()
+{
     const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
     const std::optional<QString> chosen =
         m_services.saveFileDialog({kSaveTitle, large ? kSaveFilterLarge : kSaveFilterAll, m_currentPath,
@@ -176,8 +185,7 @@ void Names::saveAsCommand() {
         return;
     std::optional<SaveFormat> format = quorvel::saveFormatForPath(*chosen);
     if (!format) {
-        switch (
-            m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::YesNoCancelQuestion)) {
+        switch (m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::YesNoCancelQuestion)) {
         case WindowServices::Yes:
             format = large ? SaveFormat::AdvIngameStrings : SaveFormat::IngameStrings;
             break;

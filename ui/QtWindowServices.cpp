@@ -13,14 +13,16 @@ constexpr double kTwipsPerInch = 1440.0;
 // What a screen reports when none can be asked (96 dots per inch, 15 twips a pixel).
 constexpr double kFallbackDpi = 96.0;
 
-QScreen* screenOf(const QWidget* widget) {
+QScreen* screenOf(const QWidget* widget)
+{
     if (widget && widget->screen())
         return widget->screen();
     return QGuiApplication::primaryScreen();
 }
 
 // The texts hold Windows line ends; Qt's labels break at LF alone.
-QString displayText(const QString& text) {
+QString displayText(const QString& text)
+{
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
@@ -28,7 +30,8 @@ QString displayText(const QString& text) {
 
 } // namespace
 
-int QtWindowServices::messageBox(const QString& text, int buttons, const QString& title) {
+int QtWindowServices::messageBox(const QString& text, int buttons, const QString& title)
+{
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
     box.setText(displayText(text));
@@ -73,7 +76,8 @@ int QtWindowServices::messageBox(const QString& text, int buttons, const QString
     return Ok;
 }
 
-std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save) {
+std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save)
+{
     QFileDialog dialog(m_parent, request.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((request.flags & FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -91,38 +95,46 @@ std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& req
     return chosen.constFirst();
 }
 
-std::optional<QString> QtWindowServices::openFileDialog(const FileDialogRequest& request) {
+std::optional<QString> QtWindowServices::openFileDialog(const FileDialogRequest& request)
+{
     return fileDialog(request, false);
 }
 
-std::optional<QString> QtWindowServices::saveFileDialog(const FileDialogRequest& request) {
+std::optional<QString> QtWindowServices::saveFileDialog(const FileDialogRequest& request)
+{
     return fileDialog(request, true);
 }
 
-void QtWindowServices::beep() {
+void QtWindowServices::beep()
+{
     QApplication::beep();
 }
 
-QPoint QtWindowServices::cursorPos() const {
+QPoint QtWindowServices::cursorPos() const
+{
     return QCursor::pos();
 }
 
-QRect QtWindowServices::windowRect(const QWidget* window) const {
+QRect QtWindowServices::windowRect(const QWidget* window) const
+{
     return window ? window->frameGeometry() : QRect();
 }
 
-QSize QtWindowServices::screenSize() const {
+QSize QtWindowServices::screenSize() const
+{
     const QScreen* screen = screenOf(m_parent);
     return screen ? screen->geometry().size() : QSize();
 }
 
-double QtWindowServices::twipsPerPixelX() const {
+double QtWindowServices::twipsPerPixelX() const
+{
     const QScreen* screen = screenOf(m_parent);
     const double dpi = screen ? screen->logicalDotsPerInchX() : kFallbackDpi;
     return kTwipsPerInch / (dpi > 0 ? dpi : kFallbackDpi);
 }
 
-double QtWindowServices::twipsPerPixelY() const {
+double QtWindowServices::twipsPerPixelY() const
+{
     const QScreen* screen = screenOf(m_parent);
     const double dpi = screen ? screen->logicalDotsPerInchY() : kFallbackDpi;
     return kTwipsPerInch / (dpi > 0 ? dpi : kFallbackDpi);

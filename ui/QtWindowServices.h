@@ -10,8 +10,7 @@ public:
     // Boxes and dialogs are modal over this window (none: application modal).
     void setParentWindow(QWidget* window) { m_parent = window; }
 
-    int messageBox(const QString& text, int buttons,
-                   const QString& title = QStringLiteral("Quorvel")) override;
+    int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;

@@ -38,8 +38,7 @@ public:
     void setScreenSize(QSize size) { m_screen = size; }
     void setTwipsPerPixel(double x, double y);
 
-    int messageBox(const QString& text, int buttons,
-                   const QString& title = QStringLiteral("Quorvel")) override;
+    int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override { ++m_beeps; }

@@ -21,7 +21,8 @@ constexpr int kExposePollUs = 500;
 
 State::State(WindowServices& services, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , m_services(services) {
+    , m_services(services)
+{
     setObjectName(QStringLiteral("State"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -34,7 +35,8 @@ State::State(WindowServices& services, QWidget* parent)
     applySizingRule();
 }
 
-void State::setText(const QString& text) {
+void State::setText(const QString& text)
+{
     m_text = text;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -42,19 +44,19 @@ void State::setText(const QString& text) {
     applySizingRule();
 }
 
-void State::applySizingRule() {
+void State::applySizingRule()
+{
     const WindowServices& s = m_services;
     m_info->adjustSize();
     const QPoint inner = contentsRect().topLeft();
-    m_info->move(inner.x() + s.twipsToPixelsX(kInfoMarginTwips),
-                 inner.y() + s.twipsToPixelsY(kInfoMarginTwips));
+    m_info->move(inner.x() + s.twipsToPixelsX(kInfoMarginTwips), inner.y() + s.twipsToPixelsY(kInfoMarginTwips));
 
     // The frame allowance is measured each time: outer size (window-system frame included) less the inner
     // one.
     const QSize outer = frameGeometry().size();
     const QSize innerSize = contentsRect().size();
-    const double width = s.pixelsToTwipsX(outer.width() - innerSize.width()) +
-                         s.pixelsToTwipsX(m_info->width()) + 2 * kInfoMarginTwips;
+    const double width =
+        s.pixelsToTwipsX(outer.width() - innerSize.width()) + s.pixelsToTwipsX(m_info->width()) + 2 * kInfoMarginTwips;
     const double height = qRound(s.pixelsToTwipsY(outer.height() - innerSize.height()) +
                                  s.pixelsToTwipsY(m_info->height()) + 2 * kInfoMarginTwips);
     const double left = (s.screenWidthTwips() - width) / 2;
@@ -62,13 +64,13 @@ void State::applySizingRule() {
 
     // The frame's own share goes back out of the size Qt sets, which is the inner one on a managed window.
     const QSize frameExtra = outer - size();
-    const QRect target(s.twipsToPixelsX(left), s.twipsToPixelsY(top),
-                       s.twipsToPixelsX(width) - frameExtra.width(),
+    const QRect target(s.twipsToPixelsX(left), s.twipsToPixelsY(top), s.twipsToPixelsX(width) - frameExtra.width(),
                        s.twipsToPixelsY(height) - frameExtra.height());
     setGeometry(target);
 }
 
-void State::showMessage(const QString& text) {
+void State::showMessage(const QString& text)
+{
     setText(text);
     show();
     raise();
@@ -76,7 +78,8 @@ void State::showMessage(const QString& text) {
     emit messageShown(text);
 }
 
-void State::paintNow() {
+void State::paintNow()
+{
     // On a real display a newly shown window is mapped by the server first; until then a repaint draws
     // nothing. Only window-system events are let through meanwhile, never the user's input.
     QWindow* window = windowHandle();

@@ -1,6 +1,7 @@
 #include "WindowServices.h"
 
-QStringList WindowServices::qtNameFilters(const QString& filter) {
+QStringList WindowServices::qtNameFilters(const QString& filter)
+{
     QStringList filters;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {

@@ -50,8 +50,7 @@ public:
     virtual ~WindowServices() = default;
 
     // Modal; the title is the program's name unless given. Returns an Answer.
-    virtual int messageBox(const QString& text, int buttons,
-                           const QString& title = QStringLiteral("Quorvel")) = 0;
+    virtual int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;

@@ -19,14 +19,16 @@ struct NamesFixture {
     QTemporaryDir dir;
     std::unique_ptr<Names> names = std::make_unique<Names>(services);
 
-    static quorvel::StringTable tableOf(const QList<QByteArray>& entries) {
+    static quorvel::StringTable tableOf(const QList<QByteArray>& entries)
+    {
         quorvel::StringTable table;
         for (const QByteArray& entry : entries)
             table.append(entry);
         return table;
     }
 
-    static quorvel::StringTable numberedTable(int count) {
+    static quorvel::StringTable numberedTable(int count)
+    {
         quorvel::StringTable table;
         table.reserve(count);
         for (int i = 0; i < count; ++i)
@@ -36,7 +38,8 @@ struct NamesFixture {
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    QString writeFile(const QString& name, const QByteArray& bytes) const {
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
         const QString file = path(name);
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
@@ -44,25 +47,29 @@ struct NamesFixture {
         return file;
     }
 
-    static QByteArray readFile(const QString& file) {
+    static QByteArray readFile(const QString& file)
+    {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
     // Writes the table in the layout and opens it through the start-up open; answers its path.
-    QString open(const QList<QByteArray>& entries, const QString& name = QStringLiteral("table.eng")) {
+    QString open(const QList<QByteArray>& entries, const QString& name = QStringLiteral("table.eng"))
+    {
         return openTable(tableOf(entries), name);
     }
 
     QString openTable(const quorvel::StringTable& table, const QString& name,
-                      quorvel::SaveFormat format = quorvel::SaveFormat::IngameStrings) {
+                      quorvel::SaveFormat format = quorvel::SaveFormat::IngameStrings)
+    {
         const QString file = writeFile(name, quorvel::writeTable(format, table).value());
         names->startUp({file});
         return file;
     }
 
     // Shortcuts act only in the active window.
-    bool showActive() {
+    bool showActive()
+    {
         names->show();
         names->activateWindow();
         return QTest::qWaitForWindowActive(names.get());

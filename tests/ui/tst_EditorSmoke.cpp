@@ -29,7 +29,8 @@ constexpr unsigned long kBlockedSeconds = 4;
 constexpr char kStatusWindowHelper[] = "--status-window-helper";
 
 QString runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-                QByteArray* output = nullptr) {
+                QByteArray* output = nullptr)
+{
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, arguments);
@@ -38,13 +39,13 @@ QString runTool(const QString& program, const QStringList& arguments, const QPro
     if (output)
         *output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("%1 failed: %2")
-            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
     return QString();
 }
 
 // Mean brightness (0 to 255) of an image.
-double brightness(const QImage& image) {
+double brightness(const QImage& image)
+{
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -54,7 +55,8 @@ double brightness(const QImage& image) {
 
 // Runs in a child process on the X display: puts a status message up, then blocks the event loop the way a
 // long open does, so the parent can look at the screen meanwhile.
-int statusWindowHelper(int argc, char* argv[]) {
+int statusWindowHelper(int argc, char* argv[])
+{
     QApplication app(argc, argv);
     QtWindowServices services;
     Names names(services);
@@ -87,18 +89,16 @@ private:
     QString m_import;
 };
 
-void tst_EditorSmoke::initTestCase() {
+void tst_EditorSmoke::initTestCase()
+{
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
-        QSKIP(
-            "Xvfb is not installed (Debian package xvfb): the editor cannot be run on a real X display here");
+        QSKIP("Xvfb is not installed (Debian package xvfb): the editor cannot be run on a real X display here");
     m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     m_import = QStandardPaths::findExecutable(QStringLiteral("import"));
     if (m_xdotool.isEmpty() || m_import.isEmpty())
-        QSKIP(
-            "xdotool or ImageMagick's import is not installed: the window cannot be found and photographed");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"),
-             "QUORVEL_BIN_DIR names the folder of the editor");
+        QSKIP("xdotool or ImageMagick's import is not installed: the window cannot be found and photographed");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
 
     // Xvfb picks a free display itself and writes its number to the descriptor given (here its stdout).
     m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -115,7 +115,8 @@ void tst_EditorSmoke::initTestCase() {
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 }
 
-void tst_EditorSmoke::cleanupTestCase() {
+void tst_EditorSmoke::cleanupTestCase()
+{
     if (m_xvfb.state() != QProcess::NotRunning) {
         m_xvfb.terminate();
         if (!m_xvfb.waitForFinished(5000))
@@ -123,23 +124,24 @@ void tst_EditorSmoke::cleanupTestCase() {
     }
 }
 
-QProcessEnvironment tst_EditorSmoke::xEnvironment() const {
+QProcessEnvironment tst_EditorSmoke::xEnvironment() const
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
 }
 
-void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine() {
+void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine()
+{
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // A blank and capitals in the name: the shell's two arguments make one path again, lower-cased in the
     // caption.
     const QString path = dir.filePath(QStringLiteral("Outpost Units.ENG"));
     quorvel::StringTable table;
-    for (const char* entry :
-         {"Harvester Mk II", "Ironwood Barracks", "Tidewatch Radar Dome",
-          "Mission 1: Secure the river crossing before the convoy arrives.", "Unit ready."})
+    for (const char* entry : {"Harvester Mk II", "Ironwood Barracks", "Tidewatch Radar Dome",
+                              "Mission 1: Secure the river crossing before the convoy arrives.", "Unit ready."})
         table.append(entry);
     {
         QFile file(path);
@@ -177,8 +179,7 @@ void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine() {
 
     // Give the window a moment to paint, then photograph it for a look.
     QTest::qWait(500);
-    const QString shot =
-        QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../quorvel-smoke.png"));
+    const QString shot = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../quorvel-smoke.png"));
     QCOMPARE(runTool(m_import, {QStringLiteral("-window"), window, shot}, xEnvironment()), QString());
     const QImage image(shot);
     QVERIFY(!image.isNull());
@@ -188,11 +189,9 @@ void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine() {
 
     // A user's edit: Enter in the list goes to the edit box with the text selected, typing replaces it,
     // Enter commits, Ctrl+S writes the 16-bit layout back.
-    QCOMPARE(
-        runTool(m_xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, xEnvironment()),
-        QString());
-    QCOMPARE(runTool(m_xdotool,
-                     {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")},
+    QCOMPARE(runTool(m_xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, xEnvironment()),
+             QString());
+    QCOMPARE(runTool(m_xdotool, {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")},
                      xEnvironment()),
              QString());
     QCOMPARE(runTool(m_xdotool,
@@ -200,9 +199,9 @@ void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine() {
                       QStringLiteral("Harvester Mk III")},
                      xEnvironment()),
              QString());
-    QCOMPARE(runTool(m_xdotool, {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("ctrl+s")},
-                     xEnvironment()),
-             QString());
+    QCOMPARE(
+        runTool(m_xdotool, {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("ctrl+s")}, xEnvironment()),
+        QString());
     table.setEntry(0, "Harvester Mk III");
     const QByteArray expected = quorvel::writeTable(quorvel::SaveFormat::IngameStrings, table).value();
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -217,7 +216,8 @@ void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine() {
         quorvel.kill();
 }
 
-void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked() {
+void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked()
+{
     QProcess helper;
     helper.setProcessEnvironment(xEnvironment());
     helper.start(QCoreApplication::applicationFilePath(), {QLatin1StringView(kStatusWindowHelper)});
@@ -236,16 +236,13 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked() {
     // The helper's event loop is blocked now: whatever is on the screen was painted within ShowMSG.
     const QString shot =
         QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../quorvel-status.png"));
-    QCOMPARE(runTool(m_import,
-                     {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                      QStringLiteral("%1x%2+%3+%4")
-                          .arg(frame.width())
-                          .arg(frame.height())
-                          .arg(frame.x())
-                          .arg(frame.y()),
-                      shot},
-                     xEnvironment()),
-             QString());
+    QCOMPARE(
+        runTool(m_import,
+                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                 QStringLiteral("%1x%2+%3+%4").arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y()),
+                 shot},
+                xEnvironment()),
+        QString());
     QVERIFY(helper.state() == QProcess::Running);
     const QImage image(shot);
     QVERIFY(!image.isNull());
@@ -253,7 +250,8 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked() {
     helper.waitForFinished(kBlockedSeconds * 1000 + kStartTimeoutMs);
 }
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     if (argc > 1 && std::strcmp(argv[1], kStatusWindowHelper) == 0)
         return statusWindowHelper(argc, argv);
     QApplication app(argc, argv);

@@ -17,11 +17,13 @@ namespace {
 const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
 
 // 15 twips a pixel on the scripted screen.
-constexpr int px(int twips) {
+constexpr int px(int twips)
+{
     return twips / 15;
 }
 
-QString statusLine(const QString& path, int position, int count) {
+QString statusLine(const QString& path, int position, int count)
+{
     return QStringLiteral("%1 : %2 / %3").arg(path).arg(position).arg(count);
 }
 
@@ -55,14 +57,14 @@ private slots:
     void closingAsksAboutChanges();
 };
 
-void tst_Names::startsCentredWithTheDesignSize() {
+void tst_Names::startsCentredWithTheDesignSize()
+{
     NamesFixture f;
     QCOMPARE(f.names->windowTitle(), QStringLiteral("Quorvel"));
     QVERIFY(!f.names->windowIcon().isNull());
     QCOMPARE(f.names->size(), QSize(px(6990), px(4725)));
     // Centred in twips, not rounded before the conversion: (15360 - 4725) / 2 twips is 354.5 pixels.
-    QCOMPARE(f.names->pos(),
-             QPoint(qRound((1280 * 15 - 6990) / 2.0 / 15), qRound((1024 * 15 - 4725) / 2.0 / 15)));
+    QCOMPARE(f.names->pos(), QPoint(qRound((1280 * 15 - 6990) / 2.0 / 15), qRound((1024 * 15 - 4725) / 2.0 / 15)));
     QCOMPARE(f.names->pos(), QPoint(407, 355));
     QVERIFY(f.names->Tex()->isHidden());
     QVERIFY(f.showActive());
@@ -70,7 +72,8 @@ void tst_Names::startsCentredWithTheDesignSize() {
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_Names::menusCarryCaptionsAndShortcuts_data() {
+void tst_Names::menusCarryCaptionsAndShortcuts_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
@@ -98,7 +101,8 @@ void tst_Names::menusCarryCaptionsAndShortcuts_data() {
                            << "&About..." << QKeySequence(Qt::Key_F1);
 }
 
-void tst_Names::menusCarryCaptionsAndShortcuts() {
+void tst_Names::menusCarryCaptionsAndShortcuts()
+{
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
@@ -116,7 +120,8 @@ void tst_Names::menusCarryCaptionsAndShortcuts() {
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ont", "&Search", "&Help"}));
 }
 
-void tst_Names::layoutFillsTheWindow() {
+void tst_Names::layoutFillsTheWindow()
+{
     NamesFixture f;
     QVERIFY(f.showActive());
     f.names->resize(600, 450);
@@ -136,14 +141,16 @@ void tst_Names::layoutFillsTheWindow() {
     QCOMPARE(f.names->St()->geometry(), QRect(0, px(300) - px(255), w, px(255)));
 }
 
-void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data() {
+void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data()
+{
     QTest::addColumn<QString>("way");
     QTest::newRow("click") << "click";
     QTest::newRow("down key") << "key";
     QTest::newRow("program") << "program";
 }
 
-void tst_Names::selectionEffectsFollowEveryWayOfSelecting() {
+void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
+{
     QFETCH(QString, way);
     NamesFixture f;
     const QString file = f.open(kFive);
@@ -172,7 +179,8 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting() {
     QCOMPARE(f.services.messages().size(), 0);
 }
 
-void tst_Names::dragOverTheListFollowsThePointer() {
+void tst_Names::dragOverTheListFollowsThePointer()
+{
     NamesFixture f;
     f.open(kFive);
     QVERIFY(f.showActive());
@@ -189,13 +197,14 @@ void tst_Names::dragOverTheListFollowsThePointer() {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(3));
 
     // Moving with the right button leaves the selection alone.
-    QMouseEvent move(QEvent::MouseMove, centre(1), viewport->mapToGlobal(centre(1)), Qt::NoButton,
-                     Qt::RightButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, centre(1), viewport->mapToGlobal(centre(1)), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QCOMPARE(f.names->currentIndex(), 3);
 }
 
-void tst_Names::keysInTheListGoToTheEditBox_data() {
+void tst_Names::keysInTheListGoToTheEditBox_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::newRow("letter") << int(Qt::Key_X) << "x";
@@ -204,7 +213,8 @@ void tst_Names::keysInTheListGoToTheEditBox_data() {
     QTest::newRow("digit") << int(Qt::Key_7) << "7";
 }
 
-void tst_Names::keysInTheListGoToTheEditBox() {
+void tst_Names::keysInTheListGoToTheEditBox()
+{
     QFETCH(int, key);
     QFETCH(QString, text);
     NamesFixture f;
@@ -224,7 +234,8 @@ void tst_Names::keysInTheListGoToTheEditBox() {
     QCOMPARE(f.te()->text(), QStringLiteral("Z"));
 }
 
-void tst_Names::keysInTheEditBox() {
+void tst_Names::keysInTheEditBox()
+{
     NamesFixture f;
     f.open(kFive);
     QVERIFY(f.showActive());
@@ -258,7 +269,8 @@ void tst_Names::keysInTheEditBox() {
     QCOMPARE(f.names->currentIndex(), 2);
 }
 
-void tst_Names::enterCommitsOnlyAChange_data() {
+void tst_Names::enterCommitsOnlyAChange_data()
+{
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
@@ -266,14 +278,14 @@ void tst_Names::enterCommitsOnlyAChange_data() {
     QTest::newRow("untouched") << QByteArray("Bravo") << QString() << QByteArray("Bravo") << false;
     QTest::newRow("letter case") << QByteArray("Bravo") << "BRAVO" << QByteArray("BRAVO") << true;
     QTest::newRow("new text") << QByteArray("Bravo") << "Tank" << QByteArray("Tank") << true;
-    QTest::newRow("control bytes untouched")
-        << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << QString()
-        << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << false;
+    QTest::newRow("control bytes untouched") << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << QString()
+                                             << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << false;
     QTest::newRow("code page bytes") << QByteArray("x") << QString::fromUtf8("Caf\u00e9 \u20ac")
                                      << QByteArray("Caf\xe9 \x80") << true;
 }
 
-void tst_Names::enterCommitsOnlyAChange() {
+void tst_Names::enterCommitsOnlyAChange()
+{
     QFETCH(QByteArray, entry);
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
@@ -295,7 +307,8 @@ void tst_Names::enterCommitsOnlyAChange() {
     QCOMPARE(f.names->table().count(), 2);
 }
 
-void tst_Names::menuShortcutsWinOverTheEditBox_data() {
+void tst_Names::menuShortcutsWinOverTheEditBox_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("family");
@@ -307,7 +320,8 @@ void tst_Names::menuShortcutsWinOverTheEditBox_data() {
     QTest::newRow("ctrl+d removes") << int(Qt::Key_D) << 5 << QString() << 1;
 }
 
-void tst_Names::menuShortcutsWinOverTheEditBox() {
+void tst_Names::menuShortcutsWinOverTheEditBox()
+{
     QFETCH(int, key);
     QFETCH(int, count);
     QFETCH(QString, family);
@@ -329,7 +343,8 @@ void tst_Names::menuShortcutsWinOverTheEditBox() {
     }
 }
 
-void tst_Names::addAppendsAnEmptyEntry() {
+void tst_Names::addAppendsAnEmptyEntry()
+{
     NamesFixture f;
     QVERIFY(f.showActive());
     QTest::keyClick(f.li(), Qt::Key_A, Qt::ControlModifier);
@@ -353,7 +368,8 @@ void tst_Names::addAppendsAnEmptyEntry() {
     QCOMPARE(f.names->changeState(), ChangeState::Changed);
 }
 
-void tst_Names::addOnAFullTableBeeps() {
+void tst_Names::addOnAFullTableBeeps()
+{
     NamesFixture f;
     f.openTable(NamesFixture::numberedTable(quorvel::kMaxListEntries), QStringLiteral("full.txt"),
                 quorvel::SaveFormat::Text);
@@ -366,7 +382,8 @@ void tst_Names::addOnAFullTableBeeps() {
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_Names::removeAsksAndSelectsTheNextEntry() {
+void tst_Names::removeAsksAndSelectsTheNextEntry()
+{
     NamesFixture f;
     const QString file = f.open(kFive);
     QVERIFY(f.showActive());
@@ -414,7 +431,8 @@ void tst_Names::removeAsksAndSelectsTheNextEntry() {
     QVERIFY(f.names->table().isEmpty());
 }
 
-void tst_Names::fontMenuSetsTheFont_data() {
+void tst_Names::fontMenuSetsTheFont_data()
+{
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
@@ -423,7 +441,8 @@ void tst_Names::fontMenuSetsTheFont_data() {
     QTest::newRow("terminal") << 2 << "Terminal" << 10;
 }
 
-void tst_Names::fontMenuSetsTheFont() {
+void tst_Names::fontMenuSetsTheFont()
+{
     QFETCH(int, index);
     QFETCH(QString, family);
     QFETCH(int, points);
@@ -433,8 +452,8 @@ void tst_Names::fontMenuSetsTheFont() {
     const QRect editBefore = f.te()->geometry();
     const QRect statusBefore = f.names->St()->geometry();
     f.names->findChild<QAction*>(QStringLiteral("mfont%1").arg(index))->trigger();
-    for (const QWidget* widget : {static_cast<QWidget*>(f.li()), static_cast<QWidget*>(f.te()),
-                                  static_cast<QWidget*>(f.names->Tex())}) {
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(f.li()), static_cast<QWidget*>(f.te()), static_cast<QWidget*>(f.names->Tex())}) {
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pointSize(), points);
         QVERIFY(!widget->font().bold());
@@ -443,7 +462,8 @@ void tst_Names::fontMenuSetsTheFont() {
     QCOMPARE(f.names->St()->geometry(), statusBefore);
 }
 
-void tst_Names::fileMenuEnablingWhenItDropsDown() {
+void tst_Names::fileMenuEnablingWhenItDropsDown()
+{
     NamesFixture f;
     QVERIFY(f.showActive());
     auto* menuFile = f.names->findChild<QMenu*>(QStringLiteral("menuFile"));
@@ -482,7 +502,8 @@ void tst_Names::fileMenuEnablingWhenItDropsDown() {
     QVERIFY(saveAs->isEnabled());
 }
 
-void tst_Names::closingAsksAboutChanges_data() {
+void tst_Names::closingAsksAboutChanges_data()
+{
     QTest::addColumn<bool>("edited");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("failingPath");
@@ -495,7 +516,8 @@ void tst_Names::closingAsksAboutChanges_data() {
     QTest::newRow("yes, save fails") << true << int(WindowServices::Yes) << true << false << false;
 }
 
-void tst_Names::closingAsksAboutChanges() {
+void tst_Names::closingAsksAboutChanges()
+{
     QFETCH(bool, edited);
     QFETCH(int, answer);
     QFETCH(bool, failingPath);

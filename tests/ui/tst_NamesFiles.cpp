@@ -32,7 +32,8 @@ const QString kSaveFilterLarge =
     QStringLiteral("Advanced Ingame Strings (*.ais)|*.ais|Text file (*.txt)|*.txt|All files (*.*)|*.*");
 const QString kModified = QStringLiteral("The file has been modified. Save changes before continuing?");
 
-QString fileMessage(const QString& path, const QString& kind) {
+QString fileMessage(const QString& path, const QString& kind)
+{
     return QStringLiteral("Filename: %1\r\nFiletype: %2\r\n\r\nOpening file...").arg(path, kind);
 }
 
@@ -43,7 +44,8 @@ struct StatusLog {
 
     // Puts the status window up once to create it; the offscreen platform activates every window it
     // shows, so a visible main window is activated again for its shortcuts.
-    bool watch(Names& names) {
+    bool watch(Names& names)
+    {
         names.ShowMSG(QString());
         names.CloseMSG();
         QObject::connect(names.statusWindow(), &State::messageShown, names.statusWindow(),
@@ -59,13 +61,15 @@ struct StatusLog {
 };
 
 // Commits text into the selected entry the way the user does.
-void edit(NamesFixture& f, const QString& text) {
+void edit(NamesFixture& f, const QString& text)
+{
     f.te()->setFocus();
     f.te()->setText(text);
     QTest::keyClick(f.te(), Qt::Key_Return);
 }
 
-QByteArray bytesOf(SaveFormat format, const StringTable& table) {
+QByteArray bytesOf(SaveFormat format, const StringTable& table)
+{
     return quorvel::writeTable(format, table).value();
 }
 
@@ -97,14 +101,15 @@ private slots:
     void largestTableOpens();
 };
 
-void tst_NamesFiles::openRecognizesEachKind_data() {
+void tst_NamesFiles::openRecognizesEachKind_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QList<QByteArray>>("entries");
     const StringTable three = NamesFixture::tableOf(kThree);
-    QTest::newRow("ingame strings") << "a.eng" << bytesOf(SaveFormat::IngameStrings, three)
-                                    << "Ingame Strings" << kThree;
+    QTest::newRow("ingame strings") << "a.eng" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings"
+                                    << kThree;
     QTest::newRow("ingame strings named txt")
         << "a.txt" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings" << kThree;
     QTest::newRow("advanced ingame strings")
@@ -113,8 +118,8 @@ void tst_NamesFiles::openRecognizesEachKind_data() {
     // 100 bytes with a NUL among them: a header of four ignored bytes, then the entries.
     QByteArray binary("\0\0\0\0One\0Two\0", 12);
     binary += QByteArray(100 - binary.size() - 1, 'x') + '\0';
-    QTest::newRow("binary, 100 bytes")
-        << "a.dat" << binary << "Binary" << QList<QByteArray>{"One", "Two", QByteArray(87, 'x'), ""};
+    QTest::newRow("binary, 100 bytes") << "a.dat" << binary << "Binary"
+                                       << QList<QByteArray>{"One", "Two", QByteArray(87, 'x'), ""};
     QByteArray short99 = binary.left(99);
     // One line of text, which ends at its first NUL.
     QTest::newRow("99 bytes are text") << "a.dat" << short99 << "Unknown" << QList<QByteArray>{""};
@@ -122,7 +127,8 @@ void tst_NamesFiles::openRecognizesEachKind_data() {
                           << QList<QByteArray>{"first line", "second", "third"};
 }
 
-void tst_NamesFiles::openRecognizesEachKind() {
+void tst_NamesFiles::openRecognizesEachKind()
+{
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, kind);
@@ -145,8 +151,7 @@ void tst_NamesFiles::openRecognizesEachKind() {
     QCOMPARE(dialog.request.initialName, previous);
     QCOMPARE(dialog.request.flags, 0x9000);
 
-    QCOMPARE(log.messages,
-             (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, kind)}));
+    QCOMPARE(log.messages, (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, kind)}));
     QVERIFY(log.mainWindowHidden);
     QVERIFY(f.names->isVisible());
     QVERIFY(!f.names->statusWindow()->isVisible());
@@ -160,7 +165,8 @@ void tst_NamesFiles::openRecognizesEachKind() {
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::openAsksAboutUnsavedChanges_data() {
+void tst_NamesFiles::openAsksAboutUnsavedChanges_data()
+{
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("failingSave");
     QTest::newRow("no drops the edits") << int(WindowServices::No) << false;
@@ -168,21 +174,21 @@ void tst_NamesFiles::openAsksAboutUnsavedChanges_data() {
     QTest::newRow("yes, the save fails") << int(WindowServices::Yes) << true;
 }
 
-void tst_NamesFiles::openAsksAboutUnsavedChanges() {
+void tst_NamesFiles::openAsksAboutUnsavedChanges()
+{
     QFETCH(int, answer);
     QFETCH(bool, failingSave);
     NamesFixture f;
     // A text file: Yes writes the 16-bit layout into it.
-    const QString old =
-        f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    const QString old = f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
     const QByteArray oldBytes = NamesFixture::readFile(old);
     QVERIFY(f.showActive());
     edit(f, QStringLiteral("Edited"));
     const StringTable edited = f.names->table();
     if (failingSave)
         QVERIFY(QFile::remove(old) && QDir().mkdir(old));
-    const QString next = f.writeFile(QStringLiteral("next.eng"),
-                                     bytesOf(SaveFormat::IngameStrings, NamesFixture::tableOf({"Next"})));
+    const QString next =
+        f.writeFile(QStringLiteral("next.eng"), bytesOf(SaveFormat::IngameStrings, NamesFixture::tableOf({"Next"})));
     f.services.answer(answer);
     f.services.choose(next);
     f.names->openCommand();
@@ -205,7 +211,8 @@ void tst_NamesFiles::openAsksAboutUnsavedChanges() {
              answer == WindowServices::Yes ? bytesOf(SaveFormat::IngameStrings, edited) : oldBytes);
 }
 
-void tst_NamesFiles::cancelledOpenChangesNothing() {
+void tst_NamesFiles::cancelledOpenChangesNothing()
+{
     NamesFixture f;
     const QString file = f.open(kThree);
     QVERIFY(f.showActive());
@@ -224,7 +231,8 @@ void tst_NamesFiles::cancelledOpenChangesNothing() {
     QCOMPARE(f.services.messages().size(), 1);
 }
 
-void tst_NamesFiles::failedOpenKeepsTheDocument_data() {
+void tst_NamesFiles::failedOpenKeepsTheDocument_data()
+{
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << "missing"
@@ -235,7 +243,8 @@ void tst_NamesFiles::failedOpenKeepsTheDocument_data() {
                                                     << "";
 }
 
-void tst_NamesFiles::failedOpenKeepsTheDocument() {
+void tst_NamesFiles::failedOpenKeepsTheDocument()
+{
     QFETCH(QString, what);
     QFETCH(QString, reason);
     NamesFixture f;
@@ -265,13 +274,13 @@ void tst_NamesFiles::failedOpenKeepsTheDocument() {
     QCOMPARE(f.services.messages().size(), 2);
     const ScriptedWindowServices::Message& message = f.services.messages().at(1);
     QCOMPARE(message.buttons, int(WindowServices::OkExclamation));
-    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")),
-             qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")), qPrintable(message.text));
     QVERIFY(message.text.contains(reason));
     QVERIFY(message.text.endsWith(QLatin1Char('.')));
 }
 
-void tst_NamesFiles::emptyFileOpensAsAnEmptyTable() {
+void tst_NamesFiles::emptyFileOpensAsAnEmptyTable()
+{
     NamesFixture f;
     f.open(kThree);
     QVERIFY(f.showActive());
@@ -288,7 +297,8 @@ void tst_NamesFiles::emptyFileOpensAsAnEmptyTable() {
     QVERIFY(f.names->isVisible());
 }
 
-void tst_NamesFiles::startUpOpensTheCommandLineFile_data() {
+void tst_NamesFiles::startUpOpensTheCommandLineFile_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("argument");
@@ -301,7 +311,8 @@ void tst_NamesFiles::startUpOpensTheCommandLineFile_data() {
     QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false;
 }
 
-void tst_NamesFiles::startUpOpensTheCommandLineFile() {
+void tst_NamesFiles::startUpOpensTheCommandLineFile()
+{
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, argument);
@@ -326,10 +337,10 @@ void tst_NamesFiles::startUpOpensTheCommandLineFile() {
     QCOMPARE(f.names->St()->text(), QStringLiteral("%1 : 1 / 3").arg(file));
 }
 
-void tst_NamesFiles::saveWritesTheSixteenBitLayout() {
+void tst_NamesFiles::saveWritesTheSixteenBitLayout()
+{
     NamesFixture f;
-    const QString file =
-        f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
+    const QString file = f.openTable(NamesFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
     const QByteArray before = NamesFixture::readFile(file);
     QVERIFY(f.showActive());
     StatusLog log;
@@ -350,7 +361,8 @@ void tst_NamesFiles::saveWritesTheSixteenBitLayout() {
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::saveAsChoosesByExtension_data() {
+void tst_NamesFiles::saveAsChoosesByExtension_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
     QTest::newRow("ais") << "out.ais" << int(SaveFormat::AdvIngameStrings);
@@ -363,7 +375,8 @@ void tst_NamesFiles::saveAsChoosesByExtension_data() {
     QTest::newRow("txt") << "out.txt" << int(SaveFormat::Text);
 }
 
-void tst_NamesFiles::saveAsChoosesByExtension() {
+void tst_NamesFiles::saveAsChoosesByExtension()
+{
     QFETCH(QString, name);
     QFETCH(int, format);
     NamesFixture f;
@@ -378,29 +391,30 @@ void tst_NamesFiles::saveAsChoosesByExtension() {
 
     const auto saveFormat = SaveFormat(format);
     QCOMPARE(NamesFixture::readFile(target), bytesOf(saveFormat, f.names->table()));
-    QCOMPARE(log.messages,
-             QStringList{saveFormat == SaveFormat::AdvIngameStrings
-                             ? QStringLiteral("Saving file as Advanced Ingame Strings (slow)...")
-                             : QStringLiteral("Saving file...")});
+    QCOMPARE(log.messages, QStringList{saveFormat == SaveFormat::AdvIngameStrings
+                                           ? QStringLiteral("Saving file as Advanced Ingame Strings (slow)...")
+                                           : QStringLiteral("Saving file...")});
     QCOMPARE(f.names->currentPath(), target);
     QCOMPARE(f.names->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
 }
 
-void tst_NamesFiles::saveAsOffersFiltersByTableSize_data() {
+void tst_NamesFiles::saveAsOffersFiltersByTableSize_data()
+{
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("filter");
     QTest::newRow("5000 entries") << 5000 << kSaveFilterAll;
     QTest::newRow("5001 entries") << 5001 << kSaveFilterLarge;
 }
 
-void tst_NamesFiles::saveAsOffersFiltersByTableSize() {
+void tst_NamesFiles::saveAsOffersFiltersByTableSize()
+{
     QFETCH(int, entries);
     QFETCH(QString, filter);
     NamesFixture f;
-    const QString file = f.openTable(NamesFixture::numberedTable(entries), QStringLiteral("big.ais"),
-                                     SaveFormat::AdvIngameStrings);
+    const QString file =
+        f.openTable(NamesFixture::numberedTable(entries), QStringLiteral("big.ais"), SaveFormat::AdvIngameStrings);
     f.services.choose(std::nullopt);
     f.names->saveAsCommand();
     QCOMPARE(f.services.dialogs().size(), 1);
@@ -413,7 +427,8 @@ void tst_NamesFiles::saveAsOffersFiltersByTableSize() {
     QCOMPARE(f.names->currentPath(), file);
 }
 
-void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data() {
+void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data()
+{
     QTest::addColumn<int>("entries");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("format"); // -1: nothing written
@@ -425,13 +440,14 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames_data() {
     QTest::newRow("large, cancel") << 5001 << int(WindowServices::Cancel) << -1;
 }
 
-void tst_NamesFiles::saveAsAsksAboutUnsupportedNames() {
+void tst_NamesFiles::saveAsAsksAboutUnsupportedNames()
+{
     QFETCH(int, entries);
     QFETCH(int, answer);
     QFETCH(int, format);
     NamesFixture f;
-    const QString file = f.openTable(NamesFixture::numberedTable(entries), QStringLiteral("table.ais"),
-                                     SaveFormat::AdvIngameStrings);
+    const QString file =
+        f.openTable(NamesFixture::numberedTable(entries), QStringLiteral("table.ais"), SaveFormat::AdvIngameStrings);
     f.names->selectEntry(0);
     edit(f, QStringLiteral("Edited"));
     const QString caption = f.names->windowTitle();
@@ -444,9 +460,8 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames() {
     QCOMPARE(f.services.messages().size(), 1);
     const bool large = entries > quorvel::kMaxEntriesForIngameSaveAs;
     QCOMPARE(f.services.messages().at(0).text,
-             QStringLiteral(
-                 "You are saving to unsupported file format. Do you want file to be saved as %1?\r\n\r\n"
-                 "If you answer No, the file will be saved as text.")
+             QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?\r\n\r\n"
+                            "If you answer No, the file will be saved as text.")
                  .arg(large ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")));
     QCOMPARE(f.services.messages().at(0).buttons, int(WindowServices::YesNoCancelQuestion));
     if (format < 0) {
@@ -461,7 +476,8 @@ void tst_NamesFiles::saveAsAsksAboutUnsupportedNames() {
     QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
 }
 
-void tst_NamesFiles::failedSaveIsReportedAndChangesNothing_data() {
+void tst_NamesFiles::failedSaveIsReportedAndChangesNothing_data()
+{
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
     QTest::newRow("save as eng, too many entries") << "eng"
@@ -472,7 +488,8 @@ void tst_NamesFiles::failedSaveIsReportedAndChangesNothing_data() {
                                           << "no file name was given";
 }
 
-void tst_NamesFiles::failedSaveIsReportedAndChangesNothing() {
+void tst_NamesFiles::failedSaveIsReportedAndChangesNothing()
+{
     QFETCH(QString, how);
     QFETCH(QString, reason);
     NamesFixture f;
@@ -521,7 +538,8 @@ void tst_NamesFiles::failedSaveIsReportedAndChangesNothing() {
         QCOMPARE(NamesFixture::readFile(file), before);
 }
 
-void tst_NamesFiles::largestTableOpens() {
+void tst_NamesFiles::largestTableOpens()
+{
     NamesFixture f;
     const QString file = f.openTable(NamesFixture::numberedTable(quorvel::kMaxListEntries),
                                      QStringLiteral("largest.txt"), SaveFormat::Text);

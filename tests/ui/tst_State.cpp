@@ -13,7 +13,8 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
 // The label's own size for the text, measured by a label like it.
-QSize labelSize(const QString& lines, const QFont& font) {
+QSize labelSize(const QString& lines, const QFont& font)
+{
     // A child label: a top-level one would be held to the screen's size.
     QWidget parent;
     QLabel label(&parent);
@@ -27,7 +28,8 @@ QSize labelSize(const QString& lines, const QFont& font) {
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
@@ -48,7 +50,8 @@ private slots:
     void closeMsgOnlyHides();
 };
 
-void tst_State::sizesItselfToTheTextAndCentres_data() {
+void tst_State::sizesItselfToTheTextAndCentres_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("lines");
     QTest::newRow("one line") << "Trying to recognize file..."
@@ -56,11 +59,11 @@ void tst_State::sizesItselfToTheTextAndCentres_data() {
     QTest::newRow("four lines, third empty")
         << "Filename: /home/user/games/conquer.eng\r\nFiletype: Ingame Strings\r\n\r\nOpening file..."
         << "Filename: /home/user/games/conquer.eng\nFiletype: Ingame Strings\n\nOpening file...";
-    QTest::newRow("wider than the screen")
-        << QString(400, QLatin1Char('W')) << QString(400, QLatin1Char('W'));
+    QTest::newRow("wider than the screen") << QString(400, QLatin1Char('W')) << QString(400, QLatin1Char('W'));
 }
 
-void tst_State::sizesItselfToTheTextAndCentres() {
+void tst_State::sizesItselfToTheTextAndCentres()
+{
     QFETCH(QString, text);
     QFETCH(QString, lines);
     ScriptedWindowServices services;
@@ -88,14 +91,14 @@ void tst_State::sizesItselfToTheTextAndCentres() {
         QVERIFY(frame.left() < 0);
 }
 
-void tst_State::replacingTheMessageResizes() {
+void tst_State::replacingTheMessageResizes()
+{
     ScriptedWindowServices services;
     Names names(services);
     names.ShowMSG(QStringLiteral("Trying to recognize file..."));
     const QRect one = names.statusWindow()->frameGeometry();
-    names.ShowMSG(
-        QStringLiteral("Filename: a very long path name, longer than the first message\r\nFiletype: Binary"
-                       "\r\n\r\nOpening file..."));
+    names.ShowMSG(QStringLiteral("Filename: a very long path name, longer than the first message\r\nFiletype: Binary"
+                                 "\r\n\r\nOpening file..."));
     const QRect four = names.statusWindow()->frameGeometry();
     QVERIFY(four.height() > 3 * (one.height() - 2 * kMargin));
     QVERIFY(four.width() > one.width());
@@ -107,7 +110,8 @@ void tst_State::replacingTheMessageResizes() {
     QVERIFY(qAbs(shorter.center().x() - one.center().x()) <= 1);
 }
 
-void tst_State::isPaintedBeforeShowMsgReturns() {
+void tst_State::isPaintedBeforeShowMsgReturns()
+{
     ScriptedWindowServices services;
     Names names(services);
     names.ShowMSG(QStringLiteral("first"));
@@ -122,7 +126,8 @@ void tst_State::isPaintedBeforeShowMsgReturns() {
     QVERIFY(counter.paints > afterShow);
 }
 
-void tst_State::neverTakesTheFocus() {
+void tst_State::neverTakesTheFocus()
+{
     ScriptedWindowServices services;
     Names names(services);
     names.ShowMSG(QStringLiteral("x"));
@@ -136,7 +141,8 @@ void tst_State::neverTakesTheFocus() {
     QVERIFY(state->parentWidget() == nullptr);
 }
 
-void tst_State::closeMsgOnlyHides() {
+void tst_State::closeMsgOnlyHides()
+{
     ScriptedWindowServices services;
     Names names(services);
     names.CloseMSG();

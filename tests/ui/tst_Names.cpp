@@ -460,6 +460,8 @@ void tst_Names::fontMenuSetsTheFont()
     }
     QCOMPARE(f.te()->geometry(), editBefore);
     QCOMPARE(f.names->St()->geometry(), statusBefore);
+    // The list's rows take the new font's height.
+    QTRY_COMPARE(f.li()->visualRect(f.li()->model()->index(1, 0)).height(), f.li()->sizeHintForRow(1));
 }
 
 void tst_Names::fileMenuEnablingWhenItDropsDown()

@@ -280,6 +280,8 @@ void tst_Names::enterCommitsOnlyAChange_data()
     QTest::newRow("new text") << QByteArray("Bravo") << "Tank" << QByteArray("Tank") << true;
     QTest::newRow("control bytes untouched") << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << QString()
                                              << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << false;
+    QTest::newRow("longer than an edit box holds by default")
+        << QByteArray(40000, 'w') << QString() << QByteArray(40000, 'w') << false;
     QTest::newRow("code page bytes") << QByteArray("x") << QString::fromUtf8("Caf\u00e9 \u20ac")
                                      << QByteArray("Caf\xe9 \x80") << true;
 }
@@ -291,7 +293,8 @@ void tst_Names::enterCommitsOnlyAChange()
     QFETCH(QByteArray, stored);
     QFETCH(bool, changed);
     NamesFixture f;
-    f.open({"Alpha", entry});
+    f.openTable(NamesFixture::tableOf({"Alpha", entry}), QStringLiteral("table.ais"),
+                quorvel::SaveFormat::AdvIngameStrings);
     QVERIFY(f.showActive());
     f.names->selectEntry(1);
     f.te()->setFocus();

@@ -452,10 +452,19 @@ void Names::CloseMSG()
         m_state->hide();
 }
 
-// The Search window, the long-line tooltip and the About box come in here.
-void Names::hideSearchWindow() {}
+// The Search window: the selection effects and a click on the edit box hide it, the Find command shows it.
+void Names::hideSearchWindow()
+{
+    hideSearch();
+}
+
+void Names::findCommand()
+{
+    showSearch();
+}
+
+// The long-line tooltip and the About box come in here.
 void Names::longLineCheck() {}
 void Names::showTooltip() {}
 void Names::destroyTooltip() {}
-void Names::findCommand() {}
 void Names::aboutCommand() {}

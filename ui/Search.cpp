@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 using quorvel::CaseFold;
@@ -38,6 +39,8 @@ constexpr Twips kCancelPlace{3120, 1080, 975, 375};
 constexpr Twips kFramePlace{120, 480, 2895, 975};
 constexpr Twips kMatchPlace{120, 240, 1215, 255};
 constexpr Twips kStartPlace{120, 600, 1575, 255};
+// The check boxes keep this far from the group box's right edge, as from its left.
+constexpr double kFrameInnerMarginTwips = 120;
 
 const QString kSearchingMessage = QStringLiteral("Searching... Please be patient with large files.");
 const QString kCountingMessage = QStringLiteral("Counting... Please be patient with large files.");
@@ -117,6 +120,15 @@ void Search::buildControls()
     m_start->setObjectName(QStringLiteral("Start"));
     place(m_start, kStartPlace);
     connect(m_start, &QCheckBox::clicked, this, &Search::focusWord);
+
+    // The design widths fit the captions in the classic 8-point dialog font; where the system font is wider,
+    // a check box grows to show its caption whole, as far as the group box allows.
+    for (QCheckBox* option : {m_match, m_start}) {
+        const int room = m_frame->width() - option->x() - s.twipsToPixelsX(kFrameInnerMarginTwips);
+        const int wanted = std::min(option->sizeHint().width(), room);
+        if (wanted > option->width())
+            option->resize(wanted, option->height());
+    }
 
     setTabOrder(m_word, m_ok);
     setTabOrder(m_ok, m_getCount);

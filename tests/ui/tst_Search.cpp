@@ -164,7 +164,16 @@ void tst_Search::controlsAndPlace()
         {search->Start(), QStringLiteral("Start at &beginning"), QRect(8, 40, 105, 17)},
     };
     for (const Expected& control : expected) {
-        QCOMPARE(control.control->geometry(), control.pixels);
+        if (auto* option = qobject_cast<QCheckBox*>(control.control)) {
+            // A check box grows where the system font needs more room for its caption, within the group box.
+            QCOMPARE(option->pos(), control.pixels.topLeft());
+            QCOMPARE(option->height(), control.pixels.height());
+            QVERIFY(option->width() >= control.pixels.width());
+            QVERIFY(option->width() >= option->sizeHint().width() || option->geometry().right() >= 193 - 8 - 1);
+            QVERIFY(option->geometry().right() < 193 - 8);
+        } else {
+            QCOMPARE(control.control->geometry(), control.pixels);
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(control.control))
             QCOMPARE(button->text(), control.caption);
     }

@@ -285,7 +285,7 @@ void tst_Search::emptyTable()
 
 void tst_Search::emptyAndInvalidWords()
 {
-    FakeHost host({"a[b", "z"});
+    FakeHost host({"a[b", "zz"});
     Search* search = openWithWord(host, QString());
     QVERIFY(search);
 
@@ -309,6 +309,15 @@ void tst_Search::emptyAndInvalidWords()
         QVERIFY(!search->Start()->isChecked());
         QVERIFY(search->preparedWord().isEmpty());
     }
+
+    // A character the code page cannot hold is in no entry: nothing matches, not even through '?'.
+    host.log.clear();
+    search->Word()->setText(QString::fromUtf8("z\xC5\x82"));
+    QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kCounting, "CloseMSG",
+                                    QString::fromUtf8("box There is no matches to your request 'z\xC5\x82'."),
+                                    kSearching, "CloseMSG", "box End of file."}));
 }
 
 void tst_Search::countMessages_data()

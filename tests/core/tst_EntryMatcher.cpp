@@ -287,8 +287,8 @@ void tst_EntryMatcher::foldingFollowsTheCodePage()
 void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
 {
     // Small alphabets make stars, lists and ranges collide often.
-    static constexpr char kWordAlphabet[] = "ab*?#[]!-";
-    static constexpr char kTextAlphabet[] = "ab1-*!";
+    static constexpr char kWordAlphabet[] = "abA*?#[]!-";
+    static constexpr char kTextAlphabet[] = "abAB1-*!";
     QRandomGenerator random(20261222);
     const auto randomText = [&random](const char* alphabet, int alphabetSize, int maxLength) {
         QByteArray text;
@@ -308,8 +308,34 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
                 QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
         const QByteArray around = '*' + pattern + '*';
         QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
-        if (const auto stretch = compiled.value().leftmostShortestStretch(text))
-            QVERIFY(referenceMatches(text.mid(stretch->start, stretch->length), pattern));
+        // The stretch to mark: matched by the pattern, none starting further left, none shorter at its start.
+        const auto matchesAt = [&](qsizetype start, qsizetype length) {
+            return referenceMatches(text.mid(start, length), pattern);
+        };
+        if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
+            QVERIFY(matchesAt(stretch->start, stretch->length));
+            for (qsizetype start = 0; start <= stretch->start; ++start)
+                for (qsizetype length = 0; start + length <= text.size(); ++length)
+                    if (start < stretch->start || length < stretch->length)
+                        QVERIFY(!matchesAt(start, length));
+        } else {
+            QVERIFY(!referenceMatches(text, around));
+        }
+
+        // The whole rule, both ways of preparing the entry, with and without case.
+        for (const bool matchCase : {true, false}) {
+            const Result<EntryMatcher> matcher = EntryMatcher::compile(pattern, matchCase);
+            const QByteArray word = FoldForMatch(pattern, matchCase);
+            // Folding can turn a range around: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B).
+            QCOMPARE(matcher.ok(), WordPattern::compile(word).ok());
+            if (!matcher.ok())
+                continue;
+            const QByteArray entry = FoldForMatch(text, matchCase);
+            const bool expected = entry == word || referenceMatches(entry, '*' + word + '*');
+            QCOMPARE(matcher.value().matches(text), expected);
+            QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(text)), expected);
+            QCOMPARE(matcher.value().findWordPosition(text), int(entry.indexOf(word)) + 1);
+        }
     }
 }
 

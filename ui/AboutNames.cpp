@@ -38,7 +38,8 @@ constexpr int kIconSizeTwips = 480;
 constexpr qreal kMinAddressPointSize = 6;
 constexpr int kAddressGap = 6;
 
-int buttonValue(Qt::MouseButtons buttons) {
+int buttonValue(Qt::MouseButtons buttons)
+{
     // Qt's left, right and middle flags have the window system's values 1, 2 and 4.
     return int(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
 }
@@ -51,7 +52,8 @@ AboutNames::AboutNames(WindowServices& services, QWidget* owner)
     , m_aboutBack(new QPushButton(this))
     , m_frame(new QGroupBox(QStringLiteral("About: Quorvel"), this))
     , m_icon(new QLabel(m_frame))
-    , m_ok(new QPushButton(QStringLiteral("OK"), this)) {
+    , m_ok(new QPushButton(QStringLiteral("OK"), this))
+{
     setObjectName(QStringLiteral("AboutNames"));
     setWindowTitle(QStringLiteral("About: Quorvel"));
     setModal(true);
@@ -105,25 +107,29 @@ AboutNames::AboutNames(WindowServices& services, QWidget* owner)
     services.beep();
 }
 
-void AboutNames::mousePressEvent(QMouseEvent* event) {
+void AboutNames::mousePressEvent(QMouseEvent* event)
+{
     dragMouseDown(buttonValue(event->button()), m_services.pixelsToTwipsX(event->position().x()),
                   m_services.pixelsToTwipsY(event->position().y()));
 }
 
-void AboutNames::mouseMoveEvent(QMouseEvent* event) {
+void AboutNames::mouseMoveEvent(QMouseEvent* event)
+{
     dragMouseMove(buttonValue(event->buttons()), m_services.pixelsToTwipsX(event->position().x()),
                   m_services.pixelsToTwipsY(event->position().y()));
 }
 
-void AboutNames::mouseReleaseEvent(QMouseEvent* event) {
+void AboutNames::mouseReleaseEvent(QMouseEvent* event)
+{
     dragMouseUp(buttonValue(event->button()), m_services.pixelsToTwipsX(event->position().x()),
                 m_services.pixelsToTwipsY(event->position().y()));
 }
 
-bool AboutNames::eventFilter(QObject* watched, QEvent* event) {
+bool AboutNames::eventFilter(QObject* watched, QEvent* event)
+{
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
         return QDialog::eventFilter(watched, event);
     auto* control = qobject_cast<QWidget*>(watched);
     if (!control)
@@ -148,7 +154,8 @@ bool AboutNames::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void AboutNames::dragMouseDown(int button, double x, double y) {
+void AboutNames::dragMouseDown(int button, double x, double y)
+{
     if (button != kLeftButton)
         return;
     m_pressX = float(x);
@@ -156,12 +163,14 @@ void AboutNames::dragMouseDown(int button, double x, double y) {
     m_pressY = qint16(std::nearbyint(y));
 }
 
-void AboutNames::dragMouseMove(int buttons, double x, double y) {
+void AboutNames::dragMouseMove(int buttons, double x, double y)
+{
     if (buttons == kLeftButton)
         moveBy(x, y);
 }
 
-void AboutNames::dragMouseUp(int button, double x, double y) {
+void AboutNames::dragMouseUp(int button, double x, double y)
+{
     if (button != kLeftButton)
         return;
     moveBy(x, y);
@@ -184,13 +193,15 @@ void AboutNames::dragMouseUp(int button, double x, double y) {
     move(m_services.twipsToPixelsX(left), m_services.twipsToPixelsY(top));
 }
 
-void AboutNames::moveBy(double x, double y) {
+void AboutNames::moveBy(double x, double y)
+{
     const double left = m_services.pixelsToTwipsX(this->x()) + x - double(m_pressX);
     const double top = m_services.pixelsToTwipsY(this->y()) + y - double(m_pressY);
     move(m_services.twipsToPixelsX(left), m_services.twipsToPixelsY(top));
 }
 
-void AboutNames::fitAddressRow() {
+void AboutNames::fitAddressRow()
+{
     // The web and e-mail addresses share one row, the e-mail address right-aligned in the last 1215 twips.
     // That is too narrow for it in today's fonts, so when a text does not fit its label the row is split
     // where the web address ends, and both shrink together until they fit side by side.
@@ -220,7 +231,8 @@ void AboutNames::fitAddressRow() {
     mail->setGeometry(mailLeft, mail->y(), rowRight - mailLeft, mail->height());
 }
 
-QRect AboutNames::twipsRect(int left, int top, int width, int height) const {
-    return QRect(m_services.twipsToPixelsX(left), m_services.twipsToPixelsY(top),
-                 m_services.twipsToPixelsX(width), m_services.twipsToPixelsY(height));
+QRect AboutNames::twipsRect(int left, int top, int width, int height) const
+{
+    return QRect(m_services.twipsToPixelsX(left), m_services.twipsToPixelsY(top), m_services.twipsToPixelsX(width),
+                 m_services.twipsToPixelsY(height));
 }

@@ -3,7 +3,8 @@
 namespace ColorValue {
 
 // The palette role closest to each system colour, as Qt's own Windows theme pairs them.
-static QPalette::ColorRole roleForSystemColor(int index) {
+static QPalette::ColorRole roleForSystemColor(int index)
+{
     switch (index) {
     case 5: // COLOR_WINDOW
         return QPalette::Base;
@@ -34,7 +35,8 @@ static QPalette::ColorRole roleForSystemColor(int index) {
     }
 }
 
-QColor resolve(quint32 value, const QPalette& palette) {
+QColor resolve(quint32 value, const QPalette& palette)
+{
     if (value & kSystemColorFlag)
         return palette.color(QPalette::Active, roleForSystemColor(int(value & ~kSystemColorFlag)));
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));

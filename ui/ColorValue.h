@@ -17,11 +17,13 @@ inline constexpr int k3DLight = 22;        // COLOR_3DLIGHT
 inline constexpr int kInfoText = 23;       // COLOR_INFOTEXT, the tooltip text
 inline constexpr int kInfoBackground = 24; // COLOR_INFOBK, the tooltip background
 
-constexpr quint32 system(int index) {
+constexpr quint32 system(int index)
+{
     return kSystemColorFlag | quint32(index);
 }
 
-constexpr quint32 rgb(int red, int green, int blue) {
+constexpr quint32 rgb(int red, int green, int blue)
+{
     return quint32(red & 0xff) | (quint32(green & 0xff) << 8) | (quint32(blue & 0xff) << 16);
 }
 

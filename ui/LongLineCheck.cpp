@@ -8,8 +8,9 @@
 
 #include <algorithm>
 
-void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QString& text,
-                   double textWidthTwips, double innerWidthTwips) {
+void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
+                   double innerWidthTwips)
+{
     tooltip.HideTip();
     if (textWidthTwips >= innerWidthTwips - kLongLineSlackTwips) {
         const double tipWidthTwips = std::min(textWidthTwips, kMaxTipWidthTwips);
@@ -22,7 +23,8 @@ void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QS
 }
 
 void longLineCheck(frmTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
-                   int innerWidthPixels) {
+                   int innerWidthPixels)
+{
     Tex.setText(text);
     Tex.adjustSize();
     longLineCheck(tooltip, services, text, services.pixelsToTwipsX(Tex.width()),

@@ -9,12 +9,13 @@
 #include <QPainter>
 
 frmTooltip::frmTooltip(WindowServices& services)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_services(services)
     , m_lblTip(new WrapLabel(this))
     , m_foreColor(ColorValue::system(ColorValue::kInfoText))
-    , m_backColor(ColorValue::system(ColorValue::kInfoBackground)) {
+    , m_backColor(ColorValue::system(ColorValue::kInfoBackground))
+{
     setObjectName(QStringLiteral("frmTooltip"));
     // Showing the tooltip must leave the main window active and its edit box focused.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -47,65 +48,78 @@ frmTooltip::frmTooltip(WindowServices& services)
 
 frmTooltip::~frmTooltip() = default;
 
-void frmTooltip::setText(const QString& text) {
+void frmTooltip::setText(const QString& text)
+{
     m_lblTip->setText(text);
 }
 
-QString frmTooltip::text() const {
+QString frmTooltip::text() const
+{
     return m_lblTip->text();
 }
 
-void frmTooltip::setMargin(qint16 value) {
+void frmTooltip::setMargin(qint16 value)
+{
     m_margin = value;
     // In twips the label sits at value x TwipsPerPixel, which is value pixels.
     m_lblTip->move(value, value);
 }
 
-qint16 frmTooltip::margin() const {
+qint16 frmTooltip::margin() const
+{
     return m_margin;
 }
 
-void frmTooltip::setToolFont(const QString& name) {
+void frmTooltip::setToolFont(const QString& name)
+{
     QFont font = m_lblTip->font();
     font.setFamily(name);
     m_lblTip->setFont(font);
 }
 
-QString frmTooltip::toolFont() const {
+QString frmTooltip::toolFont() const
+{
     return m_lblTip->font().family();
 }
 
-void frmTooltip::setToolForeColor(quint32 value) {
+void frmTooltip::setToolForeColor(quint32 value)
+{
     m_foreColor = value;
     QPalette palette = m_lblTip->palette();
     palette.setColor(QPalette::WindowText, ColorValue::resolve(value, palette));
     m_lblTip->setPalette(palette);
 }
 
-quint32 frmTooltip::toolForeColor() const {
+quint32 frmTooltip::toolForeColor() const
+{
     return m_foreColor;
 }
 
-void frmTooltip::setToolBackColor(quint32 value) {
+void frmTooltip::setToolBackColor(quint32 value)
+{
     m_backColor = value;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ColorValue::resolve(value, palette));
     setPalette(palette);
 }
 
-quint32 frmTooltip::toolBackColor() const {
+quint32 frmTooltip::toolBackColor() const
+{
     return m_backColor;
 }
 
-void frmTooltip::setShowTime(qint32 milliseconds) {
+void frmTooltip::setShowTime(qint32 milliseconds)
+{
     m_tmrShow.setInterval(milliseconds);
 }
 
-qint32 frmTooltip::showTime() const {
+qint32 frmTooltip::showTime() const
+{
     return m_tmrShow.interval();
 }
 
-void frmTooltip::ShowTip() {
+void frmTooltip::ShowTip()
+{
     // Called on every mouse move over the main window: these two tests come first.
     if (isVisible() || m_lblTip->text().isEmpty())
         return;
@@ -127,57 +141,68 @@ void frmTooltip::ShowTip() {
         m_tmrParent.start();
 }
 
-void frmTooltip::CreateTip(QWidget& parentWindow) {
+void frmTooltip::CreateTip(QWidget& parentWindow)
+{
     m_parentWindow = parentWindow.window();
 }
 
-void frmTooltip::HideTip() {
+void frmTooltip::HideTip()
+{
     hide();
 }
 
-void frmTooltip::UpdatePos() {
+void frmTooltip::UpdatePos()
+{
     // The offsets and the margin are whole pixels, so the window's twips convert back without loss.
     const QPoint pointer = m_services.cursorPos();
-    setGeometry(pointer.x() + kPointerOffsetX, pointer.y() + kPointerOffsetY,
-                m_lblTip->width() + 2 * m_margin, m_lblTip->height() + 2 * m_margin);
+    setGeometry(pointer.x() + kPointerOffsetX, pointer.y() + kPointerOffsetY, m_lblTip->width() + 2 * m_margin,
+                m_lblTip->height() + 2 * m_margin);
 }
 
-void frmTooltip::DestroyTip() {
+void frmTooltip::DestroyTip()
+{
     m_destroying = true;
     hide();
 }
 
-void frmTooltip::setToolFontBold(bool bold) {
+void frmTooltip::setToolFontBold(bool bold)
+{
     QFont font = m_lblTip->font();
     font.setBold(bold);
     m_lblTip->setFont(font);
 }
 
-bool frmTooltip::toolFontBold() const {
+bool frmTooltip::toolFontBold() const
+{
     return m_lblTip->font().bold();
 }
 
-void frmTooltip::setToolFontItalic(bool italic) {
+void frmTooltip::setToolFontItalic(bool italic)
+{
     QFont font = m_lblTip->font();
     font.setItalic(italic);
     m_lblTip->setFont(font);
 }
 
-bool frmTooltip::toolFontItalic() const {
+bool frmTooltip::toolFontItalic() const
+{
     return m_lblTip->font().italic();
 }
 
-void frmTooltip::setToolFontSize(float points) {
+void frmTooltip::setToolFontSize(float points)
+{
     QFont font = m_lblTip->font();
     font.setPointSizeF(points);
     m_lblTip->setFont(font);
 }
 
-float frmTooltip::toolFontSize() const {
+float frmTooltip::toolFontSize() const
+{
     return float(m_lblTip->font().pointSizeF());
 }
 
-void frmTooltip::paintEvent(QPaintEvent*) {
+void frmTooltip::paintEvent(QPaintEvent*)
+{
     // The raised edge, one pixel wide: light along the top and left, dark along the right and bottom, the
     // dark lines drawn last so that they own the top-right and bottom-left corners.
     QPainter painter(this);
@@ -191,12 +216,14 @@ void frmTooltip::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, h - 1, w, 1), dark);
 }
 
-void frmTooltip::mouseMoveEvent(QMouseEvent* event) {
+void frmTooltip::mouseMoveEvent(QMouseEvent* event)
+{
     HideTip();
     event->accept();
 }
 
-void frmTooltip::closeEvent(QCloseEvent* event) {
+void frmTooltip::closeEvent(QCloseEvent* event)
+{
     hide();
     if (!m_destroying) {
         event->ignore();
@@ -206,7 +233,8 @@ void frmTooltip::closeEvent(QCloseEvent* event) {
     deleteLater();
 }
 
-void frmTooltip::watchParent() {
+void frmTooltip::watchParent()
+{
     if (!m_parentWindow)
         return;
     const QPoint pointer = m_services.cursorPos();

@@ -19,7 +19,8 @@ public:
     std::optional<QString> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
     void beep() override { ++beeps; }
     QPoint cursorPos() const override { return pointer; }
-    QRect windowRect(const QWidget* window) const override {
+    QRect windowRect(const QWidget* window) const override
+    {
         return parentRect.isNull() ? window->frameGeometry() : parentRect;
     }
     QSize screenSize() const override { return screen; }

@@ -14,7 +14,8 @@
 namespace {
 
 // Where each part of the box is pressed, in box pixels at 15 twips per pixel: the frame starts at 8, 8.
-QPoint pressPoint(const QString& part) {
+QPoint pressPoint(const QString& part)
+{
     if (part == QLatin1String("background"))
         return {3, 3};
     if (part == QLatin1String("frame"))
@@ -35,7 +36,8 @@ QPoint pressPoint(const QString& part) {
 }
 
 // The control under each press point.
-QWidget* partWidget(AboutNames& box, const QString& part) {
+QWidget* partWidget(AboutNames& box, const QString& part)
+{
     if (part == QLatin1String("background"))
         return nullptr;
     if (part == QLatin1String("frame"))
@@ -49,18 +51,19 @@ QWidget* partWidget(AboutNames& box, const QString& part) {
 
 // Moves the pointer by the offset with the button held, in steps as a hand would, through the box's
 // window: each step is taken from the press point, since the box has followed the pointer so far.
-void dragBy(QWindow* window, QPoint at, QPoint by, bool boxFollows = true) {
+void dragBy(QWindow* window, QPoint at, QPoint by, bool boxFollows = true)
+{
     constexpr int kStep = 40;
     QPoint done;
     while (done != by) {
-        const QPoint step(std::clamp(by.x() - done.x(), -kStep, kStep),
-                          std::clamp(by.y() - done.y(), -kStep, kStep));
+        const QPoint step(std::clamp(by.x() - done.x(), -kStep, kStep), std::clamp(by.y() - done.y(), -kStep, kStep));
         done += step;
         QTest::mouseMove(window, boxFollows ? at + step : at + done);
     }
 }
 
-QPoint centred(const TooltipTestServices& services) {
+QPoint centred(const TooltipTestServices& services)
+{
     const double left = (services.screen.width() * 15.0 - AboutNames::kWidthTwips) / 2;
     const double top = (services.screen.height() * 15.0 - AboutNames::kHeightTwips) / 2;
     return {qRound(left / 15), qRound(top / 15)};
@@ -83,7 +86,8 @@ private slots:
     void nextOpeningCentresAgain();
 };
 
-void tst_AboutNames::loadsCentredWithBeep() {
+void tst_AboutNames::loadsCentredWithBeep()
+{
     TooltipTestServices services;
     QWidget owner;
     AboutNames box(services, &owner);
@@ -109,8 +113,7 @@ void tst_AboutNames::loadsCentredWithBeep() {
     // Every text can be read whole: the addresses share their row without overlapping.
     for (int index = 0; index < 5; ++index) {
         QLabel* label = box.About(index);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
         QVERIFY(box.Frame()->rect().contains(label->geometry()));
     }
     QVERIFY(box.About(2)->geometry().right() < box.About(3)->geometry().left());
@@ -123,7 +126,8 @@ void tst_AboutNames::loadsCentredWithBeep() {
     QCOMPARE(second.pos(), centred(services));
 }
 
-void tst_AboutNames::closesWithOkEnterAndEsc_data() {
+void tst_AboutNames::closesWithOkEnterAndEsc_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("result");
     QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
@@ -132,7 +136,8 @@ void tst_AboutNames::closesWithOkEnterAndEsc_data() {
     QTest::newRow("click on OK") << 0 << int(QDialog::Accepted);
 }
 
-void tst_AboutNames::closesWithOkEnterAndEsc() {
+void tst_AboutNames::closesWithOkEnterAndEsc()
+{
     QFETCH(int, key);
     QFETCH(int, result);
     TooltipTestServices services;
@@ -152,7 +157,8 @@ void tst_AboutNames::closesWithOkEnterAndEsc() {
     QVERIFY(!box.isVisible());
 }
 
-void tst_AboutNames::dragsByAnyPartButOk_data() {
+void tst_AboutNames::dragsByAnyPartButOk_data()
+{
     QTest::addColumn<QString>("part");
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<bool>("moves");
@@ -162,7 +168,8 @@ void tst_AboutNames::dragsByAnyPartButOk_data() {
     QTest::newRow("OK") << QStringLiteral("ok") << QPoint(-30, 10) << false;
 }
 
-void tst_AboutNames::dragsByAnyPartButOk() {
+void tst_AboutNames::dragsByAnyPartButOk()
+{
     QFETCH(QString, part);
     QFETCH(QPoint, by);
     QFETCH(bool, moves);
@@ -184,7 +191,8 @@ void tst_AboutNames::dragsByAnyPartButOk() {
     QCOMPARE(box.pos(), moves ? start + by : start);
 }
 
-void tst_AboutNames::otherButtonsDoNotDrag_data() {
+void tst_AboutNames::otherButtonsDoNotDrag_data()
+{
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("part");
     QTest::newRow("right on the background") << int(Qt::RightButton) << QStringLiteral("background");
@@ -192,7 +200,8 @@ void tst_AboutNames::otherButtonsDoNotDrag_data() {
     QTest::newRow("middle on the frame") << int(Qt::MiddleButton) << QStringLiteral("frame");
 }
 
-void tst_AboutNames::otherButtonsDoNotDrag() {
+void tst_AboutNames::otherButtonsDoNotDrag()
+{
     QFETCH(int, button);
     QFETCH(QString, part);
     TooltipTestServices services;
@@ -219,7 +228,8 @@ void tst_AboutNames::otherButtonsDoNotDrag() {
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
-void tst_AboutNames::pulledBackOnRelease_data() {
+void tst_AboutNames::pulledBackOnRelease_data()
+{
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<QPoint>("expected");
@@ -237,7 +247,8 @@ void tst_AboutNames::pulledBackOnRelease_data() {
     QTest::newRow("screen smaller than the box") << QSize(200, 150) << QPoint(-300, -300) << QPoint(-73, -27);
 }
 
-void tst_AboutNames::pulledBackOnRelease() {
+void tst_AboutNames::pulledBackOnRelease()
+{
     QFETCH(QSize, screen);
     QFETCH(QPoint, by);
     QFETCH(QPoint, expected);
@@ -256,11 +267,12 @@ void tst_AboutNames::pulledBackOnRelease() {
     QCOMPARE(box.pos(), start + by);
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     const QPoint free = start + by;
-    QCOMPARE(box.pos(), QPoint(expected.x() == -1 ? free.x() : expected.x(),
-                               expected.y() == -1 ? free.y() : expected.y()));
+    QCOMPARE(box.pos(),
+             QPoint(expected.x() == -1 ? free.x() : expected.x(), expected.y() == -1 ? free.y() : expected.y()));
 }
 
-void tst_AboutNames::nextOpeningCentresAgain() {
+void tst_AboutNames::nextOpeningCentresAgain()
+{
     TooltipTestServices services;
     {
         AboutNames box(services);

@@ -8,9 +8,8 @@
 
 namespace {
 
-const QString kLongText =
-    QStringLiteral("An entry of the string table far too long for the edit box, so that the "
-                   "tooltip has to wrap it over several lines of its label");
+const QString kLongText = QStringLiteral("An entry of the string table far too long for the edit box, so that the "
+                                         "tooltip has to wrap it over several lines of its label");
 
 } // namespace
 
@@ -27,7 +26,8 @@ private slots:
     void rerunHidesAndShowsAtThePointer();
 };
 
-void tst_LongLineCheck::threshold_data() {
+void tst_LongLineCheck::threshold_data()
+{
     QTest::addColumn<double>("textWidth");
     QTest::addColumn<double>("innerWidth");
     QTest::addColumn<bool>("shown");
@@ -39,7 +39,8 @@ void tst_LongLineCheck::threshold_data() {
     QTest::newRow("far narrower") << 600.0 << 3000.0 << false;
 }
 
-void tst_LongLineCheck::threshold() {
+void tst_LongLineCheck::threshold()
+{
     QFETCH(double, textWidth);
     QFETCH(double, innerWidth);
     QFETCH(bool, shown);
@@ -59,7 +60,8 @@ void tst_LongLineCheck::threshold() {
     QCOMPARE(tip.isVisible(), shown);
 }
 
-void tst_LongLineCheck::measuredThreshold_data() {
+void tst_LongLineCheck::measuredThreshold_data()
+{
     QTest::addColumn<int>("spare");
     QTest::addColumn<bool>("shown");
 
@@ -69,7 +71,8 @@ void tst_LongLineCheck::measuredThreshold_data() {
     QTest::newRow("text 1 pixel narrower") << 1 << true;
 }
 
-void tst_LongLineCheck::measuredThreshold() {
+void tst_LongLineCheck::measuredThreshold()
+{
     QFETCH(int, spare);
     QFETCH(bool, shown);
 
@@ -87,7 +90,8 @@ void tst_LongLineCheck::measuredThreshold() {
         QCOMPARE(tip.lblTip()->width(), textWidth);
 }
 
-void tst_LongLineCheck::labelWidthIsCapped_data() {
+void tst_LongLineCheck::labelWidthIsCapped_data()
+{
     QTest::addColumn<double>("textWidth");
     QTest::addColumn<int>("labelWidth");
 
@@ -96,7 +100,8 @@ void tst_LongLineCheck::labelWidthIsCapped_data() {
     QTest::newRow("wider") << 9000.0 << qRound(5000 / 15.0);
 }
 
-void tst_LongLineCheck::labelWidthIsCapped() {
+void tst_LongLineCheck::labelWidthIsCapped()
+{
     QFETCH(double, textWidth);
     QFETCH(int, labelWidth);
 
@@ -108,7 +113,8 @@ void tst_LongLineCheck::labelWidthIsCapped() {
     QCOMPARE(tip.width(), labelWidth + 6);
 }
 
-void tst_LongLineCheck::wideTextWrapsAtTheCap() {
+void tst_LongLineCheck::wideTextWrapsAtTheCap()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     QLabel Tex;
@@ -131,7 +137,8 @@ void tst_LongLineCheck::wideTextWrapsAtTheCap() {
     QCOMPARE(tip.lblTip()->height(), oneLine);
 }
 
-void tst_LongLineCheck::rerunHidesAndShowsAtThePointer() {
+void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     QLabel Tex;

@@ -14,14 +14,16 @@
 namespace {
 
 // One tick of a running timer, delivered the way the event loop delivers it.
-void tick(QTimer* timer) {
+void tick(QTimer* timer)
+{
     QVERIFY(timer->isActive());
     QTimerEvent event(timer->timerId());
     QCoreApplication::sendEvent(timer, &event);
 }
 
 // A label of the given size in pixels with some text, so ShowTip has something to show.
-void giveLabel(frmTooltip& tip, int width, const QString& text = QStringLiteral("a long entry")) {
+void giveLabel(frmTooltip& tip, int width, const QString& text = QStringLiteral("a long entry"))
+{
     tip.lblTip()->setWidth(width);
     tip.setText(text);
 }
@@ -47,7 +49,8 @@ private slots:
     void showingLeavesFocusAndActivation();
 };
 
-void tst_frmTooltip::loadSettings() {
+void tst_frmTooltip::loadSettings()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     QCOMPARE(tip.margin(), qint16(3));
@@ -80,24 +83,24 @@ void tst_frmTooltip::loadSettings() {
     QCOMPARE(tip.size(), QSize(210, tip.lblTip()->height() + 10));
 }
 
-void tst_frmTooltip::placement_data() {
+void tst_frmTooltip::placement_data()
+{
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<QPoint>("expected");
 
     // The label is 200 pixels wide, so the window is 206 wide.
     QTest::newRow("below right of the pointer") << QSize(1280, 1024) << QPoint(100, 100) << QPoint(98, 118);
-    QTest::newRow("right edge exactly reached")
-        << QSize(1280, 1024) << QPoint(1076, 100) << QPoint(1074, 118);
-    QTest::newRow("shifted back from the right")
-        << QSize(1280, 1024) << QPoint(1200, 100) << QPoint(1074, 118);
+    QTest::newRow("right edge exactly reached") << QSize(1280, 1024) << QPoint(1076, 100) << QPoint(1074, 118);
+    QTest::newRow("shifted back from the right") << QSize(1280, 1024) << QPoint(1200, 100) << QPoint(1074, 118);
     QTest::newRow("shifted up from the bottom") << QSize(1280, 1024) << QPoint(100, 1015) << QPoint(98, -1);
     QTest::newRow("bottom right corner") << QSize(1280, 1024) << QPoint(1279, 1023) << QPoint(1074, -1);
     QTest::newRow("left edge not corrected") << QSize(1280, 1024) << QPoint(0, 0) << QPoint(-2, 18);
     QTest::newRow("small screen") << QSize(640, 480) << QPoint(600, 470) << QPoint(434, -1);
 }
 
-void tst_frmTooltip::placement() {
+void tst_frmTooltip::placement()
+{
     QFETCH(QSize, screen);
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, expected);
@@ -120,7 +123,8 @@ void tst_frmTooltip::placement() {
     QVERIFY(tip.tmrParent()->isActive());
 }
 
-void tst_frmTooltip::showsNothingWithoutText() {
+void tst_frmTooltip::showsNothingWithoutText()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     tip.ShowTip();
@@ -128,7 +132,8 @@ void tst_frmTooltip::showsNothingWithoutText() {
     QVERIFY(!tip.tmrShow()->isActive());
 }
 
-void tst_frmTooltip::visibleTooltipIsNotMoved() {
+void tst_frmTooltip::visibleTooltipIsNotMoved()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     giveLabel(tip, 100);
@@ -144,7 +149,8 @@ void tst_frmTooltip::visibleTooltipIsNotMoved() {
     QCOMPARE(tip.pos(), QPoint(398, 318));
 }
 
-void tst_frmTooltip::hidesOnEveryShowTick() {
+void tst_frmTooltip::hidesOnEveryShowTick()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     giveLabel(tip, 100);
@@ -167,13 +173,15 @@ void tst_frmTooltip::hidesOnEveryShowTick() {
     QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 2000);
 }
 
-void tst_frmTooltip::hidesOnMouseMoveOverIt_data() {
+void tst_frmTooltip::hidesOnMouseMoveOverIt_data()
+{
     QTest::addColumn<QPoint>("where");
     QTest::newRow("over the edge of the window") << QPoint(1, 1);
     QTest::newRow("over the label") << QPoint(20, 8);
 }
 
-void tst_frmTooltip::hidesOnMouseMoveOverIt() {
+void tst_frmTooltip::hidesOnMouseMoveOverIt()
+{
     QFETCH(QPoint, where);
     TooltipTestServices services;
     frmTooltip tip(services);
@@ -185,7 +193,8 @@ void tst_frmTooltip::hidesOnMouseMoveOverIt() {
     QTRY_VERIFY(!tip.isVisible());
 }
 
-void tst_frmTooltip::parentWatch_data() {
+void tst_frmTooltip::parentWatch_data()
+{
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<bool>("staysVisible");
 
@@ -199,7 +208,8 @@ void tst_frmTooltip::parentWatch_data() {
     QTest::newRow("below it") << QPoint(300, 401) << false;
 }
 
-void tst_frmTooltip::parentWatch() {
+void tst_frmTooltip::parentWatch()
+{
     QFETCH(QPoint, pointer);
     QFETCH(bool, staysVisible);
 
@@ -220,7 +230,8 @@ void tst_frmTooltip::parentWatch() {
     QVERIFY(tip.tmrShow()->isActive());
 }
 
-void tst_frmTooltip::closeIsRefusedUntilDestroyTip() {
+void tst_frmTooltip::closeIsRefusedUntilDestroyTip()
+{
     TooltipTestServices services;
     services.parentRect = QRect(100, 100, 400, 300);
     QWidget parent;
@@ -251,7 +262,8 @@ void tst_frmTooltip::closeIsRefusedUntilDestroyTip() {
     QVERIFY(!tip);
 }
 
-void tst_frmTooltip::raisedEdge() {
+void tst_frmTooltip::raisedEdge()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     tip.setToolBackColor(ColorValue::rgb(255, 255, 200));
@@ -278,7 +290,8 @@ void tst_frmTooltip::raisedEdge() {
     QCOMPARE(QColor(image.pixel(w - 2, h - 2)), QColor(255, 255, 200));
 }
 
-void tst_frmTooltip::fontFollowsIntoHeight() {
+void tst_frmTooltip::fontFollowsIntoHeight()
+{
     TooltipTestServices services;
     frmTooltip tip(services);
     giveLabel(tip, 150, QStringLiteral("several words that wrap over more than one line of the label"));
@@ -303,7 +316,8 @@ void tst_frmTooltip::fontFollowsIntoHeight() {
     QCOMPARE(tip.height(), tip.lblTip()->height() + 6);
 }
 
-void tst_frmTooltip::showingLeavesFocusAndActivation() {
+void tst_frmTooltip::showingLeavesFocusAndActivation()
+{
     TooltipTestServices services;
     QWidget main;
     auto* edit = new QLineEdit(&main);

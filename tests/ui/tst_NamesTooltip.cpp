@@ -174,12 +174,14 @@ void tst_NamesTooltip::resizingRunsTheCheckAtTheBorder()
     QVERIFY(!tip->isVisible());
 
     const int frame = m_names->width() - m_names->centralWidget()->width();
-    m_services->setCursorPos(QPoint(600, 500));
+    // Near the top-left corner the pointer stays inside the window, however narrow it becomes.
+    const QPoint pointer = m_names->frameGeometry().topLeft() + QPoint(20, 40);
+    m_services->setCursorPos(pointer);
     m_names->resize(textWidth + spare + frame, m_names->height());
     QTRY_COMPARE(m_names->centralWidget()->width(), textWidth + spare);
     QCOMPARE(tip->isVisible(), shown);
     if (shown)
-        QCOMPARE(tip->pos(), QPoint(598, 518));
+        QCOMPARE(tip->pos(), pointer + QPoint(-2, 18));
 
     // Wide again: the tooltip goes.
     m_names->resize(textWidth + 100 + frame, m_names->height());

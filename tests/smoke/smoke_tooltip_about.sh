@@ -2,12 +2,12 @@
 # On a real X display (Xvfb, xcb platform): a long entry shows the tooltip at the pointer while typing goes on
 # into the edit box, and F1 opens the About box, which Esc closes. Screenshots go into the output folder.
 #   smoke_tooltip_about.sh EDITOR OUTPUT_DIR
-# Exits 77 (skipped) when Xvfb, xdotool, xwininfo or ImageMagick are missing.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick are missing.
 set -uo pipefail
 
 editor=$1
 out=$2
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 mkdir -p "$out"
@@ -62,16 +62,13 @@ xdotool key End
 xdotool type --delay 20 " typed"
 sleep 0.3
 
-# The tooltip: an override-redirect window mapped just below and left of the pointer.
+# The tooltip: a visible window of the program other than the main window, just below and left of the pointer.
 tooltip=
-for child in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-    info=$(xwininfo -id "$child")
-    grep -q 'Map State: IsViewable' <<<"$info" || continue
-    grep -q 'Override Redirect State: yes' <<<"$info" || continue
-    left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    if [ "$left" -eq $((te_x - 2)) ] && [ "$top" -eq $((te_y + 18)) ]; then
-        tooltip=$child
+for window in $(xdotool search --onlyvisible --class quorvel); do
+    [ "$window" = "$main" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if [ "$X" -eq $((te_x - 2)) ] && [ "$Y" -eq $((te_y + 18)) ]; then
+        tooltip=$window
     fi
 done
 import -window root "$out/smoke-tooltip.png"

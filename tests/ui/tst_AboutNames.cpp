@@ -1,5 +1,5 @@
 #include "AboutNames.h"
-#include "TooltipTestServices.h"
+#include "ScriptedWindowServices.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -62,10 +62,10 @@ void dragBy(QWindow* window, QPoint at, QPoint by, bool boxFollows = true)
     }
 }
 
-QPoint centred(const TooltipTestServices& services)
+QPoint centred(const ScriptedWindowServices& services)
 {
-    const double left = (services.screen.width() * 15.0 - AboutNames::kWidthTwips) / 2;
-    const double top = (services.screen.height() * 15.0 - AboutNames::kHeightTwips) / 2;
+    const double left = (services.screenSize().width() * 15.0 - AboutNames::kWidthTwips) / 2;
+    const double top = (services.screenSize().height() * 15.0 - AboutNames::kHeightTwips) / 2;
     return {qRound(left / 15), qRound(top / 15)};
 }
 
@@ -88,10 +88,10 @@ private slots:
 
 void tst_AboutNames::loadsCentredWithBeep()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     QWidget owner;
     AboutNames box(services, &owner);
-    QCOMPARE(services.beeps, 1);
+    QCOMPARE(services.beeps(), 1);
     QCOMPARE(box.size(), QSize(273, 177));
     QCOMPARE(box.pos(), centred(services));
     QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
@@ -120,9 +120,9 @@ void tst_AboutNames::loadsCentredWithBeep()
     QCOMPARE(box.About(3)->geometry().right(), box.About(0)->geometry().right());
 
     // A smaller screen moves the middle.
-    services.screen = QSize(800, 600);
+    services.setScreenSize(QSize(800, 600));
     AboutNames second(services);
-    QCOMPARE(services.beeps, 2);
+    QCOMPARE(services.beeps(), 2);
     QCOMPARE(second.pos(), centred(services));
 }
 
@@ -140,7 +140,7 @@ void tst_AboutNames::closesWithOkEnterAndEsc()
 {
     QFETCH(int, key);
     QFETCH(int, result);
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     QWidget owner;
     owner.show();
     AboutNames box(services, &owner);
@@ -173,7 +173,7 @@ void tst_AboutNames::dragsByAnyPartButOk()
     QFETCH(QString, part);
     QFETCH(QPoint, by);
     QFETCH(bool, moves);
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     AboutNames box(services);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -204,7 +204,7 @@ void tst_AboutNames::otherButtonsDoNotDrag()
 {
     QFETCH(int, button);
     QFETCH(QString, part);
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     AboutNames box(services);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -252,8 +252,8 @@ void tst_AboutNames::pulledBackOnRelease()
     QFETCH(QSize, screen);
     QFETCH(QPoint, by);
     QFETCH(QPoint, expected);
-    TooltipTestServices services;
-    services.screen = screen;
+    ScriptedWindowServices services;
+    services.setScreenSize(screen);
     AboutNames box(services);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -273,7 +273,7 @@ void tst_AboutNames::pulledBackOnRelease()
 
 void tst_AboutNames::nextOpeningCentresAgain()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     {
         AboutNames box(services);
         box.show();
@@ -287,7 +287,7 @@ void tst_AboutNames::nextOpeningCentresAgain()
     }
     AboutNames next(services);
     QCOMPARE(next.pos(), centred(services));
-    QCOMPARE(services.beeps, 2);
+    QCOMPARE(services.beeps(), 2);
 }
 
 QTEST_MAIN(tst_AboutNames)

@@ -1,5 +1,5 @@
 #include "LongLineCheck.h"
-#include "TooltipTestServices.h"
+#include "ScriptedWindowServices.h"
 #include "WrapLabel.h"
 #include "frmTooltip.h"
 
@@ -45,7 +45,7 @@ void tst_LongLineCheck::threshold()
     QFETCH(double, innerWidth);
     QFETCH(bool, shown);
 
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     tip.setText(QStringLiteral("left over from before"));
     longLineCheck(tip, services, QStringLiteral("the entry"), textWidth, innerWidth);
@@ -76,7 +76,7 @@ void tst_LongLineCheck::measuredThreshold()
     QFETCH(int, spare);
     QFETCH(bool, shown);
 
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     QLabel Tex;
     Tex.setText(QStringLiteral("Medium entry"));
@@ -105,7 +105,7 @@ void tst_LongLineCheck::labelWidthIsCapped()
     QFETCH(double, textWidth);
     QFETCH(int, labelWidth);
 
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     longLineCheck(tip, services, QStringLiteral("x"), textWidth, 1000);
     QVERIFY(tip.isVisible());
@@ -115,7 +115,7 @@ void tst_LongLineCheck::labelWidthIsCapped()
 
 void tst_LongLineCheck::wideTextWrapsAtTheCap()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     QLabel Tex;
     const int oneLine = tip.lblTip()->fontMetrics().height();
@@ -139,15 +139,15 @@ void tst_LongLineCheck::wideTextWrapsAtTheCap()
 
 void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     QLabel Tex;
-    services.pointer = QPoint(100, 100);
+    services.setCursorPos(QPoint(100, 100));
     longLineCheck(tip, services, Tex, kLongText, 400);
     QCOMPARE(tip.pos(), QPoint(98, 118));
 
     // A resize runs the check again: the tooltip is hidden first, so it comes back at the pointer.
-    services.pointer = QPoint(300, 200);
+    services.setCursorPos(QPoint(300, 200));
     longLineCheck(tip, services, Tex, kLongText, 500);
     QVERIFY(tip.isVisible());
     QCOMPARE(tip.pos(), QPoint(298, 218));

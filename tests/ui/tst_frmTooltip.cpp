@@ -1,5 +1,5 @@
 #include "ColorValue.h"
-#include "TooltipTestServices.h"
+#include "ScriptedWindowServices.h"
 #include "WrapLabel.h"
 #include "frmTooltip.h"
 
@@ -51,7 +51,7 @@ private slots:
 
 void tst_frmTooltip::loadSettings()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     QCOMPARE(tip.margin(), qint16(3));
     QCOMPARE(tip.lblTip()->pos(), QPoint(3, 3));
@@ -105,9 +105,9 @@ void tst_frmTooltip::placement()
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, expected);
 
-    TooltipTestServices services;
-    services.screen = screen;
-    services.pointer = pointer;
+    ScriptedWindowServices services;
+    services.setScreenSize(screen);
+    services.setCursorPos(pointer);
     frmTooltip tip(services);
     giveLabel(tip, 200);
     const int height = tip.lblTip()->height() + 6;
@@ -125,7 +125,7 @@ void tst_frmTooltip::placement()
 
 void tst_frmTooltip::showsNothingWithoutText()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     tip.ShowTip();
     QVERIFY(!tip.isVisible());
@@ -134,12 +134,12 @@ void tst_frmTooltip::showsNothingWithoutText()
 
 void tst_frmTooltip::visibleTooltipIsNotMoved()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     giveLabel(tip, 100);
     tip.ShowTip();
     const QRect first = tip.geometry();
-    services.pointer = QPoint(400, 300);
+    services.setCursorPos(QPoint(400, 300));
     tip.ShowTip();
     QCOMPARE(tip.geometry(), first);
 
@@ -151,7 +151,7 @@ void tst_frmTooltip::visibleTooltipIsNotMoved()
 
 void tst_frmTooltip::hidesOnEveryShowTick()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     giveLabel(tip, 100);
     tip.ShowTip();
@@ -183,7 +183,7 @@ void tst_frmTooltip::hidesOnMouseMoveOverIt_data()
 void tst_frmTooltip::hidesOnMouseMoveOverIt()
 {
     QFETCH(QPoint, where);
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     giveLabel(tip, 100);
     tip.ShowTip();
@@ -213,15 +213,16 @@ void tst_frmTooltip::parentWatch()
     QFETCH(QPoint, pointer);
     QFETCH(bool, staysVisible);
 
-    TooltipTestServices services;
-    services.parentRect = QRect(100, 100, 400, 300);
+    ScriptedWindowServices services;
+    // Never shown, so its outer rectangle is its geometry.
     QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
     frmTooltip tip(services);
     tip.CreateTip(parent);
     giveLabel(tip, 100);
-    services.pointer = QPoint(300, 250);
+    services.setCursorPos(QPoint(300, 250));
     tip.ShowTip();
-    services.pointer = pointer;
+    services.setCursorPos(pointer);
     tick(tip.tmrParent());
     QCOMPARE(tip.isVisible(), staysVisible);
     // A refused close keeps the window with its text and its timers.
@@ -232,9 +233,10 @@ void tst_frmTooltip::parentWatch()
 
 void tst_frmTooltip::closeIsRefusedUntilDestroyTip()
 {
-    TooltipTestServices services;
-    services.parentRect = QRect(100, 100, 400, 300);
+    ScriptedWindowServices services;
+    // Never shown, so its outer rectangle is its geometry.
     QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
     QPointer<frmTooltip> tip = new frmTooltip(services);
     std::unique_ptr<frmTooltip> guard(tip.data());
     tip->CreateTip(parent);
@@ -251,11 +253,11 @@ void tst_frmTooltip::closeIsRefusedUntilDestroyTip()
     tip->DestroyTip();
     QVERIFY(!tip->isVisible());
     QVERIFY(tip->isDestroying());
-    services.pointer = QPoint(300, 250);
+    services.setCursorPos(QPoint(300, 250));
     tick(tip->tmrParent());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(tip);
-    services.pointer = QPoint(50, 50);
+    services.setCursorPos(QPoint(50, 50));
     tick(tip->tmrParent());
     (void)guard.release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -264,7 +266,7 @@ void tst_frmTooltip::closeIsRefusedUntilDestroyTip()
 
 void tst_frmTooltip::raisedEdge()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     tip.setToolBackColor(ColorValue::rgb(255, 255, 200));
     QPalette palette = tip.palette();
@@ -292,7 +294,7 @@ void tst_frmTooltip::raisedEdge()
 
 void tst_frmTooltip::fontFollowsIntoHeight()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     frmTooltip tip(services);
     giveLabel(tip, 150, QStringLiteral("several words that wrap over more than one line of the label"));
     tip.setToolFontSize(8);
@@ -318,7 +320,7 @@ void tst_frmTooltip::fontFollowsIntoHeight()
 
 void tst_frmTooltip::showingLeavesFocusAndActivation()
 {
-    TooltipTestServices services;
+    ScriptedWindowServices services;
     QWidget main;
     auto* edit = new QLineEdit(&main);
     main.resize(300, 100);
@@ -331,7 +333,7 @@ void tst_frmTooltip::showingLeavesFocusAndActivation()
     frmTooltip tip(services);
     tip.CreateTip(main);
     giveLabel(tip, 100);
-    services.pointer = main.frameGeometry().center();
+    services.setCursorPos(main.frameGeometry().center());
     tip.ShowTip();
     QVERIFY(QTest::qWaitForWindowExposed(&tip));
     QTest::qWait(20);

@@ -7,6 +7,7 @@
 #include "TableFile.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class QMenu;
 class State;
 class StringTableModel;
 class WindowServices;
+class frmTooltip;
 
 // The main window: the list of entries (Li), the edit box for the selected entry (Te), the status line (St)
 // and the menu bar with every command. It owns the document: the table, its path and its change state.
@@ -63,6 +65,8 @@ public:
     QLabel* St() const { return m_st; }
     // Never shown: it carries the font of Te so that it measures texts as the edit box shows them.
     QLabel* Tex() const { return m_tex; }
+    // The long-line tooltip, created at start-up; gone once the program has begun to close.
+    frmTooltip* Tooltip() const;
     // The status window, or null before the first message.
     State* statusWindow() const { return m_state.get(); }
 
@@ -115,6 +119,8 @@ private:
     QLabel* m_st = nullptr;
     QLabel* m_tex = nullptr;
     std::unique_ptr<State> m_state;
+    // A QPointer: after DestroyTip the tooltip deletes itself at its next close request.
+    QPointer<frmTooltip> m_tooltip;
 
     QMenu* m_menuFile = nullptr;
     QAction* m_menuSave = nullptr;

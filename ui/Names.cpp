@@ -465,9 +465,16 @@ void Names::CloseMSG()
         m_state->hide();
 }
 
-// The Search window, the long-line tooltip and the About box come in here.
-void Names::hideSearchWindow() {}
-void Names::findCommand() {}
+// The Search window: the selection effects and a click on the edit box hide it, the Find command shows it.
+void Names::hideSearchWindow()
+{
+    hideSearch();
+}
+
+void Names::findCommand()
+{
+    showSearch();
+}
 
 void Names::longLineCheck()
 {

@@ -67,6 +67,13 @@ bool isEditLeaveKey(int key)
     return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// The status line: the path as stored, the position from 1 and the count. Joined rather than filled in with
+// QString::arg, which would also fill in a "%1" that the path itself holds.
+QString statusLine(const QString& path, int position, int count)
+{
+    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+}
+
 } // namespace
 
 Names::Names(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
@@ -268,11 +275,11 @@ void Names::selectionEffects()
     const int count = table().count();
     if (index >= 0) {
         m_te->setText(m_model->text(index));
-        m_st->setText(QStringLiteral("%1 : %2 / %3").arg(m_currentPath).arg(index + 1).arg(count));
+        m_st->setText(statusLine(m_currentPath, index + 1, count));
     } else {
         // No entry selected (an empty table): nothing to edit, position 0.
         m_te->clear();
-        m_st->setText(QStringLiteral("%1 : 0 / %2").arg(m_currentPath).arg(count));
+        m_st->setText(statusLine(m_currentPath, 0, count));
     }
     hideSearchWindow();
 }

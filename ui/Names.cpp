@@ -384,6 +384,14 @@ bool Names::isMenuShortcut(const QKeyEvent* event) const
 bool Names::listKeyPress(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        // A one-column list moves its selection with Left and Right as with Up and Down; Qt's list view,
+        // having nothing beside the entry, would not move at all.
+        QKeyEvent vertical(QEvent::KeyPress, key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, event->modifiers(),
+                           event->text(), event->isAutoRepeat());
+        QCoreApplication::sendEvent(m_li, &vertical);
+        return true;
+    }
     if (isListNavigationKey(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
     // Any other key, Enter and a lone Shift or Ctrl among them, goes to editing the entry; the key itself is

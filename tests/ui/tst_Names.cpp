@@ -146,6 +146,7 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data()
     QTest::addColumn<QString>("way");
     QTest::newRow("click") << "click";
     QTest::newRow("down key") << "key";
+    QTest::newRow("left and right keys") << "left and right keys";
     QTest::newRow("program") << "program";
 }
 
@@ -165,6 +166,12 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
         f.li()->setFocus();
         QTest::keyClick(f.li(), Qt::Key_Down);
         QTest::keyClick(f.li(), Qt::Key_Down);
+    } else if (way == QLatin1String("left and right keys")) {
+        // Left and Right move through the one-column list as Up and Down do.
+        f.li()->setFocus();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(f.li(), key);
+        QCOMPARE(QApplication::focusWidget(), f.li());
     } else {
         f.names->selectEntry(2);
     }

@@ -124,6 +124,13 @@ void Names::buildControls()
     m_li->viewport()->installEventFilter(this);
     connect(m_li->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionEffects(); });
     connect(m_li, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
+    // The list always shows the entry the edit box works on: a Ctrl+click, which Qt takes for taking the
+    // entry out of the selection, leaves it selected.
+    connect(m_li->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_li->selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
 
     m_te = new QLineEdit(central);
     m_te->setObjectName(QStringLiteral("Te"));

@@ -176,8 +176,15 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
         f.names->selectEntry(2);
     }
     QCOMPARE(f.names->currentIndex(), 2);
+    QCOMPARE(f.li()->selectionModel()->selectedIndexes(), QModelIndexList{f.li()->model()->index(2, 0)});
     QCOMPARE(f.te()->text(), QStringLiteral("Charlie"));
     QCOMPARE(f.names->St()->text(), statusLine(file, 3, 5));
+
+    // A Ctrl+click on the selected entry leaves it selected.
+    QTest::mouseClick(f.li()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.li()->visualRect(f.li()->model()->index(2, 0)).center());
+    QCOMPARE(f.li()->selectionModel()->selectedIndexes(), QModelIndexList{f.li()->model()->index(2, 0)});
+    QCOMPARE(f.names->currentIndex(), 2);
 
     // Typed and not committed: the next selection replaces it without a question.
     f.te()->setText(QStringLiteral("typed"));

@@ -295,13 +295,40 @@ void Names::commitEdit()
 {
     const int index = currentIndex();
     if (index >= 0) {
-        const QByteArray bytes = StringTable::cutAtNul(m_codePage.fromText(m_te->text())).toByteArray();
+        // What goes into the table ends at the first NUL.
+        const QString text = m_te->text();
+        const qsizetype nul = text.indexOf(QChar(u'\0'));
+        const QStringView stored = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
+        if (!m_codePage.canEncode(stored)) {
+            refuseUnencodable(stored);
+            return;
+        }
+        const QByteArray bytes = m_codePage.fromText(stored);
         if (bytes != table().entry(index)) {
             m_model->setEntry(index, bytes);
             m_changeState = ChangeState::Changed;
         }
     }
     m_li->setFocus(Qt::OtherFocusReason);
+}
+
+void Names::refuseUnencodable(QStringView text)
+{
+    // Every file holds one byte per character: a character outside the code page would be stored as
+    // something else. The entry keeps its text and the edit box keeps the typing, the character marked.
+    qsizetype at = 0;
+    while (at < text.size() && m_codePage.canEncode(text.mid(at, 1)))
+        ++at;
+    // A character beyond the first 65536 comes as two halves; both are marked.
+    const qsizetype length =
+        (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    const QString character = text.mid(at, length).toString();
+    m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
+                                         "of code page %2.")
+                              .arg(character, QString::fromLatin1(m_codePage.name())),
+                          WindowServices::OkExclamation);
+    m_te->setFocus(Qt::OtherFocusReason);
+    m_te->setSelection(int(at), int(length));
 }
 
 void Names::addEntry()

@@ -92,6 +92,7 @@ private:
 
     void selectionEffects();
     void commitEdit();
+    void refuseUnencodable(QStringView text);
     void updateFileMenu();
     void applyFont(const QFont& font);
 

@@ -45,6 +45,8 @@ private slots:
     void keysInTheEditBox();
     void enterCommitsOnlyAChange_data();
     void enterCommitsOnlyAChange();
+    void enterRefusesCharactersOutsideTheCodePage_data();
+    void enterRefusesCharactersOutsideTheCodePage();
     void menuShortcutsWinOverTheEditBox_data();
     void menuShortcutsWinOverTheEditBox();
     void addAppendsAnEmptyEntry();
@@ -322,6 +324,48 @@ void tst_Names::enterCommitsOnlyAChange()
     QCOMPARE(f.names->changeState(), changed ? ChangeState::Changed : ChangeState::Unchanged);
     QCOMPARE(QApplication::focusWidget(), f.li());
     QCOMPARE(f.names->table().count(), 2);
+}
+
+void tst_Names::enterRefusesCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("greek letter") << QString::fromUtf8("Tank \u03a9 gun") << QString::fromUtf8("\u03a9");
+    QTest::newRow("beyond the first 65536") << QString::fromUtf8("Go \U0001F680") << QString::fromUtf8("\U0001F680");
+}
+
+void tst_Names::enterRefusesCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    NamesFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.names->selectEntry(1);
+    f.te()->setFocus();
+    f.te()->selectAll();
+    // One key event carries the whole text, as an input method hands over what was composed.
+    QTest::sendKeyEvent(QTest::Click, f.te(), Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(f.te()->text(), typed);
+    QTest::keyClick(f.te(), Qt::Key_Return);
+
+    // Nothing is stored in place of the character: the entry, the state and the typing stay, the character
+    // is marked in the edit box and the user is told why.
+    QCOMPARE(f.names->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.te()->text(), typed);
+    QCOMPARE(f.te()->selectedText(), marked);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).buttons, int(WindowServices::OkExclamation));
+    QVERIFY(f.services.messages().at(0).text.contains(QStringLiteral("'%1'").arg(marked)));
+
+    // With the character gone the commit goes through.
+    QTest::keyClick(f.te(), Qt::Key_Backspace);
+    QTest::keyClick(f.te(), Qt::Key_Return);
+    QCOMPARE(f.names->table().entry(1), typed.remove(marked).toLatin1());
+    QCOMPARE(f.names->changeState(), ChangeState::Changed);
+    QCOMPARE(QApplication::focusWidget(), f.li());
 }
 
 void tst_Names::menuShortcutsWinOverTheEditBox_data()

@@ -487,6 +487,13 @@ bool Names::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Only the left button picks an entry; Qt's list would select with any button and so throw away
+        // what was typed into the edit box.
+        if (watched == m_li->viewport() && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+        break;
     case QEvent::MouseButtonRelease:
         if (watched == m_te)
             hideSearchWindow();

@@ -217,6 +217,15 @@ void tst_Names::dragOverTheListFollowsThePointer()
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QCOMPARE(f.names->currentIndex(), 3);
+
+    // Clicks with the other buttons pick nothing, and the typing in the edit box stays.
+    f.te()->setText(QStringLiteral("typed"));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(viewport, button, {}, centre(0));
+        QTest::mouseDClick(viewport, button, {}, centre(0));
+    }
+    QCOMPARE(f.names->currentIndex(), 3);
+    QCOMPARE(f.te()->text(), QStringLiteral("typed"));
 }
 
 void tst_Names::keysInTheListGoToTheEditBox_data()

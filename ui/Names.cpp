@@ -137,6 +137,8 @@ void Names::buildControls()
     // An entry may be longer than the edit box's default limit; cutting it would make an untouched entry
     // differ at the next commit.
     m_te->setMaxLength(std::numeric_limits<int>::max());
+    // Nothing is selected until a load or Add: nothing to edit yet.
+    m_te->setReadOnly(true);
     m_te->setMouseTracking(true);
     m_te->installEventFilter(this);
     connect(m_te, &QLineEdit::textChanged, this, [this] { longLineCheck(); });
@@ -280,11 +282,13 @@ void Names::selectionEffects()
 {
     const int index = currentIndex();
     const int count = table().count();
+    // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
+    m_te->setReadOnly(index < 0);
     if (index >= 0) {
         m_te->setText(m_model->text(index));
         m_st->setText(statusLine(m_currentPath, index + 1, count));
     } else {
-        // No entry selected (an empty table): nothing to edit, position 0.
+        // Position 0 of none.
         m_te->clear();
         m_st->setText(statusLine(m_currentPath, 0, count));
     }

@@ -417,6 +417,14 @@ void tst_Names::addAppendsAnEmptyEntry()
 {
     NamesFixture f;
     QVERIFY(f.showActive());
+    // Before any entry exists there is nothing to type into: the typing would be lost at Enter.
+    QTest::keyClick(f.li(), Qt::Key_X);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QTest::keyClicks(f.te(), "lost");
+    QCOMPARE(f.te()->text(), QString());
+    QTest::keyClick(f.te(), Qt::Key_Return);
+    QVERIFY(f.names->table().isEmpty());
+
     QTest::keyClick(f.li(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.names->table().count(), 1);
     QCOMPARE(f.names->table().entry(0), QByteArray());
@@ -493,6 +501,9 @@ void tst_Names::removeAsksAndSelectsTheNextEntry()
     QCOMPARE(f.names->currentIndex(), -1);
     QCOMPARE(f.te()->text(), QString());
     QCOMPARE(f.names->St()->text(), statusLine(file, 0, 0));
+    f.te()->setFocus();
+    QTest::keyClicks(f.te(), "lost");
+    QCOMPARE(f.te()->text(), QString());
 
     // With nothing selected the question names no text, and Yes removes nothing.
     f.services.answer(WindowServices::Yes);

@@ -23,7 +23,8 @@ public:
     const QByteArray& entry(int index) const { return m_entries.at(index); }
     void setEntry(int index, QByteArrayView text);
 
-    // Adds an entry at the end, cut at its first NUL. Returns false, changing nothing, when the table is full.
+    // Adds an entry at the end, cut at its first NUL. Returns false, changing nothing, when the table is
+    // full.
     bool append(QByteArrayView text);
     // Precondition: 0 <= index < count().
     void remove(int index);

@@ -5,8 +5,9 @@ namespace {
 
 Error tooManyEntries(qint64 entries)
 {
-    return Error{ErrorCode::TooManyEntries,
-                 QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
+    return Error{
+        ErrorCode::TooManyEntries,
+        QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
 }
 
 } // namespace
@@ -19,8 +20,8 @@ bool isNulSeparated(QByteArrayView file)
 Result<StringTable> readNulSeparated(QByteArrayView file)
 {
     // The body is split at every zero byte: a trailing zero gives a last, empty entry.
-    const QByteArrayView body = file.size() > kNulSeparatedHeaderBytes ? file.sliced(kNulSeparatedHeaderBytes)
-                                                                       : QByteArrayView();
+    const QByteArrayView body =
+        file.size() > kNulSeparatedHeaderBytes ? file.sliced(kNulSeparatedHeaderBytes) : QByteArrayView();
     const qint64 entries = body.count('\0') + 1;
     if (entries > kMaxListEntries)
         return tooManyEntries(entries);

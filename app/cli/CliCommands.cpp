@@ -38,7 +38,8 @@ QString escapeForDump(const QString& text)
             break;
         default:
             if (ch.unicode() < 0x20)
-                escaped += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+                escaped +=
+                    QStringLiteral("\\x%1").arg(QString::number(ch.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
             else
                 escaped += ch;
         }

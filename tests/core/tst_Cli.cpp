@@ -1,0 +1,179 @@
+#include "TestBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Cli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void identify_data();
+    void identify();
+    void dumpEscapes();
+    void dumpJson();
+    void convertBetweenLayouts_data();
+    void convertBetweenLayouts();
+    void convertFailureLeavesOutputAlone();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    struct Run {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList& arguments);
+    QString fixture(const QString& name, const QByteArray& bytes);
+
+    QString m_cli;
+    QTemporaryDir m_dir;
+};
+
+void tst_Cli::initTestCase()
+{
+    m_cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
+    QVERIFY2(QFile::exists(m_cli), qPrintable(QStringLiteral("not built: ") + m_cli));
+    QVERIFY(m_dir.isValid());
+}
+
+tst_Cli::Run tst_Cli::run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(m_cli, arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString tst_Cli::fixture(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+void tst_Cli::identify_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("kind");
+
+    QTest::newRow("16-bit") << bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00})
+                            << QByteArray("Ingame Strings");
+    QTest::newRow("32-bit") << bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00})
+                            << QByteArray("Advanced Ingame Strings");
+    QTest::newRow("binary") << (QByteArray("HEAD") + QByteArray(120, '\0')) << QByteArray("Binary");
+    QTest::newRow("text") << QByteArray("Hello\r\n") << QByteArray("Unknown");
+}
+
+void tst_Cli::identify()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, kind);
+    const Run result = run({QStringLiteral("identify"), fixture(QStringLiteral("identify.bin"), file)});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, kind + '\n');
+}
+
+void tst_Cli::dumpEscapes()
+{
+    // Entries: a backslash, CR LF TAB, other control bytes and a windows-1252 letter and euro sign.
+    const QString path =
+        fixture(QStringLiteral("dump.eng"), bytes({0x06, 0x00, 0x0A, 0x00, 0x0E, 0x00, 'a', '\\', 'b', 0x00, '\r', '\n',
+                                                   '\t', 0x00, 0x10, 0x1F, 0xE9, 0x80, 0x00}));
+    const Run result = run({QStringLiteral("dump"), path});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("a\\\\b\n\\r\\n\\t\n\\x10\\x1F\xC3\xA9\xE2\x82\xAC\n"));
+}
+
+void tst_Cli::dumpJson()
+{
+    const QString path = fixture(QStringLiteral("dump.txt"), QByteArray("Tank\r\nSay \"hi\"\r\n\xE9"));
+    const Run result = run({QStringLiteral("dump"), QStringLiteral("--json"), path});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out.simplified(), QByteArray("[ \"Tank\", \"Say \\\"hi\\\"\", \"\xC3\xA9\" ]"));
+}
+
+void tst_Cli::convertBetweenLayouts_data()
+{
+    QTest::addColumn<QString>("outName");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray ingame = bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00});
+    const QByteArray advanced = bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00});
+    const QByteArray text("A\r\n\"BC\"\r\n");
+    QTest::newRow("to ais") << "out.ais" << QStringList{} << advanced;
+    QTest::newRow("to eng") << "out.eng" << QStringList{} << ingame;
+    QTest::newRow("to .US") << "OUT.US" << QStringList{} << ingame;
+    QTest::newRow("to txt") << "out.txt" << QStringList{} << text;
+    QTest::newRow("--as advanced") << "out.dat" << QStringList{"--as", "advanced"} << advanced;
+    QTest::newRow("--as ingame over .txt") << "out2.txt" << QStringList{"--as", "ingame"} << ingame;
+    QTest::newRow("--as text") << "out" << QStringList{"--as", "text"} << text;
+}
+
+void tst_Cli::convertBetweenLayouts()
+{
+    QFETCH(QString, outName);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, expected);
+    // Every layout converts into each other: start from each and compare the bytes written.
+    const QList<QByteArray> sources{bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}),
+                                    bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00})};
+    for (const QByteArray& source : sources) {
+        const QString in = fixture(QStringLiteral("in.any"), source);
+        const QString out = m_dir.filePath(outName);
+        QFile::remove(out);
+        const Run result = run(QStringList{QStringLiteral("convert")} + options + QStringList{in, out});
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), expected);
+    }
+}
+
+void tst_Cli::convertFailureLeavesOutputAlone()
+{
+    QByteArray big;
+    for (int i = 0; i < 5001; ++i)
+        big.append("x\r\n");
+    const QString in = fixture(QStringLiteral("big.txt"), big);
+    const QString out = fixture(QStringLiteral("keep.eng"), QByteArray("earlier"));
+    const Run result = run({QStringLiteral("convert"), in, out});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith("quorvel-cli: " + out.toUtf8() + ": "), result.err.constData());
+    QFile kept(out);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+
+    const Run missing = run({QStringLiteral("dump"), m_dir.filePath(QStringLiteral("missing.eng"))});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.contains("does not exist"));
+}
+
+void tst_Cli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"frobnicate"};
+    QTest::newRow("missing operand") << QStringList{"identify"};
+    QTest::newRow("unknown option") << QStringList{"--bogus", "identify", "x"};
+    QTest::newRow("extension names no format") << QStringList{"convert", "in.eng", "out.dat"};
+    QTest::newRow("unknown --as") << QStringList{"convert", "--as", "zip", "in.eng", "out.dat"};
+}
+
+void tst_Cli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.err.startsWith("quorvel-cli: "));
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_Cli.moc"

@@ -1,0 +1,153 @@
+#include "TableFile.h"
+#include "TestBytes.h"
+#include "TextFiles.h"
+
+#include <QTest>
+
+using namespace quorvel;
+
+class tst_TextFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void nulTestAndRecognition_data();
+    void nulTestAndRecognition();
+    void nulSeparatedReader_data();
+    void nulSeparatedReader();
+    void textReader_data();
+    void textReader();
+    void textWriter_data();
+    void textWriter();
+    void textRoundTripQuotesTheLastEntry();
+    void moreEntriesThanTheListHoldsFail();
+};
+
+namespace {
+
+// Bytes that neither offset-table test claims: "AB" is a first cell far beyond any short file.
+QByteArray notATable(int size, int nulAt = -1)
+{
+    QByteArray file(size, 'x');
+    file[0] = 'A';
+    file[1] = 'B';
+    if (nulAt >= 0)
+        file[nulAt] = '\0';
+    return file;
+}
+
+} // namespace
+
+void tst_TextFiles::nulTestAndRecognition_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<FileKind>("kind");
+
+    QTest::newRow("99 bytes with a NUL") << notATable(99, 98) << FileKind::Unknown;
+    QTest::newRow("100 bytes, NUL as the 100th") << notATable(100, 99) << FileKind::Binary;
+    QTest::newRow("first NUL after byte 100") << notATable(150, 100) << FileKind::Unknown;
+    QTest::newRow("NUL only in the header") << notATable(120, 3) << FileKind::Binary;
+}
+
+void tst_TextFiles::nulTestAndRecognition()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(FileKind, kind);
+    QCOMPARE(recognize(file), kind);
+    QCOMPARE(isNulSeparated(file), kind == FileKind::Binary);
+}
+
+void tst_TextFiles::nulSeparatedReader_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Entries>("entries");
+
+    QTest::newRow("A 00 B 00") << bytes({'A', 0, 'B', 0}) << Entries{"A", "B", ""};
+    QTest::newRow("A 00 B") << bytes({'A', 0, 'B'}) << Entries{"A", "B"};
+    QTest::newRow("00 00") << bytes({0, 0}) << Entries{"", "", ""};
+    QTest::newRow("ABC") << QByteArray("ABC") << Entries{"ABC"};
+    QTest::newRow("CR LF kept") << bytes({'a', '\r', '\n', 'b', 0, 0x1F}) << Entries{"a\r\nb", "\x1f"};
+}
+
+void tst_TextFiles::nulSeparatedReader()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(Entries, entries);
+    const Result<StringTable> table = readNulSeparated(QByteArray("HEAD") + body);
+    QVERIFY(table.ok());
+    QCOMPARE(table.value().entries(), entries);
+}
+
+void tst_TextFiles::textReader_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Entries>("entries");
+
+    QTest::newRow("CR LF lines") << QByteArray("A\r\nB\r\n") << Entries{"A", "B"};
+    QTest::newRow("last line without end") << QByteArray("A\r\nB") << Entries{"A", "B"};
+    QTest::newRow("CR lines") << QByteArray("A\rB") << Entries{"A", "B"};
+    QTest::newRow("empty last line") << QByteArray("A\r\n\r\n") << Entries{"A", ""};
+    QTest::newRow("empty line in the middle") << QByteArray("A\r\n\r\nB") << Entries{"A", "", "B"};
+    QTest::newRow("lone LF is text") << QByteArray("A\nB") << Entries{"A\nB"};
+    QTest::newRow("LF lines") << QByteArray("A\nB\n") << Entries{"A\nB\n"};
+    QTest::newRow("CR CR") << QByteArray("A\r\r") << Entries{"A", ""};
+    QTest::newRow("LF CR") << QByteArray("A\n\rB") << Entries{"A\n", "B"};
+    QTest::newRow("empty file") << QByteArray() << Entries{};
+    QTest::newRow("just CR LF") << QByteArray("\r\n") << Entries{""};
+    QTest::newRow("NUL cuts the line") << bytes({'A', 0, 'B', '\r', '\n', 'C'}) << Entries{"A", "C"};
+    QTest::newRow("quoted last line") << QByteArray("A\r\n\"B\"\r\n") << Entries{"A", "\"B\""};
+}
+
+void tst_TextFiles::textReader()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Entries, entries);
+    const Result<StringTable> table = readTextFile(file);
+    QVERIFY(table.ok());
+    QCOMPARE(table.value().entries(), entries);
+}
+
+void tst_TextFiles::textWriter_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("A, B") << Entries{"A", "B"} << bytes({'A', 0x0D, 0x0A, 0x22, 'B', 0x22, 0x0D, 0x0A});
+    QTest::newRow("one empty entry") << Entries{""} << bytes({0x22, 0x22, 0x0D, 0x0A});
+    QTest::newRow("no entries") << Entries{} << QByteArray();
+    QTest::newRow("quote in the last entry") << Entries{"say \"hi\""} << QByteArray("\"say \"hi\"\"\r\n");
+    QTest::newRow("CR in an entry written as is") << Entries{"a\rb", "c"} << QByteArray("a\rb\r\n\"c\"\r\n");
+}
+
+void tst_TextFiles::textWriter()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QByteArray, file);
+    QCOMPARE(writeTextFile(tableOf(entries)), file);
+}
+
+void tst_TextFiles::textRoundTripQuotesTheLastEntry()
+{
+    const Result<LoadedTable> loaded = loadTable(writeTextFile(tableOf({"Tank", "", "Light tank"})));
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.value().kind, FileKind::Unknown);
+    QCOMPARE(loaded.value().table.entries(), (Entries{"Tank", "", "\"Light tank\""}));
+}
+
+void tst_TextFiles::moreEntriesThanTheListHoldsFail()
+{
+    QByteArray lines;
+    for (int i = 0; i < kMaxListEntries; ++i)
+        lines.append("x\r\n");
+    QCOMPARE(readTextFile(lines).value().count(), kMaxListEntries);
+    const Result<StringTable> tooMany = readTextFile(lines + "y");
+    QVERIFY(!tooMany.ok());
+    QCOMPARE(tooMany.error().code, ErrorCode::TooManyEntries);
+
+    const QByteArray nuls = QByteArray("HEAD") + QByteArray(kMaxListEntries, '\0');
+    const Result<StringTable> tooManyNul = readNulSeparated(nuls);
+    QVERIFY(!tooManyNul.ok());
+    QCOMPARE(tooManyNul.error().code, ErrorCode::TooManyEntries);
+    QCOMPARE(readNulSeparated(nuls.chopped(1)).value().count(), kMaxListEntries);
+}
+
+QTEST_APPLESS_MAIN(tst_TextFiles)
+#include "tst_TextFiles.moc"

@@ -29,8 +29,7 @@ std::string cutAtNul(std::string text)
 }
 
 // The reference readers: std::nullopt where the real reader must fail.
-std::optional<Entries> referenceOffsetTable(const std::string& file, int width, long maxEntries,
-                                            long long maxBytes)
+std::optional<Entries> referenceOffsetTable(const std::string& file, int width, long maxEntries, long long maxBytes)
 {
     const long long length = static_cast<long long>(file.size());
     auto cell = [&](long long pos) {
@@ -145,8 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectedKind = FileKind::Binary;
     FUZZ_CHECK(kind == expectedKind);
 
-    for (FileKind each :
-         {FileKind::IngameStrings, FileKind::AdvIngameStrings, FileKind::Binary, FileKind::Unknown})
+    for (FileKind each : {FileKind::IngameStrings, FileKind::AdvIngameStrings, FileKind::Binary, FileKind::Unknown})
         checkReader(each, bytes, file);
 
     // The load is recognition and the matching reader, all or nothing.

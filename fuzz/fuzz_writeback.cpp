@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const StringTable& table = loaded.value().table;
     checkOffsetTable(SaveFormat::IngameStrings, FileKind::IngameStrings, table, fitsIngameStrings(table));
-    checkOffsetTable(SaveFormat::AdvIngameStrings, FileKind::AdvIngameStrings, table,
-                     fitsAdvIngameStrings(table));
+    checkOffsetTable(SaveFormat::AdvIngameStrings, FileKind::AdvIngameStrings, table, fitsAdvIngameStrings(table));
     checkText(table);
     return 0;
 }

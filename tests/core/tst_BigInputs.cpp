@@ -64,8 +64,7 @@ Outcome loadInChild(const QString& path)
             report = "ok " + QByteArray::number(int(loaded.value().kind)) + ' ' +
                      QByteArray::number(loaded.value().table.count());
         else
-            report = "error " + QByteArray::number(loaded.error().number()) + ' ' +
-                     loaded.error().description.toUtf8();
+            report = "error " + QByteArray::number(loaded.error().number()) + ' ' + loaded.error().description.toUtf8();
         for (qsizetype sent = 0; sent < report.size();) {
             const ssize_t step = write(channel[1], report.constData() + sent, size_t(report.size() - sent));
             if (step <= 0)
@@ -154,24 +153,20 @@ void tst_BigInputs::bigInputs_data()
     QTest::addColumn<QString>("reason");
 
     const auto nothing = [](QFile&) { return true; };
-    QTest::newRow("sparse 2 GB") << 2048 * kMiB << std::function<bool(QFile&)>(nothing) << false
-                                 << FileKind::Unknown << 0 << ErrorCode::FileTooLarge
-                                 << QStringLiteral("the file has 2147483648 bytes");
+    QTest::newRow("sparse 2 GB") << 2048 * kMiB << std::function<bool(QFile&)>(nothing) << false << FileKind::Unknown
+                                 << 0 << ErrorCode::FileTooLarge << QStringLiteral("the file has 2147483648 bytes");
 
-    const auto oneLine = [](QFile& file) {
-        return writeRepeated(file, 0, QByteArray(4096, 'A'), 1024 * 1024 / 4);
-    };
-    QTest::newRow("1 GB of one line")
-        << 1024 * kMiB << std::function<bool(QFile&)>(oneLine) << false << FileKind::Unknown << 0
-        << ErrorCode::FileTooLarge << QStringLiteral("the file has 1073741824 bytes");
+    const auto oneLine = [](QFile& file) { return writeRepeated(file, 0, QByteArray(4096, 'A'), 1024 * 1024 / 4); };
+    QTest::newRow("1 GB of one line") << 1024 * kMiB << std::function<bool(QFile&)>(oneLine) << false
+                                      << FileKind::Unknown << 0 << ErrorCode::FileTooLarge
+                                      << QStringLiteral("the file has 1073741824 bytes");
 
     // The largest file the editor opens, and one byte more.
     const auto limitLine = [](QFile& file) {
         return writeRepeated(file, 0, QByteArray(4096, 'B'), kMaxOpenFileBytes / 4096);
     };
-    QTest::newRow("one line at the size limit")
-        << kMaxOpenFileBytes << std::function<bool(QFile&)>(limitLine) << true << FileKind::Unknown << 1
-        << ErrorCode::IoError << QString();
+    QTest::newRow("one line at the size limit") << kMaxOpenFileBytes << std::function<bool(QFile&)>(limitLine) << true
+                                                << FileKind::Unknown << 1 << ErrorCode::IoError << QString();
     QTest::newRow("sparse, one byte over the limit")
         << kMaxOpenFileBytes + 1 << std::function<bool(QFile&)>(nothing) << false << FileKind::Unknown << 0
         << ErrorCode::FileTooLarge << QStringLiteral("the editor opens files of at most 536870912 bytes");
@@ -184,11 +179,9 @@ void tst_BigInputs::bigInputs_data()
     };
     QTest::newRow("16-bit, cells far beyond the end")
         << qint64(20) << std::function<bool(QFile&)>(farCells16) << false << FileKind::Unknown << 0
-        << ErrorCode::ReadPastEnd
-        << QStringLiteral("entry 2 would end at byte 32767, beyond the file of 20 bytes");
+        << ErrorCode::ReadPastEnd << QStringLiteral("entry 2 would end at byte 32767, beyond the file of 20 bytes");
     const auto farCells32 = [](QFile& file) {
-        const QByteArray cells(
-            "\x14\x00\x00\x00\x15\x00\x00\x00\x16\x00\x00\x00\xff\xff\xff\x7f\x17\x00\x00\x00", 20);
+        const QByteArray cells("\x14\x00\x00\x00\x15\x00\x00\x00\x16\x00\x00\x00\xff\xff\xff\x7f\x17\x00\x00\x00", 20);
         return file.write(cells) == cells.size();
     };
     QTest::newRow("32-bit, a cell at 2 GB")
@@ -199,8 +192,8 @@ void tst_BigInputs::bigInputs_data()
         return writeRepeated(file, 0, QByteArray(10000, 'x') + "\r\n", kMaxListEntries);
     };
     QTest::newRow("32767 lines of 10000 bytes")
-        << qint64(kMaxListEntries) * 10002 << std::function<bool(QFile&)>(longLines) << true
-        << FileKind::Unknown << kMaxListEntries << ErrorCode::IoError << QString();
+        << qint64(kMaxListEntries) * 10002 << std::function<bool(QFile&)>(longLines) << true << FileKind::Unknown
+        << kMaxListEntries << ErrorCode::IoError << QString();
     const auto oneLineTooMany = [](QFile& file) {
         return writeRepeated(file, 0, QByteArray(10000, 'x') + "\r\n", kMaxListEntries + 1);
     };

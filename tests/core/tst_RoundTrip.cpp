@@ -57,14 +57,12 @@ StringTable randomTable(std::mt19937_64& random, const Layout& layout)
     // Most tables are small; one in four may reach the layout's limit.
     static constexpr int kCountClasses[] = {3, 50, 500};
     const int countClass = std::uniform_int_distribution<int>(0, 3)(random);
-    const int maxCount =
-        countClass < 3 ? std::min(kCountClasses[countClass], layout.maxEntries) : layout.maxEntries;
+    const int maxCount = countClass < 3 ? std::min(kCountClasses[countClass], layout.maxEntries) : layout.maxEntries;
     const int count = std::uniform_int_distribution<int>(0, maxCount)(random);
 
     int maxLength = kMaxEntryLength;
     if (layout.maxBytes > 0 && count > 0)
-        maxLength = int(
-            std::min<qint64>(maxLength, (layout.maxBytes - qint64(layout.cellBytes + 1) * count) / count));
+        maxLength = int(std::min<qint64>(maxLength, (layout.maxBytes - qint64(layout.cellBytes + 1) * count) / count));
     std::uniform_int_distribution<int> length(0, std::uniform_int_distribution<int>(0, maxLength)(random));
     std::uniform_int_distribution<int> byte(1, 255);
 
@@ -102,8 +100,7 @@ QString firstDifference(const StringTable& actual, const StringTable& expected)
         if (actual.entry(i) != expected.entry(i))
             return QStringLiteral("entry %1 is %2 instead of %3")
                 .arg(i)
-                .arg(QString::fromLatin1(actual.entry(i).toHex()),
-                     QString::fromLatin1(expected.entry(i).toHex()));
+                .arg(QString::fromLatin1(actual.entry(i).toHex()), QString::fromLatin1(expected.entry(i).toHex()));
     }
     return QString();
 }
@@ -139,10 +136,10 @@ void addLayoutColumns()
 
 void addLayoutRows()
 {
-    QTest::newRow("Ingame Strings") << SaveFormat::IngameStrings << FileKind::IngameStrings
-                                    << kMaxIngameStringsEntries << qint64(kMaxIngameStringsBytes) << 2;
-    QTest::newRow("Advanced Ingame Strings") << SaveFormat::AdvIngameStrings << FileKind::AdvIngameStrings
-                                             << kMaxAdvIngameStringsEntries << qint64(-1) << 4;
+    QTest::newRow("Ingame Strings") << SaveFormat::IngameStrings << FileKind::IngameStrings << kMaxIngameStringsEntries
+                                    << qint64(kMaxIngameStringsBytes) << 2;
+    QTest::newRow("Advanced Ingame Strings")
+        << SaveFormat::AdvIngameStrings << FileKind::AdvIngameStrings << kMaxAdvIngameStringsEntries << qint64(-1) << 4;
     QTest::newRow("text") << SaveFormat::Text << FileKind::Unknown << kMaxListEntries << qint64(-1) << 0;
 }
 
@@ -206,14 +203,13 @@ void tst_RoundTrip::randomTables()
         const StringTable table = randomTable(random, layout);
         QVERIFY(layout.maxBytes < 0 || fileBytes(table, layout.cellBytes) <= layout.maxBytes);
         const QString failure = roundTrip(table, layout, i % kCasesPerDiskCase == 0);
-        QVERIFY2(failure.isEmpty(),
-                 qPrintable(QStringLiteral("seed %1 (QUORVEL_ROUNDTRIP_SEED=%2, case %3), %4 "
-                                           "entries: %5")
-                                .arg(seed)
-                                .arg(baseSeed)
-                                .arg(i)
-                                .arg(table.count())
-                                .arg(failure)));
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1 (QUORVEL_ROUNDTRIP_SEED=%2, case %3), %4 "
+                                                              "entries: %5")
+                                                   .arg(seed)
+                                                   .arg(baseSeed)
+                                                   .arg(i)
+                                                   .arg(table.count())
+                                                   .arg(failure)));
     }
     qInfo("%d cases from seed %llu", cases, baseSeed);
     if (m_claimedText > 0)
@@ -246,13 +242,13 @@ void tst_RoundTrip::tablesAtTheLimits_data()
     QTest::newRow("16-bit, 5000 entries")
         << SaveFormat::IngameStrings << FileKind::IngameStrings << kMaxIngameStringsEntries
         << qint64(kMaxIngameStringsBytes) << 2 << mostEntries16;
-    QTest::newRow("16-bit, 32767 bytes")
-        << SaveFormat::IngameStrings << FileKind::IngameStrings << kMaxIngameStringsEntries
-        << qint64(kMaxIngameStringsBytes) << 2 << mostBytes16;
+    QTest::newRow("16-bit, 32767 bytes") << SaveFormat::IngameStrings << FileKind::IngameStrings
+                                         << kMaxIngameStringsEntries << qint64(kMaxIngameStringsBytes) << 2
+                                         << mostBytes16;
     QTest::newRow("32-bit, 10000 entries") << SaveFormat::AdvIngameStrings << FileKind::AdvIngameStrings
                                            << kMaxAdvIngameStringsEntries << qint64(-1) << 4 << mostEntries32;
-    QTest::newRow("text, 32767 entries")
-        << SaveFormat::Text << FileKind::Unknown << kMaxListEntries << qint64(-1) << 0 << mostEntriesText;
+    QTest::newRow("text, 32767 entries") << SaveFormat::Text << FileKind::Unknown << kMaxListEntries << qint64(-1) << 0
+                                         << mostEntriesText;
 }
 
 void tst_RoundTrip::tablesAtTheLimits()
@@ -278,8 +274,7 @@ void tst_RoundTrip::beyondTheLimitsIsRefused_data()
     for (int i = 0; i <= kMaxAdvIngameStringsEntries; ++i)
         tooManyFor32.append(QByteArray(1, 'y'));
 
-    QTest::newRow("16-bit, 5001 entries")
-        << SaveFormat::IngameStrings << tooManyFor16 << ErrorCode::IndexOutOfRange;
+    QTest::newRow("16-bit, 5001 entries") << SaveFormat::IngameStrings << tooManyFor16 << ErrorCode::IndexOutOfRange;
     QTest::newRow("16-bit, 32768 bytes") << SaveFormat::IngameStrings << tooLongFor16 << ErrorCode::Overflow;
     QTest::newRow("32-bit, 10001 entries")
         << SaveFormat::AdvIngameStrings << tooManyFor32 << ErrorCode::IndexOutOfRange;

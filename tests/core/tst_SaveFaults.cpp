@@ -37,16 +37,14 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 
 QStringList folderListing(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The bytes of the file this process has open in folder, other than target.
 QByteArray temporaryFileBytes(const QString& folder, const QString& target)
 {
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    for (const QFileInfo& link :
-         descriptors.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& link : descriptors.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         const QString opened = link.symLinkTarget();
         if (opened.startsWith(folder + u'/') && opened != target)
             return fileBytes(link.filePath());
@@ -81,8 +79,7 @@ public:
         if (syscall(SYS_capget, &m_header, m_saved) != 0)
             return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &=
-            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutFolderOverride()
@@ -172,8 +169,7 @@ void tst_SaveFaults::cleanup()
         umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
         m_mount.clear();
     }
-    QFile::setPermissions(m_dir->path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_dir.reset();
 }
 
@@ -305,11 +301,10 @@ void tst_SaveFaults::failureBeforeReplacement()
         // (on Linux it may have no name yet).
         const QByteArray temporary = temporaryFileBytes(folder, m_target);
         if (temporary != newBytes)
-            return Error{ErrorCode::IoError, QStringLiteral("the temporary file holds %1 of %2 bytes")
-                                                 .arg(temporary.size())
-                                                 .arg(newBytes.size())};
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("cannot replace \"%1\" (injected failure)").arg(m_target)};
+            return Error{
+                ErrorCode::IoError,
+                QStringLiteral("the temporary file holds %1 of %2 bytes").arg(temporary.size()).arg(newBytes.size())};
+        return Error{ErrorCode::IoError, QStringLiteral("cannot replace \"%1\" (injected failure)").arg(m_target)};
     };
     const Failure failure = writeFileAtomically(m_target, newBytes, hooks);
     QVERIFY(ran);

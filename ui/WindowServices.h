@@ -73,4 +73,9 @@ public:
     double pixelsToTwipsY(double pixels) const { return pixels * twipsPerPixelY(); }
     double screenWidthTwips() const { return pixelsToTwipsX(screenSize().width()); }
     double screenHeightTwips() const { return pixelsToTwipsY(screenSize().height()); }
+
+    // The filter list "description|patterns|description|patterns|..." in Qt's file dialog syntax, one filter
+    // a row: the patterns go space-separated into the parentheses the description ends with (or appended in
+    // parentheses when it has none), and "*.*" becomes "*" so that names without a dot are listed too.
+    static QStringList qtNameFilters(const QString& filter);
 };

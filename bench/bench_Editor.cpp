@@ -1,0 +1,74 @@
+// The main window with the largest table the list holds: opening it and painting the window.
+
+#include "Limits.h"
+#include "Names.h"
+#include "ScriptedWindowServices.h"
+#include "StringTable.h"
+#include "TableFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString writeLargestTable(const QTemporaryDir& dir)
+{
+    quorvel::StringTable table;
+    for (int i = 0; i < quorvel::kMaxListEntries; ++i)
+        table.append("Mission " + QByteArray::number(i) + ": hold the ridge until the convoy arrives.");
+    const QString path = dir.filePath(QStringLiteral("largest.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
+    return path;
+}
+
+// The start-up open of a 32767-entry text file, up to the first picture of the window.
+void openLargestTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeLargestTable(dir);
+    ScriptedWindowServices services;
+    Names names(services);
+    for (auto _ : state) {
+        names.startUp({path});
+        benchmark::DoNotOptimize(names.grab());
+    }
+    state.counters["entries"] = names.table().count();
+}
+BENCHMARK(openLargestTable)->Unit(benchmark::kMillisecond);
+
+// Jumping from the first to the last entry of the largest table and painting the list there.
+void jumpThroughLargestTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeLargestTable(dir);
+    ScriptedWindowServices services;
+    Names names(services);
+    names.startUp({path});
+    names.show();
+    int target = quorvel::kMaxListEntries - 1;
+    for (auto _ : state) {
+        names.selectEntry(target);
+        benchmark::DoNotOptimize(names.Li()->viewport()->grab());
+        target = quorvel::kMaxListEntries - 1 - target;
+    }
+}
+BENCHMARK(jumpThroughLargestTable)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

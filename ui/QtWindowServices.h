@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WindowServices.h"
+
+#include <QPointer>
+
+// The window services on Qt: QMessageBox, QFileDialog, QApplication::beep, QCursor and QScreen.
+class QtWindowServices : public WindowServices {
+public:
+    // Boxes and dialogs are modal over this window (none: application modal).
+    void setParentWindow(QWidget* window) { m_parent = window; }
+
+    int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) override;
+    std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
+    void beep() override;
+
+    QPoint cursorPos() const override;
+    QRect windowRect(const QWidget* window) const override;
+    QSize screenSize() const override;
+    double twipsPerPixelX() const override;
+    double twipsPerPixelY() const override;
+
+private:
+    std::optional<QString> fileDialog(const FileDialogRequest& request, bool save);
+
+    QPointer<QWidget> m_parent;
+};

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -48,6 +49,13 @@ Error fileError(const QFileDevice& file, const QString& action, int osError = 0)
     if ((reason.isEmpty() || reason == QLatin1StringView("Unknown error")) && osError != 0)
         reason = QString::fromLocal8Bit(std::strerror(osError));
     return Error{code, QStringLiteral("%1 \"%2\" (%3)").arg(action, file.fileName(), reason)};
+}
+
+QString openLimitText()
+{
+    return QStringLiteral("%1 (%2 bytes)")
+        .arg(QLocale::c().formattedDataSize(kMaxOpenFileBytes))
+        .arg(kMaxOpenFileBytes);
 }
 
 } // namespace
@@ -101,16 +109,16 @@ Result<QByteArray> readFileBytes(const QString& path)
         return fileError(file, QStringLiteral("cannot open"));
     // A device or pipe reports size 0; reading it whole is bounded below.
     if (file.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes; the editor opens files of at "
-                                                             "most %2 bytes")
+        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
+                                                             "at most %3")
                                                   .arg(file.size())
-                                                  .arg(kMaxOpenFileBytes)};
+                                                  .arg(QLocale::c().formattedDataSize(file.size()), openLimitText())};
     QByteArray bytes = file.read(kMaxOpenFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fileError(file, QStringLiteral("cannot read"));
     if (bytes.size() > kMaxOpenFileBytes)
         return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 // Inputs far larger than any real table: each opens or is refused with a clear reason, in a child process
 // whose peak resident memory is reported. The files are built in a temporary folder (sparse where the
-// contents allow).
+// contents allow); the largest real one is 1 GB.
 
 #include "Limits.h"
 #include "TableFile.h"
@@ -169,7 +169,7 @@ void tst_BigInputs::bigInputs_data()
                                                 << FileKind::Unknown << 1 << ErrorCode::IoError << QString();
     QTest::newRow("sparse, one byte over the limit")
         << kMaxOpenFileBytes + 1 << std::function<bool(QFile&)>(nothing) << false << FileKind::Unknown << 0
-        << ErrorCode::FileTooLarge << QStringLiteral("the editor opens files of at most 536870912 bytes");
+        << ErrorCode::FileTooLarge << QStringLiteral("the editor opens files of at most 16.00 MiB (16777216 bytes)");
 
     // Offset tables that pass recognition (the first three cells rise within the file, the last one lies
     // inside it) with a cell between them far beyond the end.
@@ -184,23 +184,33 @@ void tst_BigInputs::bigInputs_data()
         const QByteArray cells("\x14\x00\x00\x00\x15\x00\x00\x00\x16\x00\x00\x00\xff\xff\xff\x7f\x17\x00\x00\x00", 20);
         return file.write(cells) == cells.size();
     };
-    QTest::newRow("32-bit, a cell at 2 GB")
-        << 64 * kMiB << std::function<bool(QFile&)>(farCells32) << false << FileKind::Unknown << 0
+    QTest::newRow("32-bit, a cell at 2 GB, sparse")
+        << kMaxOpenFileBytes << std::function<bool(QFile&)>(farCells32) << false << FileKind::Unknown << 0
         << ErrorCode::ReadPastEnd << QStringLiteral("entry 2 would end at byte 2147483647");
 
+    // The most lines the list holds, as long as a file at the size limit allows, and one line more; then
+    // the same number of lines ten times as long.
+    constexpr int kShortLine = 510; // 32768 lines of 510 bytes and CR LF fit the size limit
+    static_assert(qint64(kMaxListEntries + 1) * (kShortLine + 2) <= kMaxOpenFileBytes);
+    const auto mostLines = [](QFile& file) {
+        return writeRepeated(file, 0, QByteArray(kShortLine, 'x') + "\r\n", kMaxListEntries);
+    };
+    QTest::newRow("32767 lines of 510 bytes")
+        << qint64(kMaxListEntries) * (kShortLine + 2) << std::function<bool(QFile&)>(mostLines) << true
+        << FileKind::Unknown << kMaxListEntries << ErrorCode::IoError << QString();
+    const auto oneLineTooMany = [](QFile& file) {
+        return writeRepeated(file, 0, QByteArray(kShortLine, 'x') + "\r\n", kMaxListEntries + 1);
+    };
+    QTest::newRow("32768 lines of 510 bytes")
+        << qint64(kMaxListEntries + 1) * (kShortLine + 2) << std::function<bool(QFile&)>(oneLineTooMany) << false
+        << FileKind::Unknown << 0 << ErrorCode::TooManyEntries
+        << QStringLiteral("the file holds 32768 entries; the list holds at most 32767");
     const auto longLines = [](QFile& file) {
         return writeRepeated(file, 0, QByteArray(10000, 'x') + "\r\n", kMaxListEntries);
     };
     QTest::newRow("32767 lines of 10000 bytes")
-        << qint64(kMaxListEntries) * 10002 << std::function<bool(QFile&)>(longLines) << true << FileKind::Unknown
-        << kMaxListEntries << ErrorCode::IoError << QString();
-    const auto oneLineTooMany = [](QFile& file) {
-        return writeRepeated(file, 0, QByteArray(10000, 'x') + "\r\n", kMaxListEntries + 1);
-    };
-    QTest::newRow("32768 lines of 10000 bytes")
-        << qint64(kMaxListEntries + 1) * 10002 << std::function<bool(QFile&)>(oneLineTooMany) << false
-        << FileKind::Unknown << 0 << ErrorCode::TooManyEntries
-        << QStringLiteral("the file holds 32768 entries; the list holds at most 32767");
+        << qint64(kMaxListEntries) * 10002 << std::function<bool(QFile&)>(longLines) << false << FileKind::Unknown << 0
+        << ErrorCode::FileTooLarge << QStringLiteral("the file has 327735534 bytes (312.55 MiB)");
 }
 
 void tst_BigInputs::bigInputs()

@@ -22,6 +22,7 @@ enum class ErrorCode {
     ReadPastEnd = 62,
     BadPosition = 63,
     AccessDenied = 70,
+    InvalidPattern = 93, // a search word that breaks the wildcard rules
     PathNotFound = 76,
     FileTooLarge = 1001, // larger than the editor opens
 };

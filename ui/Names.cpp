@@ -1,9 +1,13 @@
 #include "Names.h"
 
+#include "AboutNames.h"
+#include "LongLineCheck.h"
 #include "ProgramIcon.h"
 #include "State.h"
 #include "StringTableModel.h"
 #include "WindowServices.h"
+#include "WrapLabel.h"
+#include "frmTooltip.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -77,10 +81,17 @@ Names::Names(WindowServices& services, const quorvel::CodePage& codePage, QWidge
     buildControls();
     buildMenus();
     placeAtStart();
+    // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
+    m_tooltip = new frmTooltip(m_services);
+    m_tooltip->CreateTip(*this);
+    m_tooltip->setText(QString());
     m_li->setFocus();
 }
 
-Names::~Names() = default;
+Names::~Names()
+{
+    delete m_tooltip.data();
+}
 
 void Names::buildControls()
 {
@@ -321,6 +332,8 @@ void Names::applyFont(const QFont& font)
     m_li->setFont(font);
     m_te->setFont(font);
     m_tex->setFont(font);
+    if (m_tooltip)
+        m_tooltip->lblTip()->setFont(font);
 }
 
 void Names::updateFileMenu()
@@ -452,10 +465,43 @@ void Names::CloseMSG()
         m_state->hide();
 }
 
-// The Search window, the long-line tooltip and the About box come in here.
-void Names::hideSearchWindow() {}
-void Names::longLineCheck() {}
-void Names::showTooltip() {}
-void Names::destroyTooltip() {}
-void Names::findCommand() {}
-void Names::aboutCommand() {}
+// The Search window: the selection effects and a click on the edit box hide it, the Find command shows it.
+void Names::hideSearchWindow()
+{
+    hideSearch();
+}
+
+void Names::findCommand()
+{
+    showSearch();
+}
+
+void Names::longLineCheck()
+{
+    // Also called while the window is being built, before the tooltip exists.
+    if (m_tooltip)
+        ::longLineCheck(*m_tooltip, m_services, *m_tex, m_te->text(), centralWidget()->width());
+}
+
+frmTooltip* Names::Tooltip() const
+{
+    return m_tooltip;
+}
+
+void Names::showTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->ShowTip();
+}
+
+void Names::destroyTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->DestroyTip();
+}
+
+void Names::aboutCommand()
+{
+    AboutNames box(m_services, this);
+    box.exec();
+}

@@ -2,10 +2,12 @@
 
 #include "CodePage.h"
 #include "Document.h"
+#include "SearchHost.h"
 #include "StringTable.h"
 #include "TableFile.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -17,13 +19,14 @@ class QMenu;
 class State;
 class StringTableModel;
 class WindowServices;
+class frmTooltip;
 
 // The main window: the list of entries (Li), the edit box for the selected entry (Te), the status line (St)
 // and the menu bar with every command. It owns the document: the table, its path and its change state.
 //
 // Every question and dialog goes through the WindowServices given to the constructor, which must outlive
 // the window. Entries are bytes; the windows show them as text through the code page.
-class Names : public QMainWindow {
+class Names : public QMainWindow, public SearchHost {
     Q_OBJECT
 
 public:
@@ -32,7 +35,7 @@ public:
     ~Names() override;
 
     // Takes the status window down; harmless when it is not up.
-    void CloseMSG();
+    void CloseMSG() override;
     // Write the table to currentPath(): 16-bit layout, 32-bit layout, text. On success the table counts as
     // unchanged and the caption names the path; a failure is reported to the user and changes neither.
     // They answer whether the file was written.
@@ -40,28 +43,30 @@ public:
     bool SaveFileADV();
     bool SaveTextFile();
     // Puts up the status window with the message (lines separated by CR LF), painted before this returns.
-    void ShowMSG(const QString& text);
+    void ShowMSG(const QString& text) override;
 
     // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
     // path; an existing, non-empty file of that name is opened without the dialog and the question.
     void startUp(const QStringList& arguments);
 
-    const quorvel::StringTable& table() const;
+    const quorvel::StringTable& table() const override;
     // The selected entry, or -1 when none is.
-    int currentIndex() const;
+    int currentIndex() const override;
     // Selects entry index (-1: none) and runs the selection effects, as a click on the entry does.
-    void selectEntry(int index);
+    void selectEntry(int index) override;
 
     quorvel::ChangeState changeState() const { return m_changeState; }
     QString currentPath() const { return m_currentPath; }
-    const quorvel::CodePage& codePage() const { return m_codePage; }
-    WindowServices& services() const { return m_services; }
+    const quorvel::CodePage& codePage() const override { return m_codePage; }
+    WindowServices& services() const override { return m_services; }
 
     QListView* Li() const { return m_li; }
-    QLineEdit* Te() const { return m_te; }
+    QLineEdit* Te() const override { return m_te; }
     QLabel* St() const { return m_st; }
     // Never shown: it carries the font of Te so that it measures texts as the edit box shows them.
     QLabel* Tex() const { return m_tex; }
+    // The long-line tooltip, created at start-up; gone once the program has begun to close.
+    frmTooltip* Tooltip() const;
     // The status window, or null before the first message.
     State* statusWindow() const { return m_state.get(); }
 
@@ -114,6 +119,8 @@ private:
     QLabel* m_st = nullptr;
     QLabel* m_tex = nullptr;
     std::unique_ptr<State> m_state;
+    // A QPointer: after DestroyTip the tooltip deletes itself at its next close request.
+    QPointer<frmTooltip> m_tooltip;
 
     QMenu* m_menuFile = nullptr;
     QAction* m_menuSave = nullptr;

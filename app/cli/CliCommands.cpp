@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "CodePage.h"
+#include "EntryMatcher.h"
 #include "TableFile.h"
 
 #include <QJsonArray>
@@ -14,6 +15,34 @@ int reportFailure(Output output, const QString& path, const Error& error)
 {
     output.err << "quorvel-cli: " << path << ": " << error.description << Qt::endl;
     return kExitFileFailure;
+}
+
+// Calls visit(index) for every entry of the file that matches the word.
+template <typename Visit>
+int forEachMatch(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output,
+                 Visit visit)
+{
+    if (word.isEmpty()) {
+        output.err << "quorvel-cli: the search word is empty" << Qt::endl;
+        return kExitUsage;
+    }
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(codePage.fromText(word), matchCase, CaseFold(codePage));
+    if (!matcher) {
+        output.err << "quorvel-cli: the search word is not a valid pattern: " << matcher.error().description
+                   << Qt::endl;
+        return kExitFileFailure;
+    }
+    const Result<LoadedTable> loaded = loadFile(path);
+    if (!loaded)
+        return reportFailure(output, path, loaded.error());
+    // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
+    if (!codePage.canEncode(word))
+        return kExitOk;
+    const StringTable& table = loaded.value().table;
+    for (int i = 0; i < table.count(); ++i)
+        if (matcher.value().matches(table.entry(i)))
+            visit(i);
+    return kExitOk;
 }
 
 } // namespace
@@ -102,6 +131,23 @@ int convert(const QString& in, const QString& outPath, const QString& format, Ou
     if (const Failure failure = saveTable(outPath, *chosen, loaded.value().table))
         return reportFailure(output, outPath, *failure);
     return kExitOk;
+}
+
+int count(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output)
+{
+    int matches = 0;
+    const int status = forEachMatch(path, word, matchCase, codePage, output, [&matches](int) { ++matches; });
+    if (status == kExitOk)
+        output.out << matches << Qt::endl;
+    return status;
+}
+
+int find(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output)
+{
+    const int status =
+        forEachMatch(path, word, matchCase, codePage, output, [&output](int index) { output.out << index << '\n'; });
+    output.out.flush();
+    return status;
 }
 
 } // namespace quorvel::cli

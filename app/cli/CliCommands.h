@@ -32,4 +32,10 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
 // format: "ingame", "advanced", "text", or empty to choose by the output's extension.
 int convert(const QString& in, const QString& outPath, const QString& format, Output output);
 
+// The search commands, with the editor's rule for whether an entry matches a word. count prints the number
+// of matching entries; find the index of each (0 for the first), one a line. An invalid word fails with
+// kExitFileFailure; an empty one is a usage error.
+int count(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output);
+int find(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output);
+
 } // namespace quorvel::cli

@@ -21,6 +21,8 @@ constexpr Command kCommands[] = {
     {"identify", "FILE", "print the kind of table the file holds"},
     {"dump", "[--json] FILE", "print the entries, one line each (or one JSON array)"},
     {"convert", "[--as ingame|advanced|text] IN OUT", "write IN's table to OUT"},
+    {"count", "[--match-case] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
+    {"find", "[--match-case] FILE WORD", "print the index (from 0) of each entry that matches the word"},
 };
 
 QString commandsHelp()
@@ -61,9 +63,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("dump: one JSON array of strings"));
     const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output layout"),
                                       QStringLiteral("ingame|advanced|text"));
+    const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
+                                             QStringLiteral("count, find: tell capitals from small letters"));
     parser.addOption(jsonOption);
     parser.addOption(asOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump or convert"));
+    parser.addOption(matchCaseOption);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump, convert, count or find"));
 
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -89,6 +94,10 @@ int main(int argc, char* argv[])
         return cli::dump(operands[0], parser.isSet(jsonOption), codePage, output);
     if (command == QLatin1StringView("convert") && operands.size() == 2)
         return cli::convert(operands[0], operands[1], parser.value(asOption), output);
+    if (command == QLatin1StringView("count") && operands.size() == 2)
+        return cli::count(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
+    if (command == QLatin1StringView("find") && operands.size() == 2)
+        return cli::find(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
             return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -79,9 +80,19 @@ private slots:
     void cleanupTestCase();
     void editorShowsTheFileOnTheCommandLine();
     void statusWindowIsPaintedWhileTheLoopIsBlocked();
+    void longEntryShowsTheTooltipWithoutTakingTheFocus();
+    void f1OpensTheAboutBoxAndEscClosesIt();
 
 private:
     QProcessEnvironment xEnvironment() const;
+    // Runs xdotool on the display; answers its standard output, or nothing when it failed.
+    std::optional<QByteArray> xdotool(const QStringList& arguments) const;
+    // Starts the built editor and answers its visible window whose name matches, or nothing.
+    QString startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const;
+    // The visible windows of the editor's process whose names match, as xdotool numbers them.
+    QStringList visibleWindows(const QStringList& match) const;
+    QRect windowGeometry(const QString& window) const;
+    static QString shotPath(const QString& name);
 
     QProcess m_xvfb;
     QString m_display;
@@ -248,6 +259,177 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked()
     QVERIFY(!image.isNull());
     QVERIFY2(brightness(image) > 128, "the status window is not painted while the event loop is blocked");
     helper.waitForFinished(kBlockedSeconds * 1000 + kStartTimeoutMs);
+}
+
+std::optional<QByteArray> tst_EditorSmoke::xdotool(const QStringList& arguments) const
+{
+    QByteArray output;
+    if (!runTool(m_xdotool, arguments, xEnvironment(), &output).isEmpty())
+        return std::nullopt;
+    return output;
+}
+
+QString tst_EditorSmoke::startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const
+{
+    const QString program = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel"));
+    editor.setProcessEnvironment(xEnvironment());
+    editor.start(program, arguments);
+    if (!editor.waitForStarted(kStartTimeoutMs))
+        return QString();
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired() && editor.state() == QProcess::Running) {
+        const QStringList found = visibleWindows({QStringLiteral("--name"), name});
+        if (!found.isEmpty())
+            return found.constFirst();
+        QTest::qWait(100);
+    }
+    return QString();
+}
+
+QStringList tst_EditorSmoke::visibleWindows(const QStringList& match) const
+{
+    // xdotool answers 1 when nothing matches.
+    const std::optional<QByteArray> found =
+        xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + match);
+    QStringList windows;
+    if (found)
+        for (const QByteArray& line : found->trimmed().split('\n'))
+            if (!line.isEmpty())
+                windows << QString::fromLatin1(line);
+    return windows;
+}
+
+QRect tst_EditorSmoke::windowGeometry(const QString& window) const
+{
+    const std::optional<QByteArray> shell =
+        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QRect rect;
+    if (!shell)
+        return rect;
+    for (const QByteArray& line : shell->split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() != 2)
+            continue;
+        const int value = pair[1].toInt();
+        if (pair[0] == "X")
+            rect.moveLeft(value);
+        else if (pair[0] == "Y")
+            rect.moveTop(value);
+        else if (pair[0] == "WIDTH")
+            rect.setWidth(value);
+        else if (pair[0] == "HEIGHT")
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+QString tst_EditorSmoke::shotPath(const QString& name)
+{
+    return QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../") + name);
+}
+
+void tst_EditorSmoke::longEntryShowsTheTooltipWithoutTakingTheFocus()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    const QByteArray longEntry = "This entry of the string table is much too long for the one-line edit box of the "
+                                 "main window, so the program shows it whole in a tooltip near the mouse pointer";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(longEntry + "\r\nshort\r\n");
+    }
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("20"), QStringLiteral("20")}));
+    QProcess editor;
+    const QString window = startEditor(editor, {path}, QStringLiteral(" - Quorvel$"));
+    QVERIFY2(!window.isEmpty(), "the editor's window did not appear");
+    const QRect frame = windowGeometry(window);
+    QVERIFY(frame.width() > 200);
+
+    // A click into the edit box, which lies above the status line at the bottom, then typing at its end.
+    const QPoint pointer(frame.left() + 60, frame.bottom() - 26);
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y()),
+                     QStringLiteral("click"), QStringLiteral("1")}));
+    QTest::qWait(300);
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("End")}));
+    QVERIFY(
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral(" typed")}));
+
+    // The tooltip is the editor's other visible window, 2 pixels left of and 18 below the pointer.
+    const QPoint corner = pointer + QPoint(-2, 18);
+    QRect tooltip;
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (tooltip.isNull() && !deadline.hasExpired()) {
+        for (const QString& other : visibleWindows({QStringLiteral("--class"), QStringLiteral("quorvel")})) {
+            const QRect place = windowGeometry(other);
+            if (other != window && place.topLeft() == corner)
+                tooltip = place;
+        }
+        if (tooltip.isNull())
+            QTest::qWait(100);
+    }
+    QCOMPARE(
+        runTool(m_import,
+                {QStringLiteral("-window"), QStringLiteral("root"), shotPath(QStringLiteral("quorvel-tooltip.png"))},
+                xEnvironment()),
+        QString());
+    QVERIFY2(!tooltip.isNull(), "no tooltip at the pointer");
+    // Wrapped at 5000 twips, so it is several lines high and narrower than the text.
+    QVERIFY(tooltip.height() > 30);
+    QVERIFY(tooltip.width() < frame.width());
+    const QImage shot(shotPath(QStringLiteral("quorvel-tooltip.png")));
+    QVERIFY2(brightness(shot.copy(tooltip)) > 128, "the tooltip looks unpainted");
+
+    const std::optional<QByteArray> focus = xdotool({QStringLiteral("getwindowfocus")});
+    QVERIFY(focus);
+    QCOMPARE(QString::fromLatin1(focus->trimmed()), window);
+
+    // The keys went into the edit box: committed with Enter and saved, they are in the file.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("ctrl+s")}));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(longEntry + " typed");
+        }(),
+        kStartTimeoutMs);
+
+    editor.terminate();
+    if (!editor.waitForFinished(5000))
+        editor.kill();
+}
+
+void tst_EditorSmoke::f1OpensTheAboutBoxAndEscClosesIt()
+{
+    QProcess editor;
+    const QString window = startEditor(editor, {}, QStringLiteral("^Quorvel$"));
+    QVERIFY2(!window.isEmpty(), "the editor's window did not appear");
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F1")}));
+
+    const QStringList aboutName{QStringLiteral("--name"), QStringLiteral("^About: Quorvel$")};
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindows(aboutName).isEmpty(), kStartTimeoutMs);
+    const QString about = visibleWindows(aboutName).constFirst();
+    const QRect box = windowGeometry(about);
+    // Borderless and in the middle of the screen.
+    QVERIFY(qAbs(box.center().x() - 640) <= 2 && qAbs(box.center().y() - 512) <= 2);
+    QTest::qWait(300);
+    QCOMPARE(runTool(m_import,
+                     {QStringLiteral("-window"), QStringLiteral("root"), shotPath(QStringLiteral("quorvel-about.png"))},
+                     xEnvironment()),
+             QString());
+    QVERIFY2(brightness(QImage(shotPath(QStringLiteral("quorvel-about.png"))).copy(box)) > 128,
+             "the About box looks unpainted");
+
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), about}));
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(aboutName).isEmpty(), kStartTimeoutMs);
+    QCOMPARE(editor.state(), QProcess::Running);
+
+    editor.terminate();
+    if (!editor.waitForFinished(5000))
+        editor.kill();
 }
 
 int main(int argc, char* argv[])

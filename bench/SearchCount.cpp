@@ -1,0 +1,130 @@
+#include "EntryMatcher.h"
+#include "Limits.h"
+#include "StringTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+
+#include <string_view>
+
+using namespace quorvel;
+
+namespace {
+
+// The table sizes of the measurements: the list's limit, entries of a typical and of a long line.
+constexpr int kTableEntries = kMaxListEntries;
+constexpr int kPlainEntryLength = 40;
+constexpr int kLongEntryLength = 200;
+
+constexpr char kPlainWord[] = "Tank";
+constexpr char kHostileWord[] = "a*a*a*a*a*a*a*a*b";
+constexpr char kHostileBaselineWord[] = "aaaaaaaab";
+
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Words of mixed case; "Tank" is in about half the entries, "tank" in none.
+const StringTable& plainTable()
+{
+    static const StringTable table = [] {
+        static constexpr std::string_view kWords[] = {"the ",   "Heavy ", "unit ", "is ", "ready ", "BUILDING ",
+                                                      "Power ", "plant ", "Tank ", "of ", "Allies "};
+        QRandomGenerator random(1);
+        StringTable built;
+        for (int i = 0; i < kTableEntries; ++i) {
+            QByteArray entry;
+            while (entry.size() < kPlainEntryLength) {
+                const std::string_view word = kWords[random.bounded(int(std::size(kWords)))];
+                entry.append(word.data(), static_cast<qsizetype>(word.size()));
+            }
+            entry.truncate(kPlainEntryLength);
+            built.append(entry);
+        }
+        return built;
+    }();
+    return table;
+}
+
+const StringTable& allATable()
+{
+    static const StringTable table = [] {
+        StringTable built;
+        for (int i = 0; i < kTableEntries; ++i)
+            built.append(QByteArray(kLongEntryLength, 'a'));
+        return built;
+    }();
+    return table;
+}
+
+void countWithMatcher(benchmark::State& state, const StringTable& table, const char* word, bool matchCase)
+{
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+    if (!matcher) {
+        state.SkipWithError("invalid word");
+        return;
+    }
+    for (auto _ : state) {
+        int count = 0;
+        for (const QByteArray& entry : table.entries())
+            count += matcher.value().matches(entry) ? 1 : 0;
+        benchmark::DoNotOptimize(count);
+        state.counters["matches"] = count;
+    }
+    state.SetItemsProcessed(state.iterations() * table.count());
+}
+
+void countWithFind(benchmark::State& state, const StringTable& table, std::string_view word)
+{
+    for (auto _ : state) {
+        int count = 0;
+        for (const QByteArray& entry : table.entries())
+            count += view(entry).find(word) != std::string_view::npos ? 1 : 0;
+        benchmark::DoNotOptimize(count);
+        state.counters["matches"] = count;
+    }
+    state.SetItemsProcessed(state.iterations() * table.count());
+}
+
+void BM_CountPlainWord_Baseline(benchmark::State& state)
+{
+    countWithFind(state, plainTable(), kPlainWord);
+}
+
+void BM_CountPlainWord_MatchCase(benchmark::State& state)
+{
+    countWithMatcher(state, plainTable(), kPlainWord, true);
+}
+
+void BM_CountPlainWord_AnyCase(benchmark::State& state)
+{
+    countWithMatcher(state, plainTable(), kPlainWord, false);
+}
+
+void BM_CountHostileWord_Baseline(benchmark::State& state)
+{
+    countWithFind(state, allATable(), kHostileBaselineWord);
+}
+
+void BM_CountHostileWord_MatchCase(benchmark::State& state)
+{
+    countWithMatcher(state, allATable(), kHostileWord, true);
+}
+
+void BM_CountHostileWord_AnyCase(benchmark::State& state)
+{
+    countWithMatcher(state, allATable(), kHostileWord, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_CountPlainWord_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountPlainWord_MatchCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountPlainWord_AnyCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountHostileWord_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountHostileWord_MatchCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountHostileWord_AnyCase)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ByteFinder.h"
+#include "Error.h"
+
+#include <QByteArrayView>
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class CaseFold;
+
+// A search word compiled as a wildcard pattern over bytes:
+//   ?  any one byte          *  any run of bytes, the empty run included
+//   #  one digit 0 to 9      [list] / [!list]  one byte the list names / does not name
+//   [] nothing (dropped)     anything else, ] ! - included, stands for itself
+// A list is single bytes and ranges x-y (byte codes x to y, both included); '-' first or last names itself,
+// '!' names itself except right after '['; ? * # [ name themselves; the first ']' ends the list.
+//
+// Runs of stars are merged, which splits the pattern into segments of one-byte elements separated by single
+// stars. Matching places each segment at its leftmost possible place after the one before: when a segment
+// does not fit, only the most recent star takes more text. That is exact for these patterns and costs at
+// most O(text length x pattern length), whatever the word; backtracking over every star would be exponential.
+class WordPattern {
+public:
+    // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, or on a range written from a
+    // higher to a lower code. With a fold, every byte of a text is read as its folded form, as if the text
+    // had been folded first; the pattern itself is taken as it is (fold it before, if it needs folding).
+    static Result<WordPattern> compile(QByteArrayView pattern, const CaseFold* fold = nullptr);
+    // A pattern in which every byte stands for itself, for the search of a word as plain text.
+    static WordPattern plain(QByteArrayView text, const CaseFold* fold = nullptr);
+
+    // Whether the whole text matches the whole pattern.
+    bool matches(QByteArrayView text) const;
+    // Whether the pattern matches some stretch of the text (the empty stretch and the whole text included):
+    // the pattern with a star added before and after it.
+    bool matchesSomeStretch(QByteArrayView text) const;
+
+    // The bytes the pattern stands for when it holds no wildcard at all (one segment of single bytes), so
+    // that matching is comparing and searching plain bytes; nothing otherwise.
+    std::optional<std::string_view> plainBytes() const;
+
+    struct Stretch {
+        qsizetype start;
+        qsizetype length;
+        friend bool operator==(const Stretch&, const Stretch&) = default;
+    };
+    // The leftmost stretch of the text the pattern matches, the shortest at that place; nothing when the
+    // pattern matches no stretch.
+    std::optional<Stretch> leftmostShortestStretch(QByteArrayView text) const;
+
+private:
+    // One byte of the text: a single byte, or any byte of a set (wildcards, lists, and letters read apart
+    // from case).
+    struct Element {
+        bool single;
+        unsigned char byte; // single
+        std::uint32_t set;  // !single: index into m_sets
+    };
+    // A run of elements between stars, each taking exactly one byte.
+    struct Segment {
+        qsizetype first = 0;
+        qsizetype size = 0;
+        std::string bytes; // every element single: the bytes, for a substring search
+        ByteFinder finder; // over bytes
+    };
+
+    WordPattern() = default;
+
+    void addElement(unsigned char byte, const CaseFold* fold);
+    void addElement(const std::bitset<256>& set, const CaseFold* fold);
+    void addStar();
+    void finish();
+
+    bool elementMatches(const Element& element, unsigned char byte) const;
+    bool segmentMatchesAt(const Segment& segment, const unsigned char* text) const;
+    // The leftmost place >= from where the segment fits into text[..limit), or -1.
+    qsizetype findSegment(const Segment& segment, QByteArrayView text, qsizetype from, qsizetype limit) const;
+    // Places segments [first, last) leftmost one after the other in text[from..limit); the end of the last
+    // one placed, or -1 when one does not fit.
+    qsizetype placeSegments(std::size_t first, std::size_t last, QByteArrayView text, qsizetype from,
+                            qsizetype limit) const;
+
+    std::vector<Element> m_elements;
+    std::vector<std::bitset<256>> m_sets;
+    // Always one more than the number of star runs; the first and the last may be empty.
+    std::vector<Segment> m_segments;
+};
+
+} // namespace quorvel

@@ -1,0 +1,114 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// quorvel-cli count and find, run as the built program.
+class tst_CliSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void countAndFind_data();
+    void countAndFind();
+    void refusedWords_data();
+    void refusedWords();
+
+private:
+    struct Run {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList& arguments);
+
+    QString m_cli;
+    QTemporaryDir m_dir;
+    QString m_table;
+};
+
+void tst_CliSearch::initTestCase()
+{
+    m_cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
+    QVERIFY2(QFile::exists(m_cli), qPrintable(QStringLiteral("not built: ") + m_cli));
+    QVERIFY(m_dir.isValid());
+    // A text table; the last entry holds a windows-1252 capital E acute.
+    m_table = m_dir.filePath(QStringLiteral("table.txt"));
+    QFile file(m_table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Tank\r\ntank\r\nthe TANK rolls\r\nx#\r\nax7\r\n\r\nbed\r\n\xC9T\xC9");
+}
+
+tst_CliSearch::Run tst_CliSearch::run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(m_cli, arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+void tst_CliSearch::countAndFind_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("indexes");
+
+    QTest::newRow("any case") << QStringList{} << "TANK" << QByteArray("0\n1\n2\n");
+    QTest::newRow("match case") << QStringList{"--match-case"} << "tank" << QByteArray("1\n");
+    QTest::newRow("x# through equality and a digit") << QStringList{} << "x#" << QByteArray("3\n4\n");
+    QTest::newRow("star matches the empty entry too") << QStringList{} << "*" << QByteArray("0\n1\n2\n3\n4\n5\n6\n7\n");
+    QTest::newRow("wildcards") << QStringList{} << "b?d" << QByteArray("6\n");
+    QTest::newRow("accented letters fold")
+        << QStringList{} << QString::fromUtf8("\xC3\xA9t\xC3\xA9") << QByteArray("7\n");
+    QTest::newRow("none") << QStringList{} << "zebra" << QByteArray();
+    QTest::newRow("a character outside the code page")
+        << QStringList{} << QString::fromUtf8("\xC5\x82") << QByteArray();
+}
+
+void tst_CliSearch::countAndFind()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, word);
+    QFETCH(QByteArray, indexes);
+
+    const Run found = run(QStringList{QStringLiteral("find")} + options + QStringList{m_table, word});
+    QVERIFY2(found.exitCode == 0, found.err.constData());
+    QCOMPARE(found.out, indexes);
+    const Run counted = run(QStringList{QStringLiteral("count")} + options + QStringList{m_table, word});
+    QVERIFY2(counted.exitCode == 0, counted.err.constData());
+    QCOMPARE(counted.out, QByteArray::number(indexes.count('\n')) + '\n');
+}
+
+void tst_CliSearch::refusedWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("unclosed [") << QStringList{"count", "TABLE", "a[b"} << 1 << QByteArray("not a valid pattern");
+    QTest::newRow("range high to low") << QStringList{"find", "TABLE", "[z-a]"} << 1
+                                       << QByteArray("not a valid pattern");
+    QTest::newRow("folded range high to low")
+        << QStringList{"count", "TABLE", "[Z-a]"} << 1 << QByteArray("not a valid pattern");
+    QTest::newRow("empty word") << QStringList{"count", "TABLE", ""} << 2 << QByteArray("empty");
+    QTest::newRow("missing word") << QStringList{"find", "TABLE"} << 2 << QByteArray("usage");
+    QTest::newRow("missing file") << QStringList{"count", "MISSING", "x"} << 1 << QByteArray("does not exist");
+}
+
+void tst_CliSearch::refusedWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+
+    arguments.replaceInStrings(QStringLiteral("TABLE"), m_table);
+    arguments.replaceInStrings(QStringLiteral("MISSING"), m_dir.filePath(QStringLiteral("missing.eng")));
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.contains(message), result.err.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_CliSearch)
+#include "tst_CliSearch.moc"

@@ -1,0 +1,372 @@
+#include "ByteFinder.h"
+#include "CaseFold.h"
+#include "CodePage.h"
+#include "EntryMatcher.h"
+#include "EntryMatching.h"
+#include "WordPattern.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace quorvel;
+
+namespace {
+
+enum Outcome { NoMatch = 0, Match = 1, Invalid = 2 };
+
+// An independent, plainly backtracking reading of the pattern rules, for comparison on small inputs.
+bool referenceMatch(const char* text, const char* textEnd, const char* pattern, const char* patternEnd)
+{
+    if (pattern == patternEnd)
+        return text == textEnd;
+    const char p = *pattern;
+    if (p == '*') {
+        for (const char* rest = text;; ++rest) {
+            if (referenceMatch(rest, textEnd, pattern + 1, patternEnd))
+                return true;
+            if (rest == textEnd)
+                return false;
+        }
+    }
+    if (p == '[') {
+        const char* close = std::find(pattern + 1, patternEnd, ']');
+        if (close == pattern + 1)
+            return referenceMatch(text, textEnd, close + 1, patternEnd);
+        if (text == textEnd)
+            return false;
+        const auto c = static_cast<unsigned char>(*text);
+        const char* item = pattern + 1;
+        const bool negated = *item == '!';
+        if (negated)
+            ++item;
+        bool named = false;
+        for (const char* first = item; item < close;) {
+            const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
+            if (rangeHere) {
+                named = named || (c >= static_cast<unsigned char>(item[0]) && c <= static_cast<unsigned char>(item[2]));
+                item += 3;
+            } else {
+                named = named || c == static_cast<unsigned char>(*item);
+                ++item;
+            }
+        }
+        return named != negated && referenceMatch(text + 1, textEnd, close + 1, patternEnd);
+    }
+    if (text == textEnd)
+        return false;
+    const bool one = p == '?' || (p == '#' ? (*text >= '0' && *text <= '9') : *text == p);
+    return one && referenceMatch(text + 1, textEnd, pattern + 1, patternEnd);
+}
+
+bool referenceMatches(const QByteArray& text, const QByteArray& pattern)
+{
+    return referenceMatch(text.constData(), text.constData() + text.size(), pattern.constData(),
+                          pattern.constData() + pattern.size());
+}
+
+} // namespace
+
+class tst_EntryMatcher : public QObject {
+    Q_OBJECT
+private slots:
+    void entryRule_data();
+    void entryRule();
+    void wholePattern_data();
+    void wholePattern();
+    void markOfAFoundEntry_data();
+    void markOfAFoundEntry();
+    void foldingFollowsTheCodePage();
+    void agreesWithBacktrackingOnRandomWords();
+    void byteFinderAgreesWithFind();
+    void hostileWordStaysLinear();
+};
+
+void tst_EntryMatcher::entryRule_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("star, empty entry") << QByteArray("*") << QByteArray("") << false << int(Match) << 0;
+    QTest::newRow("star, any entry") << QByteArray("*") << QByteArray("abc") << true << int(Match) << 0;
+    QTest::newRow("stars and [] only, empty entry") << QByteArray("[]**[]") << QByteArray() << true << int(Match) << 0;
+    QTest::newRow("question mark, empty entry") << QByteArray("?") << QByteArray() << false << int(NoMatch) << 0;
+    QTest::newRow("question mark, one char") << QByteArray("?") << QByteArray("z") << false << int(Match) << 0;
+    QTest::newRow("hash, no digit") << QByteArray("#") << QByteArray("abc") << false << int(NoMatch) << 0;
+    QTest::newRow("hash, a digit") << QByteArray("#") << QByteArray("ab7") << false << int(Match) << 0;
+    QTest::newRow("x#, x and a digit") << QByteArray("x#") << QByteArray("tax9") << false << int(Match) << 0;
+    QTest::newRow("x#, the entry itself") << QByteArray("x#") << QByteArray("x#") << false << int(Match) << 1;
+    QTest::newRow("x#, among others") << QByteArray("x#") << QByteArray("ax#b") << false << int(NoMatch) << 2;
+    QTest::newRow("[*], a star") << QByteArray("[*]") << QByteArray("a*b") << false << int(Match) << 0;
+    QTest::newRow("[*], no star") << QByteArray("[*]") << QByteArray("ab") << false << int(NoMatch) << 0;
+    QTest::newRow("[?], a question mark") << QByteArray("[?]") << QByteArray("why?") << false << int(Match) << 0;
+    QTest::newRow("[?], none") << QByteArray("[?]") << QByteArray("why") << false << int(NoMatch) << 0;
+    QTest::newRow("[A-Z] folded, upper entry") << QByteArray("[A-Z]") << QByteArray("Q") << false << int(Match) << 0;
+    QTest::newRow("[A-Z] match case, lower entry")
+        << QByteArray("[A-Z]") << QByteArray("q") << true << int(NoMatch) << 0;
+    QTest::newRow("[A-Z], no letter") << QByteArray("[A-Z]") << QByteArray("42!") << false << int(NoMatch) << 0;
+    QTest::newRow("b?d in bed") << QByteArray("b?d") << QByteArray("bed") << false << int(Match) << 0;
+    QTest::newRow("[!a], only a") << QByteArray("[!a]") << QByteArray("aaa") << false << int(NoMatch) << 0;
+    QTest::newRow("[!a], another") << QByteArray("[!a]") << QByteArray("aab") << false << int(Match) << 0;
+    QTest::newRow("[!], any char") << QByteArray("[!]") << QByteArray("q") << false << int(Match) << 0;
+    QTest::newRow("hyphen first") << QByteArray("[-a]") << QByteArray("x-y") << false << int(Match) << 0;
+    QTest::newRow("hyphen first, after !") << QByteArray("[!-]") << QByteArray("-") << false << int(NoMatch) << 0;
+    QTest::newRow("hyphen last") << QByteArray("[a-]") << QByteArray("-") << false << int(Match) << 0;
+    QTest::newRow("hyphen last, no range") << QByteArray("[a-]") << QByteArray("b") << false << int(NoMatch) << 0;
+    QTest::newRow("range then char") << QByteArray("[0-3x]") << QByteArray("x") << false << int(Match) << 0;
+    QTest::newRow("range end included") << QByteArray("[0-3]") << QByteArray("3") << false << int(Match) << 0;
+    QTest::newRow("range, past the end") << QByteArray("[0-3]") << QByteArray("4") << false << int(NoMatch) << 0;
+    QTest::newRow("[] dropped") << QByteArray("a[]b") << QByteArray("xaby") << false << int(Match) << 0;
+    QTest::newRow("[] word equals entry") << QByteArray("a[]b") << QByteArray("a[]b") << false << int(Match) << 1;
+    QTest::newRow("[] then ]") << QByteArray("[]]") << QByteArray("a]") << false << int(Match) << 0;
+    QTest::newRow("! inside a list") << QByteArray("[a!]") << QByteArray("hey!") << false << int(Match) << 0;
+    QTest::newRow("! inside a list, not named")
+        << QByteArray("[a!]") << QByteArray("hey") << false << int(NoMatch) << 0;
+    QTest::newRow("[ inside a list") << QByteArray("[[]") << QByteArray("a[") << false << int(Match) << 0;
+    QTest::newRow("] ! - outside lists") << QByteArray("]!-") << QByteArray("x]!-") << false << int(Match) << 2;
+    QTest::newRow("unclosed [") << QByteArray("a[b") << QByteArray("a[b") << false << int(Invalid) << 1;
+    QTest::newRow("range high to low") << QByteArray("[z-a]") << QByteArray("m") << true << int(Invalid) << 0;
+    QTest::newRow("range valid only with case") << QByteArray("[Z-a]") << QByteArray("_") << true << int(Match) << 0;
+    QTest::newRow("range folded high to low") << QByteArray("[Z-a]") << QByteArray("_") << false << int(Invalid) << 0;
+    QTest::newRow("capitals find lower") << QByteArray("TANK") << QByteArray("a tank") << false << int(Match) << 3;
+    QTest::newRow("lower finds capitals") << QByteArray("tank") << QByteArray("A TANK") << false << int(Match) << 3;
+    QTest::newRow("match case, lower vs capitals")
+        << QByteArray("tank") << QByteArray("TANK") << true << int(NoMatch) << 0;
+    QTest::newRow("match case, exact") << QByteArray("Tank") << QByteArray("Big Tank") << true << int(Match) << 5;
+    QTest::newRow("repeated word, first place") << QByteArray("ab") << QByteArray("xabyab") << false << int(Match) << 2;
+    QTest::newRow("wildcards are plain for position")
+        << QByteArray("a?") << QByteArray("ba?") << true << int(Match) << 2;
+    QTest::newRow("accented capital folds")
+        << QByteArray("\xc9t\xc9") << QByteArray("\xe9t\xe9") << false << int(Match) << 1;
+    QTest::newRow("y diaeresis folds across the table")
+        << QByteArray("\xff") << QByteArray("\x9f") << false << int(Match) << 1;
+    QTest::newRow("accented range folded")
+        << QByteArray("[\xc0-\xdd]") << QByteArray("caf\xc9") << false << int(Match) << 0;
+    // Long entries are searched in folded chunks of 512 bytes; the word may straddle two of them.
+    QTest::newRow("word across folded chunks")
+        << QByteArray("tank") << (QByteArray(510, 'x') + "TaNk" + QByteArray(600, 'x')) << false << int(Match) << 511;
+    QTest::newRow("word at the end of a long entry")
+        << QByteArray("tank") << (QByteArray(1500, 'x') + "TANK") << false << int(Match) << 1501;
+    QTest::newRow("word not in a long entry")
+        << QByteArray("tank") << (QByteArray(1500, 'x') + "TAN") << false << int(NoMatch) << 0;
+    QTest::newRow("star then literal jump")
+        << QByteArray("a*bc") << QByteArray("xxabxbxbcx") << true << int(Match) << 0;
+    QTest::newRow("last star takes more")
+        << QByteArray("ab*ab*c") << QByteArray("abab abac") << true << int(Match) << 0;
+    QTest::newRow("segments in order") << QByteArray("c*a") << QByteArray("a c") << true << int(NoMatch) << 0;
+}
+
+void tst_EntryMatcher::entryRule()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, matchCase);
+    QFETCH(int, outcome);
+    QFETCH(int, position);
+
+    const QByteArray preparedWord = FoldForMatch(word, matchCase);
+    QCOMPARE(preparedWord.size(), word.size());
+    const std::optional<bool> oneCall = EntryMatches(FoldForMatch(entry, matchCase), preparedWord);
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+    QCOMPARE(FindWordPosition(entry, preparedWord, matchCase), position);
+    if (outcome == Invalid) {
+        QVERIFY(!oneCall.has_value());
+        QVERIFY(!matcher.ok());
+        QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
+        QVERIFY(!matcher.error().description.isEmpty());
+        return;
+    }
+    QVERIFY(oneCall.has_value());
+    QVERIFY2(matcher.ok(), qPrintable(matcher.ok() ? QString() : matcher.error().description));
+    QCOMPARE(matcher.value().preparedWord(), preparedWord);
+    QCOMPARE(*oneCall, outcome == Match);
+    QCOMPARE(matcher.value().matches(entry), outcome == Match);
+    QCOMPARE(matcher.value().findWordPosition(entry), position);
+}
+
+void tst_EntryMatcher::wholePattern_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("outcome");
+
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << int(Match);
+    QTest::newRow("empty pattern, text") << QByteArray("a") << QByteArray() << int(NoMatch);
+    QTest::newRow("star, empty text") << QByteArray() << QByteArray("*") << int(Match);
+    QTest::newRow("anchored start") << QByteArray("xab") << QByteArray("ab*") << int(NoMatch);
+    QTest::newRow("anchored end") << QByteArray("abx") << QByteArray("*ab") << int(NoMatch);
+    QTest::newRow("last star extends") << QByteArray("abcbc") << QByteArray("a*bc") << int(Match);
+    QTest::newRow("tail must end the text") << QByteArray("abxbcx") << QByteArray("a*bc") << int(NoMatch);
+    QTest::newRow("head and tail overlap") << QByteArray("aba") << QByteArray("ab*ba") << int(NoMatch);
+    QTest::newRow("three segments") << QByteArray("aXbYc") << QByteArray("a*b*c") << int(Match);
+    QTest::newRow("exact length, no star") << QByteArray("abc") << QByteArray("a?") << int(NoMatch);
+    QTest::newRow("invalid") << QByteArray("abc") << QByteArray("[c-a]") << int(Invalid);
+}
+
+void tst_EntryMatcher::wholePattern()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, outcome);
+
+    const std::optional<bool> answer = MatchesPattern(text, pattern);
+    QCOMPARE(answer.has_value(), outcome != Invalid);
+    if (answer)
+        QCOMPARE(*answer, outcome == Match);
+}
+
+void tst_EntryMatcher::markOfAFoundEntry_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<qsizetype>("start");
+    QTest::addColumn<qsizetype>("length");
+
+    QTest::newRow("plain word, any case")
+        << QByteArray("TANK") << QByteArray("A Tank tank") << qsizetype(2) << qsizetype(4);
+    QTest::newRow("? through the pattern") << QByteArray("b?d") << QByteArray("a bed") << qsizetype(2) << qsizetype(3);
+    QTest::newRow("shortest at the leftmost place")
+        << QByteArray("t*k") << QByteArray("the tank, the tank") << qsizetype(0) << qsizetype(8);
+    QTest::newRow("leading star starts at 0")
+        << QByteArray("*nk") << QByteArray("a tank") << qsizetype(0) << qsizetype(6);
+    QTest::newRow("digit") << QByteArray("#") << QByteArray("ab12") << qsizetype(2) << qsizetype(1);
+    QTest::newRow("list") << QByteArray("[xyz]") << QByteArray("a Z") << qsizetype(2) << qsizetype(1);
+    QTest::newRow("equal through the word itself")
+        << QByteArray("x#") << QByteArray("x#") << qsizetype(0) << qsizetype(2);
+    QTest::newRow("only a star: caret at the start")
+        << QByteArray("*") << QByteArray("abc") << qsizetype(0) << qsizetype(0);
+}
+
+void tst_EntryMatcher::markOfAFoundEntry()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(QByteArray, entry);
+    QFETCH(qsizetype, start);
+    QFETCH(qsizetype, length);
+
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, false);
+    QVERIFY(matcher.ok());
+    QVERIFY(matcher.value().matches(entry));
+    QCOMPARE(matcher.value().markFor(entry), (WordPattern::Stretch{start, length}));
+}
+
+void tst_EntryMatcher::foldingFollowsTheCodePage()
+{
+    const CaseFold& fold = CaseFold::standard();
+    const CodePage codePage;
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        const QChar ch = codePage.toChar(b);
+        const QChar lowered = codePage.toChar(fold.lower(b));
+        // Either the byte stays, or it becomes the byte of its lower-case form.
+        if (fold.lower(b) != b)
+            QCOMPARE(lowered, ch.toLower());
+        else
+            QVERIFY(ch.toLower() == ch || !codePage.canEncode(QString(ch.toLower())));
+    }
+    QCOMPARE(fold.lower('A'), static_cast<unsigned char>('a'));
+    QCOMPARE(fold.lower('['), static_cast<unsigned char>('['));
+    QCOMPARE(fold.lower(0x8a), static_cast<unsigned char>(0x9a)); // S caron
+    // Whole texts fold as byte by byte, at every alignment and with 8-bit bytes among 7-bit ones.
+    QByteArray all;
+    for (int round = 0; round < 3; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            all.append(static_cast<char>((byte * 7 + round * 11) % 256 < 128 ? byte % 128 : byte));
+    for (int offset = 0; offset < 9; ++offset) {
+        const QByteArray text = all.mid(offset);
+        const QByteArray folded = fold.fold(text);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            QCOMPARE(static_cast<unsigned char>(folded.at(i)), fold.lower(static_cast<unsigned char>(text.at(i))));
+    }
+    const CaseFold cyrillic{CodePage("windows-1251")};
+    QCOMPARE(cyrillic.lower(0xc0), static_cast<unsigned char>(0xe0)); // A -> a of the Cyrillic alphabet
+}
+
+void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
+{
+    // Small alphabets make stars, lists and ranges collide often.
+    static constexpr char kWordAlphabet[] = "abA*?#[]!-";
+    static constexpr char kTextAlphabet[] = "abAB1-*!";
+    QRandomGenerator random(20261222);
+    const auto randomText = [&random](const char* alphabet, int alphabetSize, int maxLength) {
+        QByteArray text;
+        const int length = random.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet[random.bounded(alphabetSize)]);
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QByteArray pattern = randomText(kWordAlphabet, sizeof kWordAlphabet - 1, 7);
+        const QByteArray text = randomText(kTextAlphabet, sizeof kTextAlphabet - 1, 8);
+        const Result<WordPattern> compiled = WordPattern::compile(pattern);
+        if (!compiled)
+            continue;
+        if (compiled.value().matches(text) != referenceMatches(text, pattern))
+            QFAIL(qPrintable(
+                QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
+        const QByteArray around = '*' + pattern + '*';
+        QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
+        // The stretch to mark: matched by the pattern, none starting further left, none shorter at its start.
+        const auto matchesAt = [&](qsizetype start, qsizetype length) {
+            return referenceMatches(text.mid(start, length), pattern);
+        };
+        if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
+            QVERIFY(matchesAt(stretch->start, stretch->length));
+            for (qsizetype start = 0; start <= stretch->start; ++start)
+                for (qsizetype length = 0; start + length <= text.size(); ++length)
+                    if (start < stretch->start || length < stretch->length)
+                        QVERIFY(!matchesAt(start, length));
+        } else {
+            QVERIFY(!referenceMatches(text, around));
+        }
+
+        // The whole rule, both ways of preparing the entry, with and without case.
+        for (const bool matchCase : {true, false}) {
+            const Result<EntryMatcher> matcher = EntryMatcher::compile(pattern, matchCase);
+            const QByteArray word = FoldForMatch(pattern, matchCase);
+            // Folding can turn a range around: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B).
+            QCOMPARE(matcher.ok(), WordPattern::compile(word).ok());
+            if (!matcher.ok())
+                continue;
+            const QByteArray entry = FoldForMatch(text, matchCase);
+            const bool expected = entry == word || referenceMatches(entry, '*' + word + '*');
+            QCOMPARE(matcher.value().matches(text), expected);
+            QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(text)), expected);
+            QCOMPARE(matcher.value().findWordPosition(text), int(entry.indexOf(word)) + 1);
+        }
+    }
+}
+
+void tst_EntryMatcher::byteFinderAgreesWithFind()
+{
+    static constexpr char kAlphabet[] = "tankTAK ";
+    QRandomGenerator random(7);
+    const auto randomText = [&random](int maxLength) {
+        std::string text;
+        const int length = random.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i)
+            text.push_back(kAlphabet[random.bounded(int(sizeof kAlphabet - 1))]);
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string needle = randomText(5);
+        const std::string haystack = randomText(30);
+        QCOMPARE(ByteFinder(needle).find(haystack), std::string_view(haystack).find(needle));
+    }
+}
+
+void tst_EntryMatcher::hostileWordStaysLinear()
+{
+    // A backtracking matcher would not finish this within the test's lifetime.
+    const QByteArray entry(2000, 'a');
+    const Result<EntryMatcher> matcher = EntryMatcher::compile("a*a*a*a*a*a*a*a*a*a*a*a*b", true);
+    QVERIFY(matcher.ok());
+    QVERIFY(!matcher.value().matches(entry));
+    QVERIFY(matcher.value().matches(entry + 'b'));
+    QVERIFY(!MatchesPattern(entry, "*a*a*a*a*a*a*a*a*a*a*a*a*b").value());
+}
+
+QTEST_APPLESS_MAIN(tst_EntryMatcher)
+#include "tst_EntryMatcher.moc"

@@ -1,0 +1,162 @@
+#include "LongLineCheck.h"
+#include "ScriptedWindowServices.h"
+#include "WrapLabel.h"
+#include "frmTooltip.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+const QString kLongText = QStringLiteral("An entry of the string table far too long for the edit box, so that the "
+                                         "tooltip has to wrap it over several lines of its label");
+
+} // namespace
+
+class tst_LongLineCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void threshold_data();
+    void threshold();
+    void measuredThreshold_data();
+    void measuredThreshold();
+    void labelWidthIsCapped_data();
+    void labelWidthIsCapped();
+    void wideTextWrapsAtTheCap();
+    void rerunHidesAndShowsAtThePointer();
+};
+
+void tst_LongLineCheck::threshold_data()
+{
+    QTest::addColumn<double>("textWidth");
+    QTest::addColumn<double>("innerWidth");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("exactly the inner width less 30 twips") << 2970.0 << 3000.0 << true;
+    QTest::newRow("one twip narrower") << 2969.0 << 3000.0 << false;
+    QTest::newRow("as wide as the window") << 3000.0 << 3000.0 << true;
+    QTest::newRow("wider than the window") << 4500.0 << 3000.0 << true;
+    QTest::newRow("far narrower") << 600.0 << 3000.0 << false;
+}
+
+void tst_LongLineCheck::threshold()
+{
+    QFETCH(double, textWidth);
+    QFETCH(double, innerWidth);
+    QFETCH(bool, shown);
+
+    ScriptedWindowServices services;
+    frmTooltip tip(services);
+    tip.setText(QStringLiteral("left over from before"));
+    longLineCheck(tip, services, QStringLiteral("the entry"), textWidth, innerWidth);
+    QCOMPARE(tip.isVisible(), shown);
+    QCOMPARE(tip.text(), shown ? QStringLiteral("the entry") : QString());
+    if (shown)
+        QCOMPARE(tip.lblTip()->width(), qRound(textWidth / 15));
+
+    // Without a long text, later mouse moves show nothing.
+    tip.HideTip();
+    tip.ShowTip();
+    QCOMPARE(tip.isVisible(), shown);
+}
+
+void tst_LongLineCheck::measuredThreshold_data()
+{
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<bool>("shown");
+
+    // At 15 twips per pixel the 30 twips are 2 pixels.
+    QTest::newRow("text 2 pixels narrower than the window") << 2 << true;
+    QTest::newRow("text 3 pixels narrower") << 3 << false;
+    QTest::newRow("text 1 pixel narrower") << 1 << true;
+}
+
+void tst_LongLineCheck::measuredThreshold()
+{
+    QFETCH(int, spare);
+    QFETCH(bool, shown);
+
+    ScriptedWindowServices services;
+    frmTooltip tip(services);
+    QLabel Tex;
+    Tex.setText(QStringLiteral("Medium entry"));
+    Tex.adjustSize();
+    const int textWidth = Tex.width();
+
+    longLineCheck(tip, services, Tex, QStringLiteral("Medium entry"), textWidth + spare);
+    QCOMPARE(Tex.text(), QStringLiteral("Medium entry"));
+    QCOMPARE(tip.isVisible(), shown);
+    if (shown)
+        QCOMPARE(tip.lblTip()->width(), textWidth);
+}
+
+void tst_LongLineCheck::labelWidthIsCapped_data()
+{
+    QTest::addColumn<double>("textWidth");
+    QTest::addColumn<int>("labelWidth");
+
+    QTest::newRow("below the cap") << 4500.0 << 300;
+    QTest::newRow("exactly 5000 twips") << 5000.0 << qRound(5000 / 15.0);
+    QTest::newRow("wider") << 9000.0 << qRound(5000 / 15.0);
+}
+
+void tst_LongLineCheck::labelWidthIsCapped()
+{
+    QFETCH(double, textWidth);
+    QFETCH(int, labelWidth);
+
+    ScriptedWindowServices services;
+    frmTooltip tip(services);
+    longLineCheck(tip, services, QStringLiteral("x"), textWidth, 1000);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.lblTip()->width(), labelWidth);
+    QCOMPARE(tip.width(), labelWidth + 6);
+}
+
+void tst_LongLineCheck::wideTextWrapsAtTheCap()
+{
+    ScriptedWindowServices services;
+    frmTooltip tip(services);
+    QLabel Tex;
+    const int oneLine = tip.lblTip()->fontMetrics().height();
+
+    longLineCheck(tip, services, Tex, kLongText, 300);
+    QVERIFY(Tex.width() * 15 > 5000);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.text(), kLongText);
+    QCOMPARE(tip.lblTip()->width(), 333);
+    // Wrapped at that width, which was set before the text.
+    QVERIFY(tip.lblTip()->height() >= 2 * oneLine);
+    QCOMPARE(tip.lblTip()->height(), tip.lblTip()->heightForWidth(333));
+    QCOMPARE(tip.height(), tip.lblTip()->height() + 6);
+
+    // A text that needs a tooltip but fits under the cap takes one line.
+    longLineCheck(tip, services, Tex, QStringLiteral("Short but wide enough"), 50);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.lblTip()->width(), Tex.width());
+    QCOMPARE(tip.lblTip()->height(), oneLine);
+}
+
+void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
+{
+    ScriptedWindowServices services;
+    frmTooltip tip(services);
+    QLabel Tex;
+    services.setCursorPos(QPoint(100, 100));
+    longLineCheck(tip, services, Tex, kLongText, 400);
+    QCOMPARE(tip.pos(), QPoint(98, 118));
+
+    // A resize runs the check again: the tooltip is hidden first, so it comes back at the pointer.
+    services.setCursorPos(QPoint(300, 200));
+    longLineCheck(tip, services, Tex, kLongText, 500);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.pos(), QPoint(298, 218));
+
+    // A window wide enough for the text loses the tooltip.
+    longLineCheck(tip, services, Tex, kLongText, Tex.width() + 100);
+    QVERIFY(!tip.isVisible());
+    QCOMPARE(tip.text(), QString());
+}
+
+QTEST_MAIN(tst_LongLineCheck)
+#include "tst_LongLineCheck.moc"

@@ -1,0 +1,513 @@
+#include "CodePage.h"
+#include "Search.h"
+#include "SearchHost.h"
+#include "StringTable.h"
+#include "TableFile.h"
+#include "WindowServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using quorvel::StringTable;
+
+namespace {
+
+// Records every message box and answers OK; a 1280 x 1024 screen at 15 twips a pixel.
+class RecordingServices : public WindowServices {
+public:
+    struct Box {
+        QString text;
+        int buttons;
+        QString title;
+    };
+    QList<Box> boxes;
+    QStringList* log = nullptr;
+
+    int messageBox(const QString& text, int buttons, const QString& title) override
+    {
+        boxes.append({text, buttons, title});
+        if (log)
+            log->append(QStringLiteral("box ") + text);
+        return Ok;
+    }
+    std::optional<QString> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    void beep() override {}
+    QPoint cursorPos() const override { return {}; }
+    QRect windowRect(const QWidget* window) const override { return window->frameGeometry(); }
+    QSize screenSize() const override { return {1280, 1024}; }
+    double twipsPerPixelX() const override { return 15.0; }
+    double twipsPerPixelY() const override { return 15.0; }
+};
+
+// A main window reduced to what the Search window uses: a table, its selection and the edit box Te.
+class FakeHost : public QWidget, public SearchHost {
+public:
+    explicit FakeHost(const QList<QByteArray>& entries)
+    {
+        for (const QByteArray& entry : entries)
+            m_table.append(entry);
+        m_te = new QLineEdit(this);
+        m_te->setObjectName(QStringLiteral("Te"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_te);
+        recorder.log = &log;
+    }
+
+    const StringTable& table() const override { return m_table; }
+    int currentIndex() const override { return m_current; }
+    void selectEntry(int index) override
+    {
+        // The selection effects: the entry into the edit box, the Search window hidden.
+        m_current = index;
+        m_te->setText(m_codePage.toText(m_table.entry(index)));
+        log.append(QStringLiteral("select %1").arg(index));
+        hideSearch();
+    }
+    QLineEdit* Te() const override { return m_te; }
+    void ShowMSG(const QString& text) override { log.append(QStringLiteral("ShowMSG ") + text); }
+    void CloseMSG() override { log.append(QStringLiteral("CloseMSG")); }
+    WindowServices& services() const override { return recorder; }
+    const quorvel::CodePage& codePage() const override { return m_codePage; }
+
+    void setCurrent(int index) { m_current = index; }
+    void setTable(const StringTable& table) { m_table = table; }
+
+    QStringList log;
+    mutable RecordingServices recorder;
+
+private:
+    StringTable m_table;
+    int m_current = -1;
+    QLineEdit* m_te = nullptr;
+    quorvel::CodePage m_codePage;
+};
+
+const QString kSearching = QStringLiteral("ShowMSG Searching... Please be patient with large files.");
+const QString kCounting = QStringLiteral("ShowMSG Counting... Please be patient with large files.");
+
+} // namespace
+
+class tst_Search : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAndPlace();
+    void searchWalksTheMatchesAndWrapsAround();
+    void enterFindsTheNextMatch();
+    void startIndexFollowsTheSelection();
+    void emptyTable();
+    void emptyAndInvalidWords();
+    void countMessages_data();
+    void countMessages();
+    void countAgreesWithTheCommandLine();
+    void markThroughWildcards_data();
+    void markThroughWildcards();
+    void optionClicksPutTheFocusIntoWord();
+    void lifecycle();
+
+private:
+    // Shows the host and opens the Search window with the word typed, as the user would.
+    static Search* openWithWord(FakeHost& host, const QString& word);
+};
+
+Search* tst_Search::openWithWord(FakeHost& host, const QString& word)
+{
+    host.show();
+    host.showSearch();
+    Search* search = host.searchWindow();
+    if (search) {
+        search->Word()->clear();
+        QTest::keyClicks(search->Word(), word);
+    }
+    return search;
+}
+
+void tst_Search::controlsAndPlace()
+{
+    FakeHost host({});
+    host.showSearch();
+    Search* search = host.searchWindow();
+    QVERIFY(search);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->windowTitle(), QStringLiteral("Search"));
+    QVERIFY(!search->parentWidget());
+    QVERIFY(!search->isModal());
+    QVERIFY(!(search->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(search->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(search->windowFlags() & Qt::WindowCloseButtonHint);
+    // 4215 x 1575 twips at 15 twips a pixel, centred on the 1280 x 1024 screen, not resizable.
+    QCOMPARE(search->size(), QSize(281, 105));
+    QCOMPARE(search->minimumSize(), search->maximumSize());
+    // Centred when created, before the window system adds a frame: (1280 - 281) / 2 and (1024 - 105) / 2.
+    QCOMPARE(search->frameGeometry().topLeft(), QPoint(500, 460));
+
+    struct Expected {
+        QWidget* control;
+        QString caption;
+        QRect pixels;
+    };
+    const Expected expected[] = {
+        {search->Word(), QString(), QRect(8, 8, 193, 19)},
+        {search->Ok(), QStringLiteral("&Search"), QRect(208, 8, 65, 25)},
+        {search->GetCount(), QStringLiteral("C&ount"), QRect(208, 40, 65, 25)},
+        {search->Cancel(), QStringLiteral("&Cancel"), QRect(208, 72, 65, 25)},
+        {search->Frame(), QStringLiteral("Options:"), QRect(8, 32, 193, 65)},
+        {search->Match(), QStringLiteral("&Match Case"), QRect(8, 16, 81, 17)},
+        {search->Start(), QStringLiteral("Start at &beginning"), QRect(8, 40, 105, 17)},
+    };
+    for (const Expected& control : expected) {
+        if (auto* option = qobject_cast<QCheckBox*>(control.control)) {
+            // A check box grows where the system font needs more room for its caption, within the group box.
+            QCOMPARE(option->pos(), control.pixels.topLeft());
+            QCOMPARE(option->height(), control.pixels.height());
+            QVERIFY(option->width() >= control.pixels.width());
+            QVERIFY(option->width() >= option->sizeHint().width() || option->geometry().right() >= 193 - 8 - 1);
+            QVERIFY(option->geometry().right() < 193 - 8);
+        } else {
+            QCOMPARE(control.control->geometry(), control.pixels);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control.control))
+            QCOMPARE(button->text(), control.caption);
+    }
+    QCOMPARE(search->Frame()->title(), QStringLiteral("Options:"));
+    QCOMPARE(search->Match()->parentWidget(), search->Frame());
+    QCOMPARE(search->Start()->parentWidget(), search->Frame());
+    QVERIFY(search->Ok()->isDefault());
+    QVERIFY(search->Word()->text().isEmpty());
+    QVERIFY(!search->Match()->isChecked());
+    QVERIFY(!search->Start()->isChecked());
+}
+
+void tst_Search::searchWalksTheMatchesAndWrapsAround()
+{
+    FakeHost host({"Tank", "a tank", "other", "the TANK!", "no"});
+    Search* search = openWithWord(host, QStringLiteral("tank"));
+    QVERIFY(search);
+
+    const QList<int> walk{0, 1, 3};
+    for (const int expected : walk) {
+        host.log.clear();
+        QTest::mouseClick(search->Ok(), Qt::LeftButton);
+        QCOMPARE(host.currentIndex(), expected);
+        QCOMPARE(host.log, (QStringList{kSearching, QStringLiteral("select %1").arg(expected), "CloseMSG"}));
+        QVERIFY(search->isVisible());
+        QVERIFY(!search->Start()->isChecked());
+        QCOMPARE(host.Te()->selectedText().toLower(), QStringLiteral("tank"));
+    }
+    QCOMPARE(host.Te()->selectionStart(), 4);
+    QCOMPARE(search->startIndex(), 2);
+    QCOMPARE(search->preparedWord(), QByteArray("tank"));
+    QCOMPARE(search->preparedEntry(), QByteArray("the tank!"));
+
+    // After the last match: "End of file.", Start on, the selection kept; then the walk begins again.
+    host.log.clear();
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kSearching, "CloseMSG", "box End of file."}));
+    QCOMPARE(host.recorder.boxes.constLast().buttons, int(WindowServices::OkExclamation));
+    QCOMPARE(host.recorder.boxes.constLast().title, QStringLiteral("Quorvel"));
+    QVERIFY(search->Start()->isChecked());
+    QCOMPARE(host.currentIndex(), 3);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.currentIndex(), 0);
+    QVERIFY(!search->Start()->isChecked());
+}
+
+void tst_Search::enterFindsTheNextMatch()
+{
+    FakeHost host({"Tank", "x", "Big tank"});
+    Search* search = openWithWord(host, QStringLiteral("TANK"));
+    QVERIFY(search);
+    search->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(search));
+
+    QTest::keyClick(search->Word(), Qt::Key_Return);
+    QCOMPARE(host.currentIndex(), 0);
+    // The focus is back in the word, wholly selected, and the word is marked in the edit box. (The offscreen
+    // platform does not make a window active again after it was hidden, so ask the window for its focus.)
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->focusWidget(), search->Word());
+    QCOMPARE(search->Word()->selectedText(), QStringLiteral("TANK"));
+    QCOMPARE(host.Te()->selectionStart(), 0);
+    QCOMPARE(host.Te()->selectedText(), QStringLiteral("Tank"));
+
+    QTest::keyClick(search->focusWidget(), Qt::Key_Return);
+    QCOMPARE(host.currentIndex(), 2);
+    QCOMPARE(host.Te()->selectionStart(), 4);
+    QCOMPARE(host.Te()->selectedText(), QStringLiteral("tank"));
+}
+
+void tst_Search::startIndexFollowsTheSelection()
+{
+    FakeHost host({"tank", "tank", "tank"});
+    Search* search = openWithWord(host, QStringLiteral("tank"));
+    QVERIFY(search);
+
+    // Start off: the selected entry itself is never found.
+    host.setCurrent(1);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.currentIndex(), 2);
+    QCOMPARE(search->startIndex(), 2);
+
+    // The last entry selected: "End of file." at once, nothing visited.
+    host.log.clear();
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kSearching, "CloseMSG", "box End of file."}));
+    QCOMPARE(search->startIndex(), 3);
+
+    // Start on: the first match of the table, even when it is the selected entry.
+    host.setCurrent(0);
+    QVERIFY(search->Start()->isChecked());
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.currentIndex(), 0);
+    QCOMPARE(search->startIndex(), 0);
+}
+
+void tst_Search::emptyTable()
+{
+    FakeHost host({});
+    Search* search = openWithWord(host, QStringLiteral("tank"));
+    QVERIFY(search);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kSearching, "CloseMSG", "box End of file."}));
+    QVERIFY(search->Start()->isChecked());
+    host.log.clear();
+    QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kCounting, "CloseMSG", "box There is no matches to your request 'tank'."}));
+}
+
+void tst_Search::emptyAndInvalidWords()
+{
+    FakeHost host({"a[b", "zz"});
+    Search* search = openWithWord(host, QString());
+    QVERIFY(search);
+
+    // An empty word: nothing happens at all.
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+    QVERIFY(host.log.isEmpty());
+    QCOMPARE(host.currentIndex(), -1);
+
+    // An invalid word: one message each, no walk, the working values as they were.
+    const QStringList invalid{QStringLiteral("a[b"), QStringLiteral("[z-a]")};
+    for (const QString& word : invalid) {
+        host.log.clear();
+        search->Word()->setText(word);
+        QTest::mouseClick(search->Ok(), Qt::LeftButton);
+        QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+        QCOMPARE(host.log, (QStringList{"box The search word is not a valid pattern.",
+                                        "box The search word is not a valid pattern."}));
+        QCOMPARE(host.recorder.boxes.constLast().buttons, int(WindowServices::OkExclamation));
+        QCOMPARE(host.currentIndex(), -1);
+        QVERIFY(!search->Start()->isChecked());
+        QVERIFY(search->preparedWord().isEmpty());
+    }
+
+    // A character the code page cannot hold is in no entry: nothing matches, not even through '?'.
+    host.log.clear();
+    search->Word()->setText(QString::fromUtf8("z\xC5\x82"));
+    QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kCounting, "CloseMSG",
+                                    QString::fromUtf8("box There is no matches to your request 'z\xC5\x82'."),
+                                    kSearching, "CloseMSG", "box End of file."}));
+}
+
+void tst_Search::countMessages_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << "zebra" << false << "There is no matches to your request 'zebra'.";
+    QTest::newRow("none, match case") << "TANK" << true << "There is no matches to your request 'TANK'.";
+    QTest::newRow("one exact") << "Tank" << true << "There is one exact match to 'Tank' in file.";
+    QTest::newRow("one") << "Big" << false << "There is one match to 'Big' in file.";
+    QTest::newRow("several exact") << "tank" << true << "There is 2 exact matches to 'tank' in file.";
+    QTest::newRow("several, word as typed") << "TaNK" << false << "There is 3 matches to 'TaNK' in file.";
+}
+
+void tst_Search::countMessages()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, message);
+
+    FakeHost host({"Tank", "big tank", "tank", "other"});
+    host.setCurrent(1);
+    Search* search = openWithWord(host, word);
+    QVERIFY(search);
+    if (matchCase)
+        QTest::mouseClick(search->Match(), Qt::LeftButton);
+    search->Word()->setSelection(1, 1);
+    QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+    QCOMPARE(host.log, (QStringList{kCounting, "CloseMSG", "box " + message}));
+    QCOMPARE(host.recorder.boxes.constLast().buttons, int(WindowServices::OkQuestion));
+    // Count changes nothing else.
+    QCOMPARE(host.currentIndex(), 1);
+    QVERIFY(!search->Start()->isChecked());
+    QCOMPARE(search->startIndex(), 0);
+    QCOMPARE(search->Word()->selectionStart(), 1);
+    QCOMPARE(search->Word()->selectionLength(), 1);
+    QCOMPARE(search->preparedWord(), matchCase ? word.toLatin1() : word.toLatin1().toLower());
+}
+
+void tst_Search::countAgreesWithTheCommandLine()
+{
+    const QString cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
+    if (!QFile::exists(cli))
+        QSKIP("quorvel-cli is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += QByteArray::number(i * 7) + (i % 3 ? " Tank" : " tank unit") + (i % 5 ? "\r\n" : " [x]\r\n");
+    file.write(text);
+    file.close();
+    const quorvel::Result<quorvel::LoadedTable> loaded = quorvel::loadFile(path);
+    QVERIFY(loaded.ok());
+
+    FakeHost host({});
+    host.setTable(loaded.value().table);
+    Search* search = openWithWord(host, QString());
+    QVERIFY(search);
+    const QStringList words{"tank", "TANK", "1#", "[*]", "[[]x]", "*", "t?nk u", "#*#*#"};
+    for (const bool matchCase : {false, true}) {
+        if (search->Match()->isChecked() != matchCase)
+            QTest::mouseClick(search->Match(), Qt::LeftButton);
+        for (const QString& word : words) {
+            search->Word()->setText(word);
+            QTest::mouseClick(search->GetCount(), Qt::LeftButton);
+            QProcess process;
+            QStringList arguments{QStringLiteral("count")};
+            if (matchCase)
+                arguments << QStringLiteral("--match-case");
+            process.start(cli, arguments << path << word);
+            QVERIFY(process.waitForFinished(30000));
+            const QByteArray printed = process.readAllStandardOutput().trimmed();
+            const QString message = host.recorder.boxes.constLast().text;
+            const int expected = printed.toInt();
+            const QString number = expected == 0   ? QStringLiteral("no matches")
+                                   : expected == 1 ? QStringLiteral("one ")
+                                                   : QStringLiteral("is %1 ").arg(expected);
+            QVERIFY2(message.contains(number), qPrintable(word + ": " + message + " / " + printed));
+        }
+    }
+}
+
+void tst_Search::markThroughWildcards_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("plain, first of two") << "ab" << QByteArray("xAbyab") << 1 << 2;
+    QTest::newRow("? : the stretch it matched") << "b?d" << QByteArray("a bed") << 2 << 3;
+    QTest::newRow("# : the digit") << "#" << QByteArray("unit 42") << 5 << 1;
+    QTest::newRow("only a star: caret at the start") << "*" << QByteArray("abc") << 0 << 0;
+}
+
+void tst_Search::markThroughWildcards()
+{
+    QFETCH(QString, word);
+    QFETCH(QByteArray, entry);
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    FakeHost host({entry});
+    Search* search = openWithWord(host, word);
+    QVERIFY(search);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.currentIndex(), 0);
+    QCOMPARE(host.Te()->hasSelectedText(), length > 0);
+    if (length > 0) {
+        QCOMPARE(host.Te()->selectionStart(), start);
+        QCOMPARE(host.Te()->selectionLength(), length);
+    } else {
+        QCOMPARE(host.Te()->cursorPosition(), start);
+    }
+}
+
+void tst_Search::optionClicksPutTheFocusIntoWord()
+{
+    FakeHost host({});
+    Search* search = openWithWord(host, QStringLiteral("x"));
+    QVERIFY(search);
+    search->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(search));
+    for (QCheckBox* option : {search->Match(), search->Start()}) {
+        search->Cancel()->setFocus();
+        QTest::mouseClick(option, Qt::LeftButton);
+        QVERIFY(option->isChecked());
+        QCOMPARE(search->focusWidget(), search->Word());
+    }
+    // Hidden, a click changes the option and nothing else.
+    search->hide();
+    search->Match()->click();
+    QVERIFY(!search->Match()->isChecked());
+}
+
+void tst_Search::lifecycle()
+{
+    FakeHost host({"one", "two"});
+    host.show();
+    QVERIFY(!host.searchWindow());
+
+    // The first selection creates the window, hidden.
+    host.selectEntry(0);
+    Search* search = host.searchWindow();
+    QVERIFY(search);
+    QVERIFY(!search->isVisible());
+
+    // Find shows it; Esc hides it with its word, options and working values kept.
+    host.showSearch();
+    QCOMPARE(host.searchWindow(), search);
+    QVERIFY(search->isVisible());
+    QTest::keyClicks(search->Word(), QStringLiteral("tw"));
+    QTest::mouseClick(search->Match(), Qt::LeftButton);
+    QTest::mouseClick(search->Ok(), Qt::LeftButton);
+    QCOMPARE(host.currentIndex(), 1);
+    QTest::keyClick(search->Word(), Qt::Key_Escape);
+    QVERIFY(!search->isVisible());
+    host.showSearch();
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->Word()->selectedText(), QStringLiteral("tw"));
+    QVERIFY(search->Match()->isChecked());
+    QCOMPARE(search->startIndex(), 1);
+
+    // Cancel hides it too; a selection hides a shown window.
+    QTest::mouseClick(search->Cancel(), Qt::LeftButton);
+    QVERIFY(!search->isVisible());
+    host.showSearch();
+    host.selectEntry(0);
+    QVERIFY(!search->isVisible());
+
+    // The close box ends it: the next use is a fresh window, centred, empty, options off.
+    host.showSearch();
+    const QPointer<Search> closed = search;
+    QVERIFY(search->close());
+    QVERIFY(!host.searchWindow());
+    QTRY_VERIFY(!closed);
+    host.showSearch();
+    Search* fresh = host.searchWindow();
+    QVERIFY(fresh);
+    QVERIFY(fresh->isVisible());
+    QVERIFY(fresh->Word()->text().isEmpty());
+    QVERIFY(!fresh->Match()->isChecked());
+    QVERIFY(!fresh->Start()->isChecked());
+    QCOMPARE(fresh->frameGeometry().topLeft(), QPoint(500, 460));
+}
+
+QTEST_MAIN(tst_Search)
+#include "tst_Search.moc"

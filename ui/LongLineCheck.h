@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class WindowServices;
+class frmTooltip;
+
+// A text at least this much narrower than the main window's inner width still counts as too long, in twips.
+inline constexpr double kLongLineSlackTwips = 30;
+// The tooltip wraps its text at no more than this width, in twips.
+inline constexpr double kMaxTipWidthTwips = 5000;
+
+// The long-line check, run on every change of the edit box text and after every resize of the main window:
+// hides the tooltip, then, when the text is at least the inner width minus kLongLineSlackTwips wide, gives
+// the tooltip the text at its own width (at most kMaxTipWidthTwips, set before the text so that the label
+// wraps at it) and shows it at the pointer; otherwise clears the tooltip's text so that mouse moves show
+// nothing. Widths in twips.
+void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
+                   double innerWidthTwips);
+
+// The same, measuring the text with the main window's hidden label Tex (no word wrap, the edit box's
+// font), which takes the text and sizes itself to it. The inner width in pixels.
+void longLineCheck(frmTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
+                   int innerWidthPixels);

@@ -6,6 +6,7 @@
 #include "OffsetTables.h"
 #include "TableFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>

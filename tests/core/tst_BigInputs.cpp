@@ -227,7 +227,10 @@ void tst_BigInputs::bigInputs()
     QFETCH(QString, reason);
 
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-    QVERIFY(makeFile(path, size, fill));
+    if (!makeFile(path, size, fill)) {
+        QFile::remove(path);
+        QSKIP("the temporary folder has no room for this input");
+    }
     QCOMPARE(QFileInfo(path).size(), size);
 
     const Outcome outcome = loadInChild(path);

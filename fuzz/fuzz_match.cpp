@@ -157,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(matcher.ok() == valid);
     FUZZ_CHECK(MatchesPattern(view(entry), view(preparedWord)).has_value() == valid);
     if (!matcher) {
+        FUZZ_CHECK(!EntryMatches(view(fold(entry, matchCase)), view(preparedWord)).has_value());
         FUZZ_CHECK(matcher.error().code == ErrorCode::InvalidPattern);
         FUZZ_CHECK(!matcher.error().description.isEmpty());
         return 0;
@@ -168,6 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every way of asking gives the same answer.
     const QByteArray preparedEntry = m.prepare(view(entry));
     FUZZ_CHECK(fromView(preparedEntry) == fold(entry, matchCase));
+    QByteArray reused("storage of an earlier entry, longer than most");
+    m.prepare(view(entry), reused);
+    FUZZ_CHECK(reused == preparedEntry);
     const bool matches = m.matches(view(entry));
     FUZZ_CHECK(m.matchesPrepared(preparedEntry) == matches);
     FUZZ_CHECK(EntryMatches(preparedEntry, view(preparedWord)) == std::optional<bool>(matches));

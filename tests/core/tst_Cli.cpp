@@ -1,8 +1,8 @@
+#include "CliRunner.h"
 #include "TestBytes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,32 +21,15 @@ private slots:
     void usageErrors();
 
 private:
-    struct Run {
-        int exitCode;
-        QByteArray out;
-        QByteArray err;
-    };
-    Run run(const QStringList& arguments);
     QString fixture(const QString& name, const QByteArray& bytes);
 
-    QString m_cli;
     QTemporaryDir m_dir;
 };
 
 void tst_Cli::initTestCase()
 {
-    m_cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
-    QVERIFY2(QFile::exists(m_cli), qPrintable(QStringLiteral("not built: ") + m_cli));
+    QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
     QVERIFY(m_dir.isValid());
-}
-
-tst_Cli::Run tst_Cli::run(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(m_cli, arguments);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
 }
 
 QString tst_Cli::fixture(const QString& name, const QByteArray& bytes)
@@ -75,7 +58,7 @@ void tst_Cli::identify()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, kind);
-    const Run result = run({QStringLiteral("identify"), fixture(QStringLiteral("identify.bin"), file)});
+    const CliRun result = runCli({QStringLiteral("identify"), fixture(QStringLiteral("identify.bin"), file)});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, kind + '\n');
 }
@@ -86,7 +69,7 @@ void tst_Cli::dumpEscapes()
     const QString path =
         fixture(QStringLiteral("dump.eng"), bytes({0x06, 0x00, 0x0A, 0x00, 0x0E, 0x00, 'a', '\\', 'b', 0x00, '\r', '\n',
                                                    '\t', 0x00, 0x10, 0x1F, 0xE9, 0x80, 0x00}));
-    const Run result = run({QStringLiteral("dump"), path});
+    const CliRun result = runCli({QStringLiteral("dump"), path});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray("a\\\\b\n\\r\\n\\t\n\\x10\\x1F\xC3\xA9\xE2\x82\xAC\n"));
 }
@@ -94,7 +77,7 @@ void tst_Cli::dumpEscapes()
 void tst_Cli::dumpJson()
 {
     const QString path = fixture(QStringLiteral("dump.txt"), QByteArray("Tank\r\nSay \"hi\"\r\n\xE9"));
-    const Run result = run({QStringLiteral("dump"), QStringLiteral("--json"), path});
+    const CliRun result = runCli({QStringLiteral("dump"), QStringLiteral("--json"), path});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out.simplified(), QByteArray("[ \"Tank\", \"Say \\\"hi\\\"\", \"\xC3\xA9\" ]"));
 }
@@ -129,7 +112,7 @@ void tst_Cli::convertBetweenLayouts()
         const QString in = fixture(QStringLiteral("in.any"), source);
         const QString out = m_dir.filePath(outName);
         QFile::remove(out);
-        const Run result = run(QStringList{QStringLiteral("convert")} + options + QStringList{in, out});
+        const CliRun result = runCli(QStringList{QStringLiteral("convert")} + options + QStringList{in, out});
         QVERIFY2(result.exitCode == 0, result.err.constData());
         QFile written(out);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -144,14 +127,14 @@ void tst_Cli::convertFailureLeavesOutputAlone()
         big.append("x\r\n");
     const QString in = fixture(QStringLiteral("big.txt"), big);
     const QString out = fixture(QStringLiteral("keep.eng"), QByteArray("earlier"));
-    const Run result = run({QStringLiteral("convert"), in, out});
+    const CliRun result = runCli({QStringLiteral("convert"), in, out});
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.startsWith("quorvel-cli: " + out.toUtf8() + ": "), result.err.constData());
     QFile kept(out);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
 
-    const Run missing = run({QStringLiteral("dump"), m_dir.filePath(QStringLiteral("missing.eng"))});
+    const CliRun missing = runCli({QStringLiteral("dump"), m_dir.filePath(QStringLiteral("missing.eng"))});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.contains("does not exist"));
 }
@@ -170,7 +153,7 @@ void tst_Cli::usageErrors_data()
 void tst_Cli::usageErrors()
 {
     QFETCH(QStringList, arguments);
-    const Run result = run(arguments);
+    const CliRun result = runCli(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.err.startsWith("quorvel-cli: "));
 }

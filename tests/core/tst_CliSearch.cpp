@@ -1,6 +1,7 @@
+#include "CliRunner.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,37 +16,20 @@ private slots:
     void refusedWords();
 
 private:
-    struct Run {
-        int exitCode;
-        QByteArray out;
-        QByteArray err;
-    };
-    Run run(const QStringList& arguments);
 
-    QString m_cli;
     QTemporaryDir m_dir;
     QString m_table;
 };
 
 void tst_CliSearch::initTestCase()
 {
-    m_cli = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
-    QVERIFY2(QFile::exists(m_cli), qPrintable(QStringLiteral("not built: ") + m_cli));
+    QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
     QVERIFY(m_dir.isValid());
     // A text table; the last entry holds a windows-1252 capital E acute.
     m_table = m_dir.filePath(QStringLiteral("table.txt"));
     QFile file(m_table);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Tank\r\ntank\r\nthe TANK rolls\r\nx#\r\nax7\r\n\r\nbed\r\n\xC9T\xC9");
-}
-
-tst_CliSearch::Run tst_CliSearch::run(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(m_cli, arguments);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
 }
 
 void tst_CliSearch::countAndFind_data()
@@ -72,10 +56,10 @@ void tst_CliSearch::countAndFind()
     QFETCH(QString, word);
     QFETCH(QByteArray, indexes);
 
-    const Run found = run(QStringList{QStringLiteral("find")} + options + QStringList{m_table, word});
+    const CliRun found = runCli(QStringList{QStringLiteral("find")} + options + QStringList{m_table, word});
     QVERIFY2(found.exitCode == 0, found.err.constData());
     QCOMPARE(found.out, indexes);
-    const Run counted = run(QStringList{QStringLiteral("count")} + options + QStringList{m_table, word});
+    const CliRun counted = runCli(QStringList{QStringLiteral("count")} + options + QStringList{m_table, word});
     QVERIFY2(counted.exitCode == 0, counted.err.constData());
     QCOMPARE(counted.out, QByteArray::number(indexes.count('\n')) + '\n');
 }
@@ -104,7 +88,7 @@ void tst_CliSearch::refusedWords()
 
     arguments.replaceInStrings(QStringLiteral("TABLE"), m_table);
     arguments.replaceInStrings(QStringLiteral("MISSING"), m_dir.filePath(QStringLiteral("missing.eng")));
-    const Run result = run(arguments);
+    const CliRun result = runCli(arguments);
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(message), result.err.constData());

@@ -434,9 +434,14 @@ bool Names::listKeyPress(QKeyEvent* event)
         return false;
     // Any other key, Enter and a lone Shift or Ctrl among them, goes to editing the entry; the key itself is
     // typed nowhere, so the next one replaces the selected text.
+    goToEditBox();
+    return true;
+}
+
+void Names::goToEditBox()
+{
     m_te->setFocus(Qt::OtherFocusReason);
     m_te->selectAll();
-    return true;
 }
 
 bool Names::editKeyPress(QKeyEvent* event)
@@ -461,6 +466,14 @@ bool Names::eventFilter(QObject* watched, QEvent* event)
         // shortcuts come first.
         if ((watched == m_te || watched == m_li) && isMenuShortcut(static_cast<QKeyEvent*>(event))) {
             event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::InputMethod:
+        // Text from an input method is typed into the list like a key: the list would jump to an entry
+        // starting with it.
+        if (watched == m_li) {
+            goToEditBox();
             return true;
         }
         break;

@@ -97,6 +97,7 @@ private:
     void applyFont(const QFont& font);
 
     bool listKeyPress(QKeyEvent* event);
+    void goToEditBox();
     bool editKeyPress(QKeyEvent* event);
     bool isMenuShortcut(const QKeyEvent* event) const;
 

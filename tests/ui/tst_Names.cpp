@@ -4,6 +4,7 @@
 #include "Limits.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -257,6 +258,15 @@ void tst_Names::keysInTheListGoToTheEditBox()
     // The next keystroke replaces the selected text.
     QTest::keyClicks(f.te(), "Z");
     QCOMPARE(f.te()->text(), QStringLiteral("Z"));
+
+    // Text an input method hands to the list is no search either.
+    f.li()->setFocus();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("D"));
+    QApplication::sendEvent(f.li(), &composed);
+    QCOMPARE(f.names->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QCOMPARE(f.te()->selectedText(), QStringLiteral("Z"));
 }
 
 void tst_Names::keysInTheEditBox()

@@ -274,7 +274,9 @@ void Names::selectEntry(int index)
         selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         m_li->scrollTo(target);
     } else {
-        selection->clear();
+        // The current entry goes first, so that emptying the selection does not select it again.
+        selection->clearCurrentIndex();
+        selection->clearSelection();
     }
 }
 

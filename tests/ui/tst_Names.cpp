@@ -188,6 +188,11 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
                       f.li()->visualRect(f.li()->model()->index(2, 0)).center());
     QCOMPARE(f.li()->selectionModel()->selectedIndexes(), QModelIndexList{f.li()->model()->index(2, 0)});
     QCOMPARE(f.names->currentIndex(), 2);
+    // Selecting none leaves no entry marked.
+    f.names->selectEntry(-1);
+    QCOMPARE(f.names->currentIndex(), -1);
+    QVERIFY(!f.li()->selectionModel()->hasSelection());
+    f.names->selectEntry(2);
 
     // Typed and not committed: the next selection replaces it without a question.
     f.te()->setText(QStringLiteral("typed"));

@@ -5,12 +5,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace quorvel {
 namespace {
 
-Error fileError(const QFileDevice& file, const QString& action)
+// osError: errno right after the failing call. Qt reports most failures to open as a plain OpenError, so the
+// system's number tells access, a missing folder and a full disk apart.
+Error fileError(const QFileDevice& file, const QString& action, int osError = 0)
 {
     ErrorCode code = ErrorCode::IoError;
     switch (file.error()) {
@@ -21,9 +27,35 @@ Error fileError(const QFileDevice& file, const QString& action)
         code = ErrorCode::DiskFull;
         break;
     default:
-        break;
+        switch (osError) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            code = ErrorCode::AccessDenied;
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            code = ErrorCode::PathNotFound;
+            break;
+        case ENOSPC:
+        case EDQUOT:
+            code = ErrorCode::DiskFull;
+            break;
+        default:
+            break;
+        }
     }
-    return Error{code, QStringLiteral("%1 \"%2\" (%3)").arg(action, file.fileName(), file.errorString())};
+    QString reason = file.errorString();
+    if ((reason.isEmpty() || reason == QLatin1StringView("Unknown error")) && osError != 0)
+        reason = QString::fromLocal8Bit(std::strerror(osError));
+    return Error{code, QStringLiteral("%1 \"%2\" (%3)").arg(action, file.fileName(), reason)};
+}
+
+QString openLimitText()
+{
+    return QStringLiteral("%1 (%2 bytes)")
+        .arg(QLocale::c().formattedDataSize(kMaxOpenFileBytes))
+        .arg(kMaxOpenFileBytes);
 }
 
 } // namespace
@@ -77,16 +109,16 @@ Result<QByteArray> readFileBytes(const QString& path)
         return fileError(file, QStringLiteral("cannot open"));
     // A device or pipe reports size 0; reading it whole is bounded below.
     if (file.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes; the editor opens files of at "
-                                                             "most %2 bytes")
+        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
+                                                             "at most %3")
                                                   .arg(file.size())
-                                                  .arg(kMaxOpenFileBytes)};
+                                                  .arg(QLocale::c().formattedDataSize(file.size()), openLimitText())};
     QByteArray bytes = file.read(kMaxOpenFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fileError(file, QStringLiteral("cannot read"));
     if (bytes.size() > kMaxOpenFileBytes)
         return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
     return bytes;
 }
 
@@ -124,22 +156,41 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
     return writeTextFile(table);
 }
 
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes)
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const SaveHooks& hooks)
 {
     if (path.isEmpty())
         return Error{ErrorCode::InvalidPath, QStringLiteral("no file name was given")};
     if (QFileInfo(path).isDir())
         return Error{ErrorCode::InvalidPath, QStringLiteral("\"%1\" is a folder, not a file").arg(path)};
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        return Error{ErrorCode::PathNotFound,
+                     QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath())};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(file, QStringLiteral("cannot create"));
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        Error error = fileError(file, QStringLiteral("cannot write"));
-        file.cancelWriting();
-        return error;
+    // Unbuffered, so a device that takes only part of a write reports why it refused the rest: a buffered
+    // write that falls short carries no reason.
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fileError(file, QStringLiteral("cannot create"), errno);
+    for (qsizetype written = 0; written < bytes.size();) {
+        errno = 0;
+        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
+        if (step <= 0) {
+            Error error = fileError(file, QStringLiteral("cannot write"), errno);
+            file.cancelWriting();
+            return error;
+        }
+        written += step;
     }
+    if (hooks.beforeReplace) {
+        if (Failure injected = hooks.beforeReplace()) {
+            file.cancelWriting();
+            return injected;
+        }
+    }
+    errno = 0;
     if (!file.commit())
-        return fileError(file, QStringLiteral("cannot replace"));
+        return fileError(file, QStringLiteral("cannot replace"), errno);
     return std::nullopt;
 }
 

@@ -8,12 +8,15 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvel {
 
-// Files the editor refuses to open, to keep memory bounded (the largest table the list holds is far smaller).
-inline constexpr qint64 kMaxOpenFileBytes = qint64(512) * 1024 * 1024;
+// Files the editor refuses to open, to keep memory bounded: loading takes about twice the file, and showing
+// an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
+// in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
+inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;
 
 struct LoadedTable {
     FileKind kind;
@@ -49,9 +52,16 @@ std::optional<SaveFormat> saveFormatForPath(const QString& path);
 // The bytes of the table in the given layout, or the layout's limit it breaks.
 Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 
+// A failure a test injects into writeFileAtomically; the default injects none.
+struct SaveHooks {
+    // Runs once every byte has reached the temporary file, just before it replaces the target; an Error it
+    // returns fails the save at that point, as a failing replacement would.
+    std::function<Failure()> beforeReplace;
+};
+
 // Writes bytes to path through a temporary file beside it, renamed over the target only when the whole
 // write succeeded: on any failure the earlier file stays byte for byte and no temporary file is left.
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes);
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const SaveHooks& hooks = {});
 
 // writeTable and writeFileAtomically.
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table);

@@ -1,0 +1,330 @@
+// Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
+// file beside it, and a reason that reads well after "Reason: ".
+
+#include "OffsetTables.h"
+#include "TableFile.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace quorvel;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList folderListing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The bytes of the file this process has open in folder, other than target.
+QByteArray temporaryFileBytes(const QString& folder, const QString& target)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& link : descriptors.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString opened = link.symLinkTarget();
+        if (opened.startsWith(folder + u'/') && opened != target)
+            return fileBytes(link.filePath());
+    }
+    return QByteArray();
+}
+
+// What the user reads in the save error message.
+QString saveMessage(const Error& error)
+{
+    return QStringLiteral("Error occurred while saving.\r\n\r\nReason: ") + error.description + u'.';
+}
+
+// A table of about the given size in the 16-bit layout.
+StringTable tableOfBytes(int bytes)
+{
+    StringTable table;
+    const int entries = bytes / 101;
+    for (int i = 0; i < entries; ++i)
+        table.append(QByteArray(100, char('a' + i % 26)));
+    return table;
+}
+
+// Root writes into read-only folders: while this lives, the calling thread does without the capabilities
+// that let it, so permissions count as they do for any user.
+class WithoutFolderOverride {
+public:
+    WithoutFolderOverride()
+    {
+        if (geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_dropped = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutFolderOverride()
+    {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutFolderOverride(const WithoutFolderOverride&) = delete;
+    WithoutFolderOverride& operator=(const WithoutFolderOverride&) = delete;
+
+    bool effective() const { return geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+// A file-size limit the kernel enforces: writes past it fail as on a full device.
+class WithFileSizeLimit {
+public:
+    explicit WithFileSizeLimit(rlim_t bytes)
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~WithFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    WithFileSizeLimit(const WithFileSizeLimit&) = delete;
+    WithFileSizeLimit& operator=(const WithFileSizeLimit&) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+} // namespace
+
+class tst_SaveFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void readOnlyFolder();
+    void missingFolder();
+    void targetIsAFolder();
+    void fullDisk();
+    void deviceFailsAfterBytes_data();
+    void deviceFailsAfterBytes();
+    void failureBeforeReplacement();
+    void emptyPath();
+
+private:
+    // Writes the earlier file and remembers what the folder holds.
+    void prepareEarlierFile(const QString& folder);
+    // The earlier file unchanged and nothing new beside it.
+    void verifyEarlierFileKept(const QString& folder);
+    void verifyReason(const Error& error, ErrorCode code, const QString& osReason);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_target;
+    QByteArray m_earlier;
+    QStringList m_listing;
+    QString m_mount;
+};
+
+void tst_SaveFaults::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_earlier = writeIngameStrings(tableOfBytes(1000)).value();
+}
+
+void tst_SaveFaults::cleanup()
+{
+    if (!m_mount.isEmpty()) {
+        umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+        m_mount.clear();
+    }
+    QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_dir.reset();
+}
+
+void tst_SaveFaults::prepareEarlierFile(const QString& folder)
+{
+    m_target = folder + QStringLiteral("/table.eng");
+    QVERIFY(writeBytes(m_target, m_earlier));
+    m_listing = folderListing(folder);
+}
+
+void tst_SaveFaults::verifyEarlierFileKept(const QString& folder)
+{
+    QCOMPARE(fileBytes(m_target), m_earlier);
+    QCOMPARE(folderListing(folder), m_listing);
+}
+
+void tst_SaveFaults::verifyReason(const Error& error, ErrorCode code, const QString& osReason)
+{
+    const QString message = saveMessage(error);
+    qInfo().noquote() << message;
+    QCOMPARE(error.code, code);
+    QVERIFY2(error.description.contains(osReason, Qt::CaseInsensitive), qPrintable(message));
+    QVERIFY2(!error.description.endsWith(u'.'), qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1StringView("..")), qPrintable(message));
+}
+
+void tst_SaveFaults::readOnlyFolder()
+{
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Failure failure;
+    {
+        WithoutFolderOverride asUser;
+        if (!asUser.effective())
+            QSKIP("cannot give up root's right to write into read-only folders");
+        failure = saveTable(m_target, SaveFormat::IngameStrings, tableOfBytes(2000));
+    }
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::AccessDenied, QStringLiteral("Permission denied"));
+    QVERIFY(failure->description.contains(m_target));
+    verifyEarlierFileKept(folder);
+}
+
+void tst_SaveFaults::missingFolder()
+{
+    const QString target = m_dir->path() + QStringLiteral("/missing/table.eng");
+    const Failure failure = saveTable(target, SaveFormat::IngameStrings, tableOfBytes(500));
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::PathNotFound, QStringLiteral("does not exist"));
+    QVERIFY(failure->description.contains(m_dir->path() + QStringLiteral("/missing")));
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/missing")));
+    QVERIFY(folderListing(m_dir->path()).isEmpty());
+}
+
+void tst_SaveFaults::targetIsAFolder()
+{
+    const QString target = m_dir->path() + QStringLiteral("/table.eng");
+    QVERIFY(QDir().mkdir(target));
+    QVERIFY(writeBytes(target + QStringLiteral("/inside"), "kept"));
+    const Failure failure = saveTable(target, SaveFormat::Text, tableOfBytes(500));
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::InvalidPath, QStringLiteral("is a folder"));
+    QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(folderListing(target), QStringList{QStringLiteral("inside")});
+    QCOMPARE(fileBytes(target + QStringLiteral("/inside")), QByteArray("kept"));
+    QCOMPARE(folderListing(m_dir->path()), QStringList{QStringLiteral("table.eng")});
+}
+
+void tst_SaveFaults::fullDisk()
+{
+    // A real full device: a small memory file system, which only root may mount.
+    m_mount = m_dir->path() + QStringLiteral("/small");
+    QVERIFY(QDir().mkdir(m_mount));
+    if (mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
+        m_mount.clear();
+        QSKIP("cannot mount a small tmpfs (needs root); deviceFailsAfterBytes covers the full device");
+    }
+    prepareEarlierFile(m_mount);
+    // Larger than what is left beside the earlier file, and well within the 16-bit layout.
+    const Failure failure = saveTable(m_target, SaveFormat::AdvIngameStrings, tableOfBytes(100 * 1024));
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::DiskFull, QStringLiteral("No space left on device"));
+    QVERIFY(failure->description.startsWith(QLatin1StringView("cannot write")));
+    verifyEarlierFileKept(m_mount);
+}
+
+void tst_SaveFaults::deviceFailsAfterBytes_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("bytes");
+    // The device takes part of the write, then refuses the rest.
+    QTest::newRow("fails after 100 bytes") << 100 << 3000;
+    QTest::newRow("fails after 20000 bytes") << 20000 << 200000;
+    QTest::newRow("fails one byte short") << 29999 << 30000;
+}
+
+void tst_SaveFaults::deviceFailsAfterBytes()
+{
+    QFETCH(int, limit);
+    QFETCH(int, bytes);
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const StringTable table = tableOfBytes(bytes);
+    const QByteArray written = writeAdvIngameStrings(table).value();
+    QVERIFY(written.size() > limit);
+    Failure failure;
+    {
+        WithFileSizeLimit device{static_cast<rlim_t>(limit)};
+        QVERIFY(device.isSet());
+        failure = writeFileAtomically(m_target, written);
+    }
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::IoError, QStringLiteral("File too large"));
+    QVERIFY(failure->description.startsWith(QLatin1StringView("cannot write")));
+    verifyEarlierFileKept(folder);
+}
+
+void tst_SaveFaults::failureBeforeReplacement()
+{
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const QByteArray newBytes = writeTextFile(tableOfBytes(5000));
+    bool ran = false;
+    SaveHooks hooks;
+    hooks.beforeReplace = [&]() -> Failure {
+        ran = true;
+        // Every byte is in the temporary file: an open file in the target's folder other than the target
+        // (on Linux it may have no name yet).
+        const QByteArray temporary = temporaryFileBytes(folder, m_target);
+        if (temporary != newBytes)
+            return Error{
+                ErrorCode::IoError,
+                QStringLiteral("the temporary file holds %1 of %2 bytes").arg(temporary.size()).arg(newBytes.size())};
+        return Error{ErrorCode::IoError, QStringLiteral("cannot replace \"%1\" (injected failure)").arg(m_target)};
+    };
+    const Failure failure = writeFileAtomically(m_target, newBytes, hooks);
+    QVERIFY(ran);
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::IoError, QStringLiteral("injected failure"));
+    verifyEarlierFileKept(folder);
+
+    // Without the fault the same save replaces the file.
+    QVERIFY(!writeFileAtomically(m_target, newBytes));
+    QCOMPARE(fileBytes(m_target), newBytes);
+    QCOMPARE(folderListing(folder), m_listing);
+}
+
+void tst_SaveFaults::emptyPath()
+{
+    const Failure failure = saveTable(QString(), SaveFormat::IngameStrings, tableOfBytes(300));
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::InvalidPath, QStringLiteral("no file name"));
+}
+
+QTEST_GUILESS_MAIN(tst_SaveFaults)
+#include "tst_SaveFaults.moc"

@@ -17,6 +17,12 @@ constexpr int kTableEntries = kMaxListEntries;
 constexpr int kPlainEntryLength = 40;
 constexpr int kLongEntryLength = 200;
 
+// A pasted paragraph: a word without wildcards, too long to be searched in small folded chunks, against
+// lines of a text file several times its length that hold it nearly but not quite.
+constexpr int kLongWordLength = 2000;
+constexpr int kLongLineEntries = 100;
+constexpr int kLongLineLength = 4 * kLongWordLength;
+
 constexpr char kPlainWord[] = "Tank";
 constexpr char kHostileWord[] = "a*a*a*a*a*a*a*a*b";
 constexpr char kHostileBaselineWord[] = "aaaaaaaab";
@@ -57,6 +63,23 @@ const StringTable& allATable()
         return built;
     }();
     return table;
+}
+
+const StringTable& longLineTable()
+{
+    static const StringTable table = [] {
+        StringTable built;
+        for (int i = 0; i < kLongLineEntries; ++i)
+            built.append(QByteArray(kLongLineLength, 'A'));
+        return built;
+    }();
+    return table;
+}
+
+const QByteArray& longWord()
+{
+    static const QByteArray word = QByteArray(kLongWordLength - 1, 'a') + 'b';
+    return word;
 }
 
 void countWithMatcher(benchmark::State& state, const StringTable& table, const char* word, bool matchCase)
@@ -118,6 +141,11 @@ void BM_CountHostileWord_AnyCase(benchmark::State& state)
     countWithMatcher(state, allATable(), kHostileWord, false);
 }
 
+void BM_CountLongWord_AnyCase(benchmark::State& state)
+{
+    countWithMatcher(state, longLineTable(), longWord().constData(), false);
+}
+
 } // namespace
 
 BENCHMARK(BM_CountPlainWord_Baseline)->Unit(benchmark::kMicrosecond);
@@ -126,5 +154,6 @@ BENCHMARK(BM_CountPlainWord_AnyCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_MatchCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_AnyCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountLongWord_AnyCase)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

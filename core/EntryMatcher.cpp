@@ -27,9 +27,7 @@ EntryMatcher::EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold
     , m_preparedPattern(matchCase ? std::move(pattern) : WordPattern::compile(m_word).value())
     , m_preparedPlainWord(WordPattern::plain(m_word))
 {
-    // Chunks overlap by the word's length, so a word longer than half a chunk takes the general way.
-    if (const auto plain = m_preparedPattern.plainBytes();
-        plain && *plain == view(m_word) && plain->size() * 2 <= kFoldChunkBytes) {
+    if (const auto plain = m_preparedPattern.plainBytes(); plain && *plain == view(m_word)) {
         m_substringOnly = true;
         m_substring = ByteFinder(*plain);
     }
@@ -72,7 +70,11 @@ bool EntryMatcher::matches(QByteArrayView entry) const
     if (m_substringOnly) {
         if (m_matchCase)
             return m_substring.find(view(entry)) != std::string_view::npos;
-        return containsFolded(entry);
+        // Chunks overlap by the word's length, so a word longer than half a chunk is looked for in the entry
+        // folded whole; read through the fold letter by letter, a long word costs its length at every place.
+        if (m_word.size() * 2 <= kFoldChunkBytes)
+            return containsFolded(entry);
+        return m_substring.find(view(m_fold.fold(entry))) != std::string_view::npos;
     }
     return m_plainWord.matches(entry) || m_pattern.matchesSomeStretch(entry);
 }

@@ -61,7 +61,7 @@ private:
     // Prepared entries are already folded: these read them as they are.
     WordPattern m_preparedPattern;
     WordPattern m_preparedPlainWord;
-    // A word without wildcards is a plain substring search; with match case off, over folded chunks.
+    // A word without wildcards is a plain substring search; with match case off, over folded entries.
     bool m_substringOnly = false;
     ByteFinder m_substring;
 };

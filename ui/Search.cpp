@@ -169,8 +169,38 @@ void Search::reject()
     hide();
 }
 
+// While the status window is painted, window-system events get through, a close request among them; going
+// through at once would delete the window under the command that is still running. It waits for the end of
+// the command instead, as it would in a queue that nothing reads meanwhile.
+class Search::Running {
+public:
+    explicit Running(Search& search)
+        : m_search(search)
+    {
+        m_search.m_running = true;
+    }
+    ~Running()
+    {
+        m_search.m_running = false;
+        if (m_search.m_closeRequested) {
+            m_search.m_closeRequested = false;
+            m_search.close();
+        }
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    Search& m_search;
+};
+
 void Search::closeEvent(QCloseEvent* event)
 {
+    if (m_running) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     m_closed = true;
     event->accept();
 }
@@ -196,6 +226,7 @@ void Search::search()
     const QString word = m_word->text();
     if (word.isEmpty())
         return;
+    const Running running(*this);
     const std::optional<EntryMatcher> matcher = prepareWord(m_host, word, m_match->isChecked());
     if (!matcher)
         return;
@@ -249,6 +280,7 @@ void Search::count()
     if (word.isEmpty())
         return;
     const bool matchCase = m_match->isChecked();
+    const Running running(*this);
     const std::optional<EntryMatcher> matcher = prepareWord(m_host, word, matchCase);
     if (!matcher)
         return;

@@ -55,6 +55,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Marks a running Search or Count; a close request that came meanwhile goes through when it ends.
+    class Running;
+
     void buildControls();
     void placeAtCreation();
     void focusWord();
@@ -72,4 +75,6 @@ private:
     QByteArray m_preparedWord;
     QByteArray m_preparedEntry;
     bool m_closed = false;
+    bool m_running = false;
+    bool m_closeRequested = false;
 };

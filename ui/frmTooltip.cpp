@@ -120,8 +120,9 @@ qint32 frmTooltip::showTime() const
 
 void frmTooltip::ShowTip()
 {
-    // Called on every mouse move over the main window: these two tests come first.
-    if (isVisible() || m_lblTip->text().isEmpty())
+    // Called on every mouse move over the main window: these tests come first. After DestroyTip the tooltip
+    // stays hidden until it goes.
+    if (isVisible() || m_lblTip->text().isEmpty() || m_destroying)
         return;
     UpdatePos();
     // Only the right and bottom edges are corrected; near the left or top edge the tooltip may start a

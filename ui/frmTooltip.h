@@ -46,8 +46,8 @@ public:
     void setShowTime(qint32 milliseconds);
     qint32 showTime() const;
 
-    // Shows the tooltip at the mouse pointer, unless it is visible already or its text is empty; a visible
-    // tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
+    // Shows the tooltip at the mouse pointer, unless it is visible already, its text is empty or DestroyTip()
+    // has run; a visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
     void ShowTip();
     // Binds the tooltip to the window whose outer rectangle it watches.
     void CreateTip(QWidget& parentWindow);

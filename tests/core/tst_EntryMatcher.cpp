@@ -151,6 +151,13 @@ void tst_EntryMatcher::entryRule_data()
         << QByteArray("tank") << (QByteArray(1500, 'x') + "TANK") << false << int(Match) << 1501;
     QTest::newRow("word not in a long entry")
         << QByteArray("tank") << (QByteArray(1500, 'x') + "TAN") << false << int(NoMatch) << 0;
+    // A word longer than half a chunk is looked for in the entry folded whole.
+    QTest::newRow("long word, any case") << (QByteArray(300, 'q') + "TANK")
+                                         << (QByteArray(100, 'z') + QByteArray(300, 'Q') + "tank") << false
+                                         << int(Match) << 101;
+    QTest::newRow("long word, one letter short")
+        << (QByteArray(300, 'q') + "TANK") << (QByteArray(100, 'z') + QByteArray(299, 'Q') + "tank") << false
+        << int(NoMatch) << 0;
     QTest::newRow("star then literal jump")
         << QByteArray("a*bc") << QByteArray("xxabxbxbcx") << true << int(Match) << 0;
     QTest::newRow("last star takes more")

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using quorvel::StringTable;
 
 namespace {
@@ -73,7 +75,12 @@ public:
         hideSearch();
     }
     QLineEdit* Te() const override { return m_te; }
-    void ShowMSG(const QString& text) override { log.append(QStringLiteral("ShowMSG ") + text); }
+    void ShowMSG(const QString& text) override
+    {
+        log.append(QStringLiteral("ShowMSG ") + text);
+        if (whileShowMSG)
+            whileShowMSG();
+    }
     void CloseMSG() override { log.append(QStringLiteral("CloseMSG")); }
     WindowServices& services() const override { return recorder; }
     const quorvel::CodePage& codePage() const override { return m_codePage; }
@@ -83,6 +90,8 @@ public:
 
     QStringList log;
     mutable RecordingServices recorder;
+    // Runs while the status message is up, as window-system events do while it is painted.
+    std::function<void()> whileShowMSG;
 
 private:
     StringTable m_table;
@@ -112,6 +121,8 @@ private slots:
     void markThroughWildcards();
     void optionClicksPutTheFocusIntoWord();
     void lifecycle();
+    void closeBoxDuringACommand_data();
+    void closeBoxDuringACommand();
 
 private:
     // Shows the host and opens the Search window with the word typed, as the user would.
@@ -507,6 +518,47 @@ void tst_Search::lifecycle()
     QVERIFY(!fresh->Match()->isChecked());
     QVERIFY(!fresh->Start()->isChecked());
     QCOMPARE(fresh->frameGeometry().topLeft(), QPoint(500, 460));
+}
+
+void tst_Search::closeBoxDuringACommand_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("count");
+    QTest::addColumn<QStringList>("log");
+
+    QTest::newRow("search, found") << "two" << false << QStringList{kSearching, "select 1", "CloseMSG"};
+    QTest::newRow("search, end of file") << "zebra" << false << QStringList{kSearching, "CloseMSG", "box End of file."};
+    QTest::newRow("count") << "o" << true
+                           << QStringList{kCounting, "CloseMSG", "box There is 2 matches to 'o' in file."};
+}
+
+void tst_Search::closeBoxDuringACommand()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, count);
+    QFETCH(QStringList, log);
+
+    // A close request while the status message is painted waits for the command to end, and then closes
+    // the window: the command neither loses its window nor shows it again afterwards.
+    FakeHost host({"one", "two"});
+    Search* search = openWithWord(host, word);
+    QVERIFY(search);
+    const QPointer<Search> window = search;
+    bool closedAtOnce = true;
+    host.whileShowMSG = [&] { closedAtOnce = window->close(); };
+    QTest::mouseClick(count ? search->GetCount() : search->Ok(), Qt::LeftButton);
+    QVERIFY(!closedAtOnce);
+    QCOMPARE(host.log, log);
+    QVERIFY(!host.searchWindow());
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    QTRY_VERIFY(!window);
+
+    // The next use is a fresh window.
+    host.whileShowMSG = nullptr;
+    host.showSearch();
+    QVERIFY(host.searchWindow());
+    QVERIFY(host.searchWindow()->Word()->text().isEmpty());
 }
 
 QTEST_MAIN(tst_Search)

@@ -253,6 +253,8 @@ void tst_frmTooltip::closeIsRefusedUntilDestroyTip()
     tip->DestroyTip();
     QVERIFY(!tip->isVisible());
     QVERIFY(tip->isDestroying());
+    tip->ShowTip();
+    QVERIFY(!tip->isVisible());
     services.setCursorPos(QPoint(300, 250));
     tick(tip->tmrParent());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

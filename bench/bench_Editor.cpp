@@ -1,4 +1,5 @@
-// The main window with the largest table the list holds: opening it and painting the window.
+// The main window with the largest table the list holds: opening it and painting the window; and the list
+// with one very long entry in view.
 
 #include "Limits.h"
 #include "Names.h"
@@ -59,6 +60,27 @@ void jumpThroughLargestTable(benchmark::State& state)
     }
 }
 BENCHMARK(jumpThroughLargestTable)->Unit(benchmark::kMillisecond);
+
+// Painting the list while an entry of a million characters (a long line of a text file) is in view.
+void paintListWithLongEntry(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    quorvel::StringTable table;
+    for (int i = 0; i < 20; ++i)
+        table.append(i == 1 ? QByteArray(1000000, 'w') : "Unit ready.");
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
+    file.close();
+    ScriptedWindowServices services;
+    Names names(services);
+    names.startUp({path});
+    names.show();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(names.Li()->viewport()->grab());
+}
+BENCHMARK(paintListWithLongEntry)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

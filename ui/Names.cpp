@@ -67,6 +67,13 @@ bool isEditLeaveKey(int key)
     return key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// The status line: the path as stored, the position from 1 and the count. Joined rather than filled in with
+// QString::arg, which would also fill in a "%1" that the path itself holds.
+QString statusLine(const QString& path, int position, int count)
+{
+    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+}
+
 } // namespace
 
 Names::Names(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
@@ -117,12 +124,21 @@ void Names::buildControls()
     m_li->viewport()->installEventFilter(this);
     connect(m_li->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { selectionEffects(); });
     connect(m_li, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
+    // The list always shows the entry the edit box works on: a Ctrl+click, which Qt takes for taking the
+    // entry out of the selection, leaves it selected.
+    connect(m_li->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_li->selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
 
     m_te = new QLineEdit(central);
     m_te->setObjectName(QStringLiteral("Te"));
     // An entry may be longer than the edit box's default limit; cutting it would make an untouched entry
     // differ at the next commit.
     m_te->setMaxLength(std::numeric_limits<int>::max());
+    // Nothing is selected until a load or Add: nothing to edit yet.
+    m_te->setReadOnly(true);
     m_te->setMouseTracking(true);
     m_te->installEventFilter(this);
     connect(m_te, &QLineEdit::textChanged, this, [this] { longLineCheck(); });
@@ -258,7 +274,9 @@ void Names::selectEntry(int index)
         selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
         m_li->scrollTo(target);
     } else {
-        selection->clear();
+        // The current entry goes first, so that emptying the selection does not select it again.
+        selection->clearCurrentIndex();
+        selection->clearSelection();
     }
 }
 
@@ -266,13 +284,15 @@ void Names::selectionEffects()
 {
     const int index = currentIndex();
     const int count = table().count();
+    // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
+    m_te->setReadOnly(index < 0);
     if (index >= 0) {
         m_te->setText(m_model->text(index));
-        m_st->setText(QStringLiteral("%1 : %2 / %3").arg(m_currentPath).arg(index + 1).arg(count));
+        m_st->setText(statusLine(m_currentPath, index + 1, count));
     } else {
-        // No entry selected (an empty table): nothing to edit, position 0.
+        // Position 0 of none.
         m_te->clear();
-        m_st->setText(QStringLiteral("%1 : 0 / %2").arg(m_currentPath).arg(count));
+        m_st->setText(statusLine(m_currentPath, 0, count));
     }
     hideSearchWindow();
 }
@@ -281,13 +301,40 @@ void Names::commitEdit()
 {
     const int index = currentIndex();
     if (index >= 0) {
-        const QByteArray bytes = StringTable::cutAtNul(m_codePage.fromText(m_te->text())).toByteArray();
+        // What goes into the table ends at the first NUL.
+        const QString text = m_te->text();
+        const qsizetype nul = text.indexOf(QChar(u'\0'));
+        const QStringView stored = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
+        if (!m_codePage.canEncode(stored)) {
+            refuseUnencodable(stored);
+            return;
+        }
+        const QByteArray bytes = m_codePage.fromText(stored);
         if (bytes != table().entry(index)) {
             m_model->setEntry(index, bytes);
             m_changeState = ChangeState::Changed;
         }
     }
     m_li->setFocus(Qt::OtherFocusReason);
+}
+
+void Names::refuseUnencodable(QStringView text)
+{
+    // Every file holds one byte per character: a character outside the code page would be stored as
+    // something else. The entry keeps its text and the edit box keeps the typing, the character marked.
+    qsizetype at = 0;
+    while (at < text.size() && m_codePage.canEncode(text.mid(at, 1)))
+        ++at;
+    // A character beyond the first 65536 comes as two halves; both are marked.
+    const qsizetype length =
+        (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    const QString character = text.mid(at, length).toString();
+    m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
+                                         "of code page %2.")
+                              .arg(character, QString::fromLatin1(m_codePage.name())),
+                          WindowServices::OkExclamation);
+    m_te->setFocus(Qt::OtherFocusReason);
+    m_te->setSelection(int(at), int(length));
 }
 
 void Names::addEntry()
@@ -377,13 +424,26 @@ bool Names::isMenuShortcut(const QKeyEvent* event) const
 bool Names::listKeyPress(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        // A one-column list moves its selection with Left and Right as with Up and Down; Qt's list view,
+        // having nothing beside the entry, would not move at all.
+        QKeyEvent vertical(QEvent::KeyPress, key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, event->modifiers(),
+                           event->text(), event->isAutoRepeat());
+        QCoreApplication::sendEvent(m_li, &vertical);
+        return true;
+    }
     if (isListNavigationKey(key) || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
     // Any other key, Enter and a lone Shift or Ctrl among them, goes to editing the entry; the key itself is
     // typed nowhere, so the next one replaces the selected text.
+    goToEditBox();
+    return true;
+}
+
+void Names::goToEditBox()
+{
     m_te->setFocus(Qt::OtherFocusReason);
     m_te->selectAll();
-    return true;
 }
 
 bool Names::editKeyPress(QKeyEvent* event)
@@ -408,6 +468,14 @@ bool Names::eventFilter(QObject* watched, QEvent* event)
         // shortcuts come first.
         if ((watched == m_te || watched == m_li) && isMenuShortcut(static_cast<QKeyEvent*>(event))) {
             event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::InputMethod:
+        // Text from an input method is typed into the list like a key: the list would jump to an entry
+        // starting with it.
+        if (watched == m_li) {
+            goToEditBox();
             return true;
         }
         break;
@@ -438,6 +506,13 @@ bool Names::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Only the left button picks an entry; Qt's list would select with any button and so throw away
+        // what was typed into the edit box.
+        if (watched == m_li->viewport() && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+        break;
     case QEvent::MouseButtonRelease:
         if (watched == m_te)
             hideSearchWindow();

@@ -92,10 +92,12 @@ private:
 
     void selectionEffects();
     void commitEdit();
+    void refuseUnencodable(QStringView text);
     void updateFileMenu();
     void applyFont(const QFont& font);
 
     bool listKeyPress(QKeyEvent* event);
+    void goToEditBox();
     bool editKeyPress(QKeyEvent* event);
     bool isMenuShortcut(const QKeyEvent* event) const;
 

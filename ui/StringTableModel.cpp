@@ -2,6 +2,14 @@
 
 using quorvel::StringTable;
 
+namespace {
+
+// The list shows at most this many characters of an entry: no window is wide enough for more, and eliding
+// an entry of millions of characters on every repaint would stall the list while it scrolls past it.
+constexpr qsizetype kListTextChars = 4096;
+
+} // namespace
+
 StringTableModel::StringTableModel(const quorvel::CodePage& codePage, QObject* parent)
     : QAbstractListModel(parent)
     , m_codePage(codePage)
@@ -17,8 +25,10 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role == Qt::DisplayRole)
-        return text(index.row());
+    if (role == Qt::DisplayRole) {
+        const QByteArray& entry = m_table.entry(index.row());
+        return m_codePage.toText(QByteArrayView(entry).first(qMin(entry.size(), kListTextChars)));
+    }
     return {};
 }
 

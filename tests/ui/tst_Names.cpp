@@ -4,6 +4,7 @@
 #include "Limits.h"
 
 #include <QAction>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +46,8 @@ private slots:
     void keysInTheEditBox();
     void enterCommitsOnlyAChange_data();
     void enterCommitsOnlyAChange();
+    void enterRefusesCharactersOutsideTheCodePage_data();
+    void enterRefusesCharactersOutsideTheCodePage();
     void menuShortcutsWinOverTheEditBox_data();
     void menuShortcutsWinOverTheEditBox();
     void addAppendsAnEmptyEntry();
@@ -146,6 +149,7 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting_data()
     QTest::addColumn<QString>("way");
     QTest::newRow("click") << "click";
     QTest::newRow("down key") << "key";
+    QTest::newRow("left and right keys") << "left and right keys";
     QTest::newRow("program") << "program";
 }
 
@@ -165,12 +169,30 @@ void tst_Names::selectionEffectsFollowEveryWayOfSelecting()
         f.li()->setFocus();
         QTest::keyClick(f.li(), Qt::Key_Down);
         QTest::keyClick(f.li(), Qt::Key_Down);
+    } else if (way == QLatin1String("left and right keys")) {
+        // Left and Right move through the one-column list as Up and Down do.
+        f.li()->setFocus();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(f.li(), key);
+        QCOMPARE(QApplication::focusWidget(), f.li());
     } else {
         f.names->selectEntry(2);
     }
     QCOMPARE(f.names->currentIndex(), 2);
+    QCOMPARE(f.li()->selectionModel()->selectedIndexes(), QModelIndexList{f.li()->model()->index(2, 0)});
     QCOMPARE(f.te()->text(), QStringLiteral("Charlie"));
     QCOMPARE(f.names->St()->text(), statusLine(file, 3, 5));
+
+    // A Ctrl+click on the selected entry leaves it selected.
+    QTest::mouseClick(f.li()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.li()->visualRect(f.li()->model()->index(2, 0)).center());
+    QCOMPARE(f.li()->selectionModel()->selectedIndexes(), QModelIndexList{f.li()->model()->index(2, 0)});
+    QCOMPARE(f.names->currentIndex(), 2);
+    // Selecting none leaves no entry marked.
+    f.names->selectEntry(-1);
+    QCOMPARE(f.names->currentIndex(), -1);
+    QVERIFY(!f.li()->selectionModel()->hasSelection());
+    f.names->selectEntry(2);
 
     // Typed and not committed: the next selection replaces it without a question.
     f.te()->setText(QStringLiteral("typed"));
@@ -201,6 +223,15 @@ void tst_Names::dragOverTheListFollowsThePointer()
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QCOMPARE(f.names->currentIndex(), 3);
+
+    // Clicks with the other buttons pick nothing, and the typing in the edit box stays.
+    f.te()->setText(QStringLiteral("typed"));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(viewport, button, {}, centre(0));
+        QTest::mouseDClick(viewport, button, {}, centre(0));
+    }
+    QCOMPARE(f.names->currentIndex(), 3);
+    QCOMPARE(f.te()->text(), QStringLiteral("typed"));
 }
 
 void tst_Names::keysInTheListGoToTheEditBox_data()
@@ -232,6 +263,15 @@ void tst_Names::keysInTheListGoToTheEditBox()
     // The next keystroke replaces the selected text.
     QTest::keyClicks(f.te(), "Z");
     QCOMPARE(f.te()->text(), QStringLiteral("Z"));
+
+    // Text an input method hands to the list is no search either.
+    f.li()->setFocus();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("D"));
+    QApplication::sendEvent(f.li(), &composed);
+    QCOMPARE(f.names->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QCOMPARE(f.te()->selectedText(), QStringLiteral("Z"));
 }
 
 void tst_Names::keysInTheEditBox()
@@ -310,6 +350,48 @@ void tst_Names::enterCommitsOnlyAChange()
     QCOMPARE(f.names->table().count(), 2);
 }
 
+void tst_Names::enterRefusesCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("greek letter") << QString::fromUtf8("Tank \u03a9 gun") << QString::fromUtf8("\u03a9");
+    QTest::newRow("beyond the first 65536") << QString::fromUtf8("Go \U0001F680") << QString::fromUtf8("\U0001F680");
+}
+
+void tst_Names::enterRefusesCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    NamesFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.names->selectEntry(1);
+    f.te()->setFocus();
+    f.te()->selectAll();
+    // One key event carries the whole text, as an input method hands over what was composed.
+    QTest::sendKeyEvent(QTest::Click, f.te(), Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(f.te()->text(), typed);
+    QTest::keyClick(f.te(), Qt::Key_Return);
+
+    // Nothing is stored in place of the character: the entry, the state and the typing stay, the character
+    // is marked in the edit box and the user is told why.
+    QCOMPARE(f.names->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.names->changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.te()->text(), typed);
+    QCOMPARE(f.te()->selectedText(), marked);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).buttons, int(WindowServices::OkExclamation));
+    QVERIFY(f.services.messages().at(0).text.contains(QStringLiteral("'%1'").arg(marked)));
+
+    // With the character gone the commit goes through.
+    QTest::keyClick(f.te(), Qt::Key_Backspace);
+    QTest::keyClick(f.te(), Qt::Key_Return);
+    QCOMPARE(f.names->table().entry(1), typed.remove(marked).toLatin1());
+    QCOMPARE(f.names->changeState(), ChangeState::Changed);
+    QCOMPARE(QApplication::focusWidget(), f.li());
+}
+
 void tst_Names::menuShortcutsWinOverTheEditBox_data()
 {
     QTest::addColumn<int>("key");
@@ -350,6 +432,14 @@ void tst_Names::addAppendsAnEmptyEntry()
 {
     NamesFixture f;
     QVERIFY(f.showActive());
+    // Before any entry exists there is nothing to type into: the typing would be lost at Enter.
+    QTest::keyClick(f.li(), Qt::Key_X);
+    QCOMPARE(QApplication::focusWidget(), f.te());
+    QTest::keyClicks(f.te(), "lost");
+    QCOMPARE(f.te()->text(), QString());
+    QTest::keyClick(f.te(), Qt::Key_Return);
+    QVERIFY(f.names->table().isEmpty());
+
     QTest::keyClick(f.li(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.names->table().count(), 1);
     QCOMPARE(f.names->table().entry(0), QByteArray());
@@ -426,6 +516,9 @@ void tst_Names::removeAsksAndSelectsTheNextEntry()
     QCOMPARE(f.names->currentIndex(), -1);
     QCOMPARE(f.te()->text(), QString());
     QCOMPARE(f.names->St()->text(), statusLine(file, 0, 0));
+    f.te()->setFocus();
+    QTest::keyClicks(f.te(), "lost");
+    QCOMPARE(f.te()->text(), QString());
 
     // With nothing selected the question names no text, and Yes removes nothing.
     f.services.answer(WindowServices::Yes);

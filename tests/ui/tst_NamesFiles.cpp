@@ -306,6 +306,7 @@ void tst_NamesFiles::startUpOpensTheCommandLineFile_data()
     const QByteArray table = bytesOf(SaveFormat::IngameStrings, NamesFixture::tableOf(kThree));
     QTest::newRow("existing file") << "Start.ENG" << table << "%1" << true;
     QTest::newRow("spaces in the name, split") << "my table.eng" << table << "%1" << true;
+    QTest::newRow("percent signs in the name") << "50%2 off %1.eng" << table << "%1" << true;
     QTest::newRow("missing file") << "start.eng" << table << "%1.missing" << false;
     QTest::newRow("empty file") << "start.eng" << QByteArray() << "%1" << false;
     QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false;

@@ -99,8 +99,7 @@ AboutNames::AboutNames(WindowServices& services, QWidget* owner)
     m_ok->setFocus();
 
     // Load: the middle of the screen, the main window's icon, the beep.
-    move(services.twipsToPixelsX((services.screenWidthTwips() - services.pixelsToTwipsX(width())) / 2),
-         services.twipsToPixelsY((services.screenHeightTwips() - services.pixelsToTwipsY(height())) / 2));
+    services.centreOnScreen(*this);
     const QIcon ownerIcon = owner ? owner->window()->windowIcon() : QIcon();
     const QSize iconSize = m_icon->size();
     m_icon->setPixmap(ownerIcon.isNull() ? programIconPixmap() : ownerIcon.pixmap(iconSize));

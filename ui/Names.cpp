@@ -221,10 +221,7 @@ void Names::placeAtStart()
 {
     const WindowServices& s = m_services;
     resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
-    const QSize outer = frameGeometry().size();
-    const double left = (s.screenWidthTwips() - s.pixelsToTwipsX(outer.width())) / 2;
-    const double top = (s.screenHeightTwips() - s.pixelsToTwipsY(outer.height())) / 2;
-    move(s.twipsToPixelsX(left), s.twipsToPixelsY(top));
+    s.centreOnScreen(*this);
 }
 
 void Names::layoutControls()

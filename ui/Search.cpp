@@ -141,10 +141,7 @@ void Search::placeAtCreation()
 {
     const WindowServices& s = m_host.services();
     setFixedSize(s.twipsToPixelsX(kWidthTwips), s.twipsToPixelsY(kHeightTwips));
-    const QSize outer = frameGeometry().size();
-    const double left = (s.screenWidthTwips() - s.pixelsToTwipsX(outer.width())) / 2;
-    const double top = (s.screenHeightTwips() - s.pixelsToTwipsY(outer.height())) / 2;
-    move(s.twipsToPixelsX(left), s.twipsToPixelsY(top));
+    s.centreOnScreen(*this);
 }
 
 void Search::focusWord()

@@ -1,5 +1,7 @@
 #include "WindowServices.h"
 
+#include <QWidget>
+
 QStringList WindowServices::qtNameFilters(const QString& filter)
 {
     QStringList filters;
@@ -24,4 +26,12 @@ QStringList WindowServices::qtNameFilters(const QString& filter)
         filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
     }
     return filters;
+}
+
+void WindowServices::centreOnScreen(QWidget& window) const
+{
+    const QSize outer = window.frameGeometry().size();
+    const double left = (screenWidthTwips() - pixelsToTwipsX(outer.width())) / 2;
+    const double top = (screenHeightTwips() - pixelsToTwipsY(outer.height())) / 2;
+    window.move(twipsToPixelsX(left), twipsToPixelsY(top));
 }

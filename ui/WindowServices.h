@@ -74,6 +74,10 @@ public:
     double screenWidthTwips() const { return pixelsToTwipsX(screenSize().width()); }
     double screenHeightTwips() const { return pixelsToTwipsY(screenSize().height()); }
 
+    // Moves a window to the middle of the screen by its outer size, in twips and unrounded as the design
+    // places windows: left = (screen width - window width) / 2, likewise top.
+    void centreOnScreen(QWidget& window) const;
+
     // The filter list "description|patterns|description|patterns|..." in Qt's file dialog syntax, one filter
     // a row: the patterns go space-separated into the parentheses the description ends with (or appended in
     // parentheses when it has none), and "*.*" becomes "*" so that names without a dot are listed too.

@@ -2,7 +2,8 @@
 // with one very long entry in view.
 
 #include "Limits.h"
-#include "Names.h"
+#include "MainWindow.h"
+#include "EntryListView.h"
 #include "ScriptedWindowServices.h"
 #include "StringTable.h"
 #include "TableFile.h"
@@ -34,12 +35,12 @@ void openLargestTable(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = writeLargestTable(dir);
     ScriptedWindowServices services;
-    Names names(services);
+    MainWindow mainWindow(services);
     for (auto _ : state) {
-        names.startUp({path});
-        benchmark::DoNotOptimize(names.grab());
+        mainWindow.startUp({path});
+        benchmark::DoNotOptimize(mainWindow.grab());
     }
-    state.counters["entries"] = names.table().count();
+    state.counters["entries"] = mainWindow.table().count();
 }
 BENCHMARK(openLargestTable)->Unit(benchmark::kMillisecond);
 
@@ -49,13 +50,13 @@ void jumpThroughLargestTable(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = writeLargestTable(dir);
     ScriptedWindowServices services;
-    Names names(services);
-    names.startUp({path});
-    names.show();
+    MainWindow mainWindow(services);
+    mainWindow.startUp({path});
+    mainWindow.show();
     int target = quorvel::kMaxListEntries - 1;
     for (auto _ : state) {
-        names.selectEntry(target);
-        benchmark::DoNotOptimize(names.Li()->viewport()->grab());
+        mainWindow.selectEntry(target);
+        benchmark::DoNotOptimize(mainWindow.entryList()->viewport()->grab());
         target = quorvel::kMaxListEntries - 1 - target;
     }
 }
@@ -74,11 +75,11 @@ void paintListWithLongEntry(benchmark::State& state)
         file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
     file.close();
     ScriptedWindowServices services;
-    Names names(services);
-    names.startUp({path});
-    names.show();
+    MainWindow mainWindow(services);
+    mainWindow.startUp({path});
+    mainWindow.show();
     for (auto _ : state)
-        benchmark::DoNotOptimize(names.Li()->viewport()->grab());
+        benchmark::DoNotOptimize(mainWindow.entryList()->viewport()->grab());
 }
 BENCHMARK(paintListWithLongEntry)->Unit(benchmark::kMillisecond);
 

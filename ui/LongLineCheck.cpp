@@ -2,27 +2,27 @@
 
 #include "WindowServices.h"
 #include "WrapLabel.h"
-#include "frmTooltip.h"
+#include "LongLineTooltip.h"
 
 #include <QLabel>
 
 #include <algorithm>
 
-void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
                    double innerWidthTwips)
 {
-    tooltip.HideTip();
+    tooltip.hideTip();
     if (textWidthTwips >= innerWidthTwips - kLongLineSlackTwips) {
         const double tipWidthTwips = std::min(textWidthTwips, kMaxTipWidthTwips);
-        tooltip.lblTip()->setWidth(services.twipsToPixelsX(tipWidthTwips));
+        tooltip.label()->setWidth(services.twipsToPixelsX(tipWidthTwips));
         tooltip.setText(text);
-        tooltip.ShowTip();
+        tooltip.showTip();
     } else {
         tooltip.setText(QString());
     }
 }
 
-void longLineCheck(frmTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
                    int innerWidthPixels)
 {
     Tex.setText(text);

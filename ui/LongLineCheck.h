@@ -4,7 +4,7 @@
 
 class QLabel;
 class WindowServices;
-class frmTooltip;
+class LongLineTooltip;
 
 // A text at least this much narrower than the main window's inner width still counts as too long, in twips.
 inline constexpr double kLongLineSlackTwips = 30;
@@ -16,10 +16,10 @@ inline constexpr double kMaxTipWidthTwips = 5000;
 // the tooltip the text at its own width (at most kMaxTipWidthTwips, set before the text so that the label
 // wraps at it) and shows it at the pointer; otherwise clears the tooltip's text so that mouse moves show
 // nothing. Widths in twips.
-void longLineCheck(frmTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
                    double innerWidthTwips);
 
 // The same, measuring the text with the main window's hidden label Tex (no word wrap, the edit box's
 // font), which takes the text and sizes itself to it. The inner width in pixels.
-void longLineCheck(frmTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
                    int innerWidthPixels);

@@ -1,5 +1,7 @@
 #include "QtWindowServices.h"
 
+#include "DisplayText.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -20,69 +22,61 @@ QScreen* screenOf(const QWidget* widget)
     return QGuiApplication::primaryScreen();
 }
 
-// The texts hold Windows line ends; Qt's labels break at LF alone.
-QString displayText(const QString& text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
 } // namespace
 
-int QtWindowServices::messageBox(const QString& text, int buttons, const QString& title)
+WindowServices::Answer QtWindowServices::messageBox(const QString& text, Buttons buttons, Icon icon,
+                                                   const QString& title)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title);
-    box.setText(displayText(text));
+    box.setText(withLineBreaks(text));
     box.setTextFormat(Qt::PlainText);
-    switch (buttons) {
-    case YesNoCancelQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
         break;
-    case YesNoQuestion:
+    case Icon::Question:
         box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
-    case OkQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case OkExclamation:
-        box.setIcon(QMessageBox::Warning);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case OkOnly:
-    default:
-        box.setIcon(QMessageBox::NoIcon);
-        box.setStandardButtons(QMessageBox::Ok);
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return Yes;
+        return Answer::Yes;
     case QMessageBox::No:
-        return No;
+        return Answer::No;
     case QMessageBox::Cancel:
-        return Cancel;
+        return Answer::Cancel;
     default:
         break;
     }
-    return Ok;
+    return Answer::Ok;
 }
 
 std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode((request.flags & FileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OverwritePrompt));
-    const QStringList filters = qtNameFilters(request.filter);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    const QStringList filters = qtNameFilters(request.filters);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (!request.initialName.isEmpty())

@@ -10,7 +10,8 @@ public:
     // Boxes and dialogs are modal over this window (none: application modal).
     void setParentWindow(QWidget* window) { m_parent = window; }
 
-    int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) override;
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon,
+                      const QString& title = quorvel::programName()) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;

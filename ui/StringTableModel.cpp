@@ -1,24 +1,29 @@
 #include "StringTableModel.h"
 
-using quorvel::StringTable;
+#include "TableDocument.h"
 
-namespace {
-
-// The list shows at most this many characters of an entry: no window is wide enough for more, and eliding
-// an entry of millions of characters on every repaint would stall the list while it scrolls past it.
-constexpr qsizetype kListTextChars = 4096;
-
-} // namespace
-
-StringTableModel::StringTableModel(const quorvel::CodePage& codePage, QObject* parent)
+StringTableModel::StringTableModel(const TableDocument& document, QObject* parent)
     : QAbstractListModel(parent)
-    , m_codePage(codePage)
+    , m_document(document)
 {
+    connect(&document, &TableDocument::entryChanged, this, [this](int row) {
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed, {Qt::DisplayRole});
+    });
+    connect(&document, &TableDocument::entryAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(&document, &TableDocument::entryInserted, this, [this] { endInsertRows(); });
+    connect(&document, &TableDocument::entryAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(&document, &TableDocument::entryRemoved, this, [this] { endRemoveRows(); });
+    // One reset for a whole new table, which is what keeps a load of the largest table quick.
+    connect(&document, &TableDocument::aboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&document, &TableDocument::tableReset, this, [this] { endResetModel(); });
 }
 
 int StringTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_table.count();
+    return parent.isValid() ? 0 : m_document.count();
 }
 
 QVariant StringTableModel::data(const QModelIndex& index, int role) const
@@ -26,45 +31,8 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == Qt::DisplayRole) {
-        const QByteArray& entry = m_table.entry(index.row());
-        return m_codePage.toText(QByteArrayView(entry).first(qMin(entry.size(), kListTextChars)));
+        const QByteArray& entry = m_document.table().entry(index.row());
+        return m_document.codePage().toText(QByteArrayView(entry).first(qMin(entry.size(), kMaxShownChars)));
     }
     return {};
-}
-
-QString StringTableModel::text(int row) const
-{
-    return m_codePage.toText(m_table.entry(row));
-}
-
-void StringTableModel::setEntry(int row, QByteArrayView bytes)
-{
-    m_table.setEntry(row, bytes);
-    const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, {Qt::DisplayRole});
-}
-
-bool StringTableModel::append(QByteArrayView bytes)
-{
-    if (m_table.isFull())
-        return false;
-    const int row = m_table.count();
-    beginInsertRows(QModelIndex(), row, row);
-    m_table.append(bytes);
-    endInsertRows();
-    return true;
-}
-
-void StringTableModel::remove(int row)
-{
-    beginRemoveRows(QModelIndex(), row, row);
-    m_table.remove(row);
-    endRemoveRows();
-}
-
-void StringTableModel::setTable(StringTable table)
-{
-    beginResetModel();
-    m_table = std::move(table);
-    endResetModel();
 }

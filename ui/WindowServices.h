@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DocumentCaption.h"
+
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,42 +18,45 @@ class QWidget;
 // records what was asked.
 class WindowServices {
 public:
-    // Message box values: buttons and icon.
-    enum Buttons {
-        OkOnly = 0,
-        OkQuestion = 32,
-        YesNoCancelQuestion = 35,
-        YesNoQuestion = 36,
-        OkExclamation = 48,
+    enum class Buttons {
+        Ok,
+        YesNo,       // default Yes, Esc answers No
+        YesNoCancel, // default Yes, Esc answers Cancel
     };
-    // Message box answers.
-    enum Answer {
-        Ok = 1,
-        Cancel = 2,
-        Yes = 6,
-        No = 7,
+    enum class Icon {
+        None,
+        Question,
+        Warning,
     };
-    // File dialog option flags.
-    enum DialogFlag {
-        OverwritePrompt = 0x2,
-        HideReadOnly = 0x4,
-        FileMustExist = 0x1000,
-        NoReadOnlyReturn = 0x8000,
-        LongNames = 0x200000,
+    enum class Answer {
+        Ok,
+        Cancel,
+        Yes,
+        No,
+    };
+
+    // One entry of a file dialog's type list: "Text file" with {"*.txt"}. "*" lists every file.
+    struct FileFilter {
+        QString description;
+        QStringList patterns;
+        friend bool operator==(const FileFilter&, const FileFilter&) = default;
     };
 
     struct FileDialogRequest {
         QString title;
-        // "description|patterns|description|patterns|...", patterns separated by ';'.
-        QString filter;
+        QList<FileFilter> filters;
         QString initialName;
-        int flags = 0;
+        // Open: only an existing file can be chosen.
+        bool mustExist = false;
+        // Save: choosing an existing file asks before it is replaced.
+        bool confirmOverwrite = false;
     };
 
     virtual ~WindowServices() = default;
 
-    // Modal; the title is the program's name unless given. Returns an Answer.
-    virtual int messageBox(const QString& text, int buttons, const QString& title = QStringLiteral("Quorvel")) = 0;
+    // Modal; the title is the program's name unless given.
+    virtual Answer messageBox(const QString& text, Buttons buttons, Icon icon,
+                              const QString& title = quorvel::programName()) = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
@@ -73,13 +79,13 @@ public:
     double pixelsToTwipsY(double pixels) const { return pixels * twipsPerPixelY(); }
     double screenWidthTwips() const { return pixelsToTwipsX(screenSize().width()); }
     double screenHeightTwips() const { return pixelsToTwipsY(screenSize().height()); }
+    // A design rectangle (left, top, width, height in twips) in pixels, each value rounded on its own.
+    QRect twipsToPixels(const QRectF& twips) const;
 
     // Moves a window to the middle of the screen by its outer size, in twips and unrounded as the design
     // places windows: left = (screen width - window width) / 2, likewise top.
     void centreOnScreen(QWidget& window) const;
 
-    // The filter list "description|patterns|description|patterns|..." in Qt's file dialog syntax, one filter
-    // a row: the patterns go space-separated into the parentheses the description ends with (or appended in
-    // parentheses when it has none), and "*.*" becomes "*" so that names without a dot are listed too.
-    static QStringList qtNameFilters(const QString& filter);
+    // The filters in Qt's file dialog syntax, one a row: "Text file (*.txt)".
+    static QStringList qtNameFilters(const QList<FileFilter>& filters);
 };

@@ -1,4 +1,4 @@
-#include "Names.h"
+#include "MainWindow.h"
 #include "QtWindowServices.h"
 
 #include <QApplication>
@@ -6,15 +6,15 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationName(quorvel::programName());
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
     QtWindowServices services;
-    Names names(services);
-    services.setParentWindow(&names);
+    MainWindow mainWindow(services);
+    services.setParentWindow(&mainWindow);
 
     // The whole argument text is one path, spaces included.
-    names.startUp(QApplication::arguments().mid(1));
-    names.show();
+    mainWindow.startUp(QApplication::arguments().mid(1));
+    mainWindow.show();
     return QApplication::exec();
 }

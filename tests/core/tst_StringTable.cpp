@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "DocumentCaption.h"
 #include "StringTable.h"
 
 #include <QTest>

@@ -1,9 +1,11 @@
 // The built editor on a real X display: Xvfb, the xcb platform, a file on the command line.
 
-#include "Document.h"
-#include "Names.h"
+#include "DocumentCaption.h"
+#include "TableDocument.h"
+#include "MainWindow.h"
+#include "EntryListView.h"
 #include "QtWindowServices.h"
-#include "State.h"
+#include "StatusWindow.h"
 #include "StringTable.h"
 #include "TableFile.h"
 
@@ -60,10 +62,10 @@ int statusWindowHelper(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QtWindowServices services;
-    Names names(services);
-    names.ShowMSG(QStringLiteral("Filename: /home/user/outpost.eng\r\nFiletype: Ingame Strings\r\n\r\n"
+    MainWindow mainWindow(services);
+    mainWindow.showStatus(QStringLiteral("Filename: /home/user/outpost.eng\r\nFiletype: Ingame Strings\r\n\r\n"
                                  "Opening file..."));
-    const QRect frame = names.statusWindow()->frameGeometry();
+    const QRect frame = mainWindow.statusWindow()->frameGeometry();
     std::printf("%d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
     std::fflush(stdout);
     QThread::sleep(kBlockedSeconds);
@@ -89,7 +91,7 @@ private:
     std::optional<QByteArray> xdotool(const QStringList& arguments) const;
     // Starts the built editor and answers its visible window whose name matches, or nothing.
     QString startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const;
-    // The visible windows of the editor's process whose names match, as xdotool numbers them.
+    // The visible windows of the editor's process whose mainWindow match, as xdotool numbers them.
     QStringList visibleWindows(const QStringList& match) const;
     QRect windowGeometry(const QString& window) const;
     static QString shotPath(const QString& name);
@@ -109,7 +111,7 @@ void tst_EditorSmoke::initTestCase()
     m_import = QStandardPaths::findExecutable(QStringLiteral("import"));
     if (m_xdotool.isEmpty() || m_import.isEmpty())
         QSKIP("xdotool or ImageMagick's import is not installed: the window cannot be found and photographed");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR mainWindow the folder of the editor");
 
     // Xvfb picks a free display itself and writes its number to the descriptor given (here its stdout).
     m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -244,7 +246,7 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked()
     const QRect frame(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
     QVERIFY(frame.width() > 50 && frame.height() > 30);
 
-    // The helper's event loop is blocked now: whatever is on the screen was painted within ShowMSG.
+    // The helper's event loop is blocked now: whatever is on the screen was painted within showStatus.
     const QString shot =
         QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../quorvel-status.png"));
     QCOMPARE(

@@ -1,7 +1,7 @@
 #include "LongLineCheck.h"
 #include "ScriptedWindowServices.h"
 #include "WrapLabel.h"
-#include "frmTooltip.h"
+#include "LongLineTooltip.h"
 
 #include <QLabel>
 #include <QTest>
@@ -46,17 +46,17 @@ void tst_LongLineCheck::threshold()
     QFETCH(bool, shown);
 
     ScriptedWindowServices services;
-    frmTooltip tip(services);
+    LongLineTooltip tip(services);
     tip.setText(QStringLiteral("left over from before"));
     longLineCheck(tip, services, QStringLiteral("the entry"), textWidth, innerWidth);
     QCOMPARE(tip.isVisible(), shown);
     QCOMPARE(tip.text(), shown ? QStringLiteral("the entry") : QString());
     if (shown)
-        QCOMPARE(tip.lblTip()->width(), qRound(textWidth / 15));
+        QCOMPARE(tip.label()->width(), qRound(textWidth / 15));
 
     // Without a long text, later mouse moves show nothing.
-    tip.HideTip();
-    tip.ShowTip();
+    tip.hideTip();
+    tip.showTip();
     QCOMPARE(tip.isVisible(), shown);
 }
 
@@ -77,7 +77,7 @@ void tst_LongLineCheck::measuredThreshold()
     QFETCH(bool, shown);
 
     ScriptedWindowServices services;
-    frmTooltip tip(services);
+    LongLineTooltip tip(services);
     QLabel Tex;
     Tex.setText(QStringLiteral("Medium entry"));
     Tex.adjustSize();
@@ -87,7 +87,7 @@ void tst_LongLineCheck::measuredThreshold()
     QCOMPARE(Tex.text(), QStringLiteral("Medium entry"));
     QCOMPARE(tip.isVisible(), shown);
     if (shown)
-        QCOMPARE(tip.lblTip()->width(), textWidth);
+        QCOMPARE(tip.label()->width(), textWidth);
 }
 
 void tst_LongLineCheck::labelWidthIsCapped_data()
@@ -106,41 +106,41 @@ void tst_LongLineCheck::labelWidthIsCapped()
     QFETCH(int, labelWidth);
 
     ScriptedWindowServices services;
-    frmTooltip tip(services);
+    LongLineTooltip tip(services);
     longLineCheck(tip, services, QStringLiteral("x"), textWidth, 1000);
     QVERIFY(tip.isVisible());
-    QCOMPARE(tip.lblTip()->width(), labelWidth);
+    QCOMPARE(tip.label()->width(), labelWidth);
     QCOMPARE(tip.width(), labelWidth + 6);
 }
 
 void tst_LongLineCheck::wideTextWrapsAtTheCap()
 {
     ScriptedWindowServices services;
-    frmTooltip tip(services);
+    LongLineTooltip tip(services);
     QLabel Tex;
-    const int oneLine = tip.lblTip()->fontMetrics().height();
+    const int oneLine = tip.label()->fontMetrics().height();
 
     longLineCheck(tip, services, Tex, kLongText, 300);
     QVERIFY(Tex.width() * 15 > 5000);
     QVERIFY(tip.isVisible());
     QCOMPARE(tip.text(), kLongText);
-    QCOMPARE(tip.lblTip()->width(), 333);
+    QCOMPARE(tip.label()->width(), 333);
     // Wrapped at that width, which was set before the text.
-    QVERIFY(tip.lblTip()->height() >= 2 * oneLine);
-    QCOMPARE(tip.lblTip()->height(), tip.lblTip()->heightForWidth(333));
-    QCOMPARE(tip.height(), tip.lblTip()->height() + 6);
+    QVERIFY(tip.label()->height() >= 2 * oneLine);
+    QCOMPARE(tip.label()->height(), tip.label()->heightForWidth(333));
+    QCOMPARE(tip.height(), tip.label()->height() + 6);
 
     // A text that needs a tooltip but fits under the cap takes one line.
     longLineCheck(tip, services, Tex, QStringLiteral("Short but wide enough"), 50);
     QVERIFY(tip.isVisible());
-    QCOMPARE(tip.lblTip()->width(), Tex.width());
-    QCOMPARE(tip.lblTip()->height(), oneLine);
+    QCOMPARE(tip.label()->width(), Tex.width());
+    QCOMPARE(tip.label()->height(), oneLine);
 }
 
 void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
 {
     ScriptedWindowServices services;
-    frmTooltip tip(services);
+    LongLineTooltip tip(services);
     QLabel Tex;
     services.setCursorPos(QPoint(100, 100));
     longLineCheck(tip, services, Tex, kLongText, 400);

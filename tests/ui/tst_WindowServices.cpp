@@ -10,6 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(WindowServices::Buttons)
+Q_DECLARE_METATYPE(WindowServices::Icon)
+Q_DECLARE_METATYPE(WindowServices::Answer)
+
 class tst_WindowServices : public QObject {
     Q_OBJECT
 
@@ -26,89 +30,95 @@ private slots:
 
 void tst_WindowServices::filtersBecomeQtNameFilters_data()
 {
-    QTest::addColumn<QString>("filter");
+    using Filters = QList<WindowServices::FileFilter>;
+    QTest::addColumn<Filters>("filters");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("open") << "All supported formats (*.ais;*.eng;*.fre;*.ger;*.txt;*.us)|*.ais;*.eng;*.fre;*.ger;"
-                             "*.txt;*.us|Advanced Ingame Strings (*.ais)|*.ais|Ingame Strings (*.eng;*.fre;*.ger)|"
-                             "*.eng;*.fre;*.ger|Text file (*.txt)|*.txt|Underground strings (*.us)|*.us|All files "
-                             "(*.*)|*.*"
-                          << QStringList{"All supported formats (*.ais *.eng *.fre *.ger *.txt *.us)",
-                                         "Advanced Ingame Strings (*.ais)",
-                                         "Ingame Strings (*.eng *.fre *.ger)",
-                                         "Text file (*.txt)",
-                                         "Underground strings (*.us)",
-                                         "All files (*)"};
-    QTest::newRow("description without patterns") << "Tables|*.eng;*.ais" << QStringList{"Tables (*.eng *.ais)"};
-    QTest::newRow("odd part ignored") << "Text (*.txt)|*.txt|dangling" << QStringList{"Text (*.txt)"};
-    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("several patterns")
+        << Filters{{"Ingame Strings", {"*.eng", "*.fre", "*.ger"}}, {"All files", {"*"}}}
+        << QStringList{"Ingame Strings (*.eng *.fre *.ger)", "All files (*)"};
+    QTest::newRow("no pattern lists every file") << Filters{{"Anything", {}}} << QStringList{"Anything (*)"};
+    QTest::newRow("none") << Filters{} << QStringList{};
 }
 
 void tst_WindowServices::filtersBecomeQtNameFilters()
 {
-    QFETCH(QString, filter);
+    using Filters = QList<WindowServices::FileFilter>;
+    QFETCH(Filters, filters);
     QFETCH(QStringList, expected);
-    QCOMPARE(WindowServices::qtNameFilters(filter), expected);
+    QCOMPARE(WindowServices::qtNameFilters(filters), expected);
 }
 
 void tst_WindowServices::scriptedServicesAnswerInOrder()
 {
+    using Answer = WindowServices::Answer;
+    using Buttons = WindowServices::Buttons;
+    using Icon = WindowServices::Icon;
     ScriptedWindowServices services;
-    services.answer(WindowServices::No);
-    services.answer(WindowServices::Yes);
+    services.answer(Answer::No);
+    services.answer(Answer::Yes);
     services.choose(QStringLiteral("/tmp/a.eng"));
     services.choose(std::nullopt);
-    QCOMPARE(services.messageBox(QStringLiteral("first"), WindowServices::YesNoQuestion), int(WindowServices::No));
-    QCOMPARE(services.messageBox(QStringLiteral("second"), WindowServices::YesNoCancelQuestion),
-             int(WindowServices::Yes));
-    QCOMPARE(services.openFileDialog({QStringLiteral("Open"), QString(), QString(), 0x9000}),
-             std::optional<QString>(QStringLiteral("/tmp/a.eng")));
+    QCOMPARE(services.messageBox(QStringLiteral("first"), Buttons::YesNo, Icon::Question), Answer::No);
+    QCOMPARE(services.messageBox(QStringLiteral("second"), Buttons::YesNoCancel, Icon::Question), Answer::Yes);
+    WindowServices::FileDialogRequest open{QStringLiteral("Open"), {}, QString()};
+    open.mustExist = true;
+    QCOMPARE(services.openFileDialog(open), std::optional<QString>(QStringLiteral("/tmp/a.eng")));
     QCOMPARE(services.saveFileDialog({}), std::optional<QString>());
     QCOMPARE(services.unanswered(), 0);
 
     // Nothing scripted: OK boxes just answer Ok, questions and dialogs cancel and are counted.
-    QCOMPARE(services.messageBox(QStringLiteral("info"), WindowServices::OkExclamation), int(WindowServices::Ok));
+    QCOMPARE(services.messageBox(QStringLiteral("info"), Buttons::Ok, Icon::Warning), Answer::Ok);
     QCOMPARE(services.unanswered(), 0);
-    QCOMPARE(services.messageBox(QStringLiteral("?"), WindowServices::YesNoCancelQuestion),
-             int(WindowServices::Cancel));
-    QCOMPARE(services.messageBox(QStringLiteral("?"), WindowServices::YesNoQuestion), int(WindowServices::No));
+    QCOMPARE(services.messageBox(QStringLiteral("?"), Buttons::YesNoCancel, Icon::Question), Answer::Cancel);
+    QCOMPARE(services.messageBox(QStringLiteral("?"), Buttons::YesNo, Icon::Question), Answer::No);
     QCOMPARE(services.openFileDialog({}), std::optional<QString>());
     QCOMPARE(services.unanswered(), 3);
 
     QCOMPARE(services.messages().size(), 5);
     QCOMPARE(services.messages().at(1).text, QStringLiteral("second"));
-    QCOMPARE(services.messages().at(1).buttons, int(WindowServices::YesNoCancelQuestion));
+    QCOMPARE(services.messages().at(1).buttons, Buttons::YesNoCancel);
+    QCOMPARE(services.messages().at(1).icon, Icon::Question);
     QCOMPARE(services.messages().at(1).title, QStringLiteral("Quorvel"));
     QCOMPARE(services.dialogs().size(), 3);
     QVERIFY(!services.dialogs().at(0).save);
     QVERIFY(services.dialogs().at(1).save);
-    QCOMPARE(services.dialogs().at(0).request.flags, 0x9000);
+    QVERIFY(services.dialogs().at(0).request.mustExist);
 }
 
 void tst_WindowServices::messageBoxButtonsAndIcons_data()
 {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("icon");
-    QTest::addColumn<int>("buttons");
+    using Answer = WindowServices::Answer;
+    using Buttons = WindowServices::Buttons;
+    using Icon = WindowServices::Icon;
+    QTest::addColumn<Buttons>("buttons");
+    QTest::addColumn<Icon>("icon");
+    QTest::addColumn<int>("qtIcon");
+    QTest::addColumn<int>("qtButtons");
     QTest::addColumn<int>("press");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Answer>("answer");
     const int yesNo = QMessageBox::Yes | QMessageBox::No;
-    QTest::newRow("0") << 0 << int(QMessageBox::NoIcon) << int(QMessageBox::Ok) << int(QMessageBox::Ok) << 1;
-    QTest::newRow("32") << 32 << int(QMessageBox::Question) << int(QMessageBox::Ok) << int(QMessageBox::Ok) << 1;
-    QTest::newRow("35 yes") << 35 << int(QMessageBox::Question) << (yesNo | QMessageBox::Cancel)
-                            << int(QMessageBox::Yes) << 6;
-    QTest::newRow("35 cancel") << 35 << int(QMessageBox::Question) << (yesNo | QMessageBox::Cancel)
-                               << int(QMessageBox::Cancel) << 2;
-    QTest::newRow("36 no") << 36 << int(QMessageBox::Question) << yesNo << int(QMessageBox::No) << 7;
-    QTest::newRow("48") << 48 << int(QMessageBox::Warning) << int(QMessageBox::Ok) << int(QMessageBox::Ok) << 1;
+    QTest::newRow("OK, no icon") << Buttons::Ok << Icon::None << int(QMessageBox::NoIcon) << int(QMessageBox::Ok)
+                                 << int(QMessageBox::Ok) << Answer::Ok;
+    QTest::newRow("OK, question") << Buttons::Ok << Icon::Question << int(QMessageBox::Question)
+                                  << int(QMessageBox::Ok) << int(QMessageBox::Ok) << Answer::Ok;
+    QTest::newRow("Yes of three") << Buttons::YesNoCancel << Icon::Question << int(QMessageBox::Question)
+                                  << (yesNo | QMessageBox::Cancel) << int(QMessageBox::Yes) << Answer::Yes;
+    QTest::newRow("Cancel of three") << Buttons::YesNoCancel << Icon::Question << int(QMessageBox::Question)
+                                     << (yesNo | QMessageBox::Cancel) << int(QMessageBox::Cancel) << Answer::Cancel;
+    QTest::newRow("No of two") << Buttons::YesNo << Icon::Question << int(QMessageBox::Question) << yesNo
+                               << int(QMessageBox::No) << Answer::No;
+    QTest::newRow("OK, warning") << Buttons::Ok << Icon::Warning << int(QMessageBox::Warning) << int(QMessageBox::Ok)
+                                 << int(QMessageBox::Ok) << Answer::Ok;
 }
 
 void tst_WindowServices::messageBoxButtonsAndIcons()
 {
-    QFETCH(int, value);
-    QFETCH(int, icon);
-    QFETCH(int, buttons);
+    QFETCH(WindowServices::Buttons, buttons);
+    QFETCH(WindowServices::Icon, icon);
+    QFETCH(int, qtIcon);
+    QFETCH(int, qtButtons);
     QFETCH(int, press);
-    QFETCH(int, answer);
+    QFETCH(WindowServices::Answer, answer);
     QtWindowServices services;
     QString title;
     QString text;
@@ -124,30 +134,31 @@ void tst_WindowServices::messageBoxButtonsAndIcons()
         seenButtons = int(box->standardButtons());
         box->button(QMessageBox::StandardButton(press))->click();
     });
-    QCOMPARE(services.messageBox(QStringLiteral("Error occurred while saving.\r\n\r\nReason: x."), value), answer);
+    QCOMPARE(services.messageBox(QStringLiteral("Error occurred while saving.\r\n\r\nReason: x."), buttons, icon),
+             answer);
     QCOMPARE(title, QStringLiteral("Quorvel"));
     QCOMPARE(text, QStringLiteral("Error occurred while saving.\n\nReason: x."));
-    QCOMPARE(seenIcon, icon);
-    QCOMPARE(seenButtons, buttons);
+    QCOMPARE(seenIcon, qtIcon);
+    QCOMPARE(seenButtons, qtButtons);
 }
 
 void tst_WindowServices::fileDialogFlags_data()
 {
     QTest::addColumn<bool>("save");
-    QTest::addColumn<int>("flags");
-    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("mustExist");
     QTest::addColumn<bool>("confirmOverwrite");
-    QTest::newRow("open, must exist") << false << 0x9000 << int(QFileDialog::ExistingFile) << false;
-    QTest::newRow("save, ask before overwriting") << true << 0x208006 << int(QFileDialog::AnyFile) << true;
-    QTest::newRow("save, no question") << true << 0 << int(QFileDialog::AnyFile) << false;
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("open, must exist") << false << true << false << int(QFileDialog::ExistingFile);
+    QTest::newRow("save, ask before overwriting") << true << false << true << int(QFileDialog::AnyFile);
+    QTest::newRow("save, no question") << true << false << false << int(QFileDialog::AnyFile);
 }
 
 void tst_WindowServices::fileDialogFlags()
 {
     QFETCH(bool, save);
-    QFETCH(int, flags);
-    QFETCH(int, fileMode);
+    QFETCH(bool, mustExist);
     QFETCH(bool, confirmOverwrite);
+    QFETCH(int, fileMode);
     QTemporaryDir dir;
     const QString initial = dir.filePath(QStringLiteral("conquer.eng"));
     QtWindowServices services;
@@ -167,9 +178,10 @@ void tst_WindowServices::fileDialogFlags()
         selected = dialog->selectedFiles();
         dialog->reject();
     });
-    const WindowServices::FileDialogRequest request{QStringLiteral("Save Ingame Strings..."),
-                                                    QStringLiteral("Text file (*.txt)|*.txt|All files (*.*)|*.*"),
-                                                    initial, flags};
+    WindowServices::FileDialogRequest request{
+        QStringLiteral("Save Ingame Strings..."), {{"Text file", {"*.txt"}}, {"All files", {"*"}}}, initial};
+    request.mustExist = mustExist;
+    request.confirmOverwrite = confirmOverwrite;
     const std::optional<QString> chosen = save ? services.saveFileDialog(request) : services.openFileDialog(request);
     QVERIFY(!chosen);
     QCOMPARE(title, QStringLiteral("Save Ingame Strings..."));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+// The program's name as every window title and message box shows it.
+inline constexpr char kProgramName[] = "Quorvel";
+
+// The program's name as a QString.
+inline QString programName()
+{
+    return QString::fromLatin1(kProgramName);
+}
+
+// The caption of the main window after a load or save: the lower-cased path and the program name.
+QString documentCaption(const QString& path);
+
+} // namespace quorvel

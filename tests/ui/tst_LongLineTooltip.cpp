@@ -1,0 +1,349 @@
+#include "ScriptedWindowServices.h"
+#include "WrapLabel.h"
+#include "LongLineTooltip.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimerEvent>
+
+#include <memory>
+
+namespace {
+
+// One tick of a running timer, delivered the way the event loop delivers it.
+void tick(QTimer* timer)
+{
+    QVERIFY(timer->isActive());
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+// A label of the given size in pixels with some text, so showTip has something to show.
+void giveLabel(LongLineTooltip& tip, int width, const QString& text = QStringLiteral("a long entry"))
+{
+    tip.label()->setWidth(width);
+    tip.setText(text);
+}
+
+} // namespace
+
+class tst_LongLineTooltip : public QObject {
+    Q_OBJECT
+private slots:
+    void loadSettings();
+    void placement_data();
+    void placement();
+    void showsNothingWithoutText();
+    void visibleTooltipIsNotMoved();
+    void hidesOnEveryShowTick();
+    void hidesOnMouseMoveOverIt_data();
+    void hidesOnMouseMoveOverIt();
+    void parentWatch_data();
+    void parentWatch();
+    void closeIsRefusedUntilDestroyTip();
+    void raisedEdge();
+    void fontFollowsIntoHeight();
+    void showingLeavesFocusAndActivation();
+};
+
+void tst_LongLineTooltip::loadSettings()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    QCOMPARE(tip.margin(), 3);
+    QCOMPARE(tip.label()->pos(), QPoint(3, 3));
+    QCOMPARE(tip.label()->width(), qRound(5000 / 15.0));
+    QCOMPARE(tip.showTime(), 5000);
+    QCOMPARE(tip.showTimer()->interval(), 5000);
+    QVERIFY(!tip.showTimer()->isActive());
+    QCOMPARE(tip.parentWatch()->interval(), 5);
+    QVERIFY(tip.parentWatch()->isActive());
+    QCOMPARE(tip.text(), QString());
+    QCOMPARE(tip.backgroundColor(), tip.palette().color(QPalette::ToolTipBase));
+    QCOMPARE(tip.textColor(), tip.palette().color(QPalette::ToolTipText));
+    QVERIFY(!tip.isVisible());
+    QCOMPARE(tip.windowType(), Qt::ToolTip);
+    QVERIFY(tip.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(tip.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    QVERIFY(tip.testAttribute(Qt::WA_ShowWithoutActivating));
+
+    tip.setBackgroundColor(QColor(255, 128, 0));
+    QCOMPARE(tip.palette().color(QPalette::Window), QColor(255, 128, 0));
+    tip.setTextColor(Qt::darkBlue);
+    QCOMPARE(tip.label()->palette().color(QPalette::WindowText), QColor(Qt::darkBlue));
+
+    // A new margin moves the label, and the window follows at the next updatePosition.
+    giveLabel(tip, 200);
+    tip.setMargin(5);
+    QCOMPARE(tip.label()->pos(), QPoint(5, 5));
+    tip.updatePosition();
+    QCOMPARE(tip.size(), QSize(210, tip.label()->height() + 10));
+}
+
+void tst_LongLineTooltip::placement_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("expected");
+
+    // The label is 200 pixels wide, so the window is 206 wide.
+    QTest::newRow("below right of the pointer") << QSize(1280, 1024) << QPoint(100, 100) << QPoint(98, 118);
+    QTest::newRow("right edge exactly reached") << QSize(1280, 1024) << QPoint(1076, 100) << QPoint(1074, 118);
+    QTest::newRow("shifted back from the right") << QSize(1280, 1024) << QPoint(1200, 100) << QPoint(1074, 118);
+    QTest::newRow("shifted up from the bottom") << QSize(1280, 1024) << QPoint(100, 1015) << QPoint(98, -1);
+    QTest::newRow("bottom right corner") << QSize(1280, 1024) << QPoint(1279, 1023) << QPoint(1074, -1);
+    QTest::newRow("left edge not corrected") << QSize(1280, 1024) << QPoint(0, 0) << QPoint(-2, 18);
+    QTest::newRow("small screen") << QSize(640, 480) << QPoint(600, 470) << QPoint(434, -1);
+}
+
+void tst_LongLineTooltip::placement()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, expected);
+
+    ScriptedWindowServices services;
+    services.setScreenSize(screen);
+    services.setCursorPos(pointer);
+    LongLineTooltip tip(services);
+    giveLabel(tip, 200);
+    const int height = tip.label()->height() + 6;
+    // The bottom rows expect the window to end on the screen's last row.
+    QPoint want = expected;
+    if (want.y() == -1)
+        want.setY(screen.height() - height);
+
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.geometry(), QRect(want, QSize(206, height)));
+    QVERIFY(tip.showTimer()->isActive());
+    QVERIFY(tip.parentWatch()->isActive());
+}
+
+void tst_LongLineTooltip::showsNothingWithoutText()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    tip.showTip();
+    QVERIFY(!tip.isVisible());
+    QVERIFY(!tip.showTimer()->isActive());
+}
+
+void tst_LongLineTooltip::visibleTooltipIsNotMoved()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    giveLabel(tip, 100);
+    tip.showTip();
+    const QRect first = tip.geometry();
+    services.setCursorPos(QPoint(400, 300));
+    tip.showTip();
+    QCOMPARE(tip.geometry(), first);
+
+    // Once hidden, the next showTip places it at the new pointer.
+    tip.hideTip();
+    tip.showTip();
+    QCOMPARE(tip.pos(), QPoint(398, 318));
+}
+
+void tst_LongLineTooltip::hidesOnEveryShowTick()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    giveLabel(tip, 100);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    tick(tip.showTimer());
+    QVERIFY(!tip.isVisible());
+    // The tick does not stop the timer, and the text stays for the next showing.
+    QVERIFY(tip.showTimer()->isActive());
+    QCOMPARE(tip.text(), QStringLiteral("a long entry"));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    tick(tip.showTimer());
+    QVERIFY(!tip.isVisible());
+
+    // And the real timer does the same with a short time.
+    tip.setShowTime(20);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 2000);
+}
+
+void tst_LongLineTooltip::hidesOnMouseMoveOverIt_data()
+{
+    QTest::addColumn<QPoint>("where");
+    QTest::newRow("over the edge of the window") << QPoint(1, 1);
+    QTest::newRow("over the label") << QPoint(20, 8);
+}
+
+void tst_LongLineTooltip::hidesOnMouseMoveOverIt()
+{
+    QFETCH(QPoint, where);
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    giveLabel(tip, 100);
+    tip.showTip();
+    QVERIFY(QTest::qWaitForWindowExposed(&tip));
+    QVERIFY(tip.label()->geometry().contains(QPoint(20, 8)));
+    QTest::mouseMove(tip.windowHandle(), where);
+    QTRY_VERIFY(!tip.isVisible());
+}
+
+void tst_LongLineTooltip::parentWatch_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("staysVisible");
+
+    // The parent's outer rectangle is 100,100 to 500,400 (400 x 300 pixels).
+    QTest::newRow("inside") << QPoint(300, 250) << true;
+    QTest::newRow("on the top left corner") << QPoint(100, 100) << true;
+    QTest::newRow("on the right and bottom coordinates") << QPoint(500, 400) << true;
+    QTest::newRow("left of it") << QPoint(99, 250) << false;
+    QTest::newRow("above it") << QPoint(300, 99) << false;
+    QTest::newRow("right of it") << QPoint(501, 250) << false;
+    QTest::newRow("below it") << QPoint(300, 401) << false;
+}
+
+void tst_LongLineTooltip::parentWatch()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, staysVisible);
+
+    ScriptedWindowServices services;
+    // Never shown, so its outer rectangle is its geometry.
+    QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
+    LongLineTooltip tip(services);
+    tip.attachTo(parent);
+    giveLabel(tip, 100);
+    services.setCursorPos(QPoint(300, 250));
+    tip.showTip();
+    services.setCursorPos(pointer);
+    tick(tip.parentWatch());
+    QCOMPARE(tip.isVisible(), staysVisible);
+    // A refused close keeps the window with its text and its timers.
+    QCOMPARE(tip.text(), QStringLiteral("a long entry"));
+    QVERIFY(tip.parentWatch()->isActive());
+    QVERIFY(tip.showTimer()->isActive());
+}
+
+void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
+{
+    ScriptedWindowServices services;
+    // Never shown, so its outer rectangle is its geometry.
+    QWidget parent;
+    parent.setGeometry(100, 100, 400, 300);
+    QPointer<LongLineTooltip> tip = new LongLineTooltip(services);
+    std::unique_ptr<LongLineTooltip> guard(tip.data());
+    tip->attachTo(parent);
+    giveLabel(*tip, 100);
+    tip->showTip();
+
+    QVERIFY(!tip->close());
+    QVERIFY(!tip->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tip);
+
+    // After destroyTip the tooltip stays hidden, and the parent watch's next close request destroys it.
+    tip->showTip();
+    tip->destroyTip();
+    QVERIFY(!tip->isVisible());
+    QVERIFY(tip->isDestroying());
+    tip->showTip();
+    QVERIFY(!tip->isVisible());
+    services.setCursorPos(QPoint(300, 250));
+    tick(tip->parentWatch());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tip);
+    services.setCursorPos(QPoint(50, 50));
+    tick(tip->parentWatch());
+    (void)guard.release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!tip);
+}
+
+void tst_LongLineTooltip::raisedEdge()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    tip.setBackgroundColor(QColor(255, 255, 200));
+    QPalette palette = tip.palette();
+    palette.setColor(QPalette::Midlight, Qt::white);
+    palette.setColor(QPalette::Shadow, Qt::black);
+    tip.setPalette(palette);
+    giveLabel(tip, 60, QString());
+    tip.setText(QStringLiteral(" "));
+    tip.updatePosition();
+
+    const QImage image = tip.grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    QCOMPARE(QSize(w, h), tip.size());
+    QCOMPARE(QColor(image.pixel(0, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(w / 2, 0)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(0, h / 2)), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(w - 1, h / 2)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(w / 2, h - 1)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(w - 1, 0)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(0, h - 1)), QColor(Qt::black));
+    QCOMPARE(QColor(image.pixel(1, 1)), QColor(255, 255, 200));
+    QCOMPARE(QColor(image.pixel(w - 2, h - 2)), QColor(255, 255, 200));
+}
+
+void tst_LongLineTooltip::fontFollowsIntoHeight()
+{
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    giveLabel(tip, 150, QStringLiteral("several words that wrap over more than one line of the label"));
+    tip.setFontPointSize(8);
+    tip.setFontBold(false);
+    const int smallHeight = tip.label()->height();
+    QVERIFY(smallHeight > tip.label()->fontMetrics().height());
+
+    tip.setFontFamily(QStringLiteral("DejaVu Sans"));
+    tip.setFontPointSize(16);
+    tip.setFontBold(true);
+    tip.setFontItalic(true);
+    QCOMPARE(tip.fontPointSize(), 16.0);
+    QVERIFY(tip.fontBold());
+    QVERIFY(tip.fontItalic());
+    QCOMPARE(tip.fontFamily(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(tip.label()->height() > smallHeight);
+    QCOMPARE(tip.label()->width(), 150);
+
+    // The window takes the new height when it is next placed.
+    tip.updatePosition();
+    QCOMPARE(tip.height(), tip.label()->height() + 6);
+}
+
+void tst_LongLineTooltip::showingLeavesFocusAndActivation()
+{
+    ScriptedWindowServices services;
+    QWidget main;
+    auto* edit = new QLineEdit(&main);
+    main.resize(300, 100);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+
+    LongLineTooltip tip(services);
+    tip.attachTo(main);
+    giveLabel(tip, 100);
+    services.setCursorPos(main.frameGeometry().center());
+    tip.showTip();
+    QVERIFY(QTest::qWaitForWindowExposed(&tip));
+    QTest::qWait(20);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(QApplication::activeWindow(), &main);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    QCOMPARE(edit->text(), QStringLiteral("abc"));
+}
+
+QTEST_MAIN(tst_LongLineTooltip)
+#include "tst_LongLineTooltip.moc"

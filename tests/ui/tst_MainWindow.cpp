@@ -1,0 +1,685 @@
+#include "MainWindowFixture.h"
+
+#include "DocumentCaption.h"
+#include "TableDocument.h"
+#include "Limits.h"
+
+#include <QAction>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+
+using quorvel::ChangeState;
+
+namespace {
+
+const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+
+// 15 twips a pixel on the scripted screen.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+QString statusLine(const QString& path, int position, int count)
+{
+    return QStringLiteral("%1 : %2 / %3").arg(path).arg(position).arg(count);
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsCentredWithTheDesignSize();
+    void menusCarryCaptionsAndShortcuts_data();
+    void menusCarryCaptionsAndShortcuts();
+    void layoutFillsTheWindow();
+    void selectionEffectsFollowEveryWayOfSelecting_data();
+    void selectionEffectsFollowEveryWayOfSelecting();
+    void dragOverTheListFollowsThePointer();
+    void keysInTheListGoToTheEditBox_data();
+    void keysInTheListGoToTheEditBox();
+    void keysInTheEditBox();
+    void enterCommitsOnlyAChange_data();
+    void enterCommitsOnlyAChange();
+    void enterRefusesCharactersOutsideTheCodePage_data();
+    void enterRefusesCharactersOutsideTheCodePage();
+    void menuShortcutsWinOverTheEditBox_data();
+    void menuShortcutsWinOverTheEditBox();
+    void addAppendsAnEmptyEntry();
+    void addOnAFullTableBeeps();
+    void removeAsksAndSelectsTheNextEntry();
+    void fontMenuSetsTheFont_data();
+    void fontMenuSetsTheFont();
+    void fileMenuFollowsTheDocument();
+    void closingAsksAboutChanges_data();
+    void closingAsksAboutChanges();
+};
+
+void tst_MainWindow::startsCentredWithTheDesignSize()
+{
+    MainWindowFixture f;
+    QCOMPARE(f.mainWindow->windowTitle(), QStringLiteral("Quorvel"));
+    QVERIFY(!f.mainWindow->windowIcon().isNull());
+    QCOMPARE(f.mainWindow->size(), QSize(px(6990), px(4725)));
+    // Centred in twips, not rounded before the conversion: (15360 - 4725) / 2 twips is 354.5 pixels.
+    QCOMPARE(f.mainWindow->pos(), QPoint(qRound((1280 * 15 - 6990) / 2.0 / 15), qRound((1024 * 15 - 4725) / 2.0 / 15)));
+    QCOMPARE(f.mainWindow->pos(), QPoint(407, 355));
+    QVERIFY(f.mainWindow->measuringLabel()->isHidden());
+    QVERIFY(f.showActive());
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindow::menusCarryCaptionsAndShortcuts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("open") << "menuOpen"
+                          << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "menuSave"
+                          << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("save as") << "menuSaveAs"
+                             << "Save &As..." << QKeySequence(Qt::Key_F12);
+    QTest::newRow("quit") << "menuQuit"
+                          << "&Quit" << QKeySequence();
+    QTest::newRow("add") << "menuAdd"
+                         << "&Add" << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("remove") << "menuRemove"
+                            << "&Remove" << QKeySequence(Qt::CTRL | Qt::Key_D);
+    QTest::newRow("courier") << "mfont0"
+                             << "Courier New" << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("sans serif") << "mfont1"
+                                << "MS Sans Serif" << QKeySequence(Qt::CTRL | Qt::Key_M);
+    QTest::newRow("terminal") << "mfont2"
+                              << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
+    QTest::newRow("find") << "menuFind"
+                          << "&Find..." << QKeySequence(Qt::Key_F3);
+    QTest::newRow("about") << "menuAbout"
+                           << "&About..." << QKeySequence(Qt::Key_F1);
+}
+
+void tst_MainWindow::menusCarryCaptionsAndShortcuts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    MainWindowFixture f;
+    auto* action = f.mainWindow->findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+    // An empty, unchanged table has nothing to save.
+    const bool saving = name == QLatin1StringView("menuSave") || name == QLatin1StringView("menuSaveAs");
+    QCOMPARE(action->isEnabled(), !saving);
+    QVERIFY(!action->isCheckable());
+
+    QStringList menus;
+    for (const QAction* menu : f.mainWindow->menuBar()->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ont", "&Search", "&Help"}));
+}
+
+void tst_MainWindow::layoutFillsTheWindow()
+{
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    f.mainWindow->resize(600, 450);
+    QTRY_COMPARE(f.mainWindow->centralWidget()->width(), 600);
+    const QWidget* client = f.mainWindow->centralWidget();
+    const int w = client->width();
+    const int h = client->height();
+    QCOMPARE(f.entryList()->geometry(), QRect(0, 0, w, h - px(570)));
+    QCOMPARE(f.editBox()->geometry(), QRect(0, h - px(540), w, px(285)));
+    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, h - px(255), w, px(255)));
+
+    // Too low for the list: it keeps its place, the others still follow the bottom edge.
+    const QRect listBefore = f.entryList()->geometry();
+    f.mainWindow->resize(600, f.mainWindow->height() - h + px(300));
+    QTRY_COMPARE(client->height(), px(300));
+    QCOMPARE(f.entryList()->geometry(), listBefore);
+    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, px(300) - px(255), w, px(255)));
+}
+
+void tst_MainWindow::selectionEffectsFollowEveryWayOfSelecting_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click") << "click";
+    QTest::newRow("down key") << "key";
+    QTest::newRow("left and right keys") << "left and right keys";
+    QTest::newRow("program") << "program";
+}
+
+void tst_MainWindow::selectionEffectsFollowEveryWayOfSelecting()
+{
+    QFETCH(QString, way);
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Alpha"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 1, 5));
+
+    if (way == QLatin1String("click")) {
+        const QRect rect = f.entryList()->visualRect(f.entryList()->model()->index(2, 0));
+        QTest::mouseClick(f.entryList()->viewport(), Qt::LeftButton, {}, rect.center());
+    } else if (way == QLatin1String("key")) {
+        f.entryList()->setFocus();
+        QTest::keyClick(f.entryList(), Qt::Key_Down);
+        QTest::keyClick(f.entryList(), Qt::Key_Down);
+    } else if (way == QLatin1String("left and right keys")) {
+        // Left and Right move through the one-column list as Up and Down do.
+        f.entryList()->setFocus();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
+            QTest::keyClick(f.entryList(), key);
+        QCOMPARE(QApplication::focusWidget(), f.entryList());
+    } else {
+        f.mainWindow->selectEntry(2);
+    }
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QCOMPARE(f.entryList()->selectionModel()->selectedIndexes(), QModelIndexList{f.entryList()->model()->index(2, 0)});
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 3, 5));
+
+    // A Ctrl+click on the selected entry leaves it selected.
+    QTest::mouseClick(f.entryList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.entryList()->visualRect(f.entryList()->model()->index(2, 0)).center());
+    QCOMPARE(f.entryList()->selectionModel()->selectedIndexes(), QModelIndexList{f.entryList()->model()->index(2, 0)});
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    // Selecting none leaves no entry marked.
+    f.mainWindow->selectEntry(-1);
+    QCOMPARE(f.mainWindow->currentIndex(), -1);
+    QVERIFY(!f.entryList()->selectionModel()->hasSelection());
+    f.mainWindow->selectEntry(2);
+
+    // Typed and not committed: the next selection replaces it without a question.
+    f.editBox()->setText(QStringLiteral("typed"));
+    f.mainWindow->selectEntry(2);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
+    QCOMPARE(f.services.messages().size(), 0);
+}
+
+void tst_MainWindow::dragOverTheListFollowsThePointer()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    QWidget* viewport = f.entryList()->viewport();
+    auto centre = [&](int row) { return f.entryList()->visualRect(f.entryList()->model()->index(row, 0)).center(); };
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centre(0));
+    for (int row : {1, 2, 3}) {
+        QMouseEvent move(QEvent::MouseMove, centre(row), viewport->mapToGlobal(centre(row)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(f.mainWindow->currentIndex(), row);
+        QCOMPARE(f.editBox()->text(), QString::fromLatin1(kFive.at(row)));
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(3));
+
+    // Moving with the right button leaves the selection alone.
+    QMouseEvent move(QEvent::MouseMove, centre(1), viewport->mapToGlobal(centre(1)), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+
+    // Clicks with the other buttons pick nothing, and the typing in the edit box stays.
+    f.editBox()->setText(QStringLiteral("typed"));
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(viewport, button, {}, centre(0));
+        QTest::mouseDClick(viewport, button, {}, centre(0));
+    }
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("typed"));
+}
+
+void tst_MainWindow::keysInTheListGoToTheEditBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << int(Qt::Key_X) << "x";
+    QTest::newRow("enter") << int(Qt::Key_Return) << "\r";
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << "";
+    QTest::newRow("digit") << int(Qt::Key_7) << "7";
+}
+
+void tst_MainWindow::keysInTheListGoToTheEditBox()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.entryList()->setFocus();
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key(key), text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key(key), text, Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo"));
+    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Bravo"));
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+
+    // The next keystroke replaces the selected text.
+    QTest::keyClicks(f.editBox(), "Z");
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Z"));
+
+    // Text an input method hands to the list is no search either.
+    f.entryList()->setFocus();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("D"));
+    QApplication::sendEvent(f.entryList(), &composed);
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Z"));
+}
+
+void tst_MainWindow::keysInTheEditBox()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.editBox()->setFocus();
+    f.editBox()->deselect();
+
+    // Home, End, Left and Right move the caret in the edit box.
+    QTest::keyClick(f.editBox(), Qt::Key_Home);
+    QCOMPARE(f.editBox()->cursorPosition(), 0);
+    QTest::keyClick(f.editBox(), Qt::Key_Right);
+    QCOMPARE(f.editBox()->cursorPosition(), 1);
+    QTest::keyClick(f.editBox(), Qt::Key_End);
+    QCOMPARE(f.editBox()->cursorPosition(), 5);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+
+    // Up, Down, Page Up and Page Down go back to the list, commit nothing and move nothing.
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        f.editBox()->setFocus();
+        QTest::keyClicks(f.editBox(), "!");
+        QTest::keyClick(f.editBox(), key);
+        QCOMPARE(QApplication::focusWidget(), f.entryList());
+        QCOMPARE(f.mainWindow->currentIndex(), 1);
+    }
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo!!!!"));
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+
+    // The next such key, now in the list, moves the selection.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+}
+
+void tst_MainWindow::enterCommitsOnlyAChange_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("untouched") << QByteArray("Bravo") << QString() << QByteArray("Bravo") << false;
+    QTest::newRow("letter case") << QByteArray("Bravo") << "BRAVO" << QByteArray("BRAVO") << true;
+    QTest::newRow("new text") << QByteArray("Bravo") << "Tank" << QByteArray("Tank") << true;
+    QTest::newRow("control bytes untouched") << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << QString()
+                                             << QByteArray("Line\rtwo\r\n\x01\x1f\x7f\x81\x8d\xff") << false;
+    QTest::newRow("longer than an edit box holds by default")
+        << QByteArray(40000, 'w') << QString() << QByteArray(40000, 'w') << false;
+    QTest::newRow("code page bytes") << QByteArray("x") << QString::fromUtf8("Caf\u00e9 \u20ac")
+                                     << QByteArray("Caf\xe9 \x80") << true;
+}
+
+void tst_MainWindow::enterCommitsOnlyAChange()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, changed);
+    MainWindowFixture f;
+    f.openTable(MainWindowFixture::tableOf({"Alpha", entry}), QStringLiteral("table.ais"),
+                quorvel::SaveFormat::AdvIngameStrings);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.editBox()->setFocus();
+    if (!typed.isNull()) {
+        f.editBox()->selectAll();
+        for (QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(1), stored);
+    QCOMPARE(f.mainWindow->document().changeState(), changed ? ChangeState::Changed : ChangeState::Unchanged);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QCOMPARE(f.mainWindow->table().count(), 2);
+}
+
+void tst_MainWindow::enterRefusesCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("greek letter") << QString::fromUtf8("Tank \u03a9 gun") << QString::fromUtf8("\u03a9");
+    QTest::newRow("beyond the first 65536") << QString::fromUtf8("Go \U0001F680") << QString::fromUtf8("\U0001F680");
+}
+
+void tst_MainWindow::enterRefusesCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.editBox()->setFocus();
+    f.editBox()->selectAll();
+    // One key event carries the whole text, as an input method hands over what was composed.
+    QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(f.editBox()->text(), typed);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+
+    // Nothing is stored in place of the character: the entry, the state and the typing stay, the character
+    // is marked in the edit box and the user is told why.
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.editBox()->text(), typed);
+    QCOMPARE(f.editBox()->selectedText(), marked);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::Ok);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+    QVERIFY(f.services.messages().at(0).text.contains(QStringLiteral("'%1'").arg(marked)));
+
+    // With the character gone the commit goes through.
+    QTest::keyClick(f.editBox(), Qt::Key_Backspace);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(1), typed.remove(marked).toLatin1());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+}
+
+void tst_MainWindow::menuShortcutsWinOverTheEditBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("ctrl+a adds") << int(Qt::Key_A) << 6 << QString() << 0;
+    QTest::newRow("ctrl+c courier new") << int(Qt::Key_C) << 5 << "Courier New" << 0;
+    QTest::newRow("ctrl+m ms sans serif") << int(Qt::Key_M) << 5 << "MS Sans Serif" << 0;
+    QTest::newRow("ctrl+t terminal") << int(Qt::Key_T) << 5 << "Terminal" << 0;
+    QTest::newRow("ctrl+d removes") << int(Qt::Key_D) << 5 << QString() << 1;
+}
+
+void tst_MainWindow::menuShortcutsWinOverTheEditBox()
+{
+    QFETCH(int, key);
+    QFETCH(int, count);
+    QFETCH(QString, family);
+    QFETCH(int, questions);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.editBox()->setFocus();
+    f.editBox()->setSelection(1, 2);
+    QTest::keyClick(f.editBox(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().count(), count);
+    if (!family.isEmpty())
+        QCOMPARE(f.editBox()->font().family(), family);
+    QCOMPARE(f.services.messages().size(), questions);
+    // The edit box did not act on the key: its text is whole and its selection untouched unless Add moved on.
+    if (key != Qt::Key_A) {
+        QCOMPARE(f.editBox()->text(), QStringLiteral("Alpha"));
+        QCOMPARE(f.editBox()->selectedText(), QStringLiteral("lp"));
+    }
+}
+
+void tst_MainWindow::addAppendsAnEmptyEntry()
+{
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    // Before any entry exists there is nothing to type into: the typing would be lost at Enter.
+    QTest::keyClick(f.entryList(), Qt::Key_X);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QTest::keyClicks(f.editBox(), "lost");
+    QCOMPARE(f.editBox()->text(), QString());
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.mainWindow->table().isEmpty());
+
+    QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().count(), 1);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray());
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(f.editBox()->text(), QString());
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral(" : 1 / 1"));
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    // Adding changes the table.
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+
+    const QString file = f.open(kFive);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    f.editBox()->setText(QStringLiteral("not committed"));
+    f.mainWindow->addEntry();
+    QCOMPARE(f.mainWindow->table().count(), 6);
+    QCOMPARE(f.mainWindow->currentIndex(), 5);
+    QCOMPARE(f.editBox()->text(), QString());
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 6, 6));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+}
+
+void tst_MainWindow::addOnAFullTableBeeps()
+{
+    MainWindowFixture f;
+    f.openTable(MainWindowFixture::numberedTable(quorvel::kMaxListEntries), QStringLiteral("full.txt"),
+                quorvel::SaveFormat::Text);
+    QCOMPARE(f.mainWindow->table().count(), quorvel::kMaxListEntries);
+    f.mainWindow->selectEntry(100);
+    f.mainWindow->addEntry();
+    QCOMPARE(f.mainWindow->table().count(), quorvel::kMaxListEntries);
+    QCOMPARE(f.services.beeps(), 1);
+    QCOMPARE(f.mainWindow->currentIndex(), 100);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindow::removeAsksAndSelectsTheNextEntry()
+{
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+
+    f.services.answer(WindowServices::Answer::No);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text, QStringLiteral("Are you sure you want to remove 'Bravo'?"));
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNo);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
+    QCOMPARE(f.services.messages().at(0).title, QStringLiteral("Quorvel"));
+    QCOMPARE(f.mainWindow->table().count(), 5);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+
+    // Yes: the entry that moves up into the place is selected.
+    f.services.answer(WindowServices::Answer::Yes);
+    f.mainWindow->removeEntry();
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Alpha", "Charlie", "Delta", "Echo"}));
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 2, 4));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+
+    // The last entry: the new last one is selected.
+    f.mainWindow->selectEntry(3);
+    f.services.answer(WindowServices::Answer::Yes);
+    f.mainWindow->removeEntry();
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Delta"));
+
+    // Down to nothing: no entry selected, an empty edit box.
+    for (int i = 0; i < 3; ++i) {
+        f.services.answer(WindowServices::Answer::Yes);
+        f.mainWindow->removeEntry();
+    }
+    QVERIFY(f.mainWindow->table().isEmpty());
+    QCOMPARE(f.mainWindow->currentIndex(), -1);
+    QCOMPARE(f.editBox()->text(), QString());
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 0, 0));
+    f.editBox()->setFocus();
+    QTest::keyClicks(f.editBox(), "lost");
+    QCOMPARE(f.editBox()->text(), QString());
+
+    // With nothing selected the question mainWindow no text, and Yes removes nothing.
+    f.services.answer(WindowServices::Answer::Yes);
+    f.mainWindow->removeEntry();
+    QCOMPARE(f.services.messages().constLast().text, QStringLiteral("Are you sure you want to remove ''?"));
+    QVERIFY(f.mainWindow->table().isEmpty());
+}
+
+void tst_MainWindow::fontMenuSetsTheFont_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::newRow("courier new") << 0 << "Courier New" << 8;
+    QTest::newRow("ms sans serif") << 1 << "MS Sans Serif" << 9;
+    QTest::newRow("terminal") << 2 << "Terminal" << 10;
+}
+
+void tst_MainWindow::fontMenuSetsTheFont()
+{
+    QFETCH(int, index);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    const QRect editBefore = f.editBox()->geometry();
+    const QRect statusBefore = f.mainWindow->statusLine()->geometry();
+    f.mainWindow->findChild<QAction*>(QStringLiteral("mfont%1").arg(index))->trigger();
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(f.entryList()), static_cast<QWidget*>(f.editBox()), static_cast<QWidget*>(f.mainWindow->measuringLabel())}) {
+        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().pointSize(), points);
+        QVERIFY(!widget->font().bold());
+    }
+    QCOMPARE(f.editBox()->geometry(), editBefore);
+    QCOMPARE(f.mainWindow->statusLine()->geometry(), statusBefore);
+    // The list's rows take the new font's height.
+    QTRY_COMPARE(f.entryList()->visualRect(f.entryList()->model()->index(1, 0)).height(), f.entryList()->sizeHintForRow(1));
+}
+
+void tst_MainWindow::fileMenuFollowsTheDocument()
+{
+    MainWindowFixture f;
+    const QString file = f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    auto* menuFile = f.mainWindow->findChild<QMenu*>(QStringLiteral("menuFile"));
+    auto* save = f.mainWindow->findChild<QAction*>(QStringLiteral("menuSave"));
+    auto* saveAs = f.mainWindow->findChild<QAction*>(QStringLiteral("menuSaveAs"));
+    QMenuBar* bar = f.mainWindow->menuBar();
+    auto dropDown = [&]() -> bool {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuFile->menuAction()).center());
+        if (!QTest::qWaitFor([&] { return menuFile->isVisible(); }))
+            return false;
+        menuFile->close();
+        if (!QTest::qWaitFor([&] { return !menuFile->isVisible(); }))
+            return false;
+        f.mainWindow->activateWindow();
+        return QTest::qWaitForWindowActive(f.mainWindow.get());
+    };
+
+    // Unchanged: Save is off, Save As on; the menu dropping down changes neither.
+    QVERIFY(!save->isEnabled());
+    QVERIFY(saveAs->isEnabled());
+    QVERIFY(dropDown());
+    QVERIFY(!save->isEnabled());
+
+    // An edit turns Save on at once, so Ctrl+S saves although the menu never dropped down since.
+    f.mainWindow->selectEntry(0);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), QStringLiteral("Zulu"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(save->isEnabled());
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(MainWindowFixture::readFile(file),
+             quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf({"Zulu", "Bravo"}))
+                 .value());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(!save->isEnabled());
+
+    // Removing every entry turns Save As off; F12 then opens no dialog.
+    for (int i = 0; i < 2; ++i) {
+        f.services.answer(WindowServices::Answer::Yes);
+        f.mainWindow->removeEntry();
+    }
+    QVERIFY(f.mainWindow->table().isEmpty());
+    QVERIFY(save->isEnabled());
+    QVERIFY(!saveAs->isEnabled());
+    QTest::keyClick(f.entryList(), Qt::Key_F12);
+    QVERIFY(f.services.dialogs().isEmpty());
+    // Add brings it back.
+    f.mainWindow->addEntry();
+    QVERIFY(saveAs->isEnabled());
+}
+
+void tst_MainWindow::closingAsksAboutChanges_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("failingPath");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("unchanged") << false << 0 << false << true << false;
+    QTest::newRow("cancel") << true << int(WindowServices::Answer::Cancel) << false << false << false;
+    QTest::newRow("no") << true << int(WindowServices::Answer::No) << false << true << false;
+    QTest::newRow("yes") << true << int(WindowServices::Answer::Yes) << false << true << true;
+    QTest::newRow("yes, save fails") << true << int(WindowServices::Answer::Yes) << true << false << false;
+}
+
+void tst_MainWindow::closingAsksAboutChanges()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, failingPath);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    MainWindowFixture f;
+    // A text file: Yes writes the 16-bit layout into it all the same.
+    const QString file =
+        f.openTable(MainWindowFixture::tableOf(kFive), QStringLiteral("table.txt"), quorvel::SaveFormat::Text);
+    const QByteArray before = MainWindowFixture::readFile(file);
+    QVERIFY(f.showActive());
+    quorvel::StringTable edits = f.mainWindow->table();
+    edits.setEntry(0, "Zulu");
+    if (failingPath)
+        QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+    if (edited) {
+        f.mainWindow->selectEntry(0);
+        f.editBox()->setText(QStringLiteral("Zulu"));
+        QTest::keyClick(f.editBox(), Qt::Key_Return);
+        f.services.answer(WindowServices::Answer(answer));
+    }
+    QCOMPARE(f.mainWindow->close(), closed);
+    QCOMPARE(f.mainWindow->isVisible(), !closed);
+    QCOMPARE(f.services.unanswered(), 0);
+    if (edited) {
+        QCOMPARE(f.services.messages().at(0).text,
+                 QStringLiteral("The file has been modified. Save changes before continuing?"));
+        QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNoCancel);
+        QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
+    } else {
+        QVERIFY(f.services.messages().isEmpty());
+    }
+    if (failingPath) {
+        QCOMPARE(f.services.messages().size(), 2);
+        QVERIFY(f.services.messages().at(1).text.startsWith(QStringLiteral("Error occurred while saving.")));
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+        return;
+    }
+    QCOMPARE(f.services.messages().size(), edited ? 1 : 0);
+    const QByteArray after = MainWindowFixture::readFile(file);
+    if (written)
+        QCOMPARE(after, quorvel::writeTable(quorvel::SaveFormat::IngameStrings, edits).value());
+    else
+        QCOMPARE(after, before);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,560 @@
+#include "MainWindowFixture.h"
+
+#include "DocumentCaption.h"
+#include "TableDocument.h"
+#include "Limits.h"
+#include "StatusWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using quorvel::ChangeState;
+using quorvel::SaveFormat;
+using quorvel::StringTable;
+
+namespace {
+
+const QList<QByteArray> kThree = {"Harvester", "Barracks", "Mission accomplished."};
+
+// The type lists of the file dialogs, as Qt's dialog shows them.
+const QStringList kOpenFilters{"All supported formats (*.ais *.eng *.fre *.ger *.txt *.us)",
+                               "Advanced Ingame Strings (*.ais)",
+                               "Ingame Strings (*.eng *.fre *.ger)",
+                               "Text file (*.txt)",
+                               "Underground strings (*.us)",
+                               "All files (*)"};
+const QStringList kSaveFiltersAll{"Advanced Ingame Strings (*.ais)", "English Ingame String (*.eng)",
+                                  "French Ingame String (*.fre)",    "German Ingame String (*.ger)",
+                                  "Text file (*.txt)",               "Underground strings (*.us)",
+                                  "All files (*)"};
+const QStringList kSaveFiltersLarge{"Advanced Ingame Strings (*.ais)", "Text file (*.txt)", "All files (*)"};
+const QString kModified = QStringLiteral("The file has been modified. Save changes before continuing?");
+
+QString fileMessage(const QString& path, const QString& kind)
+{
+    return QStringLiteral("Filename: %1\r\nFiletype: %2\r\n\r\nOpening file...").arg(path, kind);
+}
+
+// What the status window showed, and whether the main window was hidden meanwhile.
+struct StatusLog {
+    QStringList messages;
+    bool mainWindowHidden = true;
+
+    // Puts the status window up once to create it; the offscreen platform activates every window it
+    // shows, so a visible main window is activated again for its shortcuts.
+    bool watch(MainWindow& mainWindow)
+    {
+        mainWindow.showStatus(QString());
+        mainWindow.closeStatus();
+        QObject::connect(mainWindow.statusWindow(), &StatusWindow::messageShown, mainWindow.statusWindow(),
+                         [this, &mainWindow](const QString& text) {
+                             messages << text;
+                             mainWindowHidden = mainWindowHidden && !mainWindow.isVisible();
+                         });
+        if (!mainWindow.isVisible())
+            return true;
+        mainWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&mainWindow);
+    }
+};
+
+// Commits text into the selected entry the way the user does.
+void edit(MainWindowFixture& f, const QString& text)
+{
+    f.editBox()->setFocus();
+    f.editBox()->setText(text);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+}
+
+QByteArray bytesOf(SaveFormat format, const StringTable& table)
+{
+    return quorvel::writeTable(format, table).value();
+}
+
+} // namespace
+
+class tst_MainWindowFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openRecognizesEachKind_data();
+    void openRecognizesEachKind();
+    void openAsksAboutUnsavedChanges_data();
+    void openAsksAboutUnsavedChanges();
+    void cancelledOpenChangesNothing();
+    void failedOpenKeepsTheDocument_data();
+    void failedOpenKeepsTheDocument();
+    void emptyFileOpensAsAnEmptyTable();
+    void startUpOpensTheCommandLineFile_data();
+    void startUpOpensTheCommandLineFile();
+    void saveWritesTheSixteenBitLayout();
+    void saveAsChoosesByExtension_data();
+    void saveAsChoosesByExtension();
+    void saveAsOffersFiltersByTableSize_data();
+    void saveAsOffersFiltersByTableSize();
+    void saveAsAsksAboutUnsupportedNames_data();
+    void saveAsAsksAboutUnsupportedNames();
+    void failedSaveIsReportedAndChangesNothing_data();
+    void failedSaveIsReportedAndChangesNothing();
+    void largestTableOpens();
+};
+
+void tst_MainWindowFiles::openRecognizesEachKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<QByteArray>>("entries");
+    const StringTable three = MainWindowFixture::tableOf(kThree);
+    QTest::newRow("ingame strings") << "a.eng" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings"
+                                    << kThree;
+    QTest::newRow("ingame strings named txt")
+        << "a.txt" << bytesOf(SaveFormat::IngameStrings, three) << "Ingame Strings" << kThree;
+    QTest::newRow("advanced ingame strings")
+        << "a.ais" << bytesOf(SaveFormat::AdvIngameStrings, three) << "Advanced Ingame Strings" << kThree;
+
+    // 100 bytes with a NUL among them: a header of four ignored bytes, then the entries.
+    QByteArray binary("\0\0\0\0One\0Two\0", 12);
+    binary += QByteArray(100 - binary.size() - 1, 'x') + '\0';
+    QTest::newRow("binary, 100 bytes") << "a.dat" << binary << "Binary"
+                                       << QList<QByteArray>{"One", "Two", QByteArray(87, 'x'), ""};
+    QByteArray short99 = binary.left(99);
+    // One line of text, which ends at its first NUL.
+    QTest::newRow("99 bytes are text") << "a.dat" << short99 << "Unknown" << QList<QByteArray>{""};
+    QTest::newRow("text") << "a.txt" << QByteArray("first line\r\nsecond\rthird") << "Unknown"
+                          << QList<QByteArray>{"first line", "second", "third"};
+}
+
+void tst_MainWindowFiles::openRecognizesEachKind()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(QList<QByteArray>, entries);
+    MainWindowFixture f;
+    const QString previous = f.open({"old", "entries", "here", "and", "more"});
+    QVERIFY(f.showActive());
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+
+    const QString file = f.writeFile(name, bytes);
+    f.services.choose(file);
+    QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+
+    QCOMPARE(f.services.dialogs().size(), 1);
+    const ScriptedWindowServices::Dialog& dialog = f.services.dialogs().at(0);
+    QVERIFY(!dialog.save);
+    QCOMPARE(dialog.request.title, QStringLiteral("Open Ingame Strings..."));
+    QCOMPARE(WindowServices::qtNameFilters(dialog.request.filters), kOpenFilters);
+    QCOMPARE(dialog.request.initialName, previous);
+    QVERIFY(dialog.request.mustExist);
+
+    QCOMPARE(log.messages, (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, kind)}));
+    QVERIFY(log.mainWindowHidden);
+    QVERIFY(f.mainWindow->isVisible());
+    QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(entries));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(f.editBox()->text(), QString::fromLatin1(entries.at(0)));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / %2").arg(file).arg(entries.size()));
+    QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(f.services.messages().isEmpty());
+}
+
+void tst_MainWindowFiles::openAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("failingSave");
+    QTest::newRow("no drops the edits") << int(WindowServices::Answer::No) << false;
+    QTest::newRow("yes saves first") << int(WindowServices::Answer::Yes) << false;
+    QTest::newRow("yes, the save fails") << int(WindowServices::Answer::Yes) << true;
+}
+
+void tst_MainWindowFiles::openAsksAboutUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, failingSave);
+    MainWindowFixture f;
+    // A text file: Yes writes the 16-bit layout into it.
+    const QString old = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    const QByteArray oldBytes = MainWindowFixture::readFile(old);
+    QVERIFY(f.showActive());
+    edit(f, QStringLiteral("Edited"));
+    const StringTable edited = f.mainWindow->table();
+    if (failingSave)
+        QVERIFY(QFile::remove(old) && QDir().mkdir(old));
+    const QString next =
+        f.writeFile(QStringLiteral("next.eng"), bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf({"Next"})));
+    f.services.answer(WindowServices::Answer(answer));
+    f.services.choose(next);
+    f.mainWindow->openCommand();
+
+    QCOMPARE(f.services.messages().at(0).text, kModified);
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNo);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
+    if (failingSave) {
+        // The save told why it failed, and the open stopped there: the edits are still in the window.
+        QCOMPARE(f.services.messages().size(), 2);
+        QVERIFY(f.services.messages().at(1).text.startsWith(QStringLiteral("Error occurred while saving.")));
+        QVERIFY(f.services.dialogs().isEmpty());
+        QCOMPARE(f.mainWindow->table(), edited);
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+        return;
+    }
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.dialogs().size(), 1);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Next"}));
+    QCOMPARE(MainWindowFixture::readFile(old),
+             WindowServices::Answer(answer) == WindowServices::Answer::Yes ? bytesOf(SaveFormat::IngameStrings, edited) : oldBytes);
+}
+
+void tst_MainWindowFiles::cancelledOpenChangesNothing()
+{
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    QVERIFY(f.showActive());
+    edit(f, QStringLiteral("Edited"));
+    const QString caption = f.mainWindow->windowTitle();
+    f.services.answer(WindowServices::Answer::No);
+    f.services.choose(std::nullopt);
+    f.mainWindow->openCommand();
+    QCOMPARE(f.services.dialogs().size(), 1);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Edited"));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->windowTitle(), caption);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QVERIFY(f.mainWindow->isVisible());
+    QVERIFY(f.mainWindow->statusWindow() == nullptr || !f.mainWindow->statusWindow()->isVisible());
+    QCOMPARE(f.services.messages().size(), 1);
+}
+
+void tst_MainWindowFiles::failedOpenKeepsTheDocument_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing"
+                                  << "does not exist";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder";
+    QTest::newRow("more lines than the list holds") << "long"
+                                                    << "";
+}
+
+void tst_MainWindowFiles::failedOpenKeepsTheDocument()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    edit(f, QStringLiteral("Edited"));
+    const StringTable before = f.mainWindow->table();
+    const QString caption = f.mainWindow->windowTitle();
+
+    QString target = f.path(QStringLiteral("target.txt"));
+    if (what == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(target));
+    if (what == QLatin1String("long"))
+        f.writeFile(QStringLiteral("target.txt"), QByteArray(quorvel::kMaxListEntries + 1, '\r'));
+    f.services.answer(WindowServices::Answer::No);
+    f.services.choose(target);
+    f.mainWindow->openCommand();
+
+    QCOMPARE(f.mainWindow->table(), before);
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->windowTitle(), caption);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QVERIFY(f.mainWindow->isVisible());
+    QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+    QCOMPARE(f.services.messages().size(), 2);
+    const ScriptedWindowServices::Message& message = f.services.messages().at(1);
+    QCOMPARE(message.buttons, WindowServices::Buttons::Ok);
+    QCOMPARE(message.icon, WindowServices::Icon::Warning);
+    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")), qPrintable(message.text));
+    QVERIFY(message.text.contains(reason));
+    QVERIFY(message.text.endsWith(QLatin1Char('.')));
+}
+
+void tst_MainWindowFiles::emptyFileOpensAsAnEmptyTable()
+{
+    MainWindowFixture f;
+    f.open(kThree);
+    QVERIFY(f.showActive());
+    const QString empty = f.writeFile(QStringLiteral("Empty.TXT"), QByteArray());
+    f.services.choose(empty);
+    f.mainWindow->openCommand();
+    QVERIFY(f.mainWindow->table().isEmpty());
+    QCOMPARE(f.mainWindow->document().path(), empty);
+    QCOMPARE(f.mainWindow->windowTitle(), empty.toLower() + QStringLiteral(" - Quorvel"));
+    QCOMPARE(f.mainWindow->currentIndex(), -1);
+    QCOMPARE(f.editBox()->text(), QString());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(f.services.messages().isEmpty());
+    QVERIFY(f.mainWindow->isVisible());
+}
+
+void tst_MainWindowFiles::startUpOpensTheCommandLineFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("opens");
+    const QByteArray table = bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf(kThree));
+    QTest::newRow("existing file") << "Start.ENG" << table << "%1" << true;
+    QTest::newRow("spaces in the name, split") << "my table.eng" << table << "%1" << true;
+    QTest::newRow("percent signs in the name") << "50%2 off %1.eng" << table << "%1" << true;
+    QTest::newRow("missing file") << "start.eng" << table << "%1.missing" << false;
+    QTest::newRow("empty file") << "start.eng" << QByteArray() << "%1" << false;
+    QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false;
+}
+
+void tst_MainWindowFiles::startUpOpensTheCommandLineFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, argument);
+    QFETCH(bool, opens);
+    MainWindowFixture f;
+    const QString file = f.writeFile(name, bytes);
+    const QString text = argument.arg(file);
+    // The shell splits a path with blanks into several arguments; they are joined again by single spaces.
+    f.mainWindow->startUp(text.split(QLatin1Char(' ')));
+    QVERIFY(f.services.dialogs().isEmpty());
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    if (!opens) {
+        QVERIFY(f.mainWindow->table().isEmpty());
+        QCOMPARE(f.mainWindow->windowTitle(), QStringLiteral("Quorvel"));
+        QVERIFY(f.mainWindow->statusWindow() == nullptr);
+        return;
+    }
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(file));
+}
+
+void tst_MainWindowFiles::saveWritesTheSixteenBitLayout()
+{
+    MainWindowFixture f;
+    const QString file = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
+    const QByteArray before = MainWindowFixture::readFile(file);
+    QVERIFY(f.showActive());
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+
+    // Unchanged: Save writes nothing.
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(log.messages.isEmpty());
+    QCOMPARE(MainWindowFixture::readFile(file), before);
+
+    edit(f, QStringLiteral("Edited"));
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(log.messages, QStringList{QStringLiteral("Saving file...")});
+    QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+    QCOMPARE(MainWindowFixture::readFile(file), bytesOf(SaveFormat::IngameStrings, f.mainWindow->table()));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
+    QVERIFY(f.services.messages().isEmpty());
+}
+
+void tst_MainWindowFiles::saveAsChoosesByExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("ais") << "out.ais" << int(SaveFormat::AdvIngameStrings);
+    QTest::newRow("AIS") << "OUT.AIS" << int(SaveFormat::AdvIngameStrings);
+    QTest::newRow("eng") << "out.eng" << int(SaveFormat::IngameStrings);
+    QTest::newRow("fre") << "out.Fre" << int(SaveFormat::IngameStrings);
+    QTest::newRow("ger") << "out.ger" << int(SaveFormat::IngameStrings);
+    QTest::newRow("us") << "out.us" << int(SaveFormat::IngameStrings);
+    QTest::newRow("US") << "OUT.US" << int(SaveFormat::IngameStrings);
+    QTest::newRow("txt") << "out.txt" << int(SaveFormat::Text);
+}
+
+void tst_MainWindowFiles::saveAsChoosesByExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    MainWindowFixture f;
+    f.open(kThree);
+    QVERIFY(f.showActive());
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+    // A longer earlier file at the target leaves nothing behind the new end.
+    const QString target = f.writeFile(name, QByteArray(5000, 'z'));
+    f.services.choose(target);
+    QTest::keyClick(f.entryList(), Qt::Key_F12);
+
+    const auto saveFormat = SaveFormat(format);
+    QCOMPARE(MainWindowFixture::readFile(target), bytesOf(saveFormat, f.mainWindow->table()));
+    QCOMPARE(log.messages, QStringList{saveFormat == SaveFormat::AdvIngameStrings
+                                           ? QStringLiteral("Saving file as Advanced Ingame Strings (slow)...")
+                                           : QStringLiteral("Saving file...")});
+    QCOMPARE(f.mainWindow->document().path(), target);
+    QCOMPARE(f.mainWindow->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(f.services.messages().isEmpty());
+}
+
+void tst_MainWindowFiles::saveAsOffersFiltersByTableSize_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("5000 entries") << 5000 << kSaveFiltersAll;
+    QTest::newRow("5001 entries") << 5001 << kSaveFiltersLarge;
+}
+
+void tst_MainWindowFiles::saveAsOffersFiltersByTableSize()
+{
+    QFETCH(int, entries);
+    QFETCH(QStringList, filters);
+    MainWindowFixture f;
+    const QString file =
+        f.openTable(MainWindowFixture::numberedTable(entries), QStringLiteral("big.ais"), SaveFormat::AdvIngameStrings);
+    f.services.choose(std::nullopt);
+    f.mainWindow->saveAsCommand();
+    QCOMPARE(f.services.dialogs().size(), 1);
+    const ScriptedWindowServices::Dialog& dialog = f.services.dialogs().at(0);
+    QVERIFY(dialog.save);
+    QCOMPARE(dialog.request.title, QStringLiteral("Save Ingame Strings..."));
+    QCOMPARE(WindowServices::qtNameFilters(dialog.request.filters), filters);
+    QVERIFY(dialog.request.confirmOverwrite);
+    QCOMPARE(dialog.request.initialName, file);
+    QCOMPARE(f.mainWindow->document().path(), file);
+}
+
+void tst_MainWindowFiles::saveAsAsksAboutUnsupportedNames_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("format"); // -1: nothing written
+    QTest::newRow("small, yes") << 3 << int(WindowServices::Answer::Yes) << int(SaveFormat::IngameStrings);
+    QTest::newRow("small, no") << 3 << int(WindowServices::Answer::No) << int(SaveFormat::Text);
+    QTest::newRow("small, cancel") << 3 << int(WindowServices::Answer::Cancel) << -1;
+    QTest::newRow("large, yes") << 5001 << int(WindowServices::Answer::Yes) << int(SaveFormat::AdvIngameStrings);
+    QTest::newRow("large, no") << 5001 << int(WindowServices::Answer::No) << int(SaveFormat::Text);
+    QTest::newRow("large, cancel") << 5001 << int(WindowServices::Answer::Cancel) << -1;
+}
+
+void tst_MainWindowFiles::saveAsAsksAboutUnsupportedNames()
+{
+    QFETCH(int, entries);
+    QFETCH(int, answer);
+    QFETCH(int, format);
+    MainWindowFixture f;
+    const QString file =
+        f.openTable(MainWindowFixture::numberedTable(entries), QStringLiteral("table.ais"), SaveFormat::AdvIngameStrings);
+    f.mainWindow->selectEntry(0);
+    edit(f, QStringLiteral("Edited"));
+    const QString caption = f.mainWindow->windowTitle();
+    // No extension: the name is kept as typed, nothing is added.
+    const QString target = f.path(QStringLiteral("noextension"));
+    f.services.choose(target);
+    f.services.answer(WindowServices::Answer(answer));
+    f.mainWindow->saveAsCommand();
+
+    QCOMPARE(f.services.messages().size(), 1);
+    const bool large = entries > quorvel::kMaxEntriesForIngameSaveAs;
+    QCOMPARE(f.services.messages().at(0).text,
+             QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?\r\n\r\n"
+                            "If you answer No, the file will be saved as text.")
+                 .arg(large ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")));
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNoCancel);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
+    if (format < 0) {
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(f.mainWindow->document().path(), file);
+        QCOMPARE(f.mainWindow->windowTitle(), caption);
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+        return;
+    }
+    QCOMPARE(MainWindowFixture::readFile(target), bytesOf(SaveFormat(format), f.mainWindow->table()));
+    QCOMPARE(f.mainWindow->document().path(), target);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("save as eng, too many entries") << "eng"
+                                                   << "";
+    QTest::newRow("save as into a missing folder") << "folder"
+                                                   << "";
+    QTest::newRow("save before any open") << "nopath"
+                                          << "no file name was given";
+}
+
+void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    QString file;
+    if (how == QLatin1String("nopath")) {
+        f.mainWindow->addEntry();
+    } else {
+        file = f.openTable(MainWindowFixture::numberedTable(how == QLatin1String("eng") ? 5001 : 3),
+                           QStringLiteral("table.ais"), SaveFormat::AdvIngameStrings);
+        f.mainWindow->selectEntry(0);
+    }
+    edit(f, QStringLiteral("Edited"));
+    const QString caption = f.mainWindow->windowTitle();
+    const QByteArray before = file.isEmpty() ? QByteArray() : MainWindowFixture::readFile(file);
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+
+    QString target;
+    if (how == QLatin1String("nopath")) {
+        f.mainWindow->saveCommand();
+    } else {
+        target = how == QLatin1String("eng") ? f.path(QStringLiteral("out.eng"))
+                                             : f.path(QStringLiteral("no/such/folder/out.ais"));
+        f.services.choose(target);
+        f.mainWindow->saveAsCommand();
+    }
+
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+    QCOMPARE(f.services.messages().size(), 1);
+    const ScriptedWindowServices::Message& message = f.services.messages().at(0);
+    QCOMPARE(message.buttons, WindowServices::Buttons::Ok);
+    QCOMPARE(message.icon, WindowServices::Icon::None);
+    QCOMPARE(message.title, QStringLiteral("Quorvel"));
+    QVERIFY2(message.text.startsWith(QStringLiteral("Error occurred while saving.\r\n\r\nReason: ")),
+             qPrintable(message.text));
+    QVERIFY(message.text.contains(reason));
+    QVERIFY(message.text.endsWith(QLatin1Char('.')));
+    QVERIFY(!message.text.endsWith(QStringLiteral("..")));
+    // Not a save: the edits still count as unsaved, the path and caption are the earlier ones.
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->windowTitle(), caption);
+    if (!target.isEmpty())
+        QVERIFY(!QFile::exists(target));
+    if (!file.isEmpty())
+        QCOMPARE(MainWindowFixture::readFile(file), before);
+}
+
+void tst_MainWindowFiles::largestTableOpens()
+{
+    MainWindowFixture f;
+    const QString file = f.openTable(MainWindowFixture::numberedTable(quorvel::kMaxListEntries),
+                                     QStringLiteral("largest.txt"), SaveFormat::Text);
+    QCOMPARE(f.mainWindow->table().count(), quorvel::kMaxListEntries);
+    QVERIFY(f.showActive());
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_End);
+    QCOMPARE(f.mainWindow->currentIndex(), quorvel::kMaxListEntries - 1);
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 32767 / 32767").arg(file));
+}
+
+QTEST_MAIN(tst_MainWindowFiles)
+#include "tst_MainWindowFiles.moc"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QAction;
+
+// The main window's edit box for the selected entry. Enter asks to commit the text; Page Up, Page Down, Up
+// and Down ask to go back to the list without committing. It holds entries of any length.
+class EntryEditBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit EntryEditBox(QWidget* parent = nullptr);
+
+    // The menu's shortcuts, which the edit box leaves to the menu.
+    void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
+
+signals:
+    void commitRequested();
+    void leaveRequested();
+    // The pointer moved over the edit box with no button held.
+    void pointerMoved();
+    // A mouse button was released over the edit box.
+    void clicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QList<QAction*> m_menuShortcuts;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListView>
+
+class QAction;
+
+// The main window's list of entries, one a row. It keeps the keys that move its selection (the arrows, Page
+// Up, Page Down, Home, End; Left and Right move as Up and Down do) and Tab; every other key, and text from
+// an input method, asks to edit the entry instead of being typed into the list. Only the left button picks
+// an entry, and dragging with it keeps the current entry under the pointer.
+class EntryListView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit EntryListView(QWidget* parent = nullptr);
+
+    // The menu's shortcuts, which the list leaves to the menu.
+    void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
+
+signals:
+    // A key that starts editing the current entry; the key itself is typed nowhere.
+    void editRequested();
+    // The pointer moved over the list.
+    void pointerMoved();
+    // A drag with the left button went on over the current entry (or over no entry): the pick is repeated.
+    void pickRepeated();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QList<QAction*> m_menuShortcuts;
+};

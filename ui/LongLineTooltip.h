@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class WindowServices;
+class WrapLabel;
+
+// The long-line tooltip: a frameless top-level window in the tooltip colours with a raised one-pixel edge,
+// showing the text of its label near the mouse pointer. It never takes the activation or the keyboard
+// focus. It hides itself when the pointer leaves the window it is attached to (the parent watch), moves over
+// the tooltip, or after showTime() milliseconds (the show timer). A close request only hides it until
+// destroyTip(); after that the next close request deletes it, so an owner keeps it in a QPointer.
+class LongLineTooltip : public QWidget {
+    Q_OBJECT
+public:
+    // The gap between the window's edge and the label, in pixels, set at load.
+    static constexpr int kDefaultMargin = 3;
+    // How long a shown tooltip stays, in milliseconds, set at load.
+    static constexpr int kDefaultShowTime = 5000;
+    // The parent watch polls the pointer this often, in milliseconds.
+    static constexpr int kParentPollInterval = 5;
+    // The label's width at creation, in twips.
+    static constexpr int kInitialLabelWidthTwips = 5000;
+    // The window's top-left corner lies this many pixels left of and below the pointer's hot spot.
+    static constexpr int kPointerOffsetX = -2;
+    static constexpr int kPointerOffsetY = 18;
+
+    explicit LongLineTooltip(WindowServices& services);
+    ~LongLineTooltip() override;
+
+    void setText(const QString& text);
+    QString text() const;
+    // Pixels; moves the label to (value, value). The window is resized at the next updatePosition().
+    void setMargin(int value);
+    int margin() const { return m_margin; }
+    void setFontFamily(const QString& name);
+    QString fontFamily() const;
+    // The text and background colours; at first the palette's tooltip colours.
+    void setTextColor(const QColor& color);
+    QColor textColor() const;
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const;
+    // Milliseconds; the interval of the show timer.
+    void setShowTime(int milliseconds);
+    int showTime() const;
+
+    // Shows the tooltip at the mouse pointer, unless it is visible already, its text is empty or destroyTip()
+    // has run; a visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
+    void showTip();
+    // Attaches the tooltip to the window whose outer rectangle it watches.
+    void attachTo(QWidget& window);
+    // Hides the window; the timers go on.
+    void hideTip();
+    // Places and sizes the window at the mouse pointer around label.
+    void updatePosition();
+    // Hides the window for good: the next close request deletes it.
+    void destroyTip();
+
+    void setFontBold(bool bold);
+    bool fontBold() const;
+    void setFontItalic(bool italic);
+    bool fontItalic() const;
+    void setFontPointSize(qreal points);
+    qreal fontPointSize() const;
+
+    // The owner sets the label's width and font directly.
+    WrapLabel* label() const { return m_label; }
+    // Polls the pointer while the tooltip is attached, to hide it once the pointer leaves the window.
+    QTimer* parentWatch() { return &m_parentWatch; }
+    QTimer* showTimer() { return &m_showTimer; }
+    bool isDestroying() const { return m_destroying; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void watchParent();
+
+    WindowServices& m_services;
+    WrapLabel* m_label;
+    QTimer m_parentWatch;
+    QTimer m_showTimer;
+    int m_margin = 0;
+    QPointer<QWidget> m_attachedWindow;
+    bool m_destroying = false;
+};

@@ -1,0 +1,445 @@
+#include "MainWindow.h"
+
+#include "AboutBox.h"
+#include "ClientArea.h"
+#include "EntryEditBox.h"
+#include "EntryListView.h"
+#include "LongLineCheck.h"
+#include "LongLineTooltip.h"
+#include "ProgramIcon.h"
+#include "StatusWindow.h"
+#include "StringTableModel.h"
+#include "TableDocument.h"
+#include "WindowServices.h"
+#include "WrapLabel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+using quorvel::StringTable;
+
+namespace {
+
+// The window's outer size at start, in twips.
+constexpr double kStartWidthTwips = 6990;
+constexpr double kStartHeightTwips = 4725;
+// The edit box and the status line keep these heights, in twips, whatever the font.
+constexpr double kEditHeightTwips = 285;
+constexpr double kStatusHeightTwips = 255;
+// The gap between the list and the edit box, in twips.
+constexpr double kListGapTwips = 30;
+// The measuring label's size before it first measures anything, in twips.
+constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
+
+// The Font menu: the captions are the font names; item n comes at n + kFontBasePoints points.
+constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"};
+constexpr int kFontBasePoints = 8;
+
+// The status line: the path as stored, the position from 1 and the count. Joined rather than filled in with
+// QString::arg, which would also fill in a "%1" that the path itself holds.
+QString statusText(const QString& path, int position, int count)
+{
+    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_document(new TableDocument(codePage, this))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(quorvel::programName());
+    setWindowIcon(programIcon());
+    m_model = new StringTableModel(*m_document, this);
+    buildControls();
+    buildMenus();
+    followDocument();
+    placeAtStart();
+    // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
+    m_tooltip = new LongLineTooltip(m_services);
+    m_tooltip->attachTo(*this);
+    m_tooltip->setText(QString());
+    m_entryList->setFocus();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_tooltip.data();
+}
+
+void MainWindow::buildControls()
+{
+    m_clientArea = new ClientArea(this);
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(m_clientArea);
+    connect(m_clientArea, &ClientArea::resized, this, &MainWindow::layoutControls);
+    connect(m_clientArea, &ClientArea::pointerMoved, this, &MainWindow::showTooltip);
+
+    m_entryList = new EntryListView(m_clientArea);
+    m_entryList->setObjectName(QStringLiteral("entryList"));
+    m_entryList->setModel(m_model);
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { selectionEffects(); });
+    connect(m_entryList, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
+    connect(m_entryList, &EntryListView::pickRepeated, this, [this] { selectionEffects(); });
+    connect(m_entryList, &EntryListView::editRequested, this, &MainWindow::goToEditBox);
+    connect(m_entryList, &EntryListView::pointerMoved, this, &MainWindow::showTooltip);
+    // The list always shows the entry the edit box works on: a Ctrl+click, which Qt takes for taking the
+    // entry out of the selection, leaves it selected.
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_entryList->selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
+
+    m_editBox = new EntryEditBox(m_clientArea);
+    m_editBox->setObjectName(QStringLiteral("editBox"));
+    // Nothing is selected until a load or Add: nothing to edit yet.
+    m_editBox->setReadOnly(true);
+    connect(m_editBox, &QLineEdit::textChanged, this, &MainWindow::longLineCheck);
+    connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
+    connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
+    connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
+    connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
+
+    // Pointer moves over the status line reach the client area, which shows the tooltip.
+    m_statusLine = new QLabel(m_clientArea);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_statusLine->setTextFormat(Qt::PlainText);
+    m_statusLine->setMouseTracking(true);
+
+    m_measuringLabel = new QLabel(m_clientArea);
+    m_measuringLabel->setObjectName(QStringLiteral("measuringLabel"));
+    m_measuringLabel->setTextFormat(Qt::PlainText);
+    m_measuringLabel->setWordWrap(false);
+    m_measuringLabel->setGeometry(m_services.twipsToPixels(kMeasuringLabelStartTwips));
+    m_measuringLabel->hide();
+
+    setTabOrder(m_entryList, m_editBox);
+}
+
+QAction* MainWindow::addMenuAction(QMenu* menu, const char* name, const QString& caption,
+                                   const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1StringView(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_shortcutActions.append(action);
+    }
+    return action;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* fileMenu = bar->addMenu(QStringLiteral("&File"));
+    fileMenu->setObjectName(QStringLiteral("menuFile"));
+    connect(addMenuAction(fileMenu, "menuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &MainWindow::openCommand);
+    m_saveAction = addMenuAction(fileMenu, "menuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveCommand);
+    m_saveAsAction =
+        addMenuAction(fileMenu, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
+    connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
+    connect(addMenuAction(fileMenu, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu* editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    editMenu->setObjectName(QStringLiteral("menuEdit"));
+    connect(addMenuAction(editMenu, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &MainWindow::addEntry);
+    connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, &MainWindow::removeEntry);
+
+    QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
+    fontMenu->setObjectName(QStringLiteral("menuFont"));
+    const QKeySequence fontKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_M),
+                                     QKeySequence(Qt::CTRL | Qt::Key_T)};
+    for (int n = 0; n < 3; ++n) {
+        const QByteArray name = "mfont" + QByteArray::number(n);
+        QAction* action = addMenuAction(fontMenu, name.constData(), QLatin1StringView(kFontNames[n]), fontKeys[n]);
+        connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
+    }
+
+    QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
+    searchMenu->setObjectName(QStringLiteral("menuSearch"));
+    connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, [this] { m_search.showForFind(); });
+
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    helpMenu->setObjectName(QStringLiteral("menuHelp"));
+    connect(addMenuAction(helpMenu, "menuAbout", QStringLiteral("&About..."), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &MainWindow::aboutCommand);
+
+    m_entryList->setMenuShortcuts(m_shortcutActions);
+    m_editBox->setMenuShortcuts(m_shortcutActions);
+}
+
+void MainWindow::followDocument()
+{
+    // Save is offered exactly while there are changes to save, Save As while there is something to save;
+    // their shortcuts follow, so Ctrl+S with changes always saves.
+    connect(m_document, &TableDocument::changeStateChanged, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
+        setWindowTitle(quorvel::documentCaption(path));
+        updateStatusLine();
+    });
+    updateFileMenu();
+}
+
+void MainWindow::placeAtStart()
+{
+    const WindowServices& s = m_services;
+    resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
+    s.centreOnScreen(*this);
+}
+
+void MainWindow::layoutControls()
+{
+    const WindowServices& s = m_services;
+    const double width = s.pixelsToTwipsX(m_clientArea->width());
+    const double height = s.pixelsToTwipsY(m_clientArea->height());
+
+    // In a very low window the list's height comes out negative: the list then keeps its place and size.
+    const double listHeight = height - kEditHeightTwips - kStatusHeightTwips - kListGapTwips;
+    if (listHeight >= 0)
+        m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
+    m_editBox->setGeometry(
+        s.twipsToPixels(QRectF(0, height - kEditHeightTwips - kStatusHeightTwips, width, kEditHeightTwips)));
+    m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    // Whether the edit box text fits depends on the width.
+    longLineCheck();
+}
+
+const StringTable& MainWindow::table() const
+{
+    return m_document->table();
+}
+
+const quorvel::CodePage& MainWindow::codePage() const
+{
+    return m_document->codePage();
+}
+
+QLineEdit* MainWindow::editBox() const
+{
+    return m_editBox;
+}
+
+int MainWindow::currentIndex() const
+{
+    const QModelIndex current = m_entryList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void MainWindow::selectEntry(int index)
+{
+    QItemSelectionModel* selection = m_entryList->selectionModel();
+    const QModelIndex target = (index >= 0 && index < table().count()) ? m_model->index(index) : QModelIndex();
+    if (target == m_entryList->currentIndex()) {
+        if (target.isValid())
+            selection->select(target, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
+        selectionEffects();
+        return;
+    }
+    // Setting the current entry runs the selection effects through currentChanged.
+    if (target.isValid()) {
+        selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        m_entryList->scrollTo(target);
+    } else {
+        // The current entry goes first, so that emptying the selection does not select it again.
+        selection->clearCurrentIndex();
+        selection->clearSelection();
+    }
+}
+
+void MainWindow::selectionEffects()
+{
+    const int index = currentIndex();
+    // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
+    m_editBox->setReadOnly(index < 0);
+    if (index >= 0)
+        m_editBox->setText(m_document->text(index));
+    else
+        m_editBox->clear();
+    updateStatusLine();
+    m_search.hide();
+}
+
+void MainWindow::updateStatusLine()
+{
+    const int index = currentIndex();
+    // Position 0 of none.
+    m_statusLine->setText(statusText(m_document->path(), index + 1, table().count()));
+}
+
+void MainWindow::updateFileMenu()
+{
+    m_saveAction->setEnabled(m_document->isModified());
+    m_saveAsAction->setEnabled(!m_document->isEmpty());
+}
+
+void MainWindow::commitEdit()
+{
+    const int index = currentIndex();
+    if (index >= 0) {
+        // What goes into the table ends at the first NUL.
+        const QString text = m_editBox->text();
+        const qsizetype nul = text.indexOf(QChar(u'\0'));
+        const QStringView stored = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
+        if (!codePage().canEncode(stored)) {
+            refuseUnencodable(stored);
+            return;
+        }
+        m_document->setEntry(index, codePage().fromText(stored));
+    }
+    goToList();
+}
+
+void MainWindow::refuseUnencodable(QStringView text)
+{
+    // Every file holds one byte per character: a character outside the code page would be stored as
+    // something else. The entry keeps its text and the edit box keeps the typing, the character marked.
+    qsizetype at = 0;
+    while (at < text.size() && codePage().canEncode(text.mid(at, 1)))
+        ++at;
+    // A character beyond the first 65536 comes as two halves; both are marked.
+    const qsizetype length =
+        (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    const QString character = text.mid(at, length).toString();
+    m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
+                                         "of code page %2.")
+                              .arg(character, QString::fromLatin1(codePage().name())),
+                          WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->setSelection(int(at), int(length));
+}
+
+void MainWindow::addEntry()
+{
+    if (!m_document->appendEntry(QByteArrayView())) {
+        // The list holds no more entries.
+        m_services.beep();
+        return;
+    }
+    selectEntry(table().count() - 1);
+    m_editBox->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::removeEntry()
+{
+    int index = currentIndex();
+    const QString text = index >= 0 ? m_document->text(index) : QString();
+    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(text),
+                              WindowServices::Buttons::YesNo,
+                              WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+        return;
+    if (index < 0)
+        return;
+    m_document->removeEntry(index);
+    if (index >= table().count())
+        index = table().count() - 1;
+    selectEntry(index);
+}
+
+void MainWindow::chooseFont(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(kFontNames)))
+        return;
+    QFont font(QLatin1StringView(kFontNames[index]), kFontBasePoints + index);
+    font.setBold(false);
+    applyFont(font);
+}
+
+void MainWindow::applyFont(const QFont& font)
+{
+    m_entryList->setFont(font);
+    m_editBox->setFont(font);
+    m_measuringLabel->setFont(font);
+    if (m_tooltip)
+        m_tooltip->label()->setFont(font);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!saveChangesFirst(true)) {
+        event->ignore();
+        return;
+    }
+    destroyTooltip();
+    closeStatus();
+    event->accept();
+    // The whole program ends with the main window, whatever other windows are still up.
+    QCoreApplication::quit();
+}
+
+void MainWindow::goToEditBox()
+{
+    // The next key replaces the whole entry.
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->selectAll();
+}
+
+void MainWindow::goToList()
+{
+    m_entryList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showStatus(const QString& text)
+{
+    if (!m_statusWindow)
+        m_statusWindow = std::make_unique<StatusWindow>(m_services);
+    m_statusWindow->showMessage(text);
+}
+
+void MainWindow::closeStatus()
+{
+    if (m_statusWindow)
+        m_statusWindow->hide();
+}
+
+void MainWindow::longLineCheck()
+{
+    // Also called while the window is being built, before the tooltip exists.
+    if (m_tooltip)
+        ::longLineCheck(*m_tooltip, m_services, *m_measuringLabel, m_editBox->text(), m_clientArea->width());
+}
+
+LongLineTooltip* MainWindow::tooltip() const
+{
+    return m_tooltip;
+}
+
+void MainWindow::showTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->showTip();
+}
+
+void MainWindow::destroyTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->destroyTip();
+}
+
+void MainWindow::aboutCommand()
+{
+    AboutBox box(m_services, this);
+    box.exec();
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "CodePage.h"
+#include "SearchTarget.h"
+#include "SearchWindowOwner.h"
+#include "TableFile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class ClientArea;
+class EntryEditBox;
+class EntryListView;
+class LongLineTooltip;
+class QAction;
+class QLabel;
+class QMenu;
+class StatusWindow;
+class StringTableModel;
+class TableDocument;
+class WindowServices;
+
+// The main window: the list of entries, the edit box for the selected entry, the status line and the menu
+// bar with every command. It shows the document (TableDocument) and follows its signals; every change to
+// the table goes through the document.
+//
+// Every question and dialog goes through the WindowServices given to the constructor, which must outlive
+// the window. Entries are bytes; the windows show them as text through the document's code page.
+class MainWindow : public QMainWindow, public SearchTarget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(WindowServices& services, const quorvel::CodePage& codePage = quorvel::CodePage(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TableDocument& document() const { return *m_document; }
+
+    // Puts up the status window with the message (lines separated by CR LF), painted before this returns.
+    void showStatus(const QString& text) override;
+    // Takes the status window down; harmless when it is not up.
+    void closeStatus() override;
+
+    // Writes the table to the document's path in the 16-bit layout. On success the table counts as
+    // unchanged and the caption names the path; a failure is reported to the user and changes neither.
+    // Answers whether the file was written.
+    bool save();
+
+    // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
+    // path; an existing, non-empty file of that name is opened without the dialog and the question.
+    void startUp(const QStringList& arguments);
+
+    const quorvel::StringTable& table() const override;
+    // The selected entry, or -1 when none is.
+    int currentIndex() const override;
+    // Selects entry index (-1: none) and runs the selection effects, as a click on the entry does.
+    void selectEntry(int index) override;
+
+    const quorvel::CodePage& codePage() const override;
+    WindowServices& services() const override { return m_services; }
+
+    EntryListView* entryList() const { return m_entryList; }
+    QLineEdit* editBox() const override;
+    QLabel* statusLine() const { return m_statusLine; }
+    // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
+    QLabel* measuringLabel() const { return m_measuringLabel; }
+    // The long-line tooltip, created at start-up; gone once the program has begun to close.
+    LongLineTooltip* tooltip() const;
+    // The status window, or null before the first message.
+    StatusWindow* statusWindow() const { return m_statusWindow.get(); }
+    // The Search window, or null before the first selection or Find and after its close box.
+    SearchWindow* searchWindow() const { return m_search.window(); }
+
+public slots:
+    void openCommand();
+    void saveCommand();
+    void saveAsCommand();
+    void addEntry();
+    void removeEntry();
+    // The Font menu's items by index: 0 Courier New 8 pt, 1 MS Sans Serif 9 pt, 2 Terminal 10 pt.
+    void chooseFont(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void followDocument();
+    QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
+    void placeAtStart();
+    void layoutControls();
+
+    void selectionEffects();
+    void updateStatusLine();
+    void updateFileMenu();
+    void commitEdit();
+    void refuseUnencodable(QStringView text);
+    void applyFont(const QFont& font);
+    void goToEditBox();
+    void goToList();
+
+    void longLineCheck();
+    void showTooltip();
+    void destroyTooltip();
+    void aboutCommand();
+
+    // The question before the table's changes could be lost, with Yes and No, or Yes, No and Cancel; Yes
+    // saves first. Answers whether to go on: not after Cancel, nor after a failed save, which has told the
+    // user why (going on would lose the edits). True at once when nothing changed.
+    bool saveChangesFirst(bool offerCancel);
+    void loadDocument(const QString& path);
+    bool saveDocument(quorvel::SaveFormat format, const QString& path);
+
+    WindowServices& m_services;
+    TableDocument* m_document = nullptr;
+    StringTableModel* m_model = nullptr;
+
+    ClientArea* m_clientArea = nullptr;
+    EntryListView* m_entryList = nullptr;
+    EntryEditBox* m_editBox = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QLabel* m_measuringLabel = nullptr;
+    std::unique_ptr<StatusWindow> m_statusWindow;
+    // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
+    QPointer<LongLineTooltip> m_tooltip;
+    SearchWindowOwner m_search{*this};
+
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QList<QAction*> m_shortcutActions;
+};

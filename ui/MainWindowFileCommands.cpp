@@ -1,0 +1,176 @@
+// The main window's file commands: the start-up open, Open, Save and Save As.
+
+#include "MainWindow.h"
+
+#include "StatusWindow.h"
+#include "TableDocument.h"
+#include "WindowServices.h"
+
+#include <QFileInfo>
+
+using quorvel::SaveFormat;
+using FileFilter = WindowServices::FileFilter;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QString kModifiedQuestion = QStringLiteral("The file has been modified. Save changes before continuing?");
+
+const QString kOpenTitle = QStringLiteral("Open Ingame Strings...");
+const QList<FileFilter> kOpenFilters = {
+    {QStringLiteral("All supported formats"),
+     {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
+      QStringLiteral("*.txt"), QStringLiteral("*.us")}},
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+const QString kRecognizing = QStringLiteral("Trying to recognize file...");
+
+const QString kSaveTitle = QStringLiteral("Save Ingame Strings...");
+// Save As offers every layout to a table the 16-bit layout can hold ...
+const QList<FileFilter> kSaveFiltersAll = {
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("English Ingame String"), {QStringLiteral("*.eng")}},
+    {QStringLiteral("French Ingame String"), {QStringLiteral("*.fre")}},
+    {QStringLiteral("German Ingame String"), {QStringLiteral("*.ger")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+// ... and only the 32-bit layout and text to a larger one.
+const QList<FileFilter> kSaveFiltersLarge = {
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+const QString kSaving = QStringLiteral("Saving file...");
+const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+
+QString unsupportedFormatQuestion(bool advanced)
+{
+    return QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?")
+               .arg(advanced ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")) +
+           kCrLf + kCrLf + QStringLiteral("If you answer No, the file will be saved as text.");
+}
+
+QString fileMessage(const QString& path, quorvel::FileKind kind)
+{
+    return QStringLiteral("Filename: ") + path + kCrLf + QStringLiteral("Filetype: ") + quorvel::fileKindText(kind) +
+           kCrLf + kCrLf + QStringLiteral("Opening file...");
+}
+
+QString failureText(const QString& what, const quorvel::Error& error)
+{
+    return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
+}
+
+} // namespace
+
+void MainWindow::startUp(const QStringList& arguments)
+{
+    const QString text = arguments.join(QLatin1Char(' '));
+    if (text.isEmpty())
+        return;
+    const QFileInfo file(text);
+    if (!file.isFile() || file.size() <= 0)
+        return;
+    loadDocument(text);
+}
+
+bool MainWindow::saveChangesFirst(bool offerCancel)
+{
+    if (!m_document->isModified())
+        return true;
+    switch (m_services.messageBox(kModifiedQuestion,
+                                  offerCancel ? WindowServices::Buttons::YesNoCancel : WindowServices::Buttons::YesNo,
+                                  WindowServices::Icon::Question)) {
+    case WindowServices::Answer::Yes:
+        return save();
+    case WindowServices::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::openCommand()
+{
+    if (!saveChangesFirst(false))
+        return;
+    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    request.mustExist = true;
+    const std::optional<QString> chosen = m_services.openFileDialog(request);
+    if (chosen)
+        loadDocument(*chosen);
+}
+
+void MainWindow::loadDocument(const QString& path)
+{
+    // A failed open keeps the document as it was.
+    hide();
+    showStatus(kRecognizing);
+    const quorvel::Failure failure =
+        m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
+    if (!failure)
+        selectEntry(table().isEmpty() ? -1 : 0);
+    show();
+    closeStatus();
+    if (failure)
+        m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+}
+
+bool MainWindow::save()
+{
+    return saveDocument(SaveFormat::IngameStrings, m_document->path());
+}
+
+bool MainWindow::saveDocument(SaveFormat format, const QString& path)
+{
+    showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
+    const quorvel::Failure failure = m_document->save(path, format);
+    closeStatus();
+    if (failure) {
+        m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::None);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::saveCommand()
+{
+    if (m_document->isModified())
+        save();
+}
+
+void MainWindow::saveAsCommand()
+{
+    const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
+    WindowServices::FileDialogRequest request{kSaveTitle, large ? kSaveFiltersLarge : kSaveFiltersAll,
+                                              m_document->path()};
+    request.confirmOverwrite = true;
+    const std::optional<QString> chosen = m_services.saveFileDialog(request);
+    if (!chosen)
+        return;
+    std::optional<SaveFormat> format = quorvel::saveFormatForPath(*chosen);
+    if (!format) {
+        switch (m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::Buttons::YesNoCancel,
+                                      WindowServices::Icon::Question)) {
+        case WindowServices::Answer::Yes:
+            format = large ? SaveFormat::AdvIngameStrings : SaveFormat::IngameStrings;
+            break;
+        case WindowServices::Answer::No:
+            format = SaveFormat::Text;
+            break;
+        default:
+            return;
+        }
+    }
+    // The new path becomes the document's only when the file was written.
+    saveDocument(*format, *chosen);
+}

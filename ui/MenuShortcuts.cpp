@@ -1,0 +1,13 @@
+#include "MenuShortcuts.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+bool isShortcutOf(const QList<QAction*>& actions, const QKeyEvent& event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (const QAction* action : actions)
+        if (action->shortcut() == pressed)
+            return true;
+    return false;
+}

@@ -1,0 +1,117 @@
+#include "TableDocument.h"
+
+using quorvel::ChangeState;
+using quorvel::FileKind;
+
+namespace {
+
+// The kind of file each save format writes, which a later load recognizes.
+FileKind layoutOf(quorvel::SaveFormat format)
+{
+    switch (format) {
+    case quorvel::SaveFormat::IngameStrings:
+        return FileKind::IngameStrings;
+    case quorvel::SaveFormat::AdvIngameStrings:
+        return FileKind::AdvIngameStrings;
+    case quorvel::SaveFormat::Text:
+        break;
+    }
+    return FileKind::Unknown;
+}
+
+} // namespace
+
+TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
+    : QObject(parent)
+    , m_codePage(codePage)
+{
+}
+
+QString TableDocument::text(int index) const
+{
+    return m_codePage.toText(m_table.entry(index));
+}
+
+bool TableDocument::setEntry(int index, QByteArrayView bytes)
+{
+    const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
+    if (stored == QByteArrayView(m_table.entry(index)))
+        return false;
+    m_table.setEntry(index, stored);
+    emit entryChanged(index);
+    setChangeState(ChangeState::Changed);
+    return true;
+}
+
+bool TableDocument::appendEntry(QByteArrayView bytes)
+{
+    if (m_table.isFull())
+        return false;
+    const int index = m_table.count();
+    emit entryAboutToBeInserted(index);
+    m_table.append(bytes);
+    emit entryInserted(index);
+    setChangeState(ChangeState::Changed);
+    return true;
+}
+
+void TableDocument::removeEntry(int index)
+{
+    emit entryAboutToBeRemoved(index);
+    m_table.remove(index);
+    emit entryRemoved(index);
+    setChangeState(ChangeState::Changed);
+}
+
+quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
+{
+    quorvel::Result<QByteArray> bytes = quorvel::readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    const FileKind kind = quorvel::recognize(bytes.value());
+    if (recognized)
+        recognized(kind);
+    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes.value());
+    if (!loaded)
+        return loaded.error();
+    // The file's bytes go before the table is taken, so that the largest file is never held three times.
+    bytes = QByteArray();
+    reset(std::move(loaded).value(), path, kind);
+    return std::nullopt;
+}
+
+quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format)
+{
+    // The file is written whole beside the target and put in its place only when complete, so a failure
+    // leaves the earlier file as it was.
+    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table))
+        return failure;
+    m_layout = layoutOf(format);
+    setPath(path);
+    setChangeState(ChangeState::Unchanged);
+    return std::nullopt;
+}
+
+void TableDocument::reset(quorvel::StringTable table, const QString& path, FileKind layout)
+{
+    emit aboutToBeReset();
+    m_table = std::move(table);
+    m_layout = layout;
+    emit tableReset();
+    setPath(path);
+    setChangeState(ChangeState::Unchanged);
+}
+
+void TableDocument::setChangeState(ChangeState state)
+{
+    if (state == m_changeState)
+        return;
+    m_changeState = state;
+    emit changeStateChanged(state);
+}
+
+void TableDocument::setPath(const QString& path)
+{
+    m_path = path;
+    emit pathChanged(path);
+}

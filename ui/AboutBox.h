@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class WindowServices;
 
-// The About box: a borderless, fixed-size modal box that mainWindow the program and its version. It opens in
+// The About box: a borderless, fixed-size modal box that names the program and its version. It opens in
 // the middle of the screen with a beep, is dragged by any part but its button with the left mouse button,
 // and is pulled back inside the screen when the button is released. OK is its default and cancel button.
 // One box per opening: create it, exec() it, let it go.

@@ -91,7 +91,7 @@ private:
     std::optional<QByteArray> xdotool(const QStringList& arguments) const;
     // Starts the built editor and answers its visible window whose name matches, or nothing.
     QString startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const;
-    // The visible windows of the editor's process whose mainWindow match, as xdotool numbers them.
+    // The visible windows of the editor's process whose names match, as xdotool numbers them.
     QStringList visibleWindows(const QStringList& match) const;
     QRect windowGeometry(const QString& window) const;
     static QString shotPath(const QString& name);
@@ -111,7 +111,7 @@ void tst_EditorSmoke::initTestCase()
     m_import = QStandardPaths::findExecutable(QStringLiteral("import"));
     if (m_xdotool.isEmpty() || m_import.isEmpty())
         QSKIP("xdotool or ImageMagick's import is not installed: the window cannot be found and photographed");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR mainWindow the folder of the editor");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
 
     // Xvfb picks a free display itself and writes its number to the descriptor given (here its stdout).
     m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),

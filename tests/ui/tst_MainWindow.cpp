@@ -525,7 +525,7 @@ void tst_MainWindow::removeAsksAndSelectsTheNextEntry()
     QTest::keyClicks(f.editBox(), "lost");
     QCOMPARE(f.editBox()->text(), QString());
 
-    // With nothing selected the question mainWindow no text, and Yes removes nothing.
+    // With nothing selected the question names no text, and Yes removes nothing.
     f.services.answer(WindowServices::Answer::Yes);
     f.mainWindow->removeEntry();
     QCOMPARE(f.services.messages().constLast().text, QStringLiteral("Are you sure you want to remove ''?"));

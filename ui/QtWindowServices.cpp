@@ -1,6 +1,7 @@
 #include "QtWindowServices.h"
 
 #include "DisplayText.h"
+#include "DocumentCaption.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,11 +25,10 @@ QScreen* screenOf(const QWidget* widget)
 
 } // namespace
 
-WindowServices::Answer QtWindowServices::messageBox(const QString& text, Buttons buttons, Icon icon,
-                                                   const QString& title)
+WindowServices::Answer QtWindowServices::messageBox(const QString& text, Buttons buttons, Icon icon, QWidget* owner)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(title);
+    QMessageBox box(owner ? owner : m_parent.data());
+    box.setWindowTitle(quorvel::programName());
     box.setText(withLineBreaks(text));
     box.setTextFormat(Qt::PlainText);
     switch (icon) {

@@ -10,8 +10,7 @@ public:
     // Boxes and dialogs are modal over this window (none: application modal).
     void setParentWindow(QWidget* window) { m_parent = window; }
 
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon,
-                      const QString& title = quorvel::programName()) override;
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon, QWidget* owner = nullptr) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;

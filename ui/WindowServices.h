@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DocumentCaption.h"
-
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -54,9 +52,9 @@ public:
 
     virtual ~WindowServices() = default;
 
-    // Modal; the title is the program's name unless given.
-    virtual Answer messageBox(const QString& text, Buttons buttons, Icon icon,
-                              const QString& title = quorvel::programName()) = 0;
+    // Modal over its owner, the window the user was in (none: the services' own parent window), titled
+    // with the program's name. When it closes, its owner comes back to the front.
+    virtual Answer messageBox(const QString& text, Buttons buttons, Icon icon, QWidget* owner = nullptr) = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;

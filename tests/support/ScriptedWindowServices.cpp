@@ -17,9 +17,9 @@ void ScriptedWindowServices::setTwipsPerPixel(double x, double y)
 }
 
 WindowServices::Answer ScriptedWindowServices::messageBox(const QString& text, Buttons buttons, Icon icon,
-                                                         const QString& title)
+                                                         QWidget* owner)
 {
-    m_messages.append(Message{text, buttons, icon, title});
+    m_messages.append(Message{text, buttons, icon, owner});
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     switch (buttons) {

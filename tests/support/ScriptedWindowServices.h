@@ -12,7 +12,7 @@ public:
         QString text;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        QString title;
+        QWidget* owner = nullptr;
     };
     struct Dialog {
         bool save = false;
@@ -39,8 +39,7 @@ public:
     void setScreenSize(QSize size) { m_screen = size; }
     void setTwipsPerPixel(double x, double y);
 
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon,
-                      const QString& title = quorvel::programName()) override;
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon, QWidget* owner = nullptr) override;
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override { ++m_beeps; }

@@ -492,7 +492,6 @@ void tst_MainWindow::removeAsksAndSelectsTheNextEntry()
     QCOMPARE(f.services.messages().at(0).text, QStringLiteral("Are you sure you want to remove 'Bravo'?"));
     QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNo);
     QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
-    QCOMPARE(f.services.messages().at(0).title, QStringLiteral("Quorvel"));
     QCOMPARE(f.mainWindow->table().count(), 5);
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
 

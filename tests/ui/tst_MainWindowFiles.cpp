@@ -527,7 +527,6 @@ void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing()
     const ScriptedWindowServices::Message& message = f.services.messages().at(0);
     QCOMPARE(message.buttons, WindowServices::Buttons::Ok);
     QCOMPARE(message.icon, WindowServices::Icon::None);
-    QCOMPARE(message.title, QStringLiteral("Quorvel"));
     QVERIFY2(message.text.startsWith(QStringLiteral("Error occurred while saving.\r\n\r\nReason: ")),
              qPrintable(message.text));
     QVERIFY(message.text.contains(reason));

@@ -30,14 +30,14 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
-        QString title;
+        QWidget* owner;
     };
     QList<Box> boxes;
     QStringList* log = nullptr;
 
-    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon, QWidget* owner) override
     {
-        boxes.append({text, buttons, icon, title});
+        boxes.append({text, buttons, icon, owner});
         if (log)
             log->append(QStringLiteral("box ") + text);
         return Answer::Ok;
@@ -227,7 +227,6 @@ void tst_SearchWindow::searchWalksTheMatchesAndWrapsAround()
     QCOMPARE(host.log, (QStringList{kSearching, "closeStatus", "box End of file."}));
     QCOMPARE(host.recorder.boxes.constLast().buttons, WindowServices::Buttons::Ok);
     QCOMPARE(host.recorder.boxes.constLast().icon, WindowServices::Icon::Warning);
-    QCOMPARE(host.recorder.boxes.constLast().title, QStringLiteral("Quorvel"));
     QVERIFY(search->fromStartBox()->isChecked());
     QCOMPARE(host.currentIndex(), 3);
     QTest::mouseClick(search->searchButton(), Qt::LeftButton);

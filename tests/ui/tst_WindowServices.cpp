@@ -78,7 +78,6 @@ void tst_WindowServices::scriptedServicesAnswerInOrder()
     QCOMPARE(services.messages().at(1).text, QStringLiteral("second"));
     QCOMPARE(services.messages().at(1).buttons, Buttons::YesNoCancel);
     QCOMPARE(services.messages().at(1).icon, Icon::Question);
-    QCOMPARE(services.messages().at(1).title, QStringLiteral("Quorvel"));
     QCOMPARE(services.dialogs().size(), 3);
     QVERIFY(!services.dialogs().at(0).save);
     QVERIFY(services.dialogs().at(1).save);

@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "DocumentCaption.h"
 #include "ProgramIcon.h"
 #include "WindowServices.h"
 

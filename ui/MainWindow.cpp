@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "ClientArea.h"
+#include "DocumentCaption.h"
 #include "EntryEditBox.h"
 #include "EntryListView.h"
 #include "LongLineCheck.h"

@@ -1,3 +1,4 @@
+#include "DocumentCaption.h"
 #include "MainWindow.h"
 #include "QtWindowServices.h"
 

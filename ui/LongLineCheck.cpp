@@ -22,11 +22,11 @@ void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, con
     }
 }
 
-void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& measuringLabel, const QString& text,
                    int innerWidthPixels)
 {
-    Tex.setText(text);
-    Tex.adjustSize();
-    longLineCheck(tooltip, services, text, services.pixelsToTwipsX(Tex.width()),
+    measuringLabel.setText(text);
+    measuringLabel.adjustSize();
+    longLineCheck(tooltip, services, text, services.pixelsToTwipsX(measuringLabel.width()),
                   services.pixelsToTwipsX(innerWidthPixels));
 }

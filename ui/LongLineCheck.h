@@ -19,7 +19,7 @@ inline constexpr double kMaxTipWidthTwips = 5000;
 void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
                    double innerWidthTwips);
 
-// The same, measuring the text with the main window's hidden label Tex (no word wrap, the edit box's
+// The same, measuring the text with the main window's hidden measuring label (no word wrap, the edit box's
 // font), which takes the text and sizes itself to it. The inner width in pixels.
-void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& Tex, const QString& text,
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& measuringLabel, const QString& text,
                    int innerWidthPixels);

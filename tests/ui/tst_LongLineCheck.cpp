@@ -78,13 +78,13 @@ void tst_LongLineCheck::measuredThreshold()
 
     ScriptedWindowServices services;
     LongLineTooltip tip(services);
-    QLabel Tex;
-    Tex.setText(QStringLiteral("Medium entry"));
-    Tex.adjustSize();
-    const int textWidth = Tex.width();
+    QLabel measuringLabel;
+    measuringLabel.setText(QStringLiteral("Medium entry"));
+    measuringLabel.adjustSize();
+    const int textWidth = measuringLabel.width();
 
-    longLineCheck(tip, services, Tex, QStringLiteral("Medium entry"), textWidth + spare);
-    QCOMPARE(Tex.text(), QStringLiteral("Medium entry"));
+    longLineCheck(tip, services, measuringLabel, QStringLiteral("Medium entry"), textWidth + spare);
+    QCOMPARE(measuringLabel.text(), QStringLiteral("Medium entry"));
     QCOMPARE(tip.isVisible(), shown);
     if (shown)
         QCOMPARE(tip.label()->width(), textWidth);
@@ -117,11 +117,11 @@ void tst_LongLineCheck::wideTextWrapsAtTheCap()
 {
     ScriptedWindowServices services;
     LongLineTooltip tip(services);
-    QLabel Tex;
+    QLabel measuringLabel;
     const int oneLine = tip.label()->fontMetrics().height();
 
-    longLineCheck(tip, services, Tex, kLongText, 300);
-    QVERIFY(Tex.width() * 15 > 5000);
+    longLineCheck(tip, services, measuringLabel, kLongText, 300);
+    QVERIFY(measuringLabel.width() * 15 > 5000);
     QVERIFY(tip.isVisible());
     QCOMPARE(tip.text(), kLongText);
     QCOMPARE(tip.label()->width(), 333);
@@ -131,9 +131,9 @@ void tst_LongLineCheck::wideTextWrapsAtTheCap()
     QCOMPARE(tip.height(), tip.label()->height() + 6);
 
     // A text that needs a tooltip but fits under the cap takes one line.
-    longLineCheck(tip, services, Tex, QStringLiteral("Short but wide enough"), 50);
+    longLineCheck(tip, services, measuringLabel, QStringLiteral("Short but wide enough"), 50);
     QVERIFY(tip.isVisible());
-    QCOMPARE(tip.label()->width(), Tex.width());
+    QCOMPARE(tip.label()->width(), measuringLabel.width());
     QCOMPARE(tip.label()->height(), oneLine);
 }
 
@@ -141,19 +141,19 @@ void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
 {
     ScriptedWindowServices services;
     LongLineTooltip tip(services);
-    QLabel Tex;
+    QLabel measuringLabel;
     services.setCursorPos(QPoint(100, 100));
-    longLineCheck(tip, services, Tex, kLongText, 400);
+    longLineCheck(tip, services, measuringLabel, kLongText, 400);
     QCOMPARE(tip.pos(), QPoint(98, 118));
 
     // A resize runs the check again: the tooltip is hidden first, so it comes back at the pointer.
     services.setCursorPos(QPoint(300, 200));
-    longLineCheck(tip, services, Tex, kLongText, 500);
+    longLineCheck(tip, services, measuringLabel, kLongText, 500);
     QVERIFY(tip.isVisible());
     QCOMPARE(tip.pos(), QPoint(298, 218));
 
     // A window wide enough for the text loses the tooltip.
-    longLineCheck(tip, services, Tex, kLongText, Tex.width() + 100);
+    longLineCheck(tip, services, measuringLabel, kLongText, measuringLabel.width() + 100);
     QVERIFY(!tip.isVisible());
     QCOMPARE(tip.text(), QString());
 }

@@ -2,7 +2,6 @@
 #include "CaseFold.h"
 #include "CodePage.h"
 #include "EntryMatcher.h"
-#include "EntryMatching.h"
 #include "WordPattern.h"
 
 #include <QRandomGenerator>
@@ -62,6 +61,33 @@ bool referenceMatches(const QByteArray& text, const QByteArray& pattern)
 {
     return referenceMatch(text.constData(), text.constData() + text.size(), pattern.constData(),
                           pattern.constData() + pattern.size());
+}
+
+// The text as a search prepares it: with match case off, every byte lower-cased on its own.
+QByteArray prepared(const QByteArray& text, bool matchCase)
+{
+    QByteArray out = text;
+    if (!matchCase) {
+        for (char& byte : out)
+            byte = static_cast<char>(CaseFold::standard().lower(static_cast<unsigned char>(byte)));
+    }
+    return out;
+}
+
+// The entry rule on a valid word: the prepared entry equals the prepared word, or the word matches some
+// stretch of it.
+bool referenceEntryMatches(const QByteArray& entry, const QByteArray& word, bool matchCase)
+{
+    const QByteArray preparedEntry = prepared(entry, matchCase);
+    const QByteArray preparedWord = prepared(word, matchCase);
+    return preparedEntry == preparedWord || referenceMatches(preparedEntry, '*' + preparedWord + '*');
+}
+
+// Where the prepared word first occurs in the prepared entry as plain bytes: 1 for the first byte, 0 when
+// it does not occur.
+int referencePosition(const QByteArray& entry, const QByteArray& word, bool matchCase)
+{
+    return int(prepared(entry, matchCase).indexOf(prepared(word, matchCase))) + 1;
 }
 
 } // namespace
@@ -173,23 +199,20 @@ void tst_EntryMatcher::entryRule()
     QFETCH(int, outcome);
     QFETCH(int, position);
 
-    const QByteArray preparedWord = FoldForMatch(word, matchCase);
-    QCOMPARE(preparedWord.size(), word.size());
-    const std::optional<bool> oneCall = EntryMatches(FoldForMatch(entry, matchCase), preparedWord);
+    // The rows pin the reference too: the random words below are checked against it.
+    QCOMPARE(referencePosition(entry, word, matchCase), position);
     const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
-    QCOMPARE(FindWordPosition(entry, preparedWord, matchCase), position);
     if (outcome == Invalid) {
-        QVERIFY(!oneCall.has_value());
         QVERIFY(!matcher.ok());
         QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
         QVERIFY(!matcher.error().description.isEmpty());
         return;
     }
-    QVERIFY(oneCall.has_value());
     QVERIFY2(matcher.ok(), qPrintable(matcher.ok() ? QString() : matcher.error().description));
-    QCOMPARE(matcher.value().preparedWord(), preparedWord);
-    QCOMPARE(*oneCall, outcome == Match);
+    QCOMPARE(referenceEntryMatches(entry, word, matchCase), outcome == Match);
+    QCOMPARE(matcher.value().preparedWord(), prepared(word, matchCase));
     QCOMPARE(matcher.value().matches(entry), outcome == Match);
+    QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(entry)), outcome == Match);
     QCOMPARE(matcher.value().findWordPosition(entry), position);
 }
 
@@ -218,10 +241,12 @@ void tst_EntryMatcher::wholePattern()
     QFETCH(QByteArray, pattern);
     QFETCH(int, outcome);
 
-    const std::optional<bool> answer = MatchesPattern(text, pattern);
-    QCOMPARE(answer.has_value(), outcome != Invalid);
-    if (answer)
-        QCOMPARE(*answer, outcome == Match);
+    const Result<WordPattern> compiled = WordPattern::compile(pattern);
+    QCOMPARE(compiled.ok(), outcome != Invalid);
+    if (!compiled)
+        return;
+    QCOMPARE(compiled.value().matches(text), outcome == Match);
+    QCOMPARE(referenceMatches(text, pattern), outcome == Match);
 }
 
 void tst_EntryMatcher::markOfAFoundEntry_data()
@@ -332,16 +357,14 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
         // The whole rule, both ways of preparing the entry, with and without case.
         for (const bool matchCase : {true, false}) {
             const Result<EntryMatcher> matcher = EntryMatcher::compile(pattern, matchCase);
-            const QByteArray word = FoldForMatch(pattern, matchCase);
             // Folding can turn a range around: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B).
-            QCOMPARE(matcher.ok(), WordPattern::compile(word).ok());
+            QCOMPARE(matcher.ok(), WordPattern::compile(prepared(pattern, matchCase)).ok());
             if (!matcher.ok())
                 continue;
-            const QByteArray entry = FoldForMatch(text, matchCase);
-            const bool expected = entry == word || referenceMatches(entry, '*' + word + '*');
+            const bool expected = referenceEntryMatches(text, pattern, matchCase);
             QCOMPARE(matcher.value().matches(text), expected);
             QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(text)), expected);
-            QCOMPARE(matcher.value().findWordPosition(text), int(entry.indexOf(word)) + 1);
+            QCOMPARE(matcher.value().findWordPosition(text), referencePosition(text, pattern, matchCase));
         }
     }
 }
@@ -372,7 +395,7 @@ void tst_EntryMatcher::hostileWordStaysLinear()
     QVERIFY(matcher.ok());
     QVERIFY(!matcher.value().matches(entry));
     QVERIFY(matcher.value().matches(entry + 'b'));
-    QVERIFY(!MatchesPattern(entry, "*a*a*a*a*a*a*a*a*a*a*a*a*b").value());
+    QVERIFY(!WordPattern::compile("*a*a*a*a*a*a*a*a*a*a*a*a*b").value().matches(entry));
 }
 
 QTEST_APPLESS_MAIN(tst_EntryMatcher)

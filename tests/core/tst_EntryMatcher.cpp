@@ -7,13 +7,62 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <optional>
+
 using namespace quorvel;
 
 namespace {
 
 enum Outcome { NoMatch = 0, Match = 1, Invalid = 2 };
 
-// An independent, plainly backtracking reading of the pattern rules, for comparison on small inputs.
+// The rules read plainly, for comparison on small inputs: what a list names, which words are valid, and a
+// backtracking matcher that tries every cut of the text.
+
+// Whether the body of a list (the bytes between '[' and the first ']') names the byte; nothing when a range
+// in it runs from a higher to a lower code.
+std::optional<bool> referenceListNames(const char* body, const char* close, unsigned char byte)
+{
+    const char* item = body;
+    const bool negated = item < close && *item == '!';
+    if (negated)
+        ++item;
+    // A '-' first (after the '!') or last names itself; any other, between two bytes, makes a range.
+    const char* first = item;
+    bool named = false;
+    while (item < close) {
+        const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
+        if (rangeHere) {
+            const auto low = static_cast<unsigned char>(item[0]);
+            const auto high = static_cast<unsigned char>(item[2]);
+            if (high < low)
+                return std::nullopt;
+            named = named || (byte >= low && byte <= high);
+            item += 3;
+        } else {
+            named = named || byte == static_cast<unsigned char>(*item);
+            ++item;
+        }
+    }
+    return named != negated;
+}
+
+// Whether the rules accept the word: every '[' has a ']' after it, and no list holds a range that runs
+// from a higher to a lower code.
+bool referenceValid(const QByteArray& pattern)
+{
+    const char* end = pattern.constEnd();
+    for (const char* at = pattern.constBegin(); at != end; ++at) {
+        if (*at != '[')
+            continue;
+        const char* close = std::find(at + 1, end, ']');
+        if (close == end || !referenceListNames(at + 1, close, 0))
+            return false;
+        at = close;
+    }
+    return true;
+}
+
+// Whether the whole text matches the whole of a valid pattern.
 bool referenceMatch(const char* text, const char* textEnd, const char* pattern, const char* patternEnd)
 {
     if (pattern == patternEnd)
@@ -31,25 +80,8 @@ bool referenceMatch(const char* text, const char* textEnd, const char* pattern, 
         const char* close = std::find(pattern + 1, patternEnd, ']');
         if (close == pattern + 1)
             return referenceMatch(text, textEnd, close + 1, patternEnd);
-        if (text == textEnd)
-            return false;
-        const auto c = static_cast<unsigned char>(*text);
-        const char* item = pattern + 1;
-        const bool negated = *item == '!';
-        if (negated)
-            ++item;
-        bool named = false;
-        for (const char* first = item; item < close;) {
-            const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
-            if (rangeHere) {
-                named = named || (c >= static_cast<unsigned char>(item[0]) && c <= static_cast<unsigned char>(item[2]));
-                item += 3;
-            } else {
-                named = named || c == static_cast<unsigned char>(*item);
-                ++item;
-            }
-        }
-        return named != negated && referenceMatch(text + 1, textEnd, close + 1, patternEnd);
+        return text != textEnd && referenceListNames(pattern + 1, close, static_cast<unsigned char>(*text)).value() &&
+               referenceMatch(text + 1, textEnd, close + 1, patternEnd);
     }
     if (text == textEnd)
         return false;
@@ -201,6 +233,7 @@ void tst_EntryMatcher::entryRule()
 
     // The rows pin the reference too: the random words below are checked against it.
     QCOMPARE(referencePosition(entry, word, matchCase), position);
+    QCOMPARE(referenceValid(prepared(word, matchCase)), outcome != Invalid);
     const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
     if (outcome == Invalid) {
         QVERIFY(!matcher.ok());
@@ -241,6 +274,7 @@ void tst_EntryMatcher::wholePattern()
     QFETCH(QByteArray, pattern);
     QFETCH(int, outcome);
 
+    QCOMPARE(referenceValid(pattern), outcome != Invalid);
     const Result<WordPattern> compiled = WordPattern::compile(pattern);
     QCOMPARE(compiled.ok(), outcome != Invalid);
     if (!compiled)
@@ -318,9 +352,15 @@ void tst_EntryMatcher::foldingFollowsTheCodePage()
 
 void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
 {
-    // Small alphabets make stars, lists and ranges collide often.
+    // Small alphabets make stars, lists and ranges collide often. Whole lists are put in as pieces of their
+    // own, since bytes drawn one by one rarely make a range: over these bytes a list's range often runs
+    // from high to low, or only does so after folding (a-Z turns into a-z, A-[ into a-[).
     static constexpr char kWordAlphabet[] = "abA*?#[]!-";
-    static constexpr char kTextAlphabet[] = "abAB1-*!";
+    static constexpr char kListAlphabet[] = "abAZ[-!";
+    static constexpr char kTextAlphabet[] = "abAB1-*![Z";
+    constexpr int kMaxWordPieces = 4;
+    constexpr int kMaxListBytes = 4;
+    constexpr int kMaxTextBytes = 8;
     QRandomGenerator random(20261222);
     const auto randomText = [&random](const char* alphabet, int alphabetSize, int maxLength) {
         QByteArray text;
@@ -329,38 +369,53 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
             text.append(alphabet[random.bounded(alphabetSize)]);
         return text;
     };
+    const auto randomWord = [&]() {
+        QByteArray word;
+        const int pieces = random.bounded(kMaxWordPieces + 1);
+        for (int i = 0; i < pieces; ++i) {
+            if (random.bounded(2) == 0)
+                word += randomText(kWordAlphabet, sizeof kWordAlphabet - 1, 2);
+            else
+                word += '[' + randomText(kListAlphabet, sizeof kListAlphabet - 1, kMaxListBytes) + ']';
+        }
+        return word;
+    };
     for (int round = 0; round < 20000; ++round) {
-        const QByteArray pattern = randomText(kWordAlphabet, sizeof kWordAlphabet - 1, 7);
-        const QByteArray text = randomText(kTextAlphabet, sizeof kTextAlphabet - 1, 8);
+        const QByteArray pattern = randomWord();
+        const QByteArray text = randomText(kTextAlphabet, sizeof kTextAlphabet - 1, kMaxTextBytes);
+        const QByteArray where =
+            QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text)).toUtf8();
         const Result<WordPattern> compiled = WordPattern::compile(pattern);
-        if (!compiled)
-            continue;
-        if (compiled.value().matches(text) != referenceMatches(text, pattern))
-            QFAIL(qPrintable(
-                QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
-        const QByteArray around = '*' + pattern + '*';
-        QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
-        // The stretch to mark: matched by the pattern, none starting further left, none shorter at its start.
-        const auto matchesAt = [&](qsizetype start, qsizetype length) {
-            return referenceMatches(text.mid(start, length), pattern);
-        };
-        if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
-            QVERIFY(matchesAt(stretch->start, stretch->length));
-            for (qsizetype start = 0; start <= stretch->start; ++start)
-                for (qsizetype length = 0; start + length <= text.size(); ++length)
-                    if (start < stretch->start || length < stretch->length)
-                        QVERIFY(!matchesAt(start, length));
-        } else {
-            QVERIFY(!referenceMatches(text, around));
+        QVERIFY2(compiled.ok() == referenceValid(pattern), where.constData());
+        if (compiled) {
+            QVERIFY2(compiled.value().matches(text) == referenceMatches(text, pattern), where.constData());
+            const QByteArray around = '*' + pattern + '*';
+            QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
+            // The stretch to mark: matched by the pattern, none starting further left, none shorter at its
+            // start.
+            const auto matchesAt = [&](qsizetype start, qsizetype length) {
+                return referenceMatches(text.mid(start, length), pattern);
+            };
+            if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
+                QVERIFY(matchesAt(stretch->start, stretch->length));
+                for (qsizetype start = 0; start <= stretch->start; ++start)
+                    for (qsizetype length = 0; start + length <= text.size(); ++length)
+                        if (start < stretch->start || length < stretch->length)
+                            QVERIFY(!matchesAt(start, length));
+            } else {
+                QVERIFY(!referenceMatches(text, around));
+            }
         }
 
-        // The whole rule, both ways of preparing the entry, with and without case.
+        // The whole rule, both ways of preparing the entry, with and without case. Folding can turn a range
+        // around, either way: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B), [a-A] becomes [a-a].
         for (const bool matchCase : {true, false}) {
             const Result<EntryMatcher> matcher = EntryMatcher::compile(pattern, matchCase);
-            // Folding can turn a range around: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B).
-            QCOMPARE(matcher.ok(), WordPattern::compile(prepared(pattern, matchCase)).ok());
-            if (!matcher.ok())
+            QVERIFY2(matcher.ok() == referenceValid(prepared(pattern, matchCase)), where.constData());
+            if (!matcher) {
+                QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
                 continue;
+            }
             const bool expected = referenceEntryMatches(text, pattern, matchCase);
             QCOMPARE(matcher.value().matches(text), expected);
             QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(text)), expected);

@@ -170,7 +170,19 @@ void tst_EntryMatcher::entryRule_data()
     QTest::newRow("[!a], another") << QByteArray("[!a]") << QByteArray("aab") << false << int(Match) << 0;
     QTest::newRow("[!], any char") << QByteArray("[!]") << QByteArray("q") << false << int(Match) << 0;
     QTest::newRow("hyphen first") << QByteArray("[-a]") << QByteArray("x-y") << false << int(Match) << 0;
+    QTest::newRow("hyphen first, no range up to a")
+        << QByteArray("[-a]") << QByteArray("0") << false << int(NoMatch) << 0;
+    // [--0] names '-' and '0': read as the range '-' to '0' it would take the '.' and '/' between them.
+    QTest::newRow("[--0], the hyphen") << QByteArray("[--0]") << QByteArray("-") << false << int(Match) << 0;
+    QTest::newRow("[--0], the 0") << QByteArray("[--0]") << QByteArray("0") << false << int(Match) << 0;
+    QTest::newRow("[--0], no range from the hyphen")
+        << QByteArray("[--0]") << QByteArray("./") << false << int(NoMatch) << 0;
     QTest::newRow("hyphen first, after !") << QByteArray("[!-]") << QByteArray("-") << false << int(NoMatch) << 0;
+    QTest::newRow("[!-a], only - and a") << QByteArray("[!-a]") << QByteArray("-a") << false << int(NoMatch) << 0;
+    QTest::newRow("[!-a], another") << QByteArray("[!-a]") << QByteArray("-ab") << false << int(Match) << 0;
+    QTest::newRow("[!--0], no range after !") << QByteArray("[!--0]") << QByteArray(".") << false << int(Match) << 0;
+    QTest::newRow("[!--0], only - and 0") << QByteArray("[!--0]") << QByteArray("-0") << false << int(NoMatch) << 0;
+    QTest::newRow("hyphen ending a range") << QByteArray("[+--]") << QByteArray(",") << false << int(Match) << 0;
     QTest::newRow("hyphen last") << QByteArray("[a-]") << QByteArray("-") << false << int(Match) << 0;
     QTest::newRow("hyphen last, no range") << QByteArray("[a-]") << QByteArray("b") << false << int(NoMatch) << 0;
     QTest::newRow("range then char") << QByteArray("[0-3x]") << QByteArray("x") << false << int(Match) << 0;

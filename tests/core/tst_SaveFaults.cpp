@@ -1,6 +1,7 @@
 // Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
 // file beside it, and a reason that reads well after "Reason: ".
 
+#include "AtomicWriteSeam.h"
 #include "OffsetTables.h"
 #include "TableFile.h"
 #include "TextFiles.h"
@@ -295,8 +296,8 @@ void tst_SaveFaults::failureBeforeReplacement()
     prepareEarlierFile(folder);
     const QByteArray newBytes = writeTextFile(tableOfBytes(5000));
     bool ran = false;
-    SaveHooks hooks;
-    hooks.beforeReplace = [&]() -> Failure {
+    AtomicWriteFaults faults;
+    faults.beforeReplace = [&]() -> Failure {
         ran = true;
         // Every byte is in the temporary file: an open file in the target's folder other than the target
         // (on Linux it may have no name yet).
@@ -307,7 +308,7 @@ void tst_SaveFaults::failureBeforeReplacement()
                 QStringLiteral("the temporary file holds %1 of %2 bytes").arg(temporary.size()).arg(newBytes.size())};
         return Error{ErrorCode::IoError, QStringLiteral("cannot replace \"%1\" (injected failure)").arg(m_target)};
     };
-    const Failure failure = writeFileAtomically(m_target, newBytes, hooks);
+    const Failure failure = writeFileAtomically(m_target, newBytes, faults);
     QVERIFY(ran);
     QVERIFY(failure);
     verifyReason(*failure, ErrorCode::IoError, QStringLiteral("injected failure"));

@@ -33,7 +33,11 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
         return fileError(file, QStringLiteral("cannot create"), errno);
     for (qsizetype written = 0; written < bytes.size();) {
         errno = 0;
-        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
+        const char* rest = bytes.data() + written;
+        const qint64 restSize = bytes.size() - written;
+        const qint64 step = faults.writeStep ? faults.writeStep(file, rest, restSize) : file.write(rest, restSize);
+        // A write that takes nothing, even without an error, would take nothing again: asking once more
+        // would never end.
         if (step <= 0) {
             Error error = fileError(file, QStringLiteral("cannot write"), errno);
             file.cancelWriting();

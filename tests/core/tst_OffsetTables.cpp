@@ -76,6 +76,11 @@ void tst_OffsetTables::recognition_data()
                                        << FileKind::Unknown;
     QTest::newRow("falling third cell") << bytes({0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 'A', 0, 'B', 0}) << false << false
                                         << FileKind::Unknown;
+    // The first three cells must rise strictly: every entry the writers lay out takes at least its NUL.
+    QTest::newRow("equal third cell") << bytes({0x06, 0x00, 0x08, 0x00, 0x08, 0x00, 'A', 0, 'B', 0}) << false << false
+                                      << FileKind::Unknown;
+    QTest::newRow("equal third cell 32-bit")
+        << bytes({0x0C, 0, 0, 0, 0x0E, 0, 0, 0, 0x0E, 0, 0, 0, 'A', 0, 'B', 0}) << false << false << FileKind::Unknown;
     QTest::newRow("last cell beyond the end") << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x40, 0x00, 'A', 0, 'B', 0})
                                               << false << false << FileKind::Unknown;
     QTest::newRow("too little string area")

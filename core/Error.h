@@ -8,32 +8,30 @@
 
 namespace quorvel {
 
-// Numbers of the failures the file procedures can report. Where one fits, the number is the classic BASIC
-// run-time error number of the same failure (6 overflow, 9 subscript out of range, 53 file not found, ...).
+// The kinds of failure the file procedures and the search can report.
 enum class ErrorCode {
-    Overflow = 6,
-    IndexOutOfRange = 9,
-    TooManyEntries = 7, // more entries than the list holds
-    InvalidPath = 52,
-    FileNotFound = 53,
-    IoError = 57,
-    BadLength = 59,
-    DiskFull = 61,
-    ReadPastEnd = 62,
-    BadPosition = 63,
-    AccessDenied = 70,
-    InvalidPattern = 93, // a search word that breaks the wildcard rules
-    PathNotFound = 76,
-    FileTooLarge = 1001, // larger than the editor opens
+    Overflow,        // a file or table larger than its layout's offsets reach
+    IndexOutOfRange, // more entries than a layout's table of offsets holds
+    TooManyEntries,  // more entries than the list holds
+    InvalidPath,
+    FileNotFound,
+    IoError,
+    BadLength,
+    DiskFull,
+    ReadPastEnd,
+    BadPosition,
+    AccessDenied,
+    InvalidPattern, // a search word that breaks the wildcard rules
+    PathNotFound,
+    FileTooLarge, // larger than the editor opens
 };
 
-// A failure as a value: a number and a description that reads well after "Reason: " (no final full stop,
+// A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,
 // the message adds it).
 struct Error {
     ErrorCode code;
     QString description;
 
-    int number() const { return static_cast<int>(code); }
     friend bool operator==(const Error&, const Error&) = default;
 };
 

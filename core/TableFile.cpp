@@ -1,55 +1,15 @@
 #include "TableFile.h"
 
+#include "FileError.h"
 #include "OffsetTables.h"
 #include "TextFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
 
 namespace quorvel {
 namespace {
-
-// osError: errno right after the failing call. Qt reports most failures to open as a plain OpenError, so the
-// system's number tells access, a missing folder and a full disk apart.
-Error fileError(const QFileDevice& file, const QString& action, int osError = 0)
-{
-    ErrorCode code = ErrorCode::IoError;
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        code = ErrorCode::AccessDenied;
-        break;
-    case QFileDevice::ResourceError:
-        code = ErrorCode::DiskFull;
-        break;
-    default:
-        switch (osError) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            code = ErrorCode::AccessDenied;
-            break;
-        case ENOENT:
-        case ENOTDIR:
-            code = ErrorCode::PathNotFound;
-            break;
-        case ENOSPC:
-        case EDQUOT:
-            code = ErrorCode::DiskFull;
-            break;
-        default:
-            break;
-        }
-    }
-    QString reason = file.errorString();
-    if ((reason.isEmpty() || reason == QLatin1StringView("Unknown error")) && osError != 0)
-        reason = QString::fromLocal8Bit(std::strerror(osError));
-    return Error{code, QStringLiteral("%1 \"%2\" (%3)").arg(action, file.fileName(), reason)};
-}
 
 QString openLimitText()
 {
@@ -154,44 +114,6 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
         break;
     }
     return writeTextFile(table);
-}
-
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const SaveHooks& hooks)
-{
-    if (path.isEmpty())
-        return Error{ErrorCode::InvalidPath, QStringLiteral("no file name was given")};
-    if (QFileInfo(path).isDir())
-        return Error{ErrorCode::InvalidPath, QStringLiteral("\"%1\" is a folder, not a file").arg(path)};
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return Error{ErrorCode::PathNotFound,
-                     QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath())};
-    QSaveFile file(path);
-    // Unbuffered, so a device that takes only part of a write reports why it refused the rest: a buffered
-    // write that falls short carries no reason.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fileError(file, QStringLiteral("cannot create"), errno);
-    for (qsizetype written = 0; written < bytes.size();) {
-        errno = 0;
-        const qint64 step = file.write(bytes.data() + written, bytes.size() - written);
-        if (step <= 0) {
-            Error error = fileError(file, QStringLiteral("cannot write"), errno);
-            file.cancelWriting();
-            return error;
-        }
-        written += step;
-    }
-    if (hooks.beforeReplace) {
-        if (Failure injected = hooks.beforeReplace()) {
-            file.cancelWriting();
-            return injected;
-        }
-    }
-    errno = 0;
-    if (!file.commit())
-        return fileError(file, QStringLiteral("cannot replace"), errno);
-    return std::nullopt;
 }
 
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicWrite.h"
 #include "Error.h"
 #include "FileKind.h"
 #include "StringTable.h"
@@ -8,7 +9,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -52,18 +52,7 @@ std::optional<SaveFormat> saveFormatForPath(const QString& path);
 // The bytes of the table in the given layout, or the layout's limit it breaks.
 Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 
-// A failure a test injects into writeFileAtomically; the default injects none.
-struct SaveHooks {
-    // Runs once every byte has reached the temporary file, just before it replaces the target; an Error it
-    // returns fails the save at that point, as a failing replacement would.
-    std::function<Failure()> beforeReplace;
-};
-
-// Writes bytes to path through a temporary file beside it, renamed over the target only when the whole
-// write succeeded: on any failure the earlier file stays byte for byte and no temporary file is left.
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const SaveHooks& hooks = {});
-
-// writeTable and writeFileAtomically.
+// writeTable and writeFileAtomically (AtomicWrite.h).
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table);
 
 } // namespace quorvel

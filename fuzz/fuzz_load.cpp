@@ -1,5 +1,6 @@
-// Recognition and load of arbitrary bytes. Every reader runs on every input, whatever recognition decides,
-// and each is compared with a plain reference reader written from the file layouts alone.
+// Recognition and load of arbitrary bytes. Recognition is compared with plain reference tests written from
+// the layouts' rules; every reader runs on every input, whatever recognition decides, and each is compared
+// with a plain reference reader written from the file layouts alone.
 
 #include "FuzzCheck.h"
 
@@ -28,19 +29,60 @@ std::string cutAtNul(std::string text)
     return text;
 }
 
+// The signed little-endian offset of the given width at byte pos; bytes past the end of the file read as zero.
+long long referenceCell(const std::string& file, long long pos, int width)
+{
+    std::uint32_t raw = 0;
+    for (int i = 0; i < width; ++i) {
+        if (pos + i < static_cast<long long>(file.size()))
+            raw |= std::uint32_t(static_cast<unsigned char>(file[std::size_t(pos + i)])) << (8 * i);
+    }
+    return width == 2 ? static_cast<long long>(static_cast<std::int16_t>(raw))
+                      : static_cast<long long>(static_cast<std::int32_t>(raw));
+}
+
+// The recognition test of an offset-table layout, from its rules: the first offset lies within the file,
+// past a whole cell; the text after it has a byte for every entry but one; each cell at byte W and 2W that
+// begins before the first offset lies within the file and above the cell before it; and the W bytes right
+// before the first offset, read as one, are an offset within the file.
+bool referenceIsOffsetTable(const std::string& file, int width)
+{
+    const long long length = static_cast<long long>(file.size());
+    const long long first = referenceCell(file, 0, width);
+    if (first < width || first > length || first / width - 1 > length - first)
+        return false;
+    long long previous = first;
+    for (long long pos = width; pos <= 2 * width && pos < first; pos += width) {
+        const long long offset = referenceCell(file, pos, width);
+        if (offset <= previous || offset > length)
+            return false;
+        previous = offset;
+    }
+    return referenceCell(file, first - width, width) <= length;
+}
+
+bool referenceIsNulSeparated(const std::string& file)
+{
+    return file.size() >= std::size_t(kNulTestBytes) && file.find('\0') < std::size_t(kNulTestBytes);
+}
+
+// The kind of the first test that says yes, in the order the editor tries them.
+FileKind referenceKind(const std::string& file)
+{
+    if (referenceIsOffsetTable(file, 2))
+        return FileKind::IngameStrings;
+    if (referenceIsOffsetTable(file, 4))
+        return FileKind::AdvIngameStrings;
+    if (referenceIsNulSeparated(file))
+        return FileKind::Binary;
+    return FileKind::Unknown;
+}
+
 // The reference readers: std::nullopt where the real reader must fail.
 std::optional<Entries> referenceOffsetTable(const std::string& file, int width, long maxEntries, long long maxBytes)
 {
     const long long length = static_cast<long long>(file.size());
-    auto cell = [&](long long pos) {
-        std::uint32_t raw = 0;
-        for (int i = 0; i < width; ++i) {
-            if (pos + i < length)
-                raw |= std::uint32_t(static_cast<unsigned char>(file[std::size_t(pos + i)])) << (8 * i);
-        }
-        return width == 2 ? static_cast<long long>(static_cast<std::int16_t>(raw))
-                          : static_cast<long long>(static_cast<std::int32_t>(raw));
-    };
+    const auto cell = [&](long long pos) { return referenceCell(file, pos, width); };
     const long long first = cell(0);
     if (first < width || first > length)
         return std::nullopt;
@@ -133,16 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::string file(reinterpret_cast<const char*>(data), size);
 
-    // Recognition: the first test that says yes decides, in the fixed order.
+    // Recognition: each test as the layout's rules say, and the first that says yes decides, in the fixed
+    // order.
+    FUZZ_CHECK(isIngameStrings(bytes) == referenceIsOffsetTable(file, 2));
+    FUZZ_CHECK(isAdvIngameStrings(bytes) == referenceIsOffsetTable(file, 4));
+    FUZZ_CHECK(isNulSeparated(bytes) == referenceIsNulSeparated(file));
     const FileKind kind = recognize(bytes);
-    FileKind expectedKind = FileKind::Unknown;
-    if (isIngameStrings(bytes))
-        expectedKind = FileKind::IngameStrings;
-    else if (isAdvIngameStrings(bytes))
-        expectedKind = FileKind::AdvIngameStrings;
-    else if (isNulSeparated(bytes))
-        expectedKind = FileKind::Binary;
-    FUZZ_CHECK(kind == expectedKind);
+    FUZZ_CHECK(kind == referenceKind(file));
 
     for (FileKind each : {FileKind::IngameStrings, FileKind::AdvIngameStrings, FileKind::Binary, FileKind::Unknown})
         checkReader(each, bytes, file);

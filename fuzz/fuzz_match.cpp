@@ -9,7 +9,6 @@
 
 #include "CaseFold.h"
 #include "EntryMatcher.h"
-#include "EntryMatching.h"
 #include "WordPattern.h"
 
 #include <bitset>
@@ -155,16 +154,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string preparedWord = fold(word, matchCase);
     const bool valid = parse(preparedWord).has_value();
     FUZZ_CHECK(matcher.ok() == valid);
-    FUZZ_CHECK(MatchesPattern(view(entry), view(preparedWord)).has_value() == valid);
+    // The prepared word searched for again, matching case, over prepared entries: a word is prepared once.
+    const Result<EntryMatcher> overPrepared = EntryMatcher::compile(view(preparedWord), true);
+    FUZZ_CHECK(overPrepared.ok() == valid);
     if (!matcher) {
-        FUZZ_CHECK(!EntryMatches(view(fold(entry, matchCase)), view(preparedWord)).has_value());
         FUZZ_CHECK(matcher.error().code == ErrorCode::InvalidPattern);
         FUZZ_CHECK(!matcher.error().description.isEmpty());
         return 0;
     }
     const EntryMatcher& m = matcher.value();
     FUZZ_CHECK(fromView(m.preparedWord()) == preparedWord);
-    FUZZ_CHECK(fromView(FoldForMatch(view(word), matchCase)) == preparedWord);
+    FUZZ_CHECK(fromView(m.prepare(view(word))) == preparedWord);
 
     // Every way of asking gives the same answer.
     const QByteArray preparedEntry = m.prepare(view(entry));
@@ -174,10 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reused == preparedEntry);
     const bool matches = m.matches(view(entry));
     FUZZ_CHECK(m.matchesPrepared(preparedEntry) == matches);
-    FUZZ_CHECK(EntryMatches(preparedEntry, view(preparedWord)) == std::optional<bool>(matches));
+    FUZZ_CHECK(overPrepared.value().matches(preparedEntry) == matches);
 
     const int position = m.findWordPosition(view(entry));
-    FUZZ_CHECK(FindWordPosition(view(entry), view(preparedWord), matchCase) == position);
+    FUZZ_CHECK(overPrepared.value().findWordPosition(preparedEntry) == position);
     const std::size_t plain = fold(entry, matchCase).find(preparedWord);
     FUZZ_CHECK(position == (plain == std::string::npos ? 0 : int(plain) + 1));
 
@@ -193,9 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool expected =
         e == w || referenceMatches(e, w + "*") || referenceMatches(e, "*" + w) || referenceMatches(e, "*" + w + "*");
     FUZZ_CHECK(matches == expected);
-    FUZZ_CHECK(MatchesPattern(view(e), view(w)) == std::optional<bool>(referenceMatches(e, w)));
 
-    // The pattern compiled on its own, reading the text through the fold.
+    // The pattern compiled on its own, over the prepared entry and reading the entry through the fold.
+    const Result<WordPattern> preparedPattern = WordPattern::compile(view(w));
+    FUZZ_CHECK(preparedPattern.ok());
+    FUZZ_CHECK(preparedPattern.value().matches(view(e)) == referenceMatches(e, w));
     const Result<WordPattern> pattern = WordPattern::compile(view(w), matchCase ? nullptr : &CaseFold::standard());
     FUZZ_CHECK(pattern.ok());
     FUZZ_CHECK(pattern.value().matches(view(entry)) == referenceMatches(e, w));

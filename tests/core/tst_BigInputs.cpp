@@ -43,7 +43,7 @@ struct Outcome {
     bool loaded = false;
     FileKind kind = FileKind::Unknown;
     int entries = 0;
-    int errorCode = 0;
+    ErrorCode errorCode{}; // when finished, not loaded
     QString description;
     qint64 peakRssKiB = 0;
 };
@@ -62,12 +62,14 @@ Outcome loadInChild(const QString& path)
             setrlimit(RLIMIT_AS, &ceiling);
         }
         const Result<LoadedTable> loaded = loadFile(path);
+        // The child is a copy of this program: the kind and the error code pass as their enumerators' values.
         QByteArray report;
         if (loaded)
             report = "ok " + QByteArray::number(int(loaded.value().kind)) + ' ' +
                      QByteArray::number(loaded.value().table.count());
         else
-            report = "error " + QByteArray::number(loaded.error().number()) + ' ' + loaded.error().description.toUtf8();
+            report =
+                "error " + QByteArray::number(int(loaded.error().code)) + ' ' + loaded.error().description.toUtf8();
         for (qsizetype sent = 0; sent < report.size();) {
             const ssize_t step = write(channel[1], report.constData() + sent, size_t(report.size() - sent));
             if (step <= 0)
@@ -95,7 +97,7 @@ Outcome loadInChild(const QString& path)
         outcome.kind = FileKind(words[1].toInt());
         outcome.entries = words[2].toInt();
     } else if (outcome.finished && words.size() >= 3) {
-        outcome.errorCode = words[1].toInt();
+        outcome.errorCode = ErrorCode(words[1].toInt());
         outcome.description = QString::fromUtf8(report.mid(words[0].size() + words[1].size() + 2));
     }
     return outcome;
@@ -245,7 +247,7 @@ void tst_BigInputs::bigInputs()
         QCOMPARE(outcome.kind, kind);
         QCOMPARE(outcome.entries, entries);
     } else {
-        QCOMPARE(outcome.errorCode, int(code));
+        QCOMPARE(outcome.errorCode, code);
         QVERIFY2(outcome.description.contains(reason), qPrintable(outcome.description));
     }
 }
@@ -259,7 +261,7 @@ void tst_BigInputs::endlessDevice()
     qInfo("/dev/zero: %s, peak RSS %lld MiB", qPrintable(outcome.description), outcome.peakRssKiB / 1024);
     QVERIFY(outcome.finished);
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.errorCode, int(ErrorCode::FileTooLarge));
+    QCOMPARE(outcome.errorCode, ErrorCode::FileTooLarge);
 }
 
 QTEST_GUILESS_MAIN(tst_BigInputs)

@@ -2,11 +2,12 @@
 #include "CaseFold.h"
 #include "CodePage.h"
 #include "EntryMatcher.h"
-#include "EntryMatching.h"
 #include "WordPattern.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <optional>
 
 using namespace quorvel;
 
@@ -14,7 +15,54 @@ namespace {
 
 enum Outcome { NoMatch = 0, Match = 1, Invalid = 2 };
 
-// An independent, plainly backtracking reading of the pattern rules, for comparison on small inputs.
+// The rules read plainly, for comparison on small inputs: what a list names, which words are valid, and a
+// backtracking matcher that tries every cut of the text.
+
+// Whether the body of a list (the bytes between '[' and the first ']') names the byte; nothing when a range
+// in it runs from a higher to a lower code.
+std::optional<bool> referenceListNames(const char* body, const char* close, unsigned char byte)
+{
+    const char* item = body;
+    const bool negated = item < close && *item == '!';
+    if (negated)
+        ++item;
+    // A '-' first (after the '!') or last names itself; any other, between two bytes, makes a range.
+    const char* first = item;
+    bool named = false;
+    while (item < close) {
+        const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
+        if (rangeHere) {
+            const auto low = static_cast<unsigned char>(item[0]);
+            const auto high = static_cast<unsigned char>(item[2]);
+            if (high < low)
+                return std::nullopt;
+            named = named || (byte >= low && byte <= high);
+            item += 3;
+        } else {
+            named = named || byte == static_cast<unsigned char>(*item);
+            ++item;
+        }
+    }
+    return named != negated;
+}
+
+// Whether the rules accept the word: every '[' has a ']' after it, and no list holds a range that runs
+// from a higher to a lower code.
+bool referenceValid(const QByteArray& pattern)
+{
+    const char* end = pattern.constEnd();
+    for (const char* at = pattern.constBegin(); at != end; ++at) {
+        if (*at != '[')
+            continue;
+        const char* close = std::find(at + 1, end, ']');
+        if (close == end || !referenceListNames(at + 1, close, 0))
+            return false;
+        at = close;
+    }
+    return true;
+}
+
+// Whether the whole text matches the whole of a valid pattern.
 bool referenceMatch(const char* text, const char* textEnd, const char* pattern, const char* patternEnd)
 {
     if (pattern == patternEnd)
@@ -32,25 +80,8 @@ bool referenceMatch(const char* text, const char* textEnd, const char* pattern, 
         const char* close = std::find(pattern + 1, patternEnd, ']');
         if (close == pattern + 1)
             return referenceMatch(text, textEnd, close + 1, patternEnd);
-        if (text == textEnd)
-            return false;
-        const auto c = static_cast<unsigned char>(*text);
-        const char* item = pattern + 1;
-        const bool negated = *item == '!';
-        if (negated)
-            ++item;
-        bool named = false;
-        for (const char* first = item; item < close;) {
-            const bool rangeHere = item + 2 < close && item[1] == '-' && !(item == first && *item == '-');
-            if (rangeHere) {
-                named = named || (c >= static_cast<unsigned char>(item[0]) && c <= static_cast<unsigned char>(item[2]));
-                item += 3;
-            } else {
-                named = named || c == static_cast<unsigned char>(*item);
-                ++item;
-            }
-        }
-        return named != negated && referenceMatch(text + 1, textEnd, close + 1, patternEnd);
+        return text != textEnd && referenceListNames(pattern + 1, close, static_cast<unsigned char>(*text)).value() &&
+               referenceMatch(text + 1, textEnd, close + 1, patternEnd);
     }
     if (text == textEnd)
         return false;
@@ -62,6 +93,33 @@ bool referenceMatches(const QByteArray& text, const QByteArray& pattern)
 {
     return referenceMatch(text.constData(), text.constData() + text.size(), pattern.constData(),
                           pattern.constData() + pattern.size());
+}
+
+// The text as a search prepares it: with match case off, every byte lower-cased on its own.
+QByteArray prepared(const QByteArray& text, bool matchCase)
+{
+    QByteArray out = text;
+    if (!matchCase) {
+        for (char& byte : out)
+            byte = static_cast<char>(CaseFold::standard().lower(static_cast<unsigned char>(byte)));
+    }
+    return out;
+}
+
+// The entry rule on a valid word: the prepared entry equals the prepared word, or the word matches some
+// stretch of it.
+bool referenceEntryMatches(const QByteArray& entry, const QByteArray& word, bool matchCase)
+{
+    const QByteArray preparedEntry = prepared(entry, matchCase);
+    const QByteArray preparedWord = prepared(word, matchCase);
+    return preparedEntry == preparedWord || referenceMatches(preparedEntry, '*' + preparedWord + '*');
+}
+
+// Where the prepared word first occurs in the prepared entry as plain bytes: 1 for the first byte, 0 when
+// it does not occur.
+int referencePosition(const QByteArray& entry, const QByteArray& word, bool matchCase)
+{
+    return int(prepared(entry, matchCase).indexOf(prepared(word, matchCase))) + 1;
 }
 
 } // namespace
@@ -112,7 +170,19 @@ void tst_EntryMatcher::entryRule_data()
     QTest::newRow("[!a], another") << QByteArray("[!a]") << QByteArray("aab") << false << int(Match) << 0;
     QTest::newRow("[!], any char") << QByteArray("[!]") << QByteArray("q") << false << int(Match) << 0;
     QTest::newRow("hyphen first") << QByteArray("[-a]") << QByteArray("x-y") << false << int(Match) << 0;
+    QTest::newRow("hyphen first, no range up to a")
+        << QByteArray("[-a]") << QByteArray("0") << false << int(NoMatch) << 0;
+    // [--0] names '-' and '0': read as the range '-' to '0' it would take the '.' and '/' between them.
+    QTest::newRow("[--0], the hyphen") << QByteArray("[--0]") << QByteArray("-") << false << int(Match) << 0;
+    QTest::newRow("[--0], the 0") << QByteArray("[--0]") << QByteArray("0") << false << int(Match) << 0;
+    QTest::newRow("[--0], no range from the hyphen")
+        << QByteArray("[--0]") << QByteArray("./") << false << int(NoMatch) << 0;
     QTest::newRow("hyphen first, after !") << QByteArray("[!-]") << QByteArray("-") << false << int(NoMatch) << 0;
+    QTest::newRow("[!-a], only - and a") << QByteArray("[!-a]") << QByteArray("-a") << false << int(NoMatch) << 0;
+    QTest::newRow("[!-a], another") << QByteArray("[!-a]") << QByteArray("-ab") << false << int(Match) << 0;
+    QTest::newRow("[!--0], no range after !") << QByteArray("[!--0]") << QByteArray(".") << false << int(Match) << 0;
+    QTest::newRow("[!--0], only - and 0") << QByteArray("[!--0]") << QByteArray("-0") << false << int(NoMatch) << 0;
+    QTest::newRow("hyphen ending a range") << QByteArray("[+--]") << QByteArray(",") << false << int(Match) << 0;
     QTest::newRow("hyphen last") << QByteArray("[a-]") << QByteArray("-") << false << int(Match) << 0;
     QTest::newRow("hyphen last, no range") << QByteArray("[a-]") << QByteArray("b") << false << int(NoMatch) << 0;
     QTest::newRow("range then char") << QByteArray("[0-3x]") << QByteArray("x") << false << int(Match) << 0;
@@ -173,23 +243,21 @@ void tst_EntryMatcher::entryRule()
     QFETCH(int, outcome);
     QFETCH(int, position);
 
-    const QByteArray preparedWord = FoldForMatch(word, matchCase);
-    QCOMPARE(preparedWord.size(), word.size());
-    const std::optional<bool> oneCall = EntryMatches(FoldForMatch(entry, matchCase), preparedWord);
+    // The rows pin the reference too: the random words below are checked against it.
+    QCOMPARE(referencePosition(entry, word, matchCase), position);
+    QCOMPARE(referenceValid(prepared(word, matchCase)), outcome != Invalid);
     const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
-    QCOMPARE(FindWordPosition(entry, preparedWord, matchCase), position);
     if (outcome == Invalid) {
-        QVERIFY(!oneCall.has_value());
         QVERIFY(!matcher.ok());
         QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
         QVERIFY(!matcher.error().description.isEmpty());
         return;
     }
-    QVERIFY(oneCall.has_value());
     QVERIFY2(matcher.ok(), qPrintable(matcher.ok() ? QString() : matcher.error().description));
-    QCOMPARE(matcher.value().preparedWord(), preparedWord);
-    QCOMPARE(*oneCall, outcome == Match);
+    QCOMPARE(referenceEntryMatches(entry, word, matchCase), outcome == Match);
+    QCOMPARE(matcher.value().preparedWord(), prepared(word, matchCase));
     QCOMPARE(matcher.value().matches(entry), outcome == Match);
+    QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(entry)), outcome == Match);
     QCOMPARE(matcher.value().findWordPosition(entry), position);
 }
 
@@ -218,10 +286,13 @@ void tst_EntryMatcher::wholePattern()
     QFETCH(QByteArray, pattern);
     QFETCH(int, outcome);
 
-    const std::optional<bool> answer = MatchesPattern(text, pattern);
-    QCOMPARE(answer.has_value(), outcome != Invalid);
-    if (answer)
-        QCOMPARE(*answer, outcome == Match);
+    QCOMPARE(referenceValid(pattern), outcome != Invalid);
+    const Result<WordPattern> compiled = WordPattern::compile(pattern);
+    QCOMPARE(compiled.ok(), outcome != Invalid);
+    if (!compiled)
+        return;
+    QCOMPARE(compiled.value().matches(text), outcome == Match);
+    QCOMPARE(referenceMatches(text, pattern), outcome == Match);
 }
 
 void tst_EntryMatcher::markOfAFoundEntry_data()
@@ -293,9 +364,15 @@ void tst_EntryMatcher::foldingFollowsTheCodePage()
 
 void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
 {
-    // Small alphabets make stars, lists and ranges collide often.
+    // Small alphabets make stars, lists and ranges collide often. Whole lists are put in as pieces of their
+    // own, since bytes drawn one by one rarely make a range: over these bytes a list's range often runs
+    // from high to low, or only does so after folding (a-Z turns into a-z, A-[ into a-[).
     static constexpr char kWordAlphabet[] = "abA*?#[]!-";
-    static constexpr char kTextAlphabet[] = "abAB1-*!";
+    static constexpr char kListAlphabet[] = "abAZ[-!";
+    static constexpr char kTextAlphabet[] = "abAB1-*![Z";
+    constexpr int kMaxWordPieces = 4;
+    constexpr int kMaxListBytes = 4;
+    constexpr int kMaxTextBytes = 8;
     QRandomGenerator random(20261222);
     const auto randomText = [&random](const char* alphabet, int alphabetSize, int maxLength) {
         QByteArray text;
@@ -304,44 +381,57 @@ void tst_EntryMatcher::agreesWithBacktrackingOnRandomWords()
             text.append(alphabet[random.bounded(alphabetSize)]);
         return text;
     };
+    const auto randomWord = [&]() {
+        QByteArray word;
+        const int pieces = random.bounded(kMaxWordPieces + 1);
+        for (int i = 0; i < pieces; ++i) {
+            if (random.bounded(2) == 0)
+                word += randomText(kWordAlphabet, sizeof kWordAlphabet - 1, 2);
+            else
+                word += '[' + randomText(kListAlphabet, sizeof kListAlphabet - 1, kMaxListBytes) + ']';
+        }
+        return word;
+    };
     for (int round = 0; round < 20000; ++round) {
-        const QByteArray pattern = randomText(kWordAlphabet, sizeof kWordAlphabet - 1, 7);
-        const QByteArray text = randomText(kTextAlphabet, sizeof kTextAlphabet - 1, 8);
+        const QByteArray pattern = randomWord();
+        const QByteArray text = randomText(kTextAlphabet, sizeof kTextAlphabet - 1, kMaxTextBytes);
+        const QByteArray where =
+            QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text)).toUtf8();
         const Result<WordPattern> compiled = WordPattern::compile(pattern);
-        if (!compiled)
-            continue;
-        if (compiled.value().matches(text) != referenceMatches(text, pattern))
-            QFAIL(qPrintable(
-                QStringLiteral("'%1' against '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(text))));
-        const QByteArray around = '*' + pattern + '*';
-        QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
-        // The stretch to mark: matched by the pattern, none starting further left, none shorter at its start.
-        const auto matchesAt = [&](qsizetype start, qsizetype length) {
-            return referenceMatches(text.mid(start, length), pattern);
-        };
-        if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
-            QVERIFY(matchesAt(stretch->start, stretch->length));
-            for (qsizetype start = 0; start <= stretch->start; ++start)
-                for (qsizetype length = 0; start + length <= text.size(); ++length)
-                    if (start < stretch->start || length < stretch->length)
-                        QVERIFY(!matchesAt(start, length));
-        } else {
-            QVERIFY(!referenceMatches(text, around));
+        QVERIFY2(compiled.ok() == referenceValid(pattern), where.constData());
+        if (compiled) {
+            QVERIFY2(compiled.value().matches(text) == referenceMatches(text, pattern), where.constData());
+            const QByteArray around = '*' + pattern + '*';
+            QCOMPARE(compiled.value().matchesSomeStretch(text), referenceMatches(text, around));
+            // The stretch to mark: matched by the pattern, none starting further left, none shorter at its
+            // start.
+            const auto matchesAt = [&](qsizetype start, qsizetype length) {
+                return referenceMatches(text.mid(start, length), pattern);
+            };
+            if (const auto stretch = compiled.value().leftmostShortestStretch(text)) {
+                QVERIFY(matchesAt(stretch->start, stretch->length));
+                for (qsizetype start = 0; start <= stretch->start; ++start)
+                    for (qsizetype length = 0; start + length <= text.size(); ++length)
+                        if (start < stretch->start || length < stretch->length)
+                            QVERIFY(!matchesAt(start, length));
+            } else {
+                QVERIFY(!referenceMatches(text, around));
+            }
         }
 
-        // The whole rule, both ways of preparing the entry, with and without case.
+        // The whole rule, both ways of preparing the entry, with and without case. Folding can turn a range
+        // around, either way: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B), [a-A] becomes [a-a].
         for (const bool matchCase : {true, false}) {
             const Result<EntryMatcher> matcher = EntryMatcher::compile(pattern, matchCase);
-            const QByteArray word = FoldForMatch(pattern, matchCase);
-            // Folding can turn a range around: [A-[] (0x41 to 0x5B) becomes [a-[] (0x61 to 0x5B).
-            QCOMPARE(matcher.ok(), WordPattern::compile(word).ok());
-            if (!matcher.ok())
+            QVERIFY2(matcher.ok() == referenceValid(prepared(pattern, matchCase)), where.constData());
+            if (!matcher) {
+                QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
                 continue;
-            const QByteArray entry = FoldForMatch(text, matchCase);
-            const bool expected = entry == word || referenceMatches(entry, '*' + word + '*');
+            }
+            const bool expected = referenceEntryMatches(text, pattern, matchCase);
             QCOMPARE(matcher.value().matches(text), expected);
             QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(text)), expected);
-            QCOMPARE(matcher.value().findWordPosition(text), int(entry.indexOf(word)) + 1);
+            QCOMPARE(matcher.value().findWordPosition(text), referencePosition(text, pattern, matchCase));
         }
     }
 }
@@ -372,7 +462,7 @@ void tst_EntryMatcher::hostileWordStaysLinear()
     QVERIFY(matcher.ok());
     QVERIFY(!matcher.value().matches(entry));
     QVERIFY(matcher.value().matches(entry + 'b'));
-    QVERIFY(!MatchesPattern(entry, "*a*a*a*a*a*a*a*a*a*a*a*a*b").value());
+    QVERIFY(!WordPattern::compile("*a*a*a*a*a*a*a*a*a*a*a*a*b").value().matches(entry));
 }
 
 QTEST_APPLESS_MAIN(tst_EntryMatcher)

@@ -42,6 +42,18 @@ QByteArray offsetFile(int width, int entries, const QByteArray& text = QByteArra
     return file;
 }
 
+// A file both recognition tests accept. 02 00 is a 16-bit table of one entry; the same first four bytes
+// are the 32-bit offset 65538, a table of 16384 cells, which needs a byte of text for every entry but one
+// after it. Its second and third cells rise above it; every other byte is zero.
+QByteArray bothLayouts()
+{
+    constexpr qint64 kFirstOffset32 = 65538;
+    constexpr qint64 kBytes = kFirstOffset32 + kFirstOffset32 / 4 - 1;
+    QByteArray file = bytes({0x02, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00});
+    file.append(QByteArray(kBytes - file.size(), '\0'));
+    return file;
+}
+
 } // namespace
 
 void tst_OffsetTables::recognition_data()
@@ -76,10 +88,16 @@ void tst_OffsetTables::recognition_data()
                                        << FileKind::Unknown;
     QTest::newRow("falling third cell") << bytes({0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 'A', 0, 'B', 0}) << false << false
                                         << FileKind::Unknown;
+    // The first three cells must rise strictly: every entry the writers lay out takes at least its NUL.
+    QTest::newRow("equal third cell") << bytes({0x06, 0x00, 0x08, 0x00, 0x08, 0x00, 'A', 0, 'B', 0}) << false << false
+                                      << FileKind::Unknown;
+    QTest::newRow("equal third cell 32-bit")
+        << bytes({0x0C, 0, 0, 0, 0x0E, 0, 0, 0, 0x0E, 0, 0, 0, 'A', 0, 'B', 0}) << false << false << FileKind::Unknown;
     QTest::newRow("last cell beyond the end") << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x40, 0x00, 'A', 0, 'B', 0})
                                               << false << false << FileKind::Unknown;
     QTest::newRow("too little string area")
         << bytes({0x08, 0x00, 0x09, 0x00, 0x0A, 0x00, 0x0B, 0x00, 'A'}) << false << false << FileKind::Unknown;
+    QTest::newRow("both layouts: the 16-bit test decides") << bothLayouts() << true << true << FileKind::IngameStrings;
     // The extension plays no part: a valid table is a table whatever the file is called.
     QTest::newRow("table with text-like texts")
         << offsetFile(2, 2, "hello world") << true << false << FileKind::IngameStrings;

@@ -1,15 +1,18 @@
 // Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
 // file beside it, and a reason that reads well after "Reason: ".
 
+#include "AtomicWriteSeam.h"
 #include "OffsetTables.h"
 #include "TableFile.h"
 #include "TextFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <linux/capability.h>
@@ -58,6 +61,9 @@ QString saveMessage(const Error& error)
 {
     return QStringLiteral("Error occurred while saving.\r\n\r\nReason: ") + error.description + u'.';
 }
+
+// The most bytes a short write takes: well under the new file's size, and no divisor of it.
+constexpr qint64 kShortWriteBytes = 700;
 
 // A table of about the given size in the 16-bit layout.
 StringTable tableOfBytes(int bytes)
@@ -140,6 +146,8 @@ private slots:
     void fullDisk();
     void deviceFailsAfterBytes_data();
     void deviceFailsAfterBytes();
+    void writeTakesLessThanOffered_data();
+    void writeTakesLessThanOffered();
     void failureBeforeReplacement();
     void emptyPath();
 
@@ -289,14 +297,59 @@ void tst_SaveFaults::deviceFailsAfterBytes()
     verifyEarlierFileKept(folder);
 }
 
+void tst_SaveFaults::writeTakesLessThanOffered_data()
+{
+    QTest::addColumn<int>("emptyWrite"); // the write, counted from 0, that takes nothing; -1: none does
+
+    // The rest of a short write is offered again until every byte is in.
+    QTest::newRow("every write short") << -1;
+    // A write that takes nothing, without an error, would take nothing again: the save must give up.
+    QTest::newRow("first write takes nothing") << 0;
+    QTest::newRow("nothing after short writes") << 3;
+}
+
+void tst_SaveFaults::writeTakesLessThanOffered()
+{
+    QFETCH(int, emptyWrite);
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const QByteArray newBytes = writeTextFile(tableOfBytes(5000));
+    QVERIFY(newBytes.size() > (emptyWrite + 1) * kShortWriteBytes);
+    QVERIFY(newBytes.size() % kShortWriteBytes != 0);
+    int writes = 0;
+    bool askedAgain = false;
+    AtomicWriteFaults faults;
+    faults.writeStep = [&](QIODevice& file, const char* data, qint64 size) -> qint64 {
+        // Asked again after taking nothing, the save would spin for ever: stop it, and fail below.
+        if (emptyWrite >= 0 && writes > emptyWrite) {
+            askedAgain = true;
+            return -1;
+        }
+        if (writes++ == emptyWrite)
+            return 0;
+        return file.write(data, std::min(size, kShortWriteBytes));
+    };
+    const Failure failure = writeFileAtomically(m_target, newBytes, faults);
+    QVERIFY2(!askedAgain, "the save asked for another write after one that took nothing");
+    if (emptyWrite < 0) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+        QCOMPARE(fileBytes(m_target), newBytes);
+        QCOMPARE(folderListing(folder), m_listing);
+        return;
+    }
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::IoError, QStringLiteral("cannot write \"%1\"").arg(m_target));
+    verifyEarlierFileKept(folder);
+}
+
 void tst_SaveFaults::failureBeforeReplacement()
 {
     const QString folder = m_dir->path();
     prepareEarlierFile(folder);
     const QByteArray newBytes = writeTextFile(tableOfBytes(5000));
     bool ran = false;
-    SaveHooks hooks;
-    hooks.beforeReplace = [&]() -> Failure {
+    AtomicWriteFaults faults;
+    faults.beforeReplace = [&]() -> Failure {
         ran = true;
         // Every byte is in the temporary file: an open file in the target's folder other than the target
         // (on Linux it may have no name yet).
@@ -307,7 +360,7 @@ void tst_SaveFaults::failureBeforeReplacement()
                 QStringLiteral("the temporary file holds %1 of %2 bytes").arg(temporary.size()).arg(newBytes.size())};
         return Error{ErrorCode::IoError, QStringLiteral("cannot replace \"%1\" (injected failure)").arg(m_target)};
     };
-    const Failure failure = writeFileAtomically(m_target, newBytes, hooks);
+    const Failure failure = writeFileAtomically(m_target, newBytes, faults);
     QVERIFY(ran);
     QVERIFY(failure);
     verifyReason(*failure, ErrorCode::IoError, QStringLiteral("injected failure"));

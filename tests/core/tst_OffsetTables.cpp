@@ -6,6 +6,9 @@
 
 using namespace quorvel;
 
+// The failure a row expects; nothing for a row that succeeds.
+using ExpectedError = std::optional<ErrorCode>;
+
 class tst_OffsetTables : public QObject {
     Q_OBJECT
 private slots:
@@ -184,19 +187,19 @@ void tst_OffsetTables::readerLimits_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("recognized");
-    QTest::addColumn<int>("entries"); // -1: the read fails
-    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<ExpectedError>("code");
 
-    QTest::newRow("5000 cells, 16-bit") << 2 << offsetFile(2, 5000) << true << 5000 << ErrorCode{};
-    QTest::newRow("5001 cells, 16-bit") << 2 << offsetFile(2, 5001) << true << -1 << ErrorCode::IndexOutOfRange;
-    QTest::newRow("10000 cells, 32-bit") << 4 << offsetFile(4, 10000) << true << 10000 << ErrorCode{};
-    QTest::newRow("10001 cells, 32-bit") << 4 << offsetFile(4, 10001) << true << -1 << ErrorCode::IndexOutOfRange;
+    QTest::newRow("5000 cells, 16-bit") << 2 << offsetFile(2, 5000) << true << 5000 << ExpectedError();
+    QTest::newRow("5001 cells, 16-bit") << 2 << offsetFile(2, 5001) << true << 0 << ExpectedError(ErrorCode::IndexOutOfRange);
+    QTest::newRow("10000 cells, 32-bit") << 4 << offsetFile(4, 10000) << true << 10000 << ExpectedError();
+    QTest::newRow("10001 cells, 32-bit") << 4 << offsetFile(4, 10001) << true << 0 << ExpectedError(ErrorCode::IndexOutOfRange);
 
     // 2 entries whose last one runs to the end of the file: 32767 bytes in all, then one more.
     QByteArray largest = bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00});
     largest.append(QByteArray(32767 - largest.size(), 'x'));
-    QTest::newRow("32767 bytes, 16-bit") << 2 << largest << true << 2 << ErrorCode{};
-    QTest::newRow("32768 bytes, 16-bit") << 2 << (largest + 'x') << true << -1 << ErrorCode::Overflow;
+    QTest::newRow("32767 bytes, 16-bit") << 2 << largest << true << 2 << ExpectedError();
+    QTest::newRow("32768 bytes, 16-bit") << 2 << (largest + 'x') << true << 0 << ExpectedError(ErrorCode::Overflow);
 }
 
 void tst_OffsetTables::readerLimits()
@@ -205,12 +208,12 @@ void tst_OffsetTables::readerLimits()
     QFETCH(QByteArray, file);
     QFETCH(bool, recognized);
     QFETCH(int, entries);
-    QFETCH(ErrorCode, code);
+    QFETCH(ExpectedError, code);
     QCOMPARE(width == 2 ? isIngameStrings(file) : isAdvIngameStrings(file), recognized);
     const Result<StringTable> table = width == 2 ? readIngameStrings(file) : readAdvIngameStrings(file);
-    if (entries < 0) {
+    if (code) {
         QVERIFY(!table.ok());
-        QCOMPARE(table.error().code, code);
+        QCOMPARE(table.error().code, *code);
     } else {
         QVERIFY2(table.ok(), table.ok() ? "" : qPrintable(table.error().description));
         QCOMPARE(table.value().count(), entries);
@@ -250,16 +253,15 @@ void tst_OffsetTables::writerLimits_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("count");
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("fits");
-    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<ExpectedError>("code");
 
-    QTest::newRow("5000 entries, 16-bit") << 2 << 5000 << QByteArray("ab") << true << ErrorCode{};
-    QTest::newRow("5001 entries, 16-bit") << 2 << 5001 << QByteArray() << false << ErrorCode::IndexOutOfRange;
+    QTest::newRow("5000 entries, 16-bit") << 2 << 5000 << QByteArray("ab") << ExpectedError();
+    QTest::newRow("5001 entries, 16-bit") << 2 << 5001 << QByteArray() << ExpectedError(ErrorCode::IndexOutOfRange);
     // 2 cells + 1 text of 32764 bytes + NUL = 32767 bytes.
-    QTest::newRow("32767 bytes, 16-bit") << 2 << 1 << QByteArray(32764, 'x') << true << ErrorCode{};
-    QTest::newRow("32768 bytes, 16-bit") << 2 << 1 << QByteArray(32765, 'x') << false << ErrorCode::Overflow;
-    QTest::newRow("10000 entries, 32-bit") << 4 << 10000 << QByteArray("abc") << true << ErrorCode{};
-    QTest::newRow("10001 entries, 32-bit") << 4 << 10001 << QByteArray() << false << ErrorCode::IndexOutOfRange;
+    QTest::newRow("32767 bytes, 16-bit") << 2 << 1 << QByteArray(32764, 'x') << ExpectedError();
+    QTest::newRow("32768 bytes, 16-bit") << 2 << 1 << QByteArray(32765, 'x') << ExpectedError(ErrorCode::Overflow);
+    QTest::newRow("10000 entries, 32-bit") << 4 << 10000 << QByteArray("abc") << ExpectedError();
+    QTest::newRow("10001 entries, 32-bit") << 4 << 10001 << QByteArray() << ExpectedError(ErrorCode::IndexOutOfRange);
 }
 
 void tst_OffsetTables::writerLimits()
@@ -267,13 +269,12 @@ void tst_OffsetTables::writerLimits()
     QFETCH(int, width);
     QFETCH(int, count);
     QFETCH(QByteArray, text);
-    QFETCH(bool, fits);
-    QFETCH(ErrorCode, code);
+    QFETCH(ExpectedError, code);
     const StringTable table = repeatedTable(count, text);
     const Result<QByteArray> written = width == 2 ? writeIngameStrings(table) : writeAdvIngameStrings(table);
-    QCOMPARE(written.ok(), fits);
-    if (!fits)
-        QCOMPARE(written.error().code, code);
+    QCOMPARE(written.ok(), !code);
+    if (code)
+        QCOMPARE(written.error().code, *code);
 }
 
 void tst_OffsetTables::writtenTablesReadBack_data()

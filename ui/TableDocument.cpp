@@ -65,17 +65,18 @@ void TableDocument::removeEntry(int index)
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
 {
-    quorvel::Result<QByteArray> bytes = quorvel::readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    const FileKind kind = quorvel::recognize(bytes.value());
+    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
+    if (!read)
+        return read.error();
+    QByteArray bytes = std::move(read).value();
+    const FileKind kind = quorvel::recognize(bytes);
     if (recognized)
         recognized(kind);
-    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes.value());
+    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
     if (!loaded)
         return loaded.error();
     // The file's bytes go before the table is taken, so that the largest file is never held three times.
-    bytes = QByteArray();
+    bytes.clear();
     reset(std::move(loaded).value(), path, kind);
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "Limits.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -327,6 +328,12 @@ void tst_MainWindow::enterCommitsOnlyAChange_data()
         << QByteArray(40000, 'w') << QString() << QByteArray(40000, 'w') << false;
     QTest::newRow("code page bytes") << QByteArray("x") << QString::fromUtf8("Caf\u00e9 \u20ac")
                                      << QByteArray("Caf\xe9 \x80") << true;
+    // The entry ends at the first NUL, as the table stores it; what follows is neither stored nor checked.
+    QTest::newRow("text after a NUL") << QByteArray("Bravo") << QStringLiteral("ab\0cd") << QByteArray("ab") << true;
+    QTest::newRow("the entry's own text before a NUL")
+        << QByteArray("Bravo") << QStringLiteral("Bravo\0cd") << QByteArray("Bravo") << false;
+    QTest::newRow("a character outside the code page after a NUL")
+        << QByteArray("Bravo") << QStringLiteral("ab\0\u03a9") << QByteArray("ab") << true;
 }
 
 void tst_MainWindow::enterCommitsOnlyAChange()
@@ -343,10 +350,18 @@ void tst_MainWindow::enterCommitsOnlyAChange()
     f.editBox()->setFocus();
     if (!typed.isNull()) {
         f.editBox()->selectAll();
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (typed.contains(QChar(u'\0'))) {
+            // No key types a NUL: such text comes from the clipboard.
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (QChar ch : typed)
+                QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QCOMPARE(f.editBox()->text(), typed);
     }
     QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.services.messages().isEmpty());
     QCOMPARE(f.mainWindow->table().entry(1), stored);
     QCOMPARE(f.mainWindow->document().changeState(), changed ? ChangeState::Changed : ChangeState::Unchanged);
     QCOMPARE(QApplication::focusWidget(), f.entryList());

@@ -43,6 +43,8 @@ private slots:
     void selectionEffectsFollowEveryWayOfSelecting_data();
     void selectionEffectsFollowEveryWayOfSelecting();
     void dragOverTheListFollowsThePointer();
+    void dragBackOverTheCurrentEntryPicksItAgain_data();
+    void dragBackOverTheCurrentEntryPicksItAgain();
     void keysInTheListGoToTheEditBox_data();
     void keysInTheListGoToTheEditBox();
     void keysInTheEditBox();
@@ -236,6 +238,41 @@ void tst_MainWindow::dragOverTheListFollowsThePointer()
     }
     QCOMPARE(f.mainWindow->currentIndex(), 3);
     QCOMPARE(f.editBox()->text(), QStringLiteral("typed"));
+}
+
+void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain_data()
+{
+    QTest::addColumn<bool>("belowTheEntries");
+    QTest::newRow("over the current entry") << false;
+    QTest::newRow("over no entry") << true;
+}
+
+void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain()
+{
+    QFETCH(bool, belowTheEntries);
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    QWidget* viewport = f.entryList()->viewport();
+    const QRect current = f.entryList()->visualRect(f.entryList()->model()->index(2, 0));
+    f.mainWindow->selectEntry(2);
+    // Typed and not committed, and a status line that only a new run of the selection effects writes again.
+    f.editBox()->setText(QStringLiteral("typed"));
+    f.mainWindow->statusLine()->clear();
+
+    // A press on the current entry picks nothing new; the drag that follows picks it again.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, current.center());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("typed"));
+    const QPoint to =
+        belowTheEntries ? QPoint(current.center().x(), viewport->height() - 2) : current.center() + QPoint(3, 0);
+    QVERIFY(!belowTheEntries || !f.entryList()->indexAt(to).isValid());
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 3, 5));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
 }
 
 void tst_MainWindow::keysInTheListGoToTheEditBox_data()

@@ -188,8 +188,10 @@ void tst_LongLineTooltip::hidesOnMouseMoveOverIt()
     tip.showTip();
     QVERIFY(QTest::qWaitForWindowExposed(&tip));
     QVERIFY(tip.label()->geometry().contains(QPoint(20, 8)));
+    // With the show timer stopped only the move can hide it, and it does so at once.
+    tip.showTimer()->stop();
     QTest::mouseMove(tip.windowHandle(), where);
-    QTRY_VERIFY(!tip.isVisible());
+    QVERIFY(!tip.isVisible());
 }
 
 void tst_LongLineTooltip::parentWatch_data()

@@ -428,6 +428,8 @@ void tst_MainWindowFiles::saveAsChoosesByExtension()
                                            : QStringLiteral("Saving file...")});
     QCOMPARE(f.mainWindow->document().path(), target);
     QCOMPARE(f.mainWindow->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
+    // The status line names the new path at once, not only at the next selection.
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(target));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
 }

@@ -276,7 +276,7 @@ void MainWindow::selectionEffects()
     // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
     m_editBox->setReadOnly(index < 0);
     if (index >= 0)
-        m_editBox->setText(m_document->text(index));
+        m_editBox->setTextFromStart(m_document->text(index));
     else
         m_editBox->clear();
     updateStatusLine();
@@ -394,7 +394,7 @@ void MainWindow::goToEditBox()
 {
     // The next key replaces the whole entry.
     m_editBox->setFocus(Qt::OtherFocusReason);
-    m_editBox->selectAll();
+    m_editBox->selectAllFromStart();
 }
 
 void MainWindow::goToList()

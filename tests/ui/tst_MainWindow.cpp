@@ -48,6 +48,8 @@ private slots:
     void keysInTheListGoToTheEditBox_data();
     void keysInTheListGoToTheEditBox();
     void keysInTheEditBox();
+    void longEntryShowsFromItsStart_data();
+    void longEntryShowsFromItsStart();
     void enterCommitsOnlyAChange_data();
     void enterCommitsOnlyAChange();
     void enterRefusesCharactersOutsideTheCodePage_data();
@@ -348,6 +350,47 @@ void tst_MainWindow::keysInTheEditBox()
     // The next such key, now in the list, moves the selection.
     QTest::keyClick(f.entryList(), Qt::Key_Down);
     QCOMPARE(f.mainWindow->currentIndex(), 2);
+}
+
+void tst_MainWindow::longEntryShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click in the list") << "click";
+    QTest::newRow("letter key in the list") << "key";
+    QTest::newRow("tab from the list") << "tab";
+}
+
+void tst_MainWindow::longEntryShowsFromItsStart()
+{
+    QFETCH(QString, way);
+    MainWindowFixture f;
+    const QByteArray entry = "Start " + QByteArray(300, 'x') + " end";
+    f.open({"Alpha", entry});
+    QVERIFY(f.showActive());
+    // The character drawn at the box's left edge, once the box has been painted and so scrolled.
+    auto firstShown = [&f] {
+        f.editBox()->grab();
+        return f.editBox()->cursorPositionAt(QPoint(f.editBox()->contentsRect().left() + 4, f.editBox()->height() / 2));
+    };
+
+    QWidget* viewport = f.entryList()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      f.entryList()->visualRect(f.entryList()->model()->index(1, 0)).center());
+    QCOMPARE(f.editBox()->text(), QString::fromLatin1(entry));
+    QCOMPARE(f.editBox()->cursorPosition(), 0);
+    QCOMPARE(firstShown(), 0);
+    if (way == QLatin1String("click"))
+        return;
+
+    // Going into the box selects the whole entry and keeps its start in view.
+    f.entryList()->setFocus();
+    if (way == QLatin1String("key"))
+        QTest::keyClick(f.entryList(), Qt::Key_X);
+    else
+        QTest::keyClick(f.entryList(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->selectedText(), QString::fromLatin1(entry));
+    QCOMPARE(firstShown(), 0);
 }
 
 void tst_MainWindow::enterCommitsOnlyAChange_data()

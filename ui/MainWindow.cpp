@@ -222,8 +222,19 @@ void MainWindow::layoutControls()
     m_editBox->setGeometry(
         s.twipsToPixels(QRectF(0, height - kEditHeightTwips - kStatusHeightTwips, width, kEditHeightTwips)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
+}
+
+void MainWindow::keepCurrentInView()
+{
+    // A lower list or taller rows can leave the selected entry below the last row shown. A new font lays
+    // the rows out again only on a later turn of the event loop, but scrollTo runs that pending layout
+    // first, so the entry is placed by the new row height at once.
+    const QModelIndex current = m_entryList->currentIndex();
+    if (current.isValid())
+        m_entryList->scrollTo(current);
 }
 
 const StringTable& MainWindow::table() const
@@ -375,6 +386,7 @@ void MainWindow::applyFont(const QFont& font)
     m_measuringLabel->setFont(font);
     if (m_tooltip)
         m_tooltip->label()->setFont(font);
+    keepCurrentInView();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

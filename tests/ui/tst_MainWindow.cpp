@@ -61,6 +61,8 @@ private slots:
     void removeAsksAndSelectsTheNextEntry();
     void fontMenuSetsTheFont_data();
     void fontMenuSetsTheFont();
+    void currentEntryStaysInViewAfterARelayout_data();
+    void currentEntryStaysInViewAfterARelayout();
     void fileMenuFollowsTheDocument();
     void closingAsksAboutChanges_data();
     void closingAsksAboutChanges();
@@ -657,6 +659,51 @@ void tst_MainWindow::fontMenuSetsTheFont()
     QCOMPARE(f.mainWindow->statusLine()->geometry(), statusBefore);
     // The list's rows take the new font's height.
     QTRY_COMPARE(f.entryList()->visualRect(f.entryList()->model()->index(1, 0)).height(), f.entryList()->sizeHintForRow(1));
+}
+
+void tst_MainWindow::currentEntryStaysInViewAfterARelayout_data()
+{
+    QTest::addColumn<QString>("relayout");
+    QTest::newRow("a larger font") << "font";
+    QTest::newRow("a lower window") << "resize";
+}
+
+void tst_MainWindow::currentEntryStaysInViewAfterARelayout()
+{
+    QFETCH(QString, relayout);
+    MainWindowFixture f;
+    f.openTable(MainWindowFixture::numberedTable(300), QStringLiteral("long.txt"), quorvel::SaveFormat::Text);
+    QVERIFY(f.showActive());
+    QListView* list = f.entryList();
+    auto rowsLaidOut = [list] {
+        return list->visualRect(list->model()->index(0, 0)).height() == list->sizeHintForRow(0);
+    };
+    // The smallest font first, so that the other one makes the rows taller.
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(rowsLaidOut());
+    const int rowHeight = list->sizeHintForRow(0);
+
+    // Far down the table: scrolled into view at the bottom of the list.
+    f.mainWindow->selectEntry(200);
+    const QModelIndex current = list->model()->index(200, 0);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+    QVERIFY(list->visualRect(current).bottom() > list->viewport()->height() - 2 * rowHeight);
+
+    if (relayout == QLatin1String("font")) {
+        QTest::keyClick(list, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(list->sizeHintForRow(0) > rowHeight);
+        // The list lays its rows out again on a later turn of the event loop.
+        QTRY_VERIFY(rowsLaidOut());
+    } else {
+        const int clientHeight = f.mainWindow->centralWidget()->height();
+        f.mainWindow->resize(f.mainWindow->width(), f.mainWindow->height() - 5 * rowHeight);
+        QTRY_COMPARE(f.mainWindow->centralWidget()->height(), clientHeight - 5 * rowHeight);
+    }
+    QCOMPARE(f.mainWindow->currentIndex(), 200);
+    QTRY_VERIFY2(list->viewport()->rect().intersects(list->visualRect(current)),
+                 qPrintable(QStringLiteral("row at %1, list %2 high")
+                                .arg(list->visualRect(current).top())
+                                .arg(list->viewport()->height())));
 }
 
 void tst_MainWindow::fileMenuFollowsTheDocument()

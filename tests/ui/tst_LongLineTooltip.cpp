@@ -1,11 +1,14 @@
+#include "QtWindowServices.h"
 #include "ScriptedWindowServices.h"
 #include "WrapLabel.h"
 #include "LongLineTooltip.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <memory>
@@ -27,6 +30,20 @@ void giveLabel(LongLineTooltip& tip, int width, const QString& text = QStringLit
     tip.setText(text);
 }
 
+// Shows the window and activates it, its outer rectangle (frame included) at outer.
+bool showActiveAt(QWidget& window, const QRect& outer)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    const QRect inner = window.geometry();
+    const QRect frame = window.frameGeometry();
+    window.setGeometry(outer.marginsRemoved(QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                                     frame.right() - inner.right(), frame.bottom() - inner.bottom())));
+    return window.frameGeometry() == outer;
+}
+
 } // namespace
 
 class tst_LongLineTooltip : public QObject {
@@ -46,6 +63,8 @@ private slots:
     void raisedEdge();
     void fontFollowsIntoHeight();
     void showingLeavesFocusAndActivation();
+    void neverCoversAWindowInFront_data();
+    void neverCoversAWindowInFront();
 };
 
 void tst_LongLineTooltip::loadSettings()
@@ -215,9 +234,9 @@ void tst_LongLineTooltip::parentWatch()
     QFETCH(bool, staysVisible);
 
     ScriptedWindowServices services;
-    // Never shown, so its outer rectangle is its geometry.
+    // The tooltip shows only over the active window.
     QWidget parent;
-    parent.setGeometry(100, 100, 400, 300);
+    QVERIFY(showActiveAt(parent, QRect(100, 100, 400, 300)));
     LongLineTooltip tip(services);
     tip.attachTo(parent);
     giveLabel(tip, 100);
@@ -235,14 +254,15 @@ void tst_LongLineTooltip::parentWatch()
 void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
 {
     ScriptedWindowServices services;
-    // Never shown, so its outer rectangle is its geometry.
+    // The tooltip shows only over the active window.
     QWidget parent;
-    parent.setGeometry(100, 100, 400, 300);
+    QVERIFY(showActiveAt(parent, QRect(100, 100, 400, 300)));
     QPointer<LongLineTooltip> tip = new LongLineTooltip(services);
     std::unique_ptr<LongLineTooltip> guard(tip.data());
     tip->attachTo(parent);
     giveLabel(*tip, 100);
     tip->showTip();
+    QVERIFY(tip->isVisible());
 
     QVERIFY(!tip->close());
     QVERIFY(!tip->isVisible());
@@ -345,6 +365,80 @@ void tst_LongLineTooltip::showingLeavesFocusAndActivation()
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
     QCOMPARE(edit->text(), QStringLiteral("abc"));
+}
+
+void tst_LongLineTooltip::neverCoversAWindowInFront_data()
+{
+    QTest::addColumn<QString>("front");
+    QTest::newRow("a message box") << "message box";
+    QTest::newRow("the save dialog") << "save dialog";
+    QTest::newRow("another window of the program") << "window";
+    QTest::newRow("the attached window hidden") << "hidden";
+}
+
+void tst_LongLineTooltip::neverCoversAWindowInFront()
+{
+    QFETCH(QString, front);
+    // The pointer stays inside the attached window and the show timer is far off: neither hides the tooltip.
+    ScriptedWindowServices services;
+    QWidget main;
+    QVERIFY(showActiveAt(main, QRect(100, 100, 400, 300)));
+    LongLineTooltip tip(services);
+    tip.attachTo(main);
+    giveLabel(tip, 100);
+    services.setCursorPos(QPoint(300, 250));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+
+    // Whether it was hidden with the other window in front, and stayed hidden when asked to show again, as
+    // a mouse move over the attached window asks.
+    bool hidden = false;
+    bool stayedHidden = false;
+    auto look = [&] {
+        hidden = !tip.isVisible();
+        tip.showTip();
+        stayedHidden = !tip.isVisible();
+    };
+    if (front == QLatin1String("message box") || front == QLatin1String("save dialog")) {
+        // Real boxes and dialogs, modal over the attached window, as the program opens them.
+        QtWindowServices windowServices;
+        windowServices.setParentWindow(&main);
+        bool modal = false;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            modal = dialog != nullptr;
+            look();
+            if (dialog)
+                dialog->reject();
+        });
+        if (front == QLatin1String("message box"))
+            windowServices.messageBox(QStringLiteral("Error occurred while saving."), WindowServices::Buttons::Ok,
+                                      WindowServices::Icon::None);
+        else
+            windowServices.saveFileDialog({QStringLiteral("Save Ingame Strings..."), {}, QString()});
+        QVERIFY(modal);
+    } else if (front == QLatin1String("window")) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        look();
+    } else {
+        main.hide();
+        look();
+    }
+    QVERIFY(hidden);
+    QVERIFY(stayedHidden);
+    // Shown again, a window is active only once the window system activates it, which the offscreen
+    // platform does not do for the window it last had active.
+    if (front == QLatin1String("hidden"))
+        return;
+
+    // With the attached window in front again, the next mouse move shows it.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
 }
 
 QTEST_MAIN(tst_LongLineTooltip)

@@ -44,6 +44,26 @@ bool showActiveAt(QWidget& window, const QRect& outer)
     return window.frameGeometry() == outer;
 }
 
+// A tooltip with text over an active window whose outer rectangle is 100,100 to 500,400 (400 x 300
+// pixels), the pointer inside it.
+struct AttachedTooltip {
+    ScriptedWindowServices services;
+    QWidget window;
+    LongLineTooltip tip{services};
+
+    // Shows the window and then the tooltip; answers whether both are up.
+    bool show()
+    {
+        if (!showActiveAt(window, QRect(100, 100, 400, 300)))
+            return false;
+        tip.attachTo(window);
+        giveLabel(tip, 100);
+        services.setCursorPos(QPoint(300, 250));
+        tip.showTip();
+        return tip.isVisible();
+    }
+};
+
 } // namespace
 
 class tst_LongLineTooltip : public QObject {
@@ -233,22 +253,15 @@ void tst_LongLineTooltip::parentWatch()
     QFETCH(QPoint, pointer);
     QFETCH(bool, staysVisible);
 
-    ScriptedWindowServices services;
-    // The tooltip shows only over the active window.
-    QWidget parent;
-    QVERIFY(showActiveAt(parent, QRect(100, 100, 400, 300)));
-    LongLineTooltip tip(services);
-    tip.attachTo(parent);
-    giveLabel(tip, 100);
-    services.setCursorPos(QPoint(300, 250));
-    tip.showTip();
-    services.setCursorPos(pointer);
-    tick(tip.parentWatch());
-    QCOMPARE(tip.isVisible(), staysVisible);
+    AttachedTooltip f;
+    QVERIFY(f.show());
+    f.services.setCursorPos(pointer);
+    tick(f.tip.parentWatch());
+    QCOMPARE(f.tip.isVisible(), staysVisible);
     // A refused close keeps the window with its text and its timers.
-    QCOMPARE(tip.text(), QStringLiteral("a long entry"));
-    QVERIFY(tip.parentWatch()->isActive());
-    QVERIFY(tip.showTimer()->isActive());
+    QCOMPARE(f.tip.text(), QStringLiteral("a long entry"));
+    QVERIFY(f.tip.parentWatch()->isActive());
+    QVERIFY(f.tip.showTimer()->isActive());
 }
 
 void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
@@ -380,15 +393,10 @@ void tst_LongLineTooltip::neverCoversAWindowInFront()
 {
     QFETCH(QString, front);
     // The pointer stays inside the attached window and the show timer is far off: neither hides the tooltip.
-    ScriptedWindowServices services;
-    QWidget main;
-    QVERIFY(showActiveAt(main, QRect(100, 100, 400, 300)));
-    LongLineTooltip tip(services);
-    tip.attachTo(main);
-    giveLabel(tip, 100);
-    services.setCursorPos(QPoint(300, 250));
-    tip.showTip();
-    QVERIFY(tip.isVisible());
+    AttachedTooltip f;
+    QVERIFY(f.show());
+    QWidget& main = f.window;
+    LongLineTooltip& tip = f.tip;
 
     // Whether it was hidden with the other window in front, and stayed hidden when asked to show again, as
     // a mouse move over the attached window asks.

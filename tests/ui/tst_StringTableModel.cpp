@@ -1,6 +1,7 @@
 #include "StringTableModel.h"
 
 #include "StringTable.h"
+#include "core/TestBytes.h"
 #include "TableDocument.h"
 #include "TableFile.h"
 
@@ -14,14 +15,6 @@ using quorvel::FileKind;
 using quorvel::StringTable;
 
 namespace {
-
-StringTable tableOf(const QList<QByteArray>& entries)
-{
-    StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 // The texts the model hands the list, row by row.
 QStringList shownTexts(const QAbstractItemModel& model)

@@ -2,6 +2,7 @@
 
 #include "Limits.h"
 #include "StringTable.h"
+#include "core/TestBytes.h"
 #include "TableFile.h"
 
 #include <QDir>
@@ -17,14 +18,6 @@ using quorvel::StringTable;
 namespace {
 
 const QList<QByteArray> kThree = {"Alpha", "Bravo", "Charlie"};
-
-StringTable tableOf(const QList<QByteArray>& entries)
-{
-    StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -273,10 +266,7 @@ void tst_TableDocument::changeStateFollowsEditsLoadsAndSaves()
     QCOMPARE(document.text(0), QString::fromUtf8("\u00e9t\u00e9"));
 
     // A full table takes no more entries and stays unchanged.
-    StringTable full;
-    for (int i = 0; i < quorvel::kMaxListEntries; ++i)
-        full.append("entry");
-    document.reset(full, path, FileKind::Unknown);
+    document.reset(repeatedTable(quorvel::kMaxListEntries, "entry"), path, FileKind::Unknown);
     SignalLog log(document);
     QVERIFY(!document.appendEntry("one too many"));
     QCOMPARE(document.count(), quorvel::kMaxListEntries);

@@ -2,6 +2,7 @@
 
 #include "MenuShortcuts.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -16,6 +17,18 @@ EntryEditBox::EntryEditBox(QWidget* parent)
     setMouseTracking(true);
 }
 
+void EntryEditBox::setTextFromStart(const QString& text)
+{
+    setText(text);
+    setCursorPosition(0);
+}
+
+void EntryEditBox::selectAllFromStart()
+{
+    const int length = static_cast<int>(text().size());
+    setSelection(length, -length);
+}
+
 bool EntryEditBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride &&
@@ -24,6 +37,16 @@ bool EntryEditBox::event(QEvent* event)
         return true;
     }
     return QLineEdit::event(event);
+}
+
+void EntryEditBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // Tab into the box selects the whole text through selectAll, and so would show the end.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+        selectedText() == text())
+        selectAllFromStart();
 }
 
 void EntryEditBox::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,13 @@ public:
     // The menu's shortcuts, which the edit box leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
 
+    // Sets the text with the caret before its first character, so that a long entry shows from its start;
+    // QLineEdit::setText leaves the caret at the end and scrolls there.
+    void setTextFromStart(const QString& text);
+    // Selects the whole text with the caret at its start, which keeps the start in view; selectAll puts the
+    // caret at the end.
+    void selectAllFromStart();
+
 signals:
     void commitRequested();
     void leaveRequested();
@@ -25,6 +32,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

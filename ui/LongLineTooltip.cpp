@@ -3,6 +3,7 @@
 #include "WindowServices.h"
 #include "WrapLabel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,7 +111,7 @@ void LongLineTooltip::showTip()
 {
     // Called on every mouse move over the main window: these tests come first. After destroyTip the tooltip
     // stays hidden until it goes.
-    if (isVisible() || m_label->text().isEmpty() || m_destroying)
+    if (isVisible() || m_label->text().isEmpty() || m_destroying || !attachedWindowInFront())
         return;
     updatePosition();
     // Only the right and bottom edges are corrected; near the left or top edge the tooltip may start a
@@ -132,7 +133,38 @@ void LongLineTooltip::showTip()
 
 void LongLineTooltip::attachTo(QWidget& window)
 {
+    if (m_attachedWindow)
+        m_attachedWindow->removeEventFilter(this);
     m_attachedWindow = window.window();
+    m_attachedWindow->installEventFilter(this);
+}
+
+bool LongLineTooltip::attachedWindowInFront() const
+{
+    if (!m_attachedWindow)
+        return true;
+    return m_attachedWindow->isVisible() && !m_attachedWindow->isMinimized() && m_attachedWindow->isActiveWindow() &&
+           !QApplication::activeModalWidget();
+}
+
+bool LongLineTooltip::eventFilter(QObject* watched, QEvent* event)
+{
+    // The attached window's own events say when something else comes in front of it, whatever the window
+    // system does with the activation: WindowBlocked as a modal dialog or message box opens over it, sent
+    // while the dialog is being shown; Hide when it goes (during a load, behind the status window);
+    // WindowDeactivate when another window takes the activation.
+    if (watched == m_attachedWindow) {
+        switch (event->type()) {
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            hideTip();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LongLineTooltip::hideTip()

@@ -11,7 +11,9 @@ class WrapLabel;
 // The long-line tooltip: a frameless top-level window in the tooltip colours with a raised one-pixel edge,
 // showing the text of its label near the mouse pointer. It never takes the activation or the keyboard
 // focus. It hides itself when the pointer leaves the window it is attached to (the parent watch), moves over
-// the tooltip, or after showTime() milliseconds (the show timer). A close request only hides it until
+// the tooltip, or after showTime() milliseconds (the show timer). Being a tooltip window it stays above every
+// other window, so it also hides, and does not show, while the attached window is hidden, not active, or
+// blocked by a modal dialog or message box: it never covers them. A close request only hides it until
 // destroyTip(); after that the next close request deletes it, so an owner keeps it in a QPointer.
 class LongLineTooltip : public QWidget {
     Q_OBJECT
@@ -47,10 +49,12 @@ public:
     void setShowTime(int milliseconds);
     int showTime() const;
 
-    // Shows the tooltip at the mouse pointer, unless it is visible already, its text is empty or destroyTip()
-    // has run; a visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
+    // Shows the tooltip at the mouse pointer, unless it is visible already, its text is empty, destroyTip()
+    // has run, or the attached window is hidden, not the active window or blocked by a modal widget; a
+    // visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
     void showTip();
-    // Attaches the tooltip to the window whose outer rectangle it watches.
+    // Attaches the tooltip to the window whose outer rectangle it watches, and whose hiding, deactivation and
+    // blocking by a modal widget hide it. Before this the tooltip shows whatever the other windows do.
     void attachTo(QWidget& window);
     // Hides the window; the timers go on.
     void hideTip();
@@ -74,12 +78,14 @@ public:
     bool isDestroying() const { return m_destroying; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void watchParent();
+    bool attachedWindowInFront() const;
 
     WindowServices& m_services;
     WrapLabel* m_label;

@@ -222,8 +222,19 @@ void MainWindow::layoutControls()
     m_editBox->setGeometry(
         s.twipsToPixels(QRectF(0, height - kEditHeightTwips - kStatusHeightTwips, width, kEditHeightTwips)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
+}
+
+void MainWindow::keepCurrentInView()
+{
+    // A lower list or taller rows can leave the selected entry below the last row shown. A new font lays
+    // the rows out again only on a later turn of the event loop, but scrollTo runs that pending layout
+    // first, so the entry is placed by the new row height at once.
+    const QModelIndex current = m_entryList->currentIndex();
+    if (current.isValid())
+        m_entryList->scrollTo(current);
 }
 
 const StringTable& MainWindow::table() const
@@ -276,7 +287,7 @@ void MainWindow::selectionEffects()
     // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
     m_editBox->setReadOnly(index < 0);
     if (index >= 0)
-        m_editBox->setText(m_document->text(index));
+        m_editBox->setTextFromStart(m_document->text(index));
     else
         m_editBox->clear();
     updateStatusLine();
@@ -375,6 +386,7 @@ void MainWindow::applyFont(const QFont& font)
     m_measuringLabel->setFont(font);
     if (m_tooltip)
         m_tooltip->label()->setFont(font);
+    keepCurrentInView();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -394,7 +406,7 @@ void MainWindow::goToEditBox()
 {
     // The next key replaces the whole entry.
     m_editBox->setFocus(Qt::OtherFocusReason);
-    m_editBox->selectAll();
+    m_editBox->selectAllFromStart();
 }
 
 void MainWindow::goToList()

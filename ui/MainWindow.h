@@ -92,6 +92,7 @@ private:
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();
     void layoutControls();
+    void keepCurrentInView();
 
     void selectionEffects();
     void updateStatusLine();

@@ -1,11 +1,14 @@
+#include "QtWindowServices.h"
 #include "ScriptedWindowServices.h"
 #include "WrapLabel.h"
 #include "LongLineTooltip.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <memory>
@@ -27,6 +30,40 @@ void giveLabel(LongLineTooltip& tip, int width, const QString& text = QStringLit
     tip.setText(text);
 }
 
+// Shows the window and activates it, its outer rectangle (frame included) at outer.
+bool showActiveAt(QWidget& window, const QRect& outer)
+{
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    const QRect inner = window.geometry();
+    const QRect frame = window.frameGeometry();
+    window.setGeometry(outer.marginsRemoved(QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                                     frame.right() - inner.right(), frame.bottom() - inner.bottom())));
+    return window.frameGeometry() == outer;
+}
+
+// A tooltip with text over an active window whose outer rectangle is 100,100 to 500,400 (400 x 300
+// pixels), the pointer inside it.
+struct AttachedTooltip {
+    ScriptedWindowServices services;
+    QWidget window;
+    LongLineTooltip tip{services};
+
+    // Shows the window and then the tooltip; answers whether both are up.
+    bool show()
+    {
+        if (!showActiveAt(window, QRect(100, 100, 400, 300)))
+            return false;
+        tip.attachTo(window);
+        giveLabel(tip, 100);
+        services.setCursorPos(QPoint(300, 250));
+        tip.showTip();
+        return tip.isVisible();
+    }
+};
+
 } // namespace
 
 class tst_LongLineTooltip : public QObject {
@@ -46,6 +83,8 @@ private slots:
     void raisedEdge();
     void fontFollowsIntoHeight();
     void showingLeavesFocusAndActivation();
+    void neverCoversAWindowInFront_data();
+    void neverCoversAWindowInFront();
 };
 
 void tst_LongLineTooltip::loadSettings()
@@ -188,8 +227,10 @@ void tst_LongLineTooltip::hidesOnMouseMoveOverIt()
     tip.showTip();
     QVERIFY(QTest::qWaitForWindowExposed(&tip));
     QVERIFY(tip.label()->geometry().contains(QPoint(20, 8)));
+    // With the show timer stopped only the move can hide it, and it does so at once.
+    tip.showTimer()->stop();
     QTest::mouseMove(tip.windowHandle(), where);
-    QTRY_VERIFY(!tip.isVisible());
+    QVERIFY(!tip.isVisible());
 }
 
 void tst_LongLineTooltip::parentWatch_data()
@@ -212,35 +253,29 @@ void tst_LongLineTooltip::parentWatch()
     QFETCH(QPoint, pointer);
     QFETCH(bool, staysVisible);
 
-    ScriptedWindowServices services;
-    // Never shown, so its outer rectangle is its geometry.
-    QWidget parent;
-    parent.setGeometry(100, 100, 400, 300);
-    LongLineTooltip tip(services);
-    tip.attachTo(parent);
-    giveLabel(tip, 100);
-    services.setCursorPos(QPoint(300, 250));
-    tip.showTip();
-    services.setCursorPos(pointer);
-    tick(tip.parentWatch());
-    QCOMPARE(tip.isVisible(), staysVisible);
+    AttachedTooltip f;
+    QVERIFY(f.show());
+    f.services.setCursorPos(pointer);
+    tick(f.tip.parentWatch());
+    QCOMPARE(f.tip.isVisible(), staysVisible);
     // A refused close keeps the window with its text and its timers.
-    QCOMPARE(tip.text(), QStringLiteral("a long entry"));
-    QVERIFY(tip.parentWatch()->isActive());
-    QVERIFY(tip.showTimer()->isActive());
+    QCOMPARE(f.tip.text(), QStringLiteral("a long entry"));
+    QVERIFY(f.tip.parentWatch()->isActive());
+    QVERIFY(f.tip.showTimer()->isActive());
 }
 
 void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
 {
     ScriptedWindowServices services;
-    // Never shown, so its outer rectangle is its geometry.
+    // The tooltip shows only over the active window.
     QWidget parent;
-    parent.setGeometry(100, 100, 400, 300);
+    QVERIFY(showActiveAt(parent, QRect(100, 100, 400, 300)));
     QPointer<LongLineTooltip> tip = new LongLineTooltip(services);
     std::unique_ptr<LongLineTooltip> guard(tip.data());
     tip->attachTo(parent);
     giveLabel(*tip, 100);
     tip->showTip();
+    QVERIFY(tip->isVisible());
 
     QVERIFY(!tip->close());
     QVERIFY(!tip->isVisible());
@@ -343,6 +378,75 @@ void tst_LongLineTooltip::showingLeavesFocusAndActivation()
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
     QCOMPARE(edit->text(), QStringLiteral("abc"));
+}
+
+void tst_LongLineTooltip::neverCoversAWindowInFront_data()
+{
+    QTest::addColumn<QString>("front");
+    QTest::newRow("a message box") << "message box";
+    QTest::newRow("the save dialog") << "save dialog";
+    QTest::newRow("another window of the program") << "window";
+    QTest::newRow("the attached window hidden") << "hidden";
+}
+
+void tst_LongLineTooltip::neverCoversAWindowInFront()
+{
+    QFETCH(QString, front);
+    // The pointer stays inside the attached window and the show timer is far off: neither hides the tooltip.
+    AttachedTooltip f;
+    QVERIFY(f.show());
+    QWidget& main = f.window;
+    LongLineTooltip& tip = f.tip;
+
+    // Whether it was hidden with the other window in front, and stayed hidden when asked to show again, as
+    // a mouse move over the attached window asks.
+    bool hidden = false;
+    bool stayedHidden = false;
+    auto look = [&] {
+        hidden = !tip.isVisible();
+        tip.showTip();
+        stayedHidden = !tip.isVisible();
+    };
+    if (front == QLatin1String("message box") || front == QLatin1String("save dialog")) {
+        // Real boxes and dialogs, modal over the attached window, as the program opens them.
+        QtWindowServices windowServices;
+        windowServices.setParentWindow(&main);
+        bool modal = false;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            modal = dialog != nullptr;
+            look();
+            if (dialog)
+                dialog->reject();
+        });
+        if (front == QLatin1String("message box"))
+            windowServices.messageBox(QStringLiteral("Error occurred while saving."), WindowServices::Buttons::Ok,
+                                      WindowServices::Icon::None);
+        else
+            windowServices.saveFileDialog({QStringLiteral("Save Ingame Strings..."), {}, QString()});
+        QVERIFY(modal);
+    } else if (front == QLatin1String("window")) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        look();
+    } else {
+        main.hide();
+        look();
+    }
+    QVERIFY(hidden);
+    QVERIFY(stayedHidden);
+    // Shown again, a window is active only once the window system activates it, which the offscreen
+    // platform does not do for the window it last had active.
+    if (front == QLatin1String("hidden"))
+        return;
+
+    // With the attached window in front again, the next mouse move shows it.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
 }
 
 QTEST_MAIN(tst_LongLineTooltip)

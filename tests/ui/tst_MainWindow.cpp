@@ -5,6 +5,7 @@
 #include "Limits.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
@@ -42,9 +43,13 @@ private slots:
     void selectionEffectsFollowEveryWayOfSelecting_data();
     void selectionEffectsFollowEveryWayOfSelecting();
     void dragOverTheListFollowsThePointer();
+    void dragBackOverTheCurrentEntryPicksItAgain_data();
+    void dragBackOverTheCurrentEntryPicksItAgain();
     void keysInTheListGoToTheEditBox_data();
     void keysInTheListGoToTheEditBox();
     void keysInTheEditBox();
+    void longEntryShowsFromItsStart_data();
+    void longEntryShowsFromItsStart();
     void enterCommitsOnlyAChange_data();
     void enterCommitsOnlyAChange();
     void enterRefusesCharactersOutsideTheCodePage_data();
@@ -56,6 +61,8 @@ private slots:
     void removeAsksAndSelectsTheNextEntry();
     void fontMenuSetsTheFont_data();
     void fontMenuSetsTheFont();
+    void currentEntryStaysInViewAfterARelayout_data();
+    void currentEntryStaysInViewAfterARelayout();
     void fileMenuFollowsTheDocument();
     void closingAsksAboutChanges_data();
     void closingAsksAboutChanges();
@@ -237,6 +244,41 @@ void tst_MainWindow::dragOverTheListFollowsThePointer()
     QCOMPARE(f.editBox()->text(), QStringLiteral("typed"));
 }
 
+void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain_data()
+{
+    QTest::addColumn<bool>("belowTheEntries");
+    QTest::newRow("over the current entry") << false;
+    QTest::newRow("over no entry") << true;
+}
+
+void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain()
+{
+    QFETCH(bool, belowTheEntries);
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    QWidget* viewport = f.entryList()->viewport();
+    const QRect current = f.entryList()->visualRect(f.entryList()->model()->index(2, 0));
+    f.mainWindow->selectEntry(2);
+    // Typed and not committed, and a status line that only a new run of the selection effects writes again.
+    f.editBox()->setText(QStringLiteral("typed"));
+    f.mainWindow->statusLine()->clear();
+
+    // A press on the current entry picks nothing new; the drag that follows picks it again.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, current.center());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("typed"));
+    const QPoint to =
+        belowTheEntries ? QPoint(current.center().x(), viewport->height() - 2) : current.center() + QPoint(3, 0);
+    QVERIFY(!belowTheEntries || !f.entryList()->indexAt(to).isValid());
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 3, 5));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+}
+
 void tst_MainWindow::keysInTheListGoToTheEditBox_data()
 {
     QTest::addColumn<int>("key");
@@ -312,6 +354,47 @@ void tst_MainWindow::keysInTheEditBox()
     QCOMPARE(f.mainWindow->currentIndex(), 2);
 }
 
+void tst_MainWindow::longEntryShowsFromItsStart_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click in the list") << "click";
+    QTest::newRow("letter key in the list") << "key";
+    QTest::newRow("tab from the list") << "tab";
+}
+
+void tst_MainWindow::longEntryShowsFromItsStart()
+{
+    QFETCH(QString, way);
+    MainWindowFixture f;
+    const QByteArray entry = "Start " + QByteArray(300, 'x') + " end";
+    f.open({"Alpha", entry});
+    QVERIFY(f.showActive());
+    // The character drawn at the box's left edge, once the box has been painted and so scrolled.
+    auto firstShown = [&f] {
+        f.editBox()->grab();
+        return f.editBox()->cursorPositionAt(QPoint(f.editBox()->contentsRect().left() + 4, f.editBox()->height() / 2));
+    };
+
+    QWidget* viewport = f.entryList()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      f.entryList()->visualRect(f.entryList()->model()->index(1, 0)).center());
+    QCOMPARE(f.editBox()->text(), QString::fromLatin1(entry));
+    QCOMPARE(f.editBox()->cursorPosition(), 0);
+    QCOMPARE(firstShown(), 0);
+    if (way == QLatin1String("click"))
+        return;
+
+    // Going into the box selects the whole entry and keeps its start in view.
+    f.entryList()->setFocus();
+    if (way == QLatin1String("key"))
+        QTest::keyClick(f.entryList(), Qt::Key_X);
+    else
+        QTest::keyClick(f.entryList(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->selectedText(), QString::fromLatin1(entry));
+    QCOMPARE(firstShown(), 0);
+}
+
 void tst_MainWindow::enterCommitsOnlyAChange_data()
 {
     QTest::addColumn<QByteArray>("entry");
@@ -327,6 +410,12 @@ void tst_MainWindow::enterCommitsOnlyAChange_data()
         << QByteArray(40000, 'w') << QString() << QByteArray(40000, 'w') << false;
     QTest::newRow("code page bytes") << QByteArray("x") << QString::fromUtf8("Caf\u00e9 \u20ac")
                                      << QByteArray("Caf\xe9 \x80") << true;
+    // The entry ends at the first NUL, as the table stores it; what follows is neither stored nor checked.
+    QTest::newRow("text after a NUL") << QByteArray("Bravo") << QStringLiteral("ab\0cd") << QByteArray("ab") << true;
+    QTest::newRow("the entry's own text before a NUL")
+        << QByteArray("Bravo") << QStringLiteral("Bravo\0cd") << QByteArray("Bravo") << false;
+    QTest::newRow("a character outside the code page after a NUL")
+        << QByteArray("Bravo") << QStringLiteral("ab\0\u03a9") << QByteArray("ab") << true;
 }
 
 void tst_MainWindow::enterCommitsOnlyAChange()
@@ -343,10 +432,18 @@ void tst_MainWindow::enterCommitsOnlyAChange()
     f.editBox()->setFocus();
     if (!typed.isNull()) {
         f.editBox()->selectAll();
-        for (QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (typed.contains(QChar(u'\0'))) {
+            // No key types a NUL: such text comes from the clipboard.
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (QChar ch : typed)
+                QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QCOMPARE(f.editBox()->text(), typed);
     }
     QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.services.messages().isEmpty());
     QCOMPARE(f.mainWindow->table().entry(1), stored);
     QCOMPARE(f.mainWindow->document().changeState(), changed ? ChangeState::Changed : ChangeState::Unchanged);
     QCOMPARE(QApplication::focusWidget(), f.entryList());
@@ -562,6 +659,51 @@ void tst_MainWindow::fontMenuSetsTheFont()
     QCOMPARE(f.mainWindow->statusLine()->geometry(), statusBefore);
     // The list's rows take the new font's height.
     QTRY_COMPARE(f.entryList()->visualRect(f.entryList()->model()->index(1, 0)).height(), f.entryList()->sizeHintForRow(1));
+}
+
+void tst_MainWindow::currentEntryStaysInViewAfterARelayout_data()
+{
+    QTest::addColumn<QString>("relayout");
+    QTest::newRow("a larger font") << "font";
+    QTest::newRow("a lower window") << "resize";
+}
+
+void tst_MainWindow::currentEntryStaysInViewAfterARelayout()
+{
+    QFETCH(QString, relayout);
+    MainWindowFixture f;
+    f.openTable(MainWindowFixture::numberedTable(300), QStringLiteral("long.txt"), quorvel::SaveFormat::Text);
+    QVERIFY(f.showActive());
+    QListView* list = f.entryList();
+    auto rowsLaidOut = [list] {
+        return list->visualRect(list->model()->index(0, 0)).height() == list->sizeHintForRow(0);
+    };
+    // The smallest font first, so that the other one makes the rows taller.
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(rowsLaidOut());
+    const int rowHeight = list->sizeHintForRow(0);
+
+    // Far down the table: scrolled into view at the bottom of the list.
+    f.mainWindow->selectEntry(200);
+    const QModelIndex current = list->model()->index(200, 0);
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+    QVERIFY(list->visualRect(current).bottom() > list->viewport()->height() - 2 * rowHeight);
+
+    if (relayout == QLatin1String("font")) {
+        QTest::keyClick(list, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(list->sizeHintForRow(0) > rowHeight);
+        // The list lays its rows out again on a later turn of the event loop.
+        QTRY_VERIFY(rowsLaidOut());
+    } else {
+        const int clientHeight = f.mainWindow->centralWidget()->height();
+        f.mainWindow->resize(f.mainWindow->width(), f.mainWindow->height() - 5 * rowHeight);
+        QTRY_COMPARE(f.mainWindow->centralWidget()->height(), clientHeight - 5 * rowHeight);
+    }
+    QCOMPARE(f.mainWindow->currentIndex(), 200);
+    QTRY_VERIFY2(list->viewport()->rect().intersects(list->visualRect(current)),
+                 qPrintable(QStringLiteral("row at %1, list %2 high")
+                                .arg(list->visualRect(current).top())
+                                .arg(list->viewport()->height())));
 }
 
 void tst_MainWindow::fileMenuFollowsTheDocument()

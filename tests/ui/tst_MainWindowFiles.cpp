@@ -235,49 +235,78 @@ void tst_MainWindowFiles::cancelledOpenChangesNothing()
 void tst_MainWindowFiles::failedOpenKeepsTheDocument_data()
 {
     QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("startUp");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "missing"
-                                  << "does not exist";
-    QTest::newRow("a folder") << "folder"
-                              << "is a folder";
-    QTest::newRow("more lines than the list holds") << "long"
-                                                    << "";
+    const QString tooManyLines = QStringLiteral("the file holds 32768 entries; the list holds at most 32767");
+    // Five offsets, of which the fourth points past the end; recognition looks at the first three and the
+    // last only, so the file is taken for the 16-bit layout and its reader fails.
+    const QString pastTheEnd = QStringLiteral("entry 2 would end at byte 100, beyond the file of 20 bytes");
+    QTest::newRow("missing file") << "missing" << false << "does not exist";
+    QTest::newRow("a folder") << "folder" << false << "is a folder";
+    QTest::newRow("more lines than the list holds") << "long" << false << tooManyLines;
+    QTest::newRow("offsets past the end") << "offsets" << false << pastTheEnd;
+    // The start-up open skips only missing and empty files; these pass that test and fail to load.
+    QTest::newRow("start-up, more lines than the list holds") << "long" << true << tooManyLines;
+    QTest::newRow("start-up, offsets past the end") << "offsets" << true << pastTheEnd;
 }
 
 void tst_MainWindowFiles::failedOpenKeepsTheDocument()
 {
     QFETCH(QString, what);
+    QFETCH(bool, startUp);
     QFETCH(QString, reason);
     MainWindowFixture f;
-    const QString file = f.open(kThree);
-    QVERIFY(f.showActive());
-    f.mainWindow->selectEntry(1);
-    edit(f, QStringLiteral("Edited"));
-    const StringTable before = f.mainWindow->table();
+    if (!startUp) {
+        f.open(kThree);
+        QVERIFY(f.showActive());
+        f.mainWindow->selectEntry(1);
+        edit(f, QStringLiteral("Edited"));
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    }
+    // Everything a failed open leaves as it was.
+    const StringTable table = f.mainWindow->table();
+    const QString path = f.mainWindow->document().path();
+    const ChangeState changeState = f.mainWindow->document().changeState();
     const QString caption = f.mainWindow->windowTitle();
+    const QString status = f.mainWindow->statusLine()->text();
+    const int current = f.mainWindow->currentIndex();
+    const QString edited = f.editBox()->text();
 
     QString target = f.path(QStringLiteral("target.txt"));
     if (what == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(target));
     if (what == QLatin1String("long"))
         f.writeFile(QStringLiteral("target.txt"), QByteArray(quorvel::kMaxListEntries + 1, '\r'));
-    f.services.answer(WindowServices::Answer::No);
-    f.services.choose(target);
-    f.mainWindow->openCommand();
+    if (what == QLatin1String("offsets")) {
+        const QByteArray offsets("\x0a\x00\x0c\x00\x0e\x00\x64\x00\x12\x00", 10);
+        const QByteArray texts("a\0b\0c\0d\0e\0", 10);
+        QCOMPARE(quorvel::recognize(offsets + texts), quorvel::FileKind::IngameStrings);
+        target = f.writeFile(QStringLiteral("target.eng"), offsets + texts);
+    }
+    if (startUp) {
+        f.mainWindow->startUp({target});
+    } else {
+        f.services.answer(WindowServices::Answer::No);
+        f.services.choose(target);
+        f.mainWindow->openCommand();
+    }
 
-    QCOMPARE(f.mainWindow->table(), before);
-    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->table(), table);
+    QCOMPARE(f.mainWindow->document().path(), path);
+    QCOMPARE(f.mainWindow->document().changeState(), changeState);
     QCOMPARE(f.mainWindow->windowTitle(), caption);
-    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
-    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QCOMPARE(f.mainWindow->statusLine()->text(), status);
+    QCOMPARE(f.mainWindow->currentIndex(), current);
+    QCOMPARE(f.editBox()->text(), edited);
     QVERIFY(f.mainWindow->isVisible());
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
-    QCOMPARE(f.services.messages().size(), 2);
-    const ScriptedWindowServices::Message& message = f.services.messages().at(1);
+    // After the question about the edits, if there were any, the one message.
+    QCOMPARE(f.services.messages().size(), startUp ? 1 : 2);
+    const ScriptedWindowServices::Message& message = f.services.messages().constLast();
     QCOMPARE(message.buttons, WindowServices::Buttons::Ok);
     QCOMPARE(message.icon, WindowServices::Icon::Warning);
     QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")), qPrintable(message.text));
-    QVERIFY(message.text.contains(reason));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QVERIFY(message.text.endsWith(QLatin1Char('.')));
 }
 
@@ -399,6 +428,8 @@ void tst_MainWindowFiles::saveAsChoosesByExtension()
                                            : QStringLiteral("Saving file...")});
     QCOMPARE(f.mainWindow->document().path(), target);
     QCOMPARE(f.mainWindow->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
+    // The status line names the new path at once, not only at the next selection.
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(target));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
 }

@@ -2,15 +2,18 @@
 #include "MainWindow.h"
 #include "EntryListView.h"
 #include "ScriptedWindowServices.h"
+#include "StatusWindow.h"
 #include "WrapLabel.h"
 #include "LongLineTooltip.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -56,6 +59,8 @@ private slots:
     void leavingTheWindowHidesIt();
     void fontMenuSetsTheLabelFont();
     void closingDestroysTheTip();
+    void hiddenWhileTheWindowIsHiddenForAnOpen();
+    void hiddenWhileTheAboutBoxIsUp();
     void f1OpensTheAboutBox();
 
 private:
@@ -302,6 +307,72 @@ void tst_MainWindowTooltip::closingDestroysTheTip()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!tip);
     QVERIFY(!m_names->tooltip());
+}
+
+void tst_MainWindowTooltip::hiddenWhileTheWindowIsHiddenForAnOpen()
+{
+    LongLineTooltip* tip = m_names->tooltip();
+    // The status window, put up once to create it, tells each message; showing it took the activation.
+    m_names->showStatus(QString());
+    m_names->closeStatus();
+    QList<bool> shownDuringMessages;
+    connect(m_names->statusWindow(), &StatusWindow::messageShown, this,
+            [&] { shownDuringMessages << tip->isVisible(); });
+    m_names->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_names));
+    showLongEntry();
+    QVERIFY(tip->isVisible());
+
+    // A file whose first entry is long too: selecting it after the read, with the window still hidden,
+    // runs the long-line check.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    const QByteArray first = m_names->table().entry(0) + " and more";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(first + "\r\nshort");
+    file.close();
+    m_services->answer(WindowServices::Answer::No);
+    m_services->choose(path);
+    QTest::keyClick(m_names->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_names->table().entry(0), first);
+    QCOMPARE(m_names->statusWindow()->text(),
+             QStringLiteral("Filename: %1\r\nFiletype: Unknown\r\n\r\nOpening file...").arg(path));
+    // Never over the status window, and not shown by the check while the main window was hidden.
+    QCOMPARE(shownDuringMessages, (QList<bool>{false, false}));
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(tip->text(), QString::fromLatin1(first));
+
+    // Back in front, the next mouse move shows it.
+    m_names->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_names));
+    moveOver(m_names->editBox(), QPoint(12, 5));
+    QVERIFY(tip->isVisible());
+}
+
+void tst_MainWindowTooltip::hiddenWhileTheAboutBoxIsUp()
+{
+    LongLineTooltip* tip = m_names->tooltip();
+    showLongEntry();
+    QVERIFY(tip->isVisible());
+    bool boxUp = false;
+    bool hidden = false;
+    bool stayedHidden = false;
+    QTimer::singleShot(0, m_names, [&] {
+        auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
+        boxUp = box != nullptr;
+        hidden = !tip->isVisible();
+        // The pointer over the main window, which the box blocks, and a new check of the entry's length.
+        tip->showTip();
+        m_names->editBox()->setText(m_names->editBox()->text() + QStringLiteral("!"));
+        stayedHidden = !tip->isVisible();
+        if (box)
+            box->reject();
+    });
+    QTest::keyClick(m_names->windowHandle(), Qt::Key_F1);
+    QVERIFY(boxUp);
+    QVERIFY(hidden);
+    QVERIFY(stayedHidden);
 }
 
 void tst_MainWindowTooltip::f1OpensTheAboutBox()

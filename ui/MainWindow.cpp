@@ -168,7 +168,7 @@ void MainWindow::buildMenus()
     const QKeySequence fontKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_M),
                                      QKeySequence(Qt::CTRL | Qt::Key_T)};
     for (int n = 0; n < 3; ++n) {
-        const QByteArray name = "mfont" + QByteArray::number(n);
+        const QByteArray name = "menuFontItem" + QByteArray::number(n);
         QAction* action = addMenuAction(fontMenu, name.constData(), QLatin1StringView(kFontNames[n]), fontKeys[n]);
         connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
     }

@@ -100,11 +100,11 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts_data()
                          << "&Add" << QKeySequence(Qt::CTRL | Qt::Key_A);
     QTest::newRow("remove") << "menuRemove"
                             << "&Remove" << QKeySequence(Qt::CTRL | Qt::Key_D);
-    QTest::newRow("courier") << "mfont0"
+    QTest::newRow("courier") << "menuFontItem0"
                              << "Courier New" << QKeySequence(Qt::CTRL | Qt::Key_C);
-    QTest::newRow("sans serif") << "mfont1"
+    QTest::newRow("sans serif") << "menuFontItem1"
                                 << "MS Sans Serif" << QKeySequence(Qt::CTRL | Qt::Key_M);
-    QTest::newRow("terminal") << "mfont2"
+    QTest::newRow("terminal") << "menuFontItem2"
                               << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
     QTest::newRow("find") << "menuFind"
                           << "&Find..." << QKeySequence(Qt::Key_F3);
@@ -648,7 +648,7 @@ void tst_MainWindow::fontMenuSetsTheFont()
     QVERIFY(f.showActive());
     const QRect editBefore = f.editBox()->geometry();
     const QRect statusBefore = f.mainWindow->statusLine()->geometry();
-    f.mainWindow->findChild<QAction*>(QStringLiteral("mfont%1").arg(index))->trigger();
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuFontItem%1").arg(index))->trigger();
     for (const QWidget* widget :
          {static_cast<QWidget*>(f.entryList()), static_cast<QWidget*>(f.editBox()), static_cast<QWidget*>(f.mainWindow->measuringLabel())}) {
         QCOMPARE(widget->font().family(), family);

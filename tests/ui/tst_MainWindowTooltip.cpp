@@ -69,23 +69,23 @@ private:
     void showLongEntry();
 
     ScriptedWindowServices* m_services = nullptr;
-    MainWindow* m_names = nullptr;
+    MainWindow* m_window = nullptr;
 };
 
 void tst_MainWindowTooltip::init()
 {
     m_services = new ScriptedWindowServices;
-    m_names = new MainWindow(*m_services);
-    m_names->show();
-    m_names->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_names));
+    m_window = new MainWindow(*m_services);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 void tst_MainWindowTooltip::cleanup()
 {
-    delete m_names;
+    delete m_window;
     delete m_services;
-    m_names = nullptr;
+    m_window = nullptr;
     m_services = nullptr;
 }
 
@@ -93,67 +93,67 @@ void tst_MainWindowTooltip::moveOver(QWidget* control, QPoint at)
 {
     const QPoint global = control->mapToGlobal(at);
     m_services->setCursorPos(global);
-    QTest::mouseMove(m_names->windowHandle(), m_names->mapFromGlobal(global));
+    QTest::mouseMove(m_window->windowHandle(), m_window->mapFromGlobal(global));
 }
 
 void tst_MainWindowTooltip::showLongEntry()
 {
-    m_names->addEntry();
-    QCOMPARE(QApplication::focusWidget(), m_names->editBox());
-    moveOver(m_names->editBox(), QPoint(10, 5));
-    const QString text = textWiderThan(m_names->editBox()->fontMetrics(), m_names->centralWidget()->width());
+    m_window->addEntry();
+    QCOMPARE(QApplication::focusWidget(), m_window->editBox());
+    moveOver(m_window->editBox(), QPoint(10, 5));
+    const QString text = textWiderThan(m_window->editBox()->fontMetrics(), m_window->centralWidget()->width());
     QTest::keyClicks(QApplication::focusWidget(), text);
-    QCOMPARE(m_names->editBox()->text(), text);
+    QCOMPARE(m_window->editBox()->text(), text);
     // Committed, so that selecting the entry again keeps the text.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(m_names->table().entry(0), text.toLatin1());
+    QCOMPARE(m_window->table().entry(0), text.toLatin1());
 }
 
 void tst_MainWindowTooltip::boundAtStartWithNoText()
 {
-    LongLineTooltip* tip = m_names->tooltip();
+    LongLineTooltip* tip = m_window->tooltip();
     QVERIFY(tip);
     QCOMPARE(tip->text(), QString());
     QVERIFY(!tip->isVisible());
     // Bound to the main window: a pointer outside it closes (hides) the tooltip, inside it does not.
     tip->setText(QStringLiteral("x"));
-    m_services->setCursorPos(m_names->frameGeometry().center());
+    m_services->setCursorPos(m_window->frameGeometry().center());
     tip->showTip();
     tick(tip->parentWatch());
     QVERIFY(tip->isVisible());
-    m_services->setCursorPos(m_names->frameGeometry().topLeft() - QPoint(1, 0));
+    m_services->setCursorPos(m_window->frameGeometry().topLeft() - QPoint(1, 0));
     tick(tip->parentWatch());
     QVERIFY(!tip->isVisible());
 }
 
 void tst_MainWindowTooltip::typingALongEntryShowsItWithoutTakingTheFocus()
 {
-    LongLineTooltip* tip = m_names->tooltip();
-    m_names->addEntry();
-    moveOver(m_names->editBox(), QPoint(10, 5));
+    LongLineTooltip* tip = m_window->tooltip();
+    m_window->addEntry();
+    moveOver(m_window->editBox(), QPoint(10, 5));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("short"));
     QVERIFY(!tip->isVisible());
     QCOMPARE(tip->text(), QString());
 
-    const QString text = textWiderThan(m_names->editBox()->fontMetrics(), m_names->centralWidget()->width());
+    const QString text = textWiderThan(m_window->editBox()->fontMetrics(), m_window->centralWidget()->width());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" ") + text);
     QVERIFY(tip->isVisible());
-    QCOMPARE(tip->text(), m_names->editBox()->text());
-    QCOMPARE(tip->pos(), m_names->editBox()->mapToGlobal(QPoint(10, 5)) + QPoint(-2, 18));
+    QCOMPARE(tip->text(), m_window->editBox()->text());
+    QCOMPARE(tip->pos(), m_window->editBox()->mapToGlobal(QPoint(10, 5)) + QPoint(-2, 18));
     // Wider than the window's 466 pixels, so wrapped at 5000 twips.
     QCOMPARE(tip->label()->width(), 333);
     QVERIFY(tip->label()->height() > tip->label()->fontMetrics().height());
     QTest::qWait(20);
-    QCOMPARE(QApplication::activeWindow(), m_names);
-    QCOMPARE(QApplication::focusWidget(), m_names->editBox());
+    QCOMPARE(QApplication::activeWindow(), m_window);
+    QCOMPARE(QApplication::focusWidget(), m_window->editBox());
     // The keys still go into the edit box, and each one brings the tooltip back with the new text.
-    QTest::keyClick(m_names->windowHandle(), Qt::Key_Exclam, Qt::ShiftModifier);
-    QVERIFY(m_names->editBox()->text().endsWith(QLatin1Char('!')));
-    QCOMPARE(tip->text(), m_names->editBox()->text());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Exclam, Qt::ShiftModifier);
+    QVERIFY(m_window->editBox()->text().endsWith(QLatin1Char('!')));
+    QCOMPARE(tip->text(), m_window->editBox()->text());
     QVERIFY(tip->isVisible());
 
     // Back to a short text: hidden, and no text left for the mouse moves.
-    m_names->editBox()->setText(QStringLiteral("short again"));
+    m_window->editBox()->setText(QStringLiteral("short again"));
     QVERIFY(!tip->isVisible());
     QCOMPARE(tip->text(), QString());
 }
@@ -171,27 +171,27 @@ void tst_MainWindowTooltip::resizingRunsTheCheckAtTheBorder()
 {
     QFETCH(int, spare);
     QFETCH(bool, shown);
-    LongLineTooltip* tip = m_names->tooltip();
-    m_names->addEntry();
+    LongLineTooltip* tip = m_window->tooltip();
+    m_window->addEntry();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("An entry of middling length"));
-    QLabel* Tex = m_names->measuringLabel();
-    QCOMPARE(Tex->text(), m_names->editBox()->text());
-    const int textWidth = Tex->width();
+    QLabel* measuringLabel = m_window->measuringLabel();
+    QCOMPARE(measuringLabel->text(), m_window->editBox()->text());
+    const int textWidth = measuringLabel->width();
     QVERIFY(!tip->isVisible());
 
-    const int frame = m_names->width() - m_names->centralWidget()->width();
+    const int frame = m_window->width() - m_window->centralWidget()->width();
     // Near the top-left corner the pointer stays inside the window, however narrow it becomes.
-    const QPoint pointer = m_names->frameGeometry().topLeft() + QPoint(20, 40);
+    const QPoint pointer = m_window->frameGeometry().topLeft() + QPoint(20, 40);
     m_services->setCursorPos(pointer);
-    m_names->resize(textWidth + spare + frame, m_names->height());
-    QTRY_COMPARE(m_names->centralWidget()->width(), textWidth + spare);
+    m_window->resize(textWidth + spare + frame, m_window->height());
+    QTRY_COMPARE(m_window->centralWidget()->width(), textWidth + spare);
     QCOMPARE(tip->isVisible(), shown);
     if (shown)
         QCOMPARE(tip->pos(), pointer + QPoint(-2, 18));
 
     // Wide again: the tooltip goes.
-    m_names->resize(textWidth + 100 + frame, m_names->height());
-    QTRY_COMPARE(m_names->centralWidget()->width(), textWidth + 100);
+    m_window->resize(textWidth + 100 + frame, m_window->height());
+    QTRY_COMPARE(m_window->centralWidget()->width(), textWidth + 100);
     QVERIFY(!tip->isVisible());
 }
 
@@ -216,35 +216,35 @@ void tst_MainWindowTooltip::mouseMovesShowTheHiddenTip()
     QFETCH(int, held);
     QFETCH(bool, shown);
 
-    LongLineTooltip* tip = m_names->tooltip();
+    LongLineTooltip* tip = m_window->tooltip();
     showLongEntry();
     QVERIFY(tip->isVisible());
     // While it is shown, moves do not move it.
     const QPoint first = tip->pos();
-    moveOver(m_names->statusLine(), QPoint(20, 5));
+    moveOver(m_window->statusLine(), QPoint(20, 5));
     QCOMPARE(tip->pos(), first);
     // After the time-out it is hidden until the next move.
     tick(tip->showTimer());
     QVERIFY(!tip->isVisible());
 
-    QWidget* control = m_names->centralWidget();
+    QWidget* control = m_window->centralWidget();
     QPoint at;
     if (over == QLatin1String("entryList")) {
-        control = m_names->entryList()->viewport();
+        control = m_window->entryList()->viewport();
         at = QPoint(30, 5);
     } else if (over == QLatin1String("statusLine")) {
-        control = m_names->statusLine();
+        control = m_window->statusLine();
         at = QPoint(30, 5);
     } else if (over == QLatin1String("editBox")) {
-        control = m_names->editBox();
+        control = m_window->editBox();
         at = QPoint(30, 5);
     } else {
-        at = QPoint(30, m_names->editBox()->y() - 1);
-        QCOMPARE(m_names->centralWidget()->childAt(at), nullptr);
+        at = QPoint(30, m_window->editBox()->y() - 1);
+        QCOMPARE(m_window->centralWidget()->childAt(at), nullptr);
     }
 
-    QWindow* window = m_names->windowHandle();
-    const QPoint press = m_names->mapFromGlobal(control->mapToGlobal(at));
+    QWindow* window = m_window->windowHandle();
+    const QPoint press = m_window->mapFromGlobal(control->mapToGlobal(at));
     if (held != Qt::NoButton) {
         QTest::mousePress(window, Qt::MouseButton(held), {}, press);
         // Pressing in the edit box is no move; hide what a press may have brought up.
@@ -260,18 +260,18 @@ void tst_MainWindowTooltip::mouseMovesShowTheHiddenTip()
 
 void tst_MainWindowTooltip::leavingTheWindowHidesIt()
 {
-    LongLineTooltip* tip = m_names->tooltip();
+    LongLineTooltip* tip = m_window->tooltip();
     showLongEntry();
     QVERIFY(tip->isVisible());
-    const QRect outer = m_names->frameGeometry();
+    const QRect outer = m_window->frameGeometry();
     // Over the menu bar the pointer is still inside the window.
-    m_services->setCursorPos(m_names->mapToGlobal(QPoint(5, 2)));
+    m_services->setCursorPos(m_window->mapToGlobal(QPoint(5, 2)));
     tick(tip->parentWatch());
     QVERIFY(tip->isVisible());
     m_services->setCursorPos(QPoint(outer.right() + 20, outer.center().y()));
     tick(tip->parentWatch());
     QVERIFY(!tip->isVisible());
-    QCOMPARE(tip->text(), m_names->editBox()->text());
+    QCOMPARE(tip->text(), m_window->editBox()->text());
     // And the real timer does it too.
     tip->showTip();
     QVERIFY(tip->isVisible());
@@ -280,25 +280,25 @@ void tst_MainWindowTooltip::leavingTheWindowHidesIt()
 
 void tst_MainWindowTooltip::fontMenuSetsTheLabelFont()
 {
-    LongLineTooltip* tip = m_names->tooltip();
-    QTest::keyClick(m_names->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+    LongLineTooltip* tip = m_window->tooltip();
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(tip->label()->font().family(), QStringLiteral("Terminal"));
     QCOMPARE(tip->label()->font().pointSize(), 10);
     QVERIFY(!tip->label()->font().bold());
-    QCOMPARE(tip->label()->font(), m_names->editBox()->font());
-    QTest::keyClick(m_names->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(tip->label()->font(), m_window->editBox()->font());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(tip->label()->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(tip->label()->font().pointSize(), 8);
 }
 
 void tst_MainWindowTooltip::closingDestroysTheTip()
 {
-    QPointer<LongLineTooltip> tip = m_names->tooltip();
+    QPointer<LongLineTooltip> tip = m_window->tooltip();
     showLongEntry();
     QVERIFY(tip->isVisible());
     // The entry was committed: the answer No closes without saving.
     m_services->answer(WindowServices::Answer::No);
-    QVERIFY(m_names->close());
+    QVERIFY(m_window->close());
     QVERIFY(tip);
     QVERIFY(!tip->isVisible());
     QVERIFY(tip->isDestroying());
@@ -306,20 +306,20 @@ void tst_MainWindowTooltip::closingDestroysTheTip()
     tip->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!tip);
-    QVERIFY(!m_names->tooltip());
+    QVERIFY(!m_window->tooltip());
 }
 
 void tst_MainWindowTooltip::hiddenWhileTheWindowIsHiddenForAnOpen()
 {
-    LongLineTooltip* tip = m_names->tooltip();
+    LongLineTooltip* tip = m_window->tooltip();
     // The status window, put up once to create it, tells each message; showing it took the activation.
-    m_names->showStatus(QString());
-    m_names->closeStatus();
+    m_window->showStatus(QString());
+    m_window->closeStatus();
     QList<bool> shownDuringMessages;
-    connect(m_names->statusWindow(), &StatusWindow::messageShown, this,
+    connect(m_window->statusWindow(), &StatusWindow::messageShown, this,
             [&] { shownDuringMessages << tip->isVisible(); });
-    m_names->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_names));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     showLongEntry();
     QVERIFY(tip->isVisible());
 
@@ -327,16 +327,16 @@ void tst_MainWindowTooltip::hiddenWhileTheWindowIsHiddenForAnOpen()
     // runs the long-line check.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.txt"));
-    const QByteArray first = m_names->table().entry(0) + " and more";
+    const QByteArray first = m_window->table().entry(0) + " and more";
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(first + "\r\nshort");
     file.close();
     m_services->answer(WindowServices::Answer::No);
     m_services->choose(path);
-    QTest::keyClick(m_names->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(m_names->table().entry(0), first);
-    QCOMPARE(m_names->statusWindow()->text(),
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_window->table().entry(0), first);
+    QCOMPARE(m_window->statusWindow()->text(),
              QStringLiteral("Filename: %1\r\nFiletype: Unknown\r\n\r\nOpening file...").arg(path));
     // Never over the status window, and not shown by the check while the main window was hidden.
     QCOMPARE(shownDuringMessages, (QList<bool>{false, false}));
@@ -344,32 +344,32 @@ void tst_MainWindowTooltip::hiddenWhileTheWindowIsHiddenForAnOpen()
     QCOMPARE(tip->text(), QString::fromLatin1(first));
 
     // Back in front, the next mouse move shows it.
-    m_names->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_names));
-    moveOver(m_names->editBox(), QPoint(12, 5));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    moveOver(m_window->editBox(), QPoint(12, 5));
     QVERIFY(tip->isVisible());
 }
 
 void tst_MainWindowTooltip::hiddenWhileTheAboutBoxIsUp()
 {
-    LongLineTooltip* tip = m_names->tooltip();
+    LongLineTooltip* tip = m_window->tooltip();
     showLongEntry();
     QVERIFY(tip->isVisible());
     bool boxUp = false;
     bool hidden = false;
     bool stayedHidden = false;
-    QTimer::singleShot(0, m_names, [&] {
+    QTimer::singleShot(0, m_window, [&] {
         auto* box = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
         boxUp = box != nullptr;
         hidden = !tip->isVisible();
         // The pointer over the main window, which the box blocks, and a new check of the entry's length.
         tip->showTip();
-        m_names->editBox()->setText(m_names->editBox()->text() + QStringLiteral("!"));
+        m_window->editBox()->setText(m_window->editBox()->text() + QStringLiteral("!"));
         stayedHidden = !tip->isVisible();
         if (box)
             box->reject();
     });
-    QTest::keyClick(m_names->windowHandle(), Qt::Key_F1);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_F1);
     QVERIFY(boxUp);
     QVERIFY(hidden);
     QVERIFY(stayedHidden);
@@ -380,13 +380,13 @@ void tst_MainWindowTooltip::f1OpensTheAboutBox()
     const QPoint middle(qRound((1280 * 15 - 4095) / 2.0 / 15), qRound((1024 * 15 - 2655) / 2.0 / 15));
     for (int opening = 1; opening <= 2; ++opening) {
         // The offscreen platform hands the activation back to nobody when a box closes.
-        m_names->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_names));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
 
         QPointer<AboutBox> seen;
         QPoint openedAt;
         bool hadFocus = false;
-        QTimer::singleShot(0, m_names, [&] {
+        QTimer::singleShot(0, m_window, [&] {
             seen = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
             if (!seen)
                 return;
@@ -400,11 +400,11 @@ void tst_MainWindowTooltip::f1OpensTheAboutBox()
             QTest::keyClick(seen->windowHandle(), Qt::Key_Escape);
         });
         // Whatever goes wrong, the box does not stay open.
-        QTimer::singleShot(3000, m_names, [] {
+        QTimer::singleShot(3000, m_window, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        QTest::keyClick(m_names->windowHandle(), Qt::Key_F1);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_F1);
         QVERIFY(seen.isNull()); // closed and gone again
         QCOMPARE(openedAt, middle);
         QVERIFY(hadFocus);

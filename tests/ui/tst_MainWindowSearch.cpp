@@ -13,6 +13,7 @@ class tst_MainWindowSearch : public QObject {
     Q_OBJECT
 private slots:
     void findShowsTheHitInTheMainWindow();
+    void hitIsMarkedInTheEditBoxAndTheFocusInTheWord();
     void selectionsAndEditBoxClicksHideTheWindow();
     void closeBoxGivesAFreshWindow();
 };
@@ -58,6 +59,36 @@ void tst_MainWindowSearch::findShowsTheHitInTheMainWindow()
     QCOMPARE(f.mainWindow->currentIndex(), 3);
     QVERIFY(f.mainWindow->statusWindow());
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+}
+
+void tst_MainWindowSearch::hitIsMarkedInTheEditBoxAndTheFocusInTheWord()
+{
+    // After a find the main window's focus is in the edit box, with the word marked there for the user's
+    // return, and the Search window's is in its word, wholly selected, for the next Enter.
+    MainWindowFixture f;
+    f.open({"Power plant", "Medium Tank", "Barracks", "Heavy tank"});
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_F3);
+    SearchWindow* search = f.mainWindow->searchWindow();
+    QVERIFY(search);
+    QTest::keyClicks(search->wordBox(), QStringLiteral("tank"));
+    QCOMPARE(f.mainWindow->focusWidget(), f.entryList());
+
+    struct Hit {
+        int entry;
+        int start;
+        QString marked;
+    };
+    for (const Hit& hit : {Hit{1, 7, QStringLiteral("Tank")}, Hit{3, 6, QStringLiteral("tank")}}) {
+        QTest::keyClick(search->focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.mainWindow->currentIndex(), hit.entry);
+        QCOMPARE(f.mainWindow->focusWidget(), f.editBox());
+        QCOMPARE(f.editBox()->selectionStart(), hit.start);
+        QCOMPARE(f.editBox()->selectedText(), hit.marked);
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->focusWidget(), search->wordBox());
+        QCOMPARE(search->wordBox()->selectedText(), QStringLiteral("tank"));
+    }
 }
 
 void tst_MainWindowSearch::selectionsAndEditBoxClicksHideTheWindow()

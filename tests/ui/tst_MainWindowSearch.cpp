@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 // The Search window driven from the main window: Find (F3), the hits in the list and the edit box, and the
 // events of the main window that hide the Search window.
@@ -88,6 +89,14 @@ void tst_MainWindowSearch::hitIsMarkedInTheEditBoxAndTheFocusInTheWord()
         QVERIFY(search->isVisible());
         QCOMPARE(search->focusWidget(), search->wordBox());
         QCOMPARE(search->wordBox()->selectedText(), QStringLiteral("tank"));
+
+        // A window manager activates the main window as the Search window hides, and may tell of it only
+        // after the Search window has come back: the two activations arrive together, and the mark stays.
+        f.mainWindow->windowHandle()->requestActivate();
+        search->windowHandle()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(search));
+        QTest::qWait(50);
+        QCOMPARE(f.editBox()->selectedText(), hit.marked);
     }
 }
 

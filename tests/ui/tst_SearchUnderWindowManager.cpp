@@ -110,6 +110,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void everyFindLeavesTheWordMarked();
+    void afterEndOfFileEnterSearchesFromTheTop();
 
 private:
     // Writes the table, starts the editor on it and answers its main window, or an empty text.
@@ -352,6 +353,32 @@ void tst_SearchUnderWindowManager::everyFindLeavesTheWordMarked()
                                                 .arg(unmarked.size())
                                                 .arg(finds)
                                                 .arg(unmarked.join(QStringLiteral("; ")))));
+}
+
+void tst_SearchUnderWindowManager::afterEndOfFileEnterSearchesFromTheTop()
+{
+    const quorvel::StringTable table = tableWithTanks(30);
+    QVERIFY2(!startSearching(table, QStringLiteral("tank")).isEmpty(),
+             "the editor did not show the Search window in front after F3");
+    for (const int hit : {7, 17, 27})
+        QVERIFY2(findNext(table.entry(hit)), qPrintable(QStringLiteral("entry %1 was not found").arg(hit)));
+
+    // The fourth Enter reaches the end: the box comes up in front, and Enter closes it.
+    QVERIFY(key(QStringLiteral("Return")));
+    const QStringList boxName{QStringLiteral("--name"), QStringLiteral("^Quorvel$")};
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(boxName).isEmpty() &&
+                                 activeWindow() == m_display.visibleWindows(boxName).constFirst(),
+                             kStepTimeoutMs);
+    QVERIFY(key(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.visibleWindows(boxName).isEmpty(), kStepTimeoutMs);
+
+    // The Search window the user was in is back in front, so the next Enter begins again at the top.
+    QVERIFY2(waitForSearchWindowInFront(),
+             qPrintable(QStringLiteral("after the box closed the active window is %1, the Search window %2")
+                            .arg(activeWindow(), searchWindow())));
+    const std::optional<TextBoxes> boxes = findNext(table.entry(7));
+    QVERIFY2(boxes && boxes->editBox, "Enter after \"End of file.\" did not find the first entry again");
+    QCOMPARE(boxes->editBox->selectionStart, int(table.entry(7).indexOf("Tank")));
 }
 
 QTEST_GUILESS_MAIN(tst_SearchUnderWindowManager)

@@ -117,6 +117,8 @@ private slots:
     void startIndexFollowsTheSelection();
     void emptyTable();
     void emptyAndInvalidWords();
+    void messagesBelongToTheSearchWindow_data();
+    void messagesBelongToTheSearchWindow();
     void countMessages_data();
     void countMessages();
     void countAgreesWithTheCommandLine();
@@ -333,6 +335,40 @@ void tst_SearchWindow::emptyAndInvalidWords()
     QCOMPARE(host.log, (QStringList{kCounting, "closeStatus",
                                     QString::fromUtf8("box There is no matches to your request 'z\xC5\x82'."),
                                     kSearching, "closeStatus", "box End of file."}));
+}
+
+void tst_SearchWindow::messagesBelongToTheSearchWindow_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("count");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("end of file") << "zebra" << false << "End of file.";
+    QTest::newRow("count") << "o" << true << "There is 2 matches to 'o' in file.";
+    QTest::newRow("invalid word, search") << "a[b" << false << "The search word is not a valid pattern.";
+    QTest::newRow("invalid word, count") << "a[b" << true << "The search word is not a valid pattern.";
+}
+
+void tst_SearchWindow::messagesBelongToTheSearchWindow()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, count);
+    QFETCH(QString, message);
+
+    // The box belongs to the window the user was in, which comes back to the front when it closes, and
+    // the focus goes back to the word whichever button was clicked: Enter runs the next Search.
+    FakeHost host({"one", "two"});
+    SearchWindow* search = openWithWord(host, word);
+    QVERIFY(search);
+    search->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(search));
+    QPushButton* button = count ? search->countButton() : search->searchButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(host.recorder.boxes.size(), 1);
+    QCOMPARE(host.recorder.boxes.constLast().text, message);
+    QCOMPARE(host.recorder.boxes.constLast().owner, search);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->focusWidget(), search->wordBox());
 }
 
 void tst_SearchWindow::countMessages_data()

@@ -150,6 +150,9 @@ void SearchWindow::focusWord()
 void SearchWindow::showForFind()
 {
     m_wordBox->selectAll();
+    // Showing and activating leave a minimised window minimised, out of sight; Find brings it back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -47,8 +47,8 @@ public:
     // Whether the close box closed the window; it deletes itself at the next turn of the event loop.
     bool isClosed() const { return m_closed; }
 
-    // The main window's Find command: selects the whole word, shows the window in front and puts the focus
-    // into the word.
+    // The main window's Find command: selects the whole word, shows the window in front (restored first when
+    // it was minimised) and puts the focus into the word.
     void showForFind();
 
 public slots:

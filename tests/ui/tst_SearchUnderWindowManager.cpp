@@ -111,6 +111,7 @@ private slots:
     void cleanupTestCase();
     void everyFindLeavesTheWordMarked();
     void afterEndOfFileEnterSearchesFromTheTop();
+    void findBringsBackAMinimisedSearchWindow();
 
 private:
     // Writes the table, starts the editor on it and answers its main window, or an empty text.
@@ -379,6 +380,25 @@ void tst_SearchUnderWindowManager::afterEndOfFileEnterSearchesFromTheTop()
     const std::optional<TextBoxes> boxes = findNext(table.entry(7));
     QVERIFY2(boxes && boxes->editBox, "Enter after \"End of file.\" did not find the first entry again");
     QCOMPARE(boxes->editBox->selectionStart, int(table.entry(7).indexOf("Tank")));
+}
+
+void tst_SearchUnderWindowManager::findBringsBackAMinimisedSearchWindow()
+{
+    const QString mainWindow = startSearching(tableWithTanks(20), QString());
+    QVERIFY2(!mainWindow.isEmpty(), "the editor did not show the Search window in front after F3");
+    const QString search = searchWindow();
+    QVERIFY(m_display.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), search}));
+    QTRY_VERIFY_WITH_TIMEOUT(searchWindow().isEmpty(), kStepTimeoutMs);
+    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), mainWindow, kStepTimeoutMs);
+
+    // F3 in the main window: the Search window is mapped again (a minimised one is not), in front, with the
+    // focus in its word box.
+    QVERIFY(key(QStringLiteral("F3")));
+    QVERIFY2(waitForSearchWindowInFront(),
+             qPrintable(QStringLiteral("after F3 the Search window is '%1' and the active window %2")
+                            .arg(searchWindow(), activeWindow())));
+    QCOMPARE(searchWindow(), search);
 }
 
 QTEST_GUILESS_MAIN(tst_SearchUnderWindowManager)

@@ -538,6 +538,13 @@ void tst_SearchWindow::lifecycle()
     QVERIFY(search->matchCaseBox()->isChecked());
     QCOMPARE(search->startIndex(), 1);
 
+    // Find brings back a minimised window.
+    search->showMinimized();
+    QVERIFY(search->isMinimized());
+    host.search.showForFind();
+    QVERIFY(search->isVisible());
+    QVERIFY(!search->isMinimized());
+
     // Cancel hides it too; a selection hides a shown window.
     QTest::mouseClick(search->cancelButton(), Qt::LeftButton);
     QVERIFY(!search->isVisible());

@@ -125,6 +125,16 @@ void SearchWindow::buildControls()
         if (wanted > option->width())
             option->resize(wanted, option->height());
     }
+    // The design puts the first check box 240 twips down, below the classic frame's title; a style whose
+    // title takes more room (Fusion draws the frame's top line below the title) would have it on that line.
+    // A check box that begins above the group box's contents moves down into them and the next one stays
+    // below it; where the design place fits, it is kept.
+    int firstFreeRow = m_optionsGroup->contentsRect().top();
+    for (QCheckBox* option : {m_matchCaseBox, m_fromStartBox}) {
+        if (option->y() < firstFreeRow)
+            option->move(option->x(), firstFreeRow);
+        firstFreeRow = option->geometry().bottom() + 1;
+    }
 
     setTabOrder(m_wordBox, m_searchButton);
     setTabOrder(m_searchButton, m_countButton);

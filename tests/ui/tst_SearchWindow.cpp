@@ -13,10 +13,15 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using quorvel::StringTable;
@@ -112,6 +117,8 @@ class tst_SearchWindow : public QObject {
     Q_OBJECT
 private slots:
     void controlsAndPlace();
+    void optionsLieInsideTheirFrame_data();
+    void optionsLieInsideTheirFrame();
     void searchWalksTheMatchesAndWrapsAround();
     void enterFindsTheNextMatch();
     void startIndexFollowsTheSelection();
@@ -176,7 +183,8 @@ void tst_SearchWindow::controlsAndPlace()
         {search->countButton(), QStringLiteral("C&ount"), QRect(208, 40, 65, 25)},
         {search->cancelButton(), QStringLiteral("&Cancel"), QRect(208, 72, 65, 25)},
         {search->optionsGroup(), QStringLiteral("Options:"), QRect(8, 32, 193, 65)},
-        {search->matchCaseBox(), QStringLiteral("&Match Case"), QRect(8, 16, 81, 17)},
+        // Down from 16 to the top of the group box's contents in the Fusion style, below its title.
+        {search->matchCaseBox(), QStringLiteral("&Match Case"), QRect(8, 20, 81, 17)},
         {search->fromStartBox(), QStringLiteral("Start at &beginning"), QRect(8, 40, 105, 17)},
     };
     for (const Expected& control : expected) {
@@ -200,6 +208,59 @@ void tst_SearchWindow::controlsAndPlace()
     QVERIFY(search->wordBox()->text().isEmpty());
     QVERIFY(!search->matchCaseBox()->isChecked());
     QVERIFY(!search->fromStartBox()->isChecked());
+}
+
+void tst_SearchWindow::optionsLieInsideTheirFrame_data()
+{
+    QTest::addColumn<QString>("style");
+    // The classic frame leaves the title the room the design gives it; Fusion draws its top line lower.
+    QTest::newRow("Windows") << "Windows";
+    QTest::newRow("Fusion") << "Fusion";
+}
+
+void tst_SearchWindow::optionsLieInsideTheirFrame()
+{
+    QFETCH(QString, style);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP("the style is not built into this Qt");
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restoreStyle = qScopeGuard([&previousStyle] { QApplication::setStyle(previousStyle); });
+
+    FakeHost host({});
+    host.search.showForFind();
+    SearchWindow* search = host.search.window();
+    QVERIFY(search);
+    QGroupBox* group = search->optionsGroup();
+    QStyleOptionGroupBox frame;
+    frame.initFrom(group);
+    frame.text = group->title();
+    frame.lineWidth = 1;
+    frame.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect contents =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxContents, group);
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, group);
+
+    QCheckBox* matchCase = search->matchCaseBox();
+    QCheckBox* fromStart = search->fromStartBox();
+    for (const QCheckBox* option : {matchCase, fromStart}) {
+        QVERIFY2(contents.contains(option->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in the contents %6,%7 %8x%9")
+                                .arg(option->text())
+                                .arg(option->x())
+                                .arg(option->y())
+                                .arg(option->width())
+                                .arg(option->height())
+                                .arg(contents.x())
+                                .arg(contents.y())
+                                .arg(contents.width())
+                                .arg(contents.height())));
+        QVERIFY(option->y() > title.bottom());
+    }
+    QVERIFY(!matchCase->geometry().intersects(fromStart->geometry()));
+    // Where the design place (16 and 40 pixels down) fits, the check box keeps it.
+    QCOMPARE(matchCase->y(), std::max(16, contents.top()));
+    QCOMPARE(fromStart->y(), 40);
 }
 
 void tst_SearchWindow::searchWalksTheMatchesAndWrapsAround()

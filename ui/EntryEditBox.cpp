@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <limits>
 
@@ -35,6 +36,20 @@ bool EntryEditBox::event(QEvent* event)
         isShortcutOf(m_menuShortcuts, *static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::WindowActivate) {
+        // QLineEdit answers the activation of its window with a queued call that drops the selection unless
+        // the line edit has the focus by then. After a find, the window manager activates the main window
+        // as the Search window hides and the Search window again as it comes back; when both arrive
+        // together, the queued call runs after the second, finds the focus in the Search window and drops
+        // the found word's mark. The question is put to this window instead: while the edit box is where
+        // its window's focus goes, it keeps its mark, as it does when its window is deactivated. QLineEdit
+        // does nothing else with this event, so it goes past QLineEdit to QWidget.
+        QTimer::singleShot(0, this, [this] {
+            if (window()->focusWidget() != this && hasSelectedText())
+                deselect();
+        });
+        return QWidget::event(event);
     }
     return QLineEdit::event(event);
 }

@@ -125,6 +125,16 @@ void SearchWindow::buildControls()
         if (wanted > option->width())
             option->resize(wanted, option->height());
     }
+    // The design puts the first check box 240 twips down, below the classic frame's title; a style whose
+    // title takes more room (Fusion draws the frame's top line below the title) would have it on that line.
+    // A check box that begins above the group box's contents moves down into them and the next one stays
+    // below it; where the design place fits, it is kept.
+    int firstFreeRow = m_optionsGroup->contentsRect().top();
+    for (QCheckBox* option : {m_matchCaseBox, m_fromStartBox}) {
+        if (option->y() < firstFreeRow)
+            option->move(option->x(), firstFreeRow);
+        firstFreeRow = option->geometry().bottom() + 1;
+    }
 
     setTabOrder(m_wordBox, m_searchButton);
     setTabOrder(m_searchButton, m_countButton);
@@ -150,6 +160,9 @@ void SearchWindow::focusWord()
 void SearchWindow::showForFind()
 {
     m_wordBox->selectAll();
+    // Showing and activating leave a minimised window minimised, out of sight; Find brings it back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -198,21 +211,24 @@ void SearchWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-namespace {
-
-// The word prepared for one command, or nothing (after telling the user) when it is not a valid pattern.
-std::optional<EntryMatcher> prepareWord(SearchTarget& target, const QString& word, bool matchCase)
+void SearchWindow::tell(const QString& text, WindowServices::Icon icon)
 {
-    const quorvel::CodePage& codePage = target.codePage();
+    // The box belongs to this window, so that this window, not the main window, comes back to the front
+    // when it closes; Enter then runs the next Search.
+    m_target.services().messageBox(text, WindowServices::Buttons::Ok, icon, this);
+    focusWord();
+}
+
+std::optional<EntryMatcher> SearchWindow::prepareWord(const QString& word, bool matchCase)
+{
+    const quorvel::CodePage& codePage = m_target.codePage();
     Result<EntryMatcher> matcher = EntryMatcher::compile(codePage.fromText(word), matchCase, CaseFold(codePage));
     if (!matcher) {
-        target.services().messageBox(kInvalidWordMessage, WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        tell(kInvalidWordMessage, WindowServices::Icon::Warning);
         return std::nullopt;
     }
     return std::move(matcher).value();
 }
-
-} // namespace
 
 void SearchWindow::search()
 {
@@ -220,7 +236,7 @@ void SearchWindow::search()
     if (word.isEmpty())
         return;
     const Running running(*this);
-    const std::optional<EntryMatcher> matcher = prepareWord(m_target, word, m_matchCaseBox->isChecked());
+    const std::optional<EntryMatcher> matcher = prepareWord(word, m_matchCaseBox->isChecked());
     if (!matcher)
         return;
     // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
@@ -243,9 +259,8 @@ void SearchWindow::search()
 
     if (found < 0) {
         m_target.closeStatus();
-        m_target.services().messageBox(kEndOfFileMessage, WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        tell(kEndOfFileMessage, WindowServices::Icon::Warning);
         m_fromStartBox->setChecked(true);
-        focusWord();
         return;
     }
 
@@ -274,7 +289,7 @@ void SearchWindow::count()
         return;
     const bool matchCase = m_matchCaseBox->isChecked();
     const Running running(*this);
-    const std::optional<EntryMatcher> matcher = prepareWord(m_target, word, matchCase);
+    const std::optional<EntryMatcher> matcher = prepareWord(word, matchCase);
     if (!matcher)
         return;
     const bool matchesNothing = !m_target.codePage().canEncode(word);
@@ -291,5 +306,5 @@ void SearchWindow::count()
     if (!table.isEmpty())
         m_preparedEntry = matcher->prepare(table.entries().constLast());
     m_target.closeStatus();
-    m_target.services().messageBox(countMessage(matches, matchCase, word), WindowServices::Buttons::Ok, WindowServices::Icon::Question);
+    tell(countMessage(matches, matchCase, word), WindowServices::Icon::Question);
 }

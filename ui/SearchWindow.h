@@ -1,13 +1,21 @@
 #pragma once
 
+#include "WindowServices.h"
+
 #include <QByteArray>
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class SearchTarget;
+
+namespace quorvel {
+class EntryMatcher;
+} // namespace quorvel
 
 // The Search window: a word box, Search for the next matching entry after the selected one, Count for the
 // number of matching entries, and the options Match Case and Start at beginning (the wrap-around switch:
@@ -39,8 +47,8 @@ public:
     // Whether the close box closed the window; it deletes itself at the next turn of the event loop.
     bool isClosed() const { return m_closed; }
 
-    // The main window's Find command: selects the whole word, shows the window in front and puts the focus
-    // into the word.
+    // The main window's Find command: selects the whole word, shows the window in front (restored first when
+    // it was minimised) and puts the focus into the word.
     void showForFind();
 
 public slots:
@@ -61,6 +69,10 @@ private:
     void buildControls();
     void placeAtCreation();
     void focusWord();
+    // A message box with an OK button, owned by this window; the focus goes back to the word after it.
+    void tell(const QString& text, WindowServices::Icon icon);
+    // The word prepared for one command, or nothing (after telling the user) when it is not a valid pattern.
+    std::optional<quorvel::EntryMatcher> prepareWord(const QString& word, bool matchCase);
 
     SearchTarget& m_target;
     QLineEdit* m_wordBox = nullptr;

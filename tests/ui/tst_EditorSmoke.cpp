@@ -1,6 +1,7 @@
 // The built editor on a real X display: Xvfb, the xcb platform, a file on the command line.
 
 #include "DocumentCaption.h"
+#include "RealDisplay.h"
 #include "TableDocument.h"
 #include "MainWindow.h"
 #include "EntryListView.h"
@@ -26,25 +27,10 @@
 namespace {
 
 // How long the tests wait for Xvfb, the editor's window and the helper's status window.
-constexpr int kStartTimeoutMs = 20000;
+constexpr int kStartTimeoutMs = kRealDisplayTimeoutMs;
 // How long the helper process keeps its event loop blocked with the status window up.
 constexpr unsigned long kBlockedSeconds = 4;
 constexpr char kStatusWindowHelper[] = "--status-window-helper";
-
-QString runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-                QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kStartTimeoutMs))
-        return QStringLiteral("%1 did not finish").arg(program);
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("%1 failed: %2").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString();
-}
 
 // Mean brightness (0 to 255) of an image.
 double brightness(const QImage& image)
@@ -86,18 +72,15 @@ private slots:
     void f1OpensTheAboutBoxAndEscClosesIt();
 
 private:
-    QProcessEnvironment xEnvironment() const;
-    // Runs xdotool on the display; answers its standard output, or nothing when it failed.
-    std::optional<QByteArray> xdotool(const QStringList& arguments) const;
+    QProcessEnvironment xEnvironment() const { return m_display.environment(); }
+    std::optional<QByteArray> xdotool(const QStringList& arguments) const { return m_display.xdotool(arguments); }
     // Starts the built editor and answers its visible window whose name matches, or nothing.
     QString startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const;
-    // The visible windows of the editor's process whose names match, as xdotool numbers them.
-    QStringList visibleWindows(const QStringList& match) const;
-    QRect windowGeometry(const QString& window) const;
+    QStringList visibleWindows(const QStringList& match) const { return m_display.visibleWindows(match); }
+    QRect windowGeometry(const QString& window) const { return m_display.windowGeometry(window); }
     static QString shotPath(const QString& name);
 
-    QProcess m_xvfb;
-    QString m_display;
+    RealDisplay m_display;
     QString m_xdotool;
     QString m_import;
 };
@@ -112,37 +95,12 @@ void tst_EditorSmoke::initTestCase()
     if (m_xdotool.isEmpty() || m_import.isEmpty())
         QSKIP("xdotool or ImageMagick's import is not installed: the window cannot be found and photographed");
     QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
-
-    // Xvfb picks a free display itself and writes its number to the descriptor given (here its stdout).
-    m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-br")});
-    QVERIFY2(m_xvfb.waitForStarted(kStartTimeoutMs), "Xvfb did not start");
-    QByteArray number;
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!number.contains('\n') && !deadline.hasExpired() && m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(100);
-        number += m_xvfb.readAllStandardOutput();
-    }
-    QVERIFY2(number.contains('\n'), "Xvfb did not name its display");
-    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    QCOMPARE(m_display.start(xvfb, m_xdotool), QString());
 }
 
 void tst_EditorSmoke::cleanupTestCase()
 {
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(5000))
-            m_xvfb.kill();
-    }
-}
-
-QProcessEnvironment tst_EditorSmoke::xEnvironment() const
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return env;
+    m_display.stop();
 }
 
 void tst_EditorSmoke::editorShowsTheFileOnTheCommandLine()
@@ -263,14 +221,6 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked()
     helper.waitForFinished(kBlockedSeconds * 1000 + kStartTimeoutMs);
 }
 
-std::optional<QByteArray> tst_EditorSmoke::xdotool(const QStringList& arguments) const
-{
-    QByteArray output;
-    if (!runTool(m_xdotool, arguments, xEnvironment(), &output).isEmpty())
-        return std::nullopt;
-    return output;
-}
-
 QString tst_EditorSmoke::startEditor(QProcess& editor, const QStringList& arguments, const QString& name) const
 {
     const QString program = QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel"));
@@ -286,43 +236,6 @@ QString tst_EditorSmoke::startEditor(QProcess& editor, const QStringList& argume
         QTest::qWait(100);
     }
     return QString();
-}
-
-QStringList tst_EditorSmoke::visibleWindows(const QStringList& match) const
-{
-    // xdotool answers 1 when nothing matches.
-    const std::optional<QByteArray> found =
-        xdotool(QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible")} + match);
-    QStringList windows;
-    if (found)
-        for (const QByteArray& line : found->trimmed().split('\n'))
-            if (!line.isEmpty())
-                windows << QString::fromLatin1(line);
-    return windows;
-}
-
-QRect tst_EditorSmoke::windowGeometry(const QString& window) const
-{
-    const std::optional<QByteArray> shell =
-        xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-    QRect rect;
-    if (!shell)
-        return rect;
-    for (const QByteArray& line : shell->split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() != 2)
-            continue;
-        const int value = pair[1].toInt();
-        if (pair[0] == "X")
-            rect.moveLeft(value);
-        else if (pair[0] == "Y")
-            rect.moveTop(value);
-        else if (pair[0] == "WIDTH")
-            rect.setWidth(value);
-        else if (pair[0] == "HEIGHT")
-            rect.setHeight(value);
-    }
-    return rect;
 }
 
 QString tst_EditorSmoke::shotPath(const QString& name)

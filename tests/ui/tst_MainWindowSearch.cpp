@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 // The Search window driven from the main window: Find (F3), the hits in the list and the edit box, and the
 // events of the main window that hide the Search window.
@@ -13,6 +14,7 @@ class tst_MainWindowSearch : public QObject {
     Q_OBJECT
 private slots:
     void findShowsTheHitInTheMainWindow();
+    void hitIsMarkedInTheEditBoxAndTheFocusInTheWord();
     void selectionsAndEditBoxClicksHideTheWindow();
     void closeBoxGivesAFreshWindow();
 };
@@ -58,6 +60,44 @@ void tst_MainWindowSearch::findShowsTheHitInTheMainWindow()
     QCOMPARE(f.mainWindow->currentIndex(), 3);
     QVERIFY(f.mainWindow->statusWindow());
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
+}
+
+void tst_MainWindowSearch::hitIsMarkedInTheEditBoxAndTheFocusInTheWord()
+{
+    // After a find the main window's focus is in the edit box, with the word marked there for the user's
+    // return, and the Search window's is in its word, wholly selected, for the next Enter.
+    MainWindowFixture f;
+    f.open({"Power plant", "Medium Tank", "Barracks", "Heavy tank"});
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_F3);
+    SearchWindow* search = f.mainWindow->searchWindow();
+    QVERIFY(search);
+    QTest::keyClicks(search->wordBox(), QStringLiteral("tank"));
+    QCOMPARE(f.mainWindow->focusWidget(), f.entryList());
+
+    struct Hit {
+        int entry;
+        int start;
+        QString marked;
+    };
+    for (const Hit& hit : {Hit{1, 7, QStringLiteral("Tank")}, Hit{3, 6, QStringLiteral("tank")}}) {
+        QTest::keyClick(search->focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.mainWindow->currentIndex(), hit.entry);
+        QCOMPARE(f.mainWindow->focusWidget(), f.editBox());
+        QCOMPARE(f.editBox()->selectionStart(), hit.start);
+        QCOMPARE(f.editBox()->selectedText(), hit.marked);
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->focusWidget(), search->wordBox());
+        QCOMPARE(search->wordBox()->selectedText(), QStringLiteral("tank"));
+
+        // A window manager activates the main window as the Search window hides, and may tell of it only
+        // after the Search window has come back: the two activations arrive together, and the mark stays.
+        f.mainWindow->windowHandle()->requestActivate();
+        search->windowHandle()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(search));
+        QTest::qWait(50);
+        QCOMPARE(f.editBox()->selectedText(), hit.marked);
+    }
 }
 
 void tst_MainWindowSearch::selectionsAndEditBoxClicksHideTheWindow()

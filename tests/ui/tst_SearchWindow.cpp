@@ -13,10 +13,15 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 using quorvel::StringTable;
@@ -112,11 +117,15 @@ class tst_SearchWindow : public QObject {
     Q_OBJECT
 private slots:
     void controlsAndPlace();
+    void optionsLieInsideTheirFrame_data();
+    void optionsLieInsideTheirFrame();
     void searchWalksTheMatchesAndWrapsAround();
     void enterFindsTheNextMatch();
     void startIndexFollowsTheSelection();
     void emptyTable();
     void emptyAndInvalidWords();
+    void messagesBelongToTheSearchWindow_data();
+    void messagesBelongToTheSearchWindow();
     void countMessages_data();
     void countMessages();
     void countAgreesWithTheCommandLine();
@@ -174,7 +183,8 @@ void tst_SearchWindow::controlsAndPlace()
         {search->countButton(), QStringLiteral("C&ount"), QRect(208, 40, 65, 25)},
         {search->cancelButton(), QStringLiteral("&Cancel"), QRect(208, 72, 65, 25)},
         {search->optionsGroup(), QStringLiteral("Options:"), QRect(8, 32, 193, 65)},
-        {search->matchCaseBox(), QStringLiteral("&Match Case"), QRect(8, 16, 81, 17)},
+        // Down from 16 to the top of the group box's contents in the Fusion style, below its title.
+        {search->matchCaseBox(), QStringLiteral("&Match Case"), QRect(8, 20, 81, 17)},
         {search->fromStartBox(), QStringLiteral("Start at &beginning"), QRect(8, 40, 105, 17)},
     };
     for (const Expected& control : expected) {
@@ -198,6 +208,59 @@ void tst_SearchWindow::controlsAndPlace()
     QVERIFY(search->wordBox()->text().isEmpty());
     QVERIFY(!search->matchCaseBox()->isChecked());
     QVERIFY(!search->fromStartBox()->isChecked());
+}
+
+void tst_SearchWindow::optionsLieInsideTheirFrame_data()
+{
+    QTest::addColumn<QString>("style");
+    // The classic frame leaves the title the room the design gives it; Fusion draws its top line lower.
+    QTest::newRow("Windows") << "Windows";
+    QTest::newRow("Fusion") << "Fusion";
+}
+
+void tst_SearchWindow::optionsLieInsideTheirFrame()
+{
+    QFETCH(QString, style);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP("the style is not built into this Qt");
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restoreStyle = qScopeGuard([&previousStyle] { QApplication::setStyle(previousStyle); });
+
+    FakeHost host({});
+    host.search.showForFind();
+    SearchWindow* search = host.search.window();
+    QVERIFY(search);
+    QGroupBox* group = search->optionsGroup();
+    QStyleOptionGroupBox frame;
+    frame.initFrom(group);
+    frame.text = group->title();
+    frame.lineWidth = 1;
+    frame.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect contents =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxContents, group);
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &frame, QStyle::SC_GroupBoxLabel, group);
+
+    QCheckBox* matchCase = search->matchCaseBox();
+    QCheckBox* fromStart = search->fromStartBox();
+    for (const QCheckBox* option : {matchCase, fromStart}) {
+        QVERIFY2(contents.contains(option->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in the contents %6,%7 %8x%9")
+                                .arg(option->text())
+                                .arg(option->x())
+                                .arg(option->y())
+                                .arg(option->width())
+                                .arg(option->height())
+                                .arg(contents.x())
+                                .arg(contents.y())
+                                .arg(contents.width())
+                                .arg(contents.height())));
+        QVERIFY(option->y() > title.bottom());
+    }
+    QVERIFY(!matchCase->geometry().intersects(fromStart->geometry()));
+    // Where the design place (16 and 40 pixels down) fits, the check box keeps it.
+    QCOMPARE(matchCase->y(), std::max(16, contents.top()));
+    QCOMPARE(fromStart->y(), 40);
 }
 
 void tst_SearchWindow::searchWalksTheMatchesAndWrapsAround()
@@ -333,6 +396,40 @@ void tst_SearchWindow::emptyAndInvalidWords()
     QCOMPARE(host.log, (QStringList{kCounting, "closeStatus",
                                     QString::fromUtf8("box There is no matches to your request 'z\xC5\x82'."),
                                     kSearching, "closeStatus", "box End of file."}));
+}
+
+void tst_SearchWindow::messagesBelongToTheSearchWindow_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("count");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("end of file") << "zebra" << false << "End of file.";
+    QTest::newRow("count") << "o" << true << "There is 2 matches to 'o' in file.";
+    QTest::newRow("invalid word, search") << "a[b" << false << "The search word is not a valid pattern.";
+    QTest::newRow("invalid word, count") << "a[b" << true << "The search word is not a valid pattern.";
+}
+
+void tst_SearchWindow::messagesBelongToTheSearchWindow()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, count);
+    QFETCH(QString, message);
+
+    // The box belongs to the window the user was in, which comes back to the front when it closes, and
+    // the focus goes back to the word whichever button was clicked: Enter runs the next Search.
+    FakeHost host({"one", "two"});
+    SearchWindow* search = openWithWord(host, word);
+    QVERIFY(search);
+    search->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(search));
+    QPushButton* button = count ? search->countButton() : search->searchButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(host.recorder.boxes.size(), 1);
+    QCOMPARE(host.recorder.boxes.constLast().text, message);
+    QCOMPARE(host.recorder.boxes.constLast().owner, search);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->focusWidget(), search->wordBox());
 }
 
 void tst_SearchWindow::countMessages_data()
@@ -501,6 +598,13 @@ void tst_SearchWindow::lifecycle()
     QCOMPARE(search->wordBox()->selectedText(), QStringLiteral("tw"));
     QVERIFY(search->matchCaseBox()->isChecked());
     QCOMPARE(search->startIndex(), 1);
+
+    // Find brings back a minimised window.
+    search->showMinimized();
+    QVERIFY(search->isMinimized());
+    host.search.showForFind();
+    QVERIFY(search->isVisible());
+    QVERIFY(!search->isMinimized());
 
     // Cancel hides it too; a selection hides a shown window.
     QTest::mouseClick(search->cancelButton(), Qt::LeftButton);

@@ -1,0 +1,405 @@
+// The Search window of the built editor under a real window manager: Xvfb with openbox, which activates,
+// stacks and minimises windows as a desktop does, driven with xdotool. What the widgets hold is read from
+// outside, as a screen reader does, through the accessibility bus.
+
+#include "RealDisplay.h"
+#include "StringTable.h"
+#include "TableFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// How long a find may take to show its hit and bring the Search window back.
+constexpr int kStepTimeoutMs = 10000;
+// After the windows have settled, how long the test waits before it reads the mark, so that whatever the
+// activations queued has run.
+constexpr int kSettleMs = 150;
+// Where the accessibility bus launcher lives on Debian.
+const QStringList kLibexecFolders{QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")};
+
+// Prints the text boxes of the editor's windows as JSON: for each, the title of its window, its text, its
+// selection (-1 for none), its caret and whether it has the focus. The list and the menus are left out:
+// they hold no text box and are slow to walk.
+constexpr char kReadTextBoxes[] = R"(
+import json, pyatspi
+found = []
+def walk(accessible, window):
+    role = accessible.getRole()
+    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
+        window = accessible.name
+    if role == pyatspi.ROLE_TEXT:
+        text = accessible.queryText()
+        start, end = text.getSelection(0) if text.getNSelections() > 0 else (-1, -1)
+        found.append({"window": window, "text": text.getText(0, -1), "selectionStart": start,
+                      "selectionEnd": end, "caret": text.caretOffset,
+                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
+    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
+        return
+    for child in accessible:
+        if child is not None:
+            walk(child, window)
+for application in pyatspi.Registry.getDesktop(0):
+    if application is not None and application.name == "Quorvel":
+        walk(application, "")
+print(json.dumps(found))
+)";
+
+struct TextBox {
+    QString text;
+    int selectionStart = -1;
+    int selectionEnd = -1;
+    int caret = -1;
+    bool focused = false;
+
+    QString describe() const
+    {
+        return QStringLiteral("'%1' selection %2..%3 caret %4%5")
+            .arg(text)
+            .arg(selectionStart)
+            .arg(selectionEnd)
+            .arg(caret)
+            .arg(focused ? QStringLiteral(" focused") : QString());
+    }
+};
+
+// The two text boxes of the editor: the main window's edit box and the Search window's word box.
+struct TextBoxes {
+    std::optional<TextBox> editBox;
+    std::optional<TextBox> wordBox;
+
+    QString describe() const
+    {
+        return QStringLiteral("edit box %1, word box %2")
+            .arg(editBox ? editBox->describe() : QStringLiteral("none"),
+                 wordBox ? wordBox->describe() : QStringLiteral("none"));
+    }
+};
+
+// A table of many entries; every tenth holds the word "Tank", each time at another place.
+quorvel::StringTable tableWithTanks(int entries)
+{
+    quorvel::StringTable table;
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        if (i % 10 == 7)
+            table.append(QByteArray(i % 7, '.') + "Unit " + number + ": Tank of the " + number + "th company");
+        else
+            table.append("Unit " + number + ": Rifle squad");
+    }
+    return table;
+}
+
+} // namespace
+
+class tst_SearchUnderWindowManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void everyFindLeavesTheWordMarked();
+    void afterEndOfFileEnterSearchesFromTheTop();
+    void findBringsBackAMinimisedSearchWindow();
+
+private:
+    // Writes the table, starts the editor on it and answers its main window, or an empty text.
+    QString startEditor(const quorvel::StringTable& table);
+    // Starts the editor on the table, opens the Search window with F3 and types the word into it; answers
+    // the main window, or an empty text.
+    QString startSearching(const quorvel::StringTable& table, const QString& word);
+    // The Search window, or an empty text while it is not shown.
+    QString searchWindow() const;
+    QString activeWindow() const;
+    bool searchWindowIsActive() const;
+    std::optional<TextBoxes> readTextBoxes() const;
+    // Waits until the Search window is the active window with the focus in its word box.
+    bool waitForSearchWindowInFront() const;
+    // Presses Enter in the Search window and waits for the hit to be shown and the Search window to come
+    // back; answers what the text boxes then hold.
+    std::optional<TextBoxes> findNext(const QByteArray& expectedEntry) const;
+    bool key(const QString& keys) const;
+
+    RealDisplay m_display;
+    QProcess m_sessionBus;
+    QProcess m_accessibilityBus;
+    QProcess m_windowManager;
+    QProcess m_editor;
+    QTemporaryDir m_folder;
+    QString m_python;
+};
+
+void tst_SearchUnderWindowManager::initTestCase()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb.isEmpty() || xdotool.isEmpty())
+        QSKIP("Xvfb or xdotool is not installed (Debian packages xvfb, xdotool): no real X display to drive here");
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        QSKIP("openbox is not installed (Debian package openbox): no window manager to activate the windows");
+    const QString sessionBus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const QString busLauncher = QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"), kLibexecFolders);
+    if (sessionBus.isEmpty() || busLauncher.isEmpty())
+        QSKIP("dbus-daemon or at-spi-bus-launcher is not installed (Debian packages dbus-daemon, at-spi2-core): "
+              "the widgets cannot be read from outside");
+    // pyatspi belongs to the system's Python, whatever else comes first on the path.
+    m_python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (m_python.isEmpty() || !runTool(m_python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
+                                       QProcessEnvironment::systemEnvironment())
+                                   .isEmpty())
+        QSKIP("python3 with pyatspi is not installed (Debian package python3-pyatspi): the widgets cannot be read "
+              "from outside");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
+    QVERIFY(m_folder.isValid());
+
+    QCOMPARE(m_display.start(xvfb, xdotool), QString());
+
+    // A session bus of its own, which the accessibility bus announces itself on.
+    m_sessionBus.setProcessEnvironment(m_display.environment());
+    m_sessionBus.start(sessionBus,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QVERIFY2(m_sessionBus.waitForStarted(kRealDisplayTimeoutMs), "dbus-daemon did not start");
+    QByteArray address;
+    const QDeadlineTimer busDeadline(kRealDisplayTimeoutMs);
+    while (!address.contains('\n') && !busDeadline.hasExpired() && m_sessionBus.state() == QProcess::Running) {
+        m_sessionBus.waitForReadyRead(100);
+        address += m_sessionBus.readAllStandardOutput();
+    }
+    QVERIFY2(address.contains('\n'), "dbus-daemon did not name its address");
+    m_display.addEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
+    m_display.addEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+
+    m_accessibilityBus.setProcessEnvironment(m_display.environment());
+    m_accessibilityBus.start(busLauncher, {QStringLiteral("--launch-immediately")});
+    QVERIFY2(m_accessibilityBus.waitForStarted(kRealDisplayTimeoutMs), "at-spi-bus-launcher did not start");
+
+    m_windowManager.setProcessEnvironment(m_display.environment());
+    m_windowManager.start(openbox, QStringList());
+    QVERIFY2(m_windowManager.waitForStarted(kRealDisplayTimeoutMs), "openbox did not start");
+    // The current desktop is known once a window manager runs.
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.xdotool({QStringLiteral("get_desktop")}).has_value(), kRealDisplayTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        runTool(m_python,
+                {QStringLiteral("-c"), QStringLiteral("import pyatspi; pyatspi.Registry.getDesktop(0).childCount")},
+                m_display.environment())
+            .isEmpty(),
+        kRealDisplayTimeoutMs);
+}
+
+void tst_SearchUnderWindowManager::cleanup()
+{
+    stopProcess(m_editor);
+}
+
+void tst_SearchUnderWindowManager::cleanupTestCase()
+{
+    stopProcess(m_editor);
+    stopProcess(m_windowManager);
+    stopProcess(m_accessibilityBus);
+    stopProcess(m_sessionBus);
+    m_display.stop();
+}
+
+QString tst_SearchUnderWindowManager::startEditor(const quorvel::StringTable& table)
+{
+    const QString path = m_folder.filePath(QStringLiteral("units.eng"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(quorvel::writeTable(quorvel::SaveFormat::IngameStrings, table).value());
+    file.close();
+
+    m_editor.setProcessEnvironment(m_display.environment());
+    m_editor.start(QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel")), {path});
+    if (!m_editor.waitForStarted(kRealDisplayTimeoutMs))
+        return QString();
+    const QDeadlineTimer deadline(kRealDisplayTimeoutMs);
+    while (!deadline.hasExpired() && m_editor.state() == QProcess::Running) {
+        const QStringList found = m_display.visibleWindows({QStringLiteral("--name"), QStringLiteral(" - Quorvel$")});
+        if (!found.isEmpty())
+            return found.constFirst();
+        QTest::qWait(100);
+    }
+    return QString();
+}
+
+QString tst_SearchUnderWindowManager::startSearching(const quorvel::StringTable& table, const QString& word)
+{
+    const QString mainWindow = startEditor(table);
+    if (mainWindow.isEmpty() ||
+        !m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}) ||
+        !key(QStringLiteral("F3")) || !waitForSearchWindowInFront())
+        return QString();
+    if (!word.isEmpty() &&
+        !m_display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), word}))
+        return QString();
+    return mainWindow;
+}
+
+QString tst_SearchUnderWindowManager::searchWindow() const
+{
+    return m_display.visibleWindows({QStringLiteral("--name"), QStringLiteral("^Search$")}).value(0);
+}
+
+QString tst_SearchUnderWindowManager::activeWindow() const
+{
+    const std::optional<QByteArray> active = m_display.xdotool({QStringLiteral("getactivewindow")});
+    return active ? QString::fromLatin1(active->trimmed()) : QString();
+}
+
+bool tst_SearchUnderWindowManager::searchWindowIsActive() const
+{
+    const QString search = searchWindow();
+    return !search.isEmpty() && activeWindow() == search;
+}
+
+std::optional<TextBoxes> tst_SearchUnderWindowManager::readTextBoxes() const
+{
+    QByteArray output;
+    if (!runTool(m_python, {QStringLiteral("-c"), QLatin1StringView(kReadTextBoxes)}, m_display.environment(), &output)
+             .isEmpty())
+        return std::nullopt;
+    TextBoxes boxes;
+    for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
+        const QJsonObject object = value.toObject();
+        const TextBox box{
+            object.value(QStringLiteral("text")).toString(), object.value(QStringLiteral("selectionStart")).toInt(),
+            object.value(QStringLiteral("selectionEnd")).toInt(), object.value(QStringLiteral("caret")).toInt(),
+            object.value(QStringLiteral("focused")).toBool()};
+        const QString window = object.value(QStringLiteral("window")).toString();
+        if (window == QLatin1StringView("Search"))
+            boxes.wordBox = box;
+        else if (window.endsWith(QLatin1StringView(" - Quorvel")))
+            boxes.editBox = box;
+    }
+    return boxes;
+}
+
+bool tst_SearchUnderWindowManager::waitForSearchWindowInFront() const
+{
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (searchWindowIsActive()) {
+            const std::optional<TextBoxes> boxes = readTextBoxes();
+            if (boxes && boxes->wordBox && boxes->wordBox->focused)
+                return true;
+        }
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+bool tst_SearchUnderWindowManager::key(const QString& keys) const
+{
+    return m_display.xdotool({QStringLiteral("key"), keys}).has_value();
+}
+
+std::optional<TextBoxes> tst_SearchUnderWindowManager::findNext(const QByteArray& expectedEntry) const
+{
+    if (!key(QStringLiteral("Return")))
+        return std::nullopt;
+    const QString expected = QString::fromLatin1(expectedEntry);
+    const QDeadlineTimer deadline(kStepTimeoutMs);
+    while (!deadline.hasExpired()) {
+        const std::optional<TextBoxes> boxes = readTextBoxes();
+        if (boxes && boxes->editBox && boxes->editBox->text == expected && boxes->wordBox && boxes->wordBox->focused &&
+            searchWindowIsActive()) {
+            QTest::qWait(kSettleMs);
+            return readTextBoxes();
+        }
+        QTest::qWait(50);
+    }
+    return std::nullopt;
+}
+
+void tst_SearchUnderWindowManager::everyFindLeavesTheWordMarked()
+{
+    // The main window is activated while the Search window hides for the hit and deactivated again when it
+    // comes back; whichever comes first, the edit box keeps the found word marked.
+    const quorvel::StringTable table = tableWithTanks(300);
+    QVERIFY2(!startSearching(table, QStringLiteral("tank")).isEmpty(),
+             "the editor did not show the Search window in front after F3");
+
+    QStringList unmarked;
+    int finds = 0;
+    for (int i = 0; i < table.count(); ++i) {
+        const QByteArray entry = table.entry(i);
+        const qsizetype at = entry.indexOf("Tank");
+        if (at < 0)
+            continue;
+        ++finds;
+        const std::optional<TextBoxes> boxes = findNext(entry);
+        QVERIFY2(
+            boxes && boxes->editBox && boxes->wordBox,
+            qPrintable(
+                QStringLiteral("find %1 did not show entry %2 with the Search window in front").arg(finds).arg(i)));
+        QCOMPARE(boxes->wordBox->text, QStringLiteral("tank"));
+        QVERIFY2(boxes->wordBox->focused, qPrintable(boxes->describe()));
+        if (boxes->editBox->selectionStart != at || boxes->editBox->selectionEnd != at + 4)
+            unmarked << QStringLiteral("find %1 (%2)").arg(finds).arg(boxes->describe());
+    }
+    QVERIFY2(unmarked.isEmpty(), qPrintable(QStringLiteral("the word was not marked after %1 of %2 finds: %3")
+                                                .arg(unmarked.size())
+                                                .arg(finds)
+                                                .arg(unmarked.join(QStringLiteral("; ")))));
+}
+
+void tst_SearchUnderWindowManager::afterEndOfFileEnterSearchesFromTheTop()
+{
+    const quorvel::StringTable table = tableWithTanks(30);
+    QVERIFY2(!startSearching(table, QStringLiteral("tank")).isEmpty(),
+             "the editor did not show the Search window in front after F3");
+    for (const int hit : {7, 17, 27})
+        QVERIFY2(findNext(table.entry(hit)), qPrintable(QStringLiteral("entry %1 was not found").arg(hit)));
+
+    // The fourth Enter reaches the end: the box comes up in front, and Enter closes it.
+    QVERIFY(key(QStringLiteral("Return")));
+    const QStringList boxName{QStringLiteral("--name"), QStringLiteral("^Quorvel$")};
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(boxName).isEmpty() &&
+                                 activeWindow() == m_display.visibleWindows(boxName).constFirst(),
+                             kStepTimeoutMs);
+    QVERIFY(key(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.visibleWindows(boxName).isEmpty(), kStepTimeoutMs);
+
+    // The Search window the user was in is back in front, so the next Enter begins again at the top.
+    QVERIFY2(waitForSearchWindowInFront(),
+             qPrintable(QStringLiteral("after the box closed the active window is %1, the Search window %2")
+                            .arg(activeWindow(), searchWindow())));
+    const std::optional<TextBoxes> boxes = findNext(table.entry(7));
+    QVERIFY2(boxes && boxes->editBox, "Enter after \"End of file.\" did not find the first entry again");
+    QCOMPARE(boxes->editBox->selectionStart, int(table.entry(7).indexOf("Tank")));
+}
+
+void tst_SearchUnderWindowManager::findBringsBackAMinimisedSearchWindow()
+{
+    const QString mainWindow = startSearching(tableWithTanks(20), QString());
+    QVERIFY2(!mainWindow.isEmpty(), "the editor did not show the Search window in front after F3");
+    const QString search = searchWindow();
+    QVERIFY(m_display.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), search}));
+    QTRY_VERIFY_WITH_TIMEOUT(searchWindow().isEmpty(), kStepTimeoutMs);
+    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), mainWindow, kStepTimeoutMs);
+
+    // F3 in the main window: the Search window is mapped again (a minimised one is not), in front, with the
+    // focus in its word box.
+    QVERIFY(key(QStringLiteral("F3")));
+    QVERIFY2(waitForSearchWindowInFront(),
+             qPrintable(QStringLiteral("after F3 the Search window is '%1' and the active window %2")
+                            .arg(searchWindow(), activeWindow())));
+    QCOMPARE(searchWindow(), search);
+}
+
+QTEST_GUILESS_MAIN(tst_SearchUnderWindowManager)
+#include "tst_SearchUnderWindowManager.moc"

@@ -29,11 +29,13 @@ if(missing OR unexpected)
   message(FATAL_ERROR "The installed tree differs from ${EXPECTED}\nmissing:\n  ${missing}\nunexpected:\n  ${unexpected}")
 endif()
 
-# The installed command-line program runs on its own, away from the build, and says the project's version.
-execute_process(COMMAND ${PREFIX}/bin/quorvel-cli --version
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT result EQUAL 0 OR NOT output STREQUAL "quorvel-cli ${VERSION}")
-  message(FATAL_ERROR "installed quorvel-cli --version gave (${result}) \"${output}\", not \"quorvel-cli ${VERSION}\"")
-endif()
+# The installed programs run on their own, away from the build, and say the project's version.
+foreach(program IN ITEMS quorvel quorvel-cli)
+  execute_process(COMMAND ${PREFIX}/bin/${program} --version TIMEOUT 30
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "${program} ${VERSION}")
+    message(FATAL_ERROR "installed ${program} --version gave (${result}) \"${output}\", not \"${program} ${VERSION}\"")
+  endif()
+endforeach()
 list(LENGTH installed count)
 message(STATUS "${count} files installed as expected")

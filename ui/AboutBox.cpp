@@ -22,7 +22,8 @@ struct LabelDesign {
 
 // The five labels of the frame, by index.
 constexpr std::array<LabelDesign, 5> kLabels{{
-    {"Version 1.2", 120, 120, 3615, 255, true},
+    // The project's major and minor version, from CMake's project(VERSION).
+    {"Version " QUORVEL_VERSION_MAJOR_MINOR, 120, 120, 3615, 255, true},
     {"\u00a9 2026 The Quorvel developers", 120, 1200, 3615, 255, false},
     {"quorvel.example.org", 120, 1560, 2415, 255, false},
     {"quorvel@example.org", 2520, 1560, 1215, 255, true},

@@ -4,8 +4,17 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[])
 {
+    // Answered before the application starts, so it needs no display; every other argument is a path.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quorvel %s\n", QUORVEL_VERSION);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(quorvel::programName());
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class ClientArea;
 class EntryEditBox;
@@ -51,6 +52,9 @@ public:
     // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
     // path; an existing, non-empty file of that name is opened without the dialog and the question.
     void startUp(const QStringList& arguments);
+    // Opens the file as the Open command does once its dialog has chosen it: the question about unsaved
+    // changes first (a failed save stops the open), then the load, which reports a failure to the user.
+    void openFile(const QString& path);
 
     const quorvel::StringTable& table() const override;
     // The selected entry, or -1 when none is.
@@ -112,6 +116,8 @@ private:
     // saves first. Answers whether to go on: not after Cancel, nor after a failed save, which has told the
     // user why (going on would lose the edits). True at once when nothing changed.
     bool saveChangesFirst(bool offerCancel);
+    // The Open command's dialog: the chosen path, or nothing when it was cancelled.
+    std::optional<QString> chooseFileToOpen();
     void loadDocument(const QString& path);
     bool saveDocument(quorvel::SaveFormat format, const QString& path);
 

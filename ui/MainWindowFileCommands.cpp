@@ -99,13 +99,25 @@ bool MainWindow::saveChangesFirst(bool offerCancel)
 
 void MainWindow::openCommand()
 {
+    // The question comes before the dialog, so that a save the user asked for is made before anything else.
     if (!saveChangesFirst(false))
         return;
-    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
-    request.mustExist = true;
-    const std::optional<QString> chosen = m_services.openFileDialog(request);
+    const std::optional<QString> chosen = chooseFileToOpen();
     if (chosen)
         loadDocument(*chosen);
+}
+
+void MainWindow::openFile(const QString& path)
+{
+    if (saveChangesFirst(false))
+        loadDocument(path);
+}
+
+std::optional<QString> MainWindow::chooseFileToOpen()
+{
+    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    request.mustExist = true;
+    return m_services.openFileDialog(request);
 }
 
 void MainWindow::loadDocument(const QString& path)

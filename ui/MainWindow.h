@@ -16,8 +16,10 @@ class EntryEditBox;
 class EntryListView;
 class LongLineTooltip;
 class QAction;
+class QDropEvent;
 class QLabel;
 class QMenu;
+class QUrl;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
@@ -29,6 +31,10 @@ class WindowServices;
 //
 // Every question and dialog goes through the WindowServices given to the constructor, which must outlive
 // the window. Entries are bytes; the windows show them as text through the document's code page.
+//
+// A file dropped anywhere on the window opens through openFile once the drop has returned to its source;
+// several files, or a URL that is no local file, are refused with a message. Plain text dropped on the edit
+// box goes into it as usual, but a file's URL never does.
 class MainWindow : public QMainWindow, public SearchTarget {
     Q_OBJECT
 
@@ -88,6 +94,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -120,6 +130,9 @@ private:
     std::optional<QString> chooseFileToOpen();
     void loadDocument(const QString& path);
     bool saveDocument(quorvel::SaveFormat format, const QString& path);
+    // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
+    void takeFileDrag(QDropEvent* event);
+    void openDropped(const QList<QUrl>& urls);
 
     WindowServices& m_services;
     TableDocument* m_document = nullptr;

@@ -83,22 +83,26 @@ struct DropOutcome {
     // Whether the drop is welcome, as the drag's source learns it (the move's answer).
     bool moveAccepted = false;
     bool dropAccepted = false;
+    // What the source is told to do with what it dragged; a move would delete its file.
+    Qt::DropAction dropAction = Qt::IgnoreAction;
 };
 
 // Drags the data onto the point of the widget and drops it there, as the window system does: the events go to
 // the window, which finds the widget under the point that takes drops. A drop that was not welcome is never
 // let go; the drag leaves instead.
-DropOutcome dragAndDrop(QWidget* widget, QPoint at, QMimeData* data)
+// The modifiers are the keys held, which choose the action proposed: Shift proposes a move.
+DropOutcome dragAndDrop(QWidget* widget, QPoint at, QMimeData* data,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWindow* window = widget->window()->windowHandle();
     const QPoint point = widget->mapTo(widget->window(), at);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     DropOutcome outcome;
-    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(window, &enter);
     outcome.enterAccepted = enter.isAccepted();
     // The window system carries the enter's answer into the first move.
-    QDragMoveEvent move(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(point, actions, data, Qt::LeftButton, modifiers);
     if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction) {
         move.setDropAction(enter.dropAction());
         move.accept();
@@ -112,9 +116,10 @@ DropOutcome dragAndDrop(QWidget* widget, QPoint at, QMimeData* data)
         QCoreApplication::sendEvent(window, &leave);
         return outcome;
     }
-    QDropEvent drop(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(point, actions, data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(window, &drop);
     outcome.dropAccepted = drop.isAccepted();
+    outcome.dropAction = drop.dropAction();
     // What the drop started runs once the drop has returned.
     QCoreApplication::processEvents();
     return outcome;
@@ -682,13 +687,16 @@ void tst_MainWindowFiles::droppedFileOpens_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("asText");
     QTest::addColumn<bool>("tableOpen");
-    QTest::newRow("on the list") << "list" << false << true;
-    QTest::newRow("on the edit box") << "edit box" << false << true;
-    QTest::newRow("on the edit box, the URL only as text") << "edit box" << true << true;
-    QTest::newRow("on the read-only edit box of an empty window") << "edit box" << false << false;
-    QTest::newRow("on the status line") << "status line" << false << true;
-    QTest::newRow("on the status line, the URL only as text") << "status line" << true << true;
-    QTest::newRow("on the client area") << "client area" << false << true;
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("on the list") << "list" << false << true << false;
+    QTest::newRow("on the list, Shift proposing a move") << "list" << false << true << true;
+    QTest::newRow("on the edit box") << "edit box" << false << true << false;
+    QTest::newRow("on the edit box, Shift proposing a move") << "edit box" << false << true << true;
+    QTest::newRow("on the edit box, the URL only as text") << "edit box" << true << true << false;
+    QTest::newRow("on the read-only edit box of an empty window") << "edit box" << false << false << false;
+    QTest::newRow("on the status line") << "status line" << false << true << false;
+    QTest::newRow("on the status line, the URL only as text") << "status line" << true << true << false;
+    QTest::newRow("on the client area") << "client area" << false << true << false;
 }
 
 void tst_MainWindowFiles::droppedFileOpens()
@@ -696,6 +704,7 @@ void tst_MainWindowFiles::droppedFileOpens()
     QFETCH(QString, target);
     QFETCH(bool, asText);
     QFETCH(bool, tableOpen);
+    QFETCH(bool, shift);
     MainWindowFixture f;
     if (tableOpen)
         f.open({"old", "entries"});
@@ -709,10 +718,13 @@ void tst_MainWindowFiles::droppedFileOpens()
 
     const auto [widget, point] = dropTarget(f, target);
     QVERIFY(widget->rect().contains(point));
-    const DropOutcome outcome = dragAndDrop(widget, point, data.get());
+    const DropOutcome outcome =
+        dragAndDrop(widget, point, data.get(), shift ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(outcome.enterAccepted);
     QVERIFY(outcome.moveAccepted);
     QVERIFY(outcome.dropAccepted);
+    // Copied, whatever was proposed: the file stays where it came from.
+    QCOMPARE(outcome.dropAction, Qt::CopyAction);
 
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
     QCOMPARE(f.mainWindow->document().path(), file);

@@ -108,6 +108,11 @@ void MainWindow::buildControls()
     connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
     connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
     connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
+    // The edit box takes every drag that carries text, and a drag of files carries their URLs as text too:
+    // the window takes those first (eventFilter). The list and the status line take no drags, so drags over
+    // them come to the window itself.
+    setAcceptDrops(true);
+    m_editBox->installEventFilter(this);
 
     // Pointer moves over the status line reach the client area, which shows the tooltip.
     m_statusLine = new QLabel(m_clientArea);

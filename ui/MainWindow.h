@@ -9,14 +9,17 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class ClientArea;
 class EntryEditBox;
 class EntryListView;
 class LongLineTooltip;
 class QAction;
+class QDropEvent;
 class QLabel;
 class QMenu;
+class QUrl;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
@@ -28,6 +31,10 @@ class WindowServices;
 //
 // Every question and dialog goes through the WindowServices given to the constructor, which must outlive
 // the window. Entries are bytes; the windows show them as text through the document's code page.
+//
+// A file dropped anywhere on the window opens through openFile once the drop has returned to its source;
+// several files, or a URL that is no local file, are refused with a message. Plain text dropped on the edit
+// box goes into it as usual, but a file's URL never does.
 class MainWindow : public QMainWindow, public SearchTarget {
     Q_OBJECT
 
@@ -51,6 +58,9 @@ public:
     // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
     // path; an existing, non-empty file of that name is opened without the dialog and the question.
     void startUp(const QStringList& arguments);
+    // Opens the file as the Open command does once its dialog has chosen it: the question about unsaved
+    // changes first (a failed save stops the open), then the load, which reports a failure to the user.
+    void openFile(const QString& path);
 
     const quorvel::StringTable& table() const override;
     // The selected entry, or -1 when none is.
@@ -84,6 +94,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -112,8 +126,13 @@ private:
     // saves first. Answers whether to go on: not after Cancel, nor after a failed save, which has told the
     // user why (going on would lose the edits). True at once when nothing changed.
     bool saveChangesFirst(bool offerCancel);
+    // The Open command's dialog: the chosen path, or nothing when it was cancelled.
+    std::optional<QString> chooseFileToOpen();
     void loadDocument(const QString& path);
     bool saveDocument(quorvel::SaveFormat format, const QString& path);
+    // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
+    void takeFileDrag(QDropEvent* event);
+    void openDropped(const QList<QUrl>& urls);
 
     WindowServices& m_services;
     TableDocument* m_document = nullptr;

@@ -1,12 +1,17 @@
-// The main window's file commands: the start-up open, Open, Save and Save As.
+// The main window's file commands: the start-up open, Open, a dropped file, Save and Save As.
 
 #include "MainWindow.h"
 
+#include "DroppedFiles.h"
+#include "EntryEditBox.h"
 #include "StatusWindow.h"
 #include "TableDocument.h"
 #include "WindowServices.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 using quorvel::SaveFormat;
 using FileFilter = WindowServices::FileFilter;
@@ -29,6 +34,8 @@ const QList<FileFilter> kOpenFilters = {
     {QStringLiteral("All files"), {QStringLiteral("*")}},
 };
 const QString kRecognizing = QStringLiteral("Trying to recognize file...");
+const QString kDropOneFile = QStringLiteral("Drop one file to open it.");
+const QString kDropLocalFile = QStringLiteral("Only a file on this computer can be opened.");
 
 const QString kSaveTitle = QStringLiteral("Save Ingame Strings...");
 // Save As offers every layout to a table the 16-bit layout can hold ...
@@ -99,13 +106,92 @@ bool MainWindow::saveChangesFirst(bool offerCancel)
 
 void MainWindow::openCommand()
 {
+    // The question comes before the dialog, so that a save the user asked for is made before anything else.
     if (!saveChangesFirst(false))
         return;
-    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
-    request.mustExist = true;
-    const std::optional<QString> chosen = m_services.openFileDialog(request);
+    const std::optional<QString> chosen = chooseFileToOpen();
     if (chosen)
         loadDocument(*chosen);
+}
+
+void MainWindow::openFile(const QString& path)
+{
+    if (saveChangesFirst(false))
+        loadDocument(path);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editBox) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!droppedUrls(*drag->mimeData()).isEmpty()) {
+                takeFileDrag(drag);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::takeFileDrag(QDropEvent* event)
+{
+    const QList<QUrl> urls = droppedUrls(*event->mimeData());
+    // Several files and other URLs are taken too, to be refused with a message rather than in silence. The
+    // file is copied, never moved: its source must not delete it.
+    if (urls.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The question and the load can take long; the program the file came from waits until the drop returns.
+    if (event->type() == QEvent::Drop)
+        QMetaObject::invokeMethod(
+            this, [this, urls] { openDropped(urls); }, Qt::QueuedConnection);
+}
+
+void MainWindow::openDropped(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1) {
+        m_services.messageBox(kDropOneFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        return;
+    }
+    if (!urls.constFirst().isLocalFile()) {
+        m_services.messageBox(kDropLocalFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        return;
+    }
+    // A folder or a missing file fails in the load and says so, as after the dialog.
+    openFile(urls.constFirst().toLocalFile());
+}
+
+std::optional<QString> MainWindow::chooseFileToOpen()
+{
+    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    request.mustExist = true;
+    return m_services.openFileDialog(request);
 }
 
 void MainWindow::loadDocument(const QString& path)

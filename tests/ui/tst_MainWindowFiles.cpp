@@ -7,8 +7,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 using quorvel::ChangeState;
 using quorvel::SaveFormat;
@@ -73,6 +77,88 @@ QByteArray bytesOf(SaveFormat format, const StringTable& table)
     return quorvel::writeTable(format, table).value();
 }
 
+// What the window system learns of a drag that enters a widget at a point, moves there and is let go.
+struct DropOutcome {
+    bool enterAccepted = false;
+    // Whether the drop is welcome, as the drag's source learns it (the move's answer).
+    bool moveAccepted = false;
+    bool dropAccepted = false;
+    // What the source is told to do with what it dragged; a move would delete its file.
+    Qt::DropAction dropAction = Qt::IgnoreAction;
+};
+
+// Drags the data onto the point of the widget and drops it there, as the window system does: the events go to
+// the window, which finds the widget under the point that takes drops. A drop that was not welcome is never
+// let go; the drag leaves instead.
+// The modifiers are the keys held, which choose the action proposed: Shift proposes a move.
+DropOutcome dragAndDrop(QWidget* widget, QPoint at, QMimeData* data,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint point = widget->mapTo(widget->window(), at);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    DropOutcome outcome;
+    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(window, &enter);
+    outcome.enterAccepted = enter.isAccepted();
+    // The window system carries the enter's answer into the first move.
+    QDragMoveEvent move(point, actions, data, Qt::LeftButton, modifiers);
+    if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction) {
+        move.setDropAction(enter.dropAction());
+        move.accept();
+    } else {
+        move.ignore();
+    }
+    QCoreApplication::sendEvent(window, &move);
+    outcome.moveAccepted = move.isAccepted();
+    if (!outcome.moveAccepted) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return outcome;
+    }
+    QDropEvent drop(point, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(window, &drop);
+    outcome.dropAccepted = drop.isAccepted();
+    outcome.dropAction = drop.dropAction();
+    // What the drop started runs once the drop has returned.
+    QCoreApplication::processEvents();
+    return outcome;
+}
+
+// What a file manager drags for files: their URLs, and the same as text.
+std::unique_ptr<QMimeData> filesDrag(const QList<QUrl>& urls)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    QStringList lines;
+    for (const QUrl& url : urls)
+        lines << url.toString();
+    data->setText(lines.join(QStringLiteral("\r\n")));
+    return data;
+}
+
+std::unique_ptr<QMimeData> textDrag(const QString& text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
+// The widget a row names and the point of it a drop goes to.
+std::pair<QWidget*, QPoint> dropTarget(MainWindowFixture& f, const QString& name)
+{
+    if (name == QLatin1String("list"))
+        return {f.entryList()->viewport(), f.entryList()->viewport()->rect().center()};
+    if (name == QLatin1String("edit box"))
+        return {f.editBox(), f.editBox()->rect().center()};
+    if (name == QLatin1String("status line"))
+        return {f.mainWindow->statusLine(), f.mainWindow->statusLine()->rect().center()};
+    // The client area shows itself only in the gap between the list and the edit box.
+    QWidget* area = f.mainWindow->centralWidget();
+    const QPoint gap(area->width() / 2, f.entryList()->geometry().bottom() + 1);
+    return {area, area->childAt(gap) == nullptr ? gap : QPoint(-1, -1)};
+}
+
 } // namespace
 
 class tst_MainWindowFiles : public QObject {
@@ -87,6 +173,16 @@ private slots:
     void failedOpenKeepsTheDocument_data();
     void failedOpenKeepsTheDocument();
     void emptyFileOpensAsAnEmptyTable();
+    void droppedFileOpens_data();
+    void droppedFileOpens();
+    void dropAsksAboutUnsavedChanges_data();
+    void dropAsksAboutUnsavedChanges();
+    void refusedDropChangesNothing_data();
+    void refusedDropChangesNothing();
+    void dropThatCannotLoadIsReported_data();
+    void dropThatCannotLoadIsReported();
+    void textDropIsLeftToTheEditBox_data();
+    void textDropIsLeftToTheEditBox();
     void startUpOpensTheCommandLineFile_data();
     void startUpOpensTheCommandLineFile();
     void saveWritesTheSixteenBitLayout();
@@ -584,6 +680,244 @@ void tst_MainWindowFiles::largestTableOpens()
     QTest::keyClick(f.entryList(), Qt::Key_End);
     QCOMPARE(f.mainWindow->currentIndex(), quorvel::kMaxListEntries - 1);
     QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 32767 / 32767").arg(file));
+}
+
+void tst_MainWindowFiles::droppedFileOpens_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<bool>("tableOpen");
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("on the list") << "list" << false << true << false;
+    QTest::newRow("on the list, Shift proposing a move") << "list" << false << true << true;
+    QTest::newRow("on the edit box") << "edit box" << false << true << false;
+    QTest::newRow("on the edit box, Shift proposing a move") << "edit box" << false << true << true;
+    QTest::newRow("on the edit box, the URL only as text") << "edit box" << true << true << false;
+    QTest::newRow("on the read-only edit box of an empty window") << "edit box" << false << false << false;
+    QTest::newRow("on the status line") << "status line" << false << true << false;
+    QTest::newRow("on the status line, the URL only as text") << "status line" << true << true << false;
+    QTest::newRow("on the client area") << "client area" << false << true << false;
+}
+
+void tst_MainWindowFiles::droppedFileOpens()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, asText);
+    QFETCH(bool, tableOpen);
+    QFETCH(bool, shift);
+    MainWindowFixture f;
+    if (tableOpen)
+        f.open({"old", "entries"});
+    QVERIFY(f.showActive());
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+    const QString file = f.writeFile(QStringLiteral("Dropped.ENG"),
+                                     bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf(kThree)));
+    const QUrl url = QUrl::fromLocalFile(file);
+    const std::unique_ptr<QMimeData> data = asText ? textDrag(url.toString()) : filesDrag({url});
+
+    const auto [widget, point] = dropTarget(f, target);
+    QVERIFY(widget->rect().contains(point));
+    const DropOutcome outcome =
+        dragAndDrop(widget, point, data.get(), shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(outcome.enterAccepted);
+    QVERIFY(outcome.moveAccepted);
+    QVERIFY(outcome.dropAccepted);
+    // Copied, whatever was proposed: the file stays where it came from.
+    QCOMPARE(outcome.dropAction, Qt::CopyAction);
+
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
+    QCOMPARE(log.messages,
+             (QStringList{QStringLiteral("Trying to recognize file..."), fileMessage(file, "Ingame Strings")}));
+    QVERIFY(log.mainWindowHidden);
+    QVERIFY(f.mainWindow->isVisible());
+    // The edit box shows the new entry, and the URL went into no entry.
+    QCOMPARE(f.editBox()->text(), QString::fromLatin1(kThree.at(0)));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(f.services.messages().isEmpty());
+    QVERIFY(f.services.dialogs().isEmpty());
+}
+
+void tst_MainWindowFiles::dropAsksAboutUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("failingSave");
+    QTest::newRow("no drops the edits") << int(WindowServices::Answer::No) << false;
+    QTest::newRow("yes saves first") << int(WindowServices::Answer::Yes) << false;
+    QTest::newRow("yes, the save fails") << int(WindowServices::Answer::Yes) << true;
+}
+
+void tst_MainWindowFiles::dropAsksAboutUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, failingSave);
+    MainWindowFixture f;
+    const QString old = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    const QByteArray oldBytes = MainWindowFixture::readFile(old);
+    QVERIFY(f.showActive());
+    edit(f, QStringLiteral("Edited"));
+    const StringTable edited = f.mainWindow->table();
+    if (failingSave)
+        QVERIFY(QFile::remove(old) && QDir().mkdir(old));
+    const QString next = f.writeFile(QStringLiteral("next.eng"),
+                                     bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf({"Next"})));
+    f.services.answer(WindowServices::Answer(answer));
+    const std::unique_ptr<QMimeData> data = filesDrag({QUrl::fromLocalFile(next)});
+    QVERIFY(dragAndDrop(f.editBox(), f.editBox()->rect().center(), data.get()).dropAccepted);
+
+    QVERIFY(!f.services.messages().isEmpty());
+    QCOMPARE(f.services.messages().at(0).text, kModified);
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::YesNo);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Question);
+    QVERIFY(f.services.dialogs().isEmpty());
+    if (failingSave) {
+        QCOMPARE(f.services.messages().size(), 2);
+        QVERIFY(f.services.messages().at(1).text.startsWith(QStringLiteral("Error occurred while saving.")));
+        QCOMPARE(f.mainWindow->table(), edited);
+        QCOMPARE(f.mainWindow->document().path(), old);
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+        return;
+    }
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Next"}));
+    QCOMPARE(f.mainWindow->document().path(), next);
+    QCOMPARE(MainWindowFixture::readFile(old), WindowServices::Answer(answer) == WindowServices::Answer::Yes
+                                                   ? bytesOf(SaveFormat::IngameStrings, edited)
+                                                   : oldBytes);
+}
+
+void tst_MainWindowFiles::refusedDropChangesNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("message");
+    const QString oneFile = QStringLiteral("Drop one file to open it.");
+    const QString localFile = QStringLiteral("Only a file on this computer can be opened.");
+    // The files exist: it is their number that is refused.
+    const QList<QUrl> two{QUrl(QStringLiteral("file:%1/a.eng")), QUrl(QStringLiteral("file:%1/b.eng"))};
+    const QUrl web(QStringLiteral("https://example.com/tables/outpost.eng"));
+    QTest::newRow("two files on the list") << "list" << two << oneFile;
+    QTest::newRow("two files on the edit box") << "edit box" << two << oneFile;
+    QTest::newRow("a web address on the edit box") << "edit box" << QList<QUrl>{web} << localFile;
+    QTest::newRow("a web address on the status line") << "status line" << QList<QUrl>{web} << localFile;
+}
+
+void tst_MainWindowFiles::refusedDropChangesNothing()
+{
+    QFETCH(QString, target);
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, message);
+    MainWindowFixture f;
+    f.open(kThree);
+    QVERIFY(f.showActive());
+    edit(f, QStringLiteral("Edited"));
+    f.writeFile(QStringLiteral("a.eng"), bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf({"A"})));
+    f.writeFile(QStringLiteral("b.eng"), bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf({"B"})));
+    for (QUrl& url : urls)
+        if (url.scheme() == QLatin1String("file"))
+            url = QUrl::fromLocalFile(url.path().arg(f.dir.path()));
+    const StringTable table = f.mainWindow->table();
+    const QString path = f.mainWindow->document().path();
+    const QString caption = f.mainWindow->windowTitle();
+    const QString edited = f.editBox()->text();
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+
+    const std::unique_ptr<QMimeData> data = filesDrag(urls);
+    const auto [widget, point] = dropTarget(f, target);
+    // Taken, so that the user learns why nothing opens.
+    QVERIFY(dragAndDrop(widget, point, data.get()).dropAccepted);
+
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text, message);
+    QCOMPARE(f.services.messages().at(0).buttons, WindowServices::Buttons::Ok);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+    QCOMPARE(f.services.messages().at(0).owner, f.mainWindow.get());
+    QCOMPARE(f.mainWindow->table(), table);
+    QCOMPARE(f.mainWindow->document().path(), path);
+    QCOMPARE(f.mainWindow->windowTitle(), caption);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QCOMPARE(f.editBox()->text(), edited);
+    // Nothing was loaded.
+    QVERIFY(log.messages.isEmpty());
+}
+
+void tst_MainWindowFiles::dropThatCannotLoadIsReported_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << "is a folder";
+    QTest::newRow("a missing file") << "missing" << "does not exist";
+}
+
+void tst_MainWindowFiles::dropThatCannotLoadIsReported()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    QVERIFY(f.showActive());
+    const QString target = f.path(QStringLiteral("target"));
+    if (what == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(target));
+    const std::unique_ptr<QMimeData> data = filesDrag({QUrl::fromLocalFile(target)});
+    QVERIFY(
+        dragAndDrop(f.entryList()->viewport(), f.entryList()->viewport()->rect().center(), data.get()).dropAccepted);
+
+    QCOMPARE(f.services.messages().size(), 1);
+    const ScriptedWindowServices::Message& message = f.services.messages().at(0);
+    QVERIFY2(message.text.startsWith(QStringLiteral("Could not open file.\r\n\r\nReason: ")), qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QCOMPARE(message.icon, WindowServices::Icon::Warning);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QVERIFY(f.mainWindow->isVisible());
+}
+
+void tst_MainWindowFiles::textDropIsLeftToTheEditBox_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a word on the edit box") << "edit box" << "Tank" << true;
+    QTest::newRow("a web address on the edit box") << "edit box" << "https://example.com/" << true;
+    QTest::newRow("a sentence naming a file URL on the edit box")
+        << "edit box" << "see file:///tmp/a.eng here" << true;
+    QTest::newRow("a word on the list") << "list" << "Tank" << false;
+    QTest::newRow("a word on the status line") << "status line" << "Tank" << false;
+}
+
+void tst_MainWindowFiles::textDropIsLeftToTheEditBox()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    QVERIFY(f.showActive());
+    const QString before = f.editBox()->text();
+    StatusLog log;
+    QVERIFY(log.watch(*f.mainWindow));
+
+    const std::unique_ptr<QMimeData> data = textDrag(text);
+    const auto [widget, point] = dropTarget(f, target);
+    const DropOutcome outcome = dragAndDrop(widget, point, data.get());
+    QCOMPARE(outcome.moveAccepted, taken);
+
+    // The edit box inserted the text where it was let go; nothing was opened or asked.
+    if (taken) {
+        QCOMPARE(f.editBox()->text().size(), before.size() + text.size());
+        QVERIFY(f.editBox()->text().contains(text));
+    } else {
+        QCOMPARE(f.editBox()->text(), before);
+    }
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QVERIFY(f.services.messages().isEmpty());
+    // Nothing was loaded.
+    QVERIFY(log.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindowFiles)

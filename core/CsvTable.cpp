@@ -126,15 +126,18 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
         // Rows are counted from 1 with the header, as a spreadsheet numbers them.
         const int rowNumber = index + 2;
         if (row.size() != header.size())
-            return malformed(
-                QStringLiteral("row %1 of the CSV has %2 fields; the header has %3").arg(rowNumber).arg(row.size()).arg(header.size()));
+            return malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
+                                 .arg(rowNumber)
+                                 .arg(row.size())
+                                 .arg(header.size()));
         if (row.at(0) != QByteArray::number(index))
             return malformed(QStringLiteral("row %1 of the CSV has the index \"%2\" where %3 belongs; the rows must "
                                             "hold the indexes 0 to n-1 in order")
                                  .arg(rowNumber)
                                  .arg(QString::fromUtf8(row.at(0)))
                                  .arg(index));
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString text = utf8.decode(row.at(1));
         if (utf8.hasError())
             return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));

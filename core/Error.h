@@ -23,7 +23,7 @@ enum class ErrorCode {
     AccessDenied,
     InvalidPattern, // a search word that breaks the wildcard rules
     PathNotFound,
-    FileTooLarge, // larger than the editor opens
+    FileTooLarge,  // larger than the editor opens
     MalformedFile, // a JSON, CSV or PO file that breaks its format's rules or the table's
     Unencodable,   // a character the code page has no byte for
 };

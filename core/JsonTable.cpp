@@ -23,9 +23,9 @@ Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return Error{ErrorCode::MalformedFile, QStringLiteral("not valid JSON at byte %1: %2")
-                                                   .arg(parseError.offset)
-                                                   .arg(parseError.errorString())};
+        return Error{
+            ErrorCode::MalformedFile,
+            QStringLiteral("not valid JSON at byte %1: %2").arg(parseError.offset).arg(parseError.errorString())};
     if (!document.isArray())
         return Error{ErrorCode::MalformedFile, QStringLiteral("the JSON is not an array of strings")};
     const QJsonArray array = document.array();

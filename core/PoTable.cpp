@@ -141,8 +141,8 @@ QList<int> messageLines(QByteArrayView bytes)
 // The entry's bytes from a msgid or msgstr, the text escapes undone.
 Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const CodePage& codePage)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
-                                                      QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(QByteArrayView(utf8));
     if (decoder.hasError())
         return malformed(QStringLiteral("line %1: the text is not valid UTF-8").arg(line));
@@ -155,7 +155,8 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
                 end = text.size();
             const Result<QByteArray> plain = encodeEntry(QStringView(text).sliced(i, end - i), index, codePage);
             if (!plain)
-                return Error{plain.error().code, QStringLiteral("line %1: %2").arg(line).arg(plain.error().description)};
+                return Error{plain.error().code,
+                             QStringLiteral("line %1: %2").arg(line).arg(plain.error().description)};
             bytes += plain.value();
             i = end - 1;
             continue;
@@ -166,9 +167,8 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
             continue;
         }
         bool isHex = false;
-        const int byte = i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x')
-                             ? text.sliced(i + 2, 2).toInt(&isHex, 16)
-                             : 0;
+        const int byte =
+            i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x') ? text.sliced(i + 2, 2).toInt(&isHex, 16) : 0;
         if (!isHex || byte == 0 || text.at(i + 2) == QLatin1Char('+') || text.at(i + 2) == QLatin1Char('-'))
             return malformed(QStringLiteral("line %1: entry %2 holds a backslash that is neither \\\\ nor \\xHH "
                                             "(01 to FF); write a backslash of the text as \\\\")
@@ -207,8 +207,8 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     // libgettextpo writes only to a named file.
     QTemporaryFile temporary;
     if (!temporary.open())
-        return Error{ErrorCode::IoError, QStringLiteral("cannot create a temporary file for the PO file: %1")
-                                             .arg(temporary.errorString())};
+        return Error{ErrorCode::IoError,
+                     QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
     temporary.close();
     ReadErrors errors;
     std::jmp_buf fatal;
@@ -230,8 +230,8 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
     // libgettextpo reads only from a named file.
     QTemporaryFile temporary;
     if (!temporary.open() || temporary.write(bytes.data(), bytes.size()) != bytes.size() || !temporary.flush())
-        return Error{ErrorCode::IoError, QStringLiteral("cannot create a temporary file for the PO file: %1")
-                                             .arg(temporary.errorString())};
+        return Error{ErrorCode::IoError,
+                     QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
     temporary.close();
 
     ReadErrors errors;
@@ -274,12 +274,12 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
             continue; // the header
         const int index = table.count();
         if (!context || QByteArray(context) != QByteArray::number(index))
-            return malformed(QStringLiteral("line %1: the msgctxt is %2 where %3 belongs; the messages must hold "
-                                            "the indexes 0 to n-1 in order")
-                                 .arg(line)
-                                 .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context))
-                                              : QStringLiteral("missing"))
-                                 .arg(index));
+            return malformed(
+                QStringLiteral("line %1: the msgctxt is %2 where %3 belongs; the messages must hold "
+                               "the indexes 0 to n-1 in order")
+                    .arg(line)
+                    .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context)) : QStringLiteral("missing"))
+                    .arg(index));
         if (po_message_msgid_plural(message))
             return malformed(QStringLiteral("line %1: the message has plural forms, which no entry has").arg(line));
         if (table.isFull())

@@ -11,7 +11,7 @@ namespace quorvel {
 // What a text file cannot keep of a table: the text reader splits a line at every CR, and only the writer
 // quotes the last line, so a table with such entries comes back from a text file as another table.
 enum class TextSaveLossKind {
-    LineBreak,           // an entry holds a CR or LF: it comes back as several entries, later ones move
+    LineBreak,            // an entry holds a CR or LF: it comes back as several entries, later ones move
     QuoteStartsLastEntry, // the last entry begins with a double quote, like the quotes the writer adds
 };
 

@@ -49,8 +49,7 @@ qsizetype conversionLength(QByteArrayView text, qsizetype start)
 
 QString placeholderList(const QByteArrayList& placeholders)
 {
-    return placeholders.isEmpty() ? QStringLiteral("none")
-                                  : QString::fromLatin1(placeholders.join(' '));
+    return placeholders.isEmpty() ? QStringLiteral("none") : QString::fromLatin1(placeholders.join(' '));
 }
 
 QString byteName(char byte)

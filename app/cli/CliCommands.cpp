@@ -125,8 +125,7 @@ int count(const QString& path, const QString& word, bool matchCase, const CodePa
     return status;
 }
 
-int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage,
-         Output output)
+int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage, Output output)
 {
     QJsonArray indexes;
     const int status = forEachMatch(path, word, matchCase, codePage, output, [&](int index) {

@@ -36,7 +36,6 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
 // of matching entries; find the index of each (0 for the first), one a line, or with json one array. An
 // invalid word fails with kExitFileFailure; an empty one is a usage error.
 int count(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output);
-int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage,
-         Output output);
+int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage, Output output);
 
 } // namespace quorvel::cli

@@ -59,8 +59,9 @@ int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& 
         if (inA && inB && a.entry(i) == b.entry(i))
             continue;
         different = true;
-        const QString change =
-            inA && inB ? QStringLiteral("changed") : inA ? QStringLiteral("only in A") : QStringLiteral("only in B");
+        const QString change = inA && inB ? QStringLiteral("changed")
+                               : inA      ? QStringLiteral("only in A")
+                                          : QStringLiteral("only in B");
         const QString textA = inA ? codePage.toText(a.entry(i)) : QString();
         const QString textB = inB ? codePage.toText(b.entry(i)) : QString();
         if (json)

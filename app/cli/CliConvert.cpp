@@ -67,8 +67,8 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
         if (!format)
             return usage(output, QStringLiteral("unknown format \"%1\" (use %2)").arg(request.format, kFormatNames));
     } else if (isStandardStream(request.output)) {
-        return usage(output, QStringLiteral("standard output has no extension; choose a format with --as %1")
-                                 .arg(kFormatNames));
+        return usage(
+            output, QStringLiteral("standard output has no extension; choose a format with --as %1").arg(kFormatNames));
     } else {
         format = formatByPath(request.output);
         if (!format)

@@ -42,8 +42,9 @@ Result<QByteArray> readInput(const QString& path)
     if (in.error() != QFileDevice::NoError)
         return streamError(in, QStringLiteral("cannot read standard input"));
     if (bytes.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+        return Error{
+            ErrorCode::FileTooLarge,
+            QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
     return bytes;
 }
 

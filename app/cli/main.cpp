@@ -96,7 +96,8 @@ int main(int argc, char* argv[])
     parser.addOption(matchCaseOption);
     parser.addOption(referenceOption);
     parser.addOption(allowSplitOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump, convert, count, find, diff or check"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("identify, dump, convert, count, find, diff or check"));
 
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());

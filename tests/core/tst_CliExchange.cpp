@@ -87,7 +87,8 @@ void tst_CliExchange::roundTripThroughEachForm_data()
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QString>("form");
 
-    const QByteArray ingame = writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Ready\r\x10 go", "", "100%"})).value();
+    const QByteArray ingame =
+        writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Ready\r\x10 go", "", "100%"})).value();
     const QByteArray advanced = writeTable(SaveFormat::AdvIngameStrings, tableOf({"A\\x41", "\nB", "\"C\""})).value();
     // A text file does not keep the quotes the writer puts around its last line; the round trip is checked
     // against the direct conversion instead.
@@ -128,8 +129,8 @@ void tst_CliExchange::msgfmtAcceptsTheWrittenPo()
     const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
     QVERIFY2(!msgfmt.isEmpty(), "msgfmt (Debian's gettext) is needed");
     const QString in = fixture(QStringLiteral("bytes.ais"), everyByteTableFile());
-    const QString reference =
-        fixture(QStringLiteral("original.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"\x01", "B\n"})).value());
+    const QString reference = fixture(QStringLiteral("original.eng"),
+                                      writeTable(SaveFormat::IngameStrings, tableOf({"\x01", "B\n"})).value());
     for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--reference"), reference}}) {
         const QString po = m_dir.filePath(QStringLiteral("msgfmt.po"));
         const CliRun run = runCli(QStringList{QStringLiteral("convert")} + extra + QStringList{in, po});
@@ -145,7 +146,8 @@ void tst_CliExchange::msgfmtAcceptsTheWrittenPo()
 void tst_CliExchange::translationRoundTripThroughPo()
 {
     const QString original =
-        fixture(QStringLiteral("en.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Harvester", "Empty"})).value());
+        fixture(QStringLiteral("en.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Harvester", "Empty"})).value());
     const QByteArray germanBytes = writeTable(SaveFormat::IngameStrings, tableOf({"Panzer", "Harvester", ""})).value();
     const QString german = fixture(QStringLiteral("de.eng"), germanBytes);
     const QString po = m_dir.filePath(QStringLiteral("de.po"));
@@ -170,7 +172,8 @@ void tst_CliExchange::standardInputAndOutput()
                   m_dir.filePath(QStringLiteral("piped.ais"))},
                  table);
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    QCOMPARE(readBack(QStringLiteral("piped.ais")), writeTable(SaveFormat::AdvIngameStrings, tableOf({"Tank", "Line\rbreak"})).value());
+    QCOMPARE(readBack(QStringLiteral("piped.ais")),
+             writeTable(SaveFormat::AdvIngameStrings, tableOf({"Tank", "Line\rbreak"})).value());
 
     run = runCli({QStringLiteral("convert"), QStringLiteral("--as"), QStringLiteral("eng"), QStringLiteral("-"),
                   QStringLiteral("-")},
@@ -186,7 +189,8 @@ void tst_CliExchange::standardInputAndOutput()
 
 void tst_CliExchange::outputToStandardOutputNeedsAFormat()
 {
-    const QString in = fixture(QStringLiteral("small.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
+    const QString in =
+        fixture(QStringLiteral("small.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
     // Run in the fixtures' folder, where a file named "-" would appear.
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
@@ -201,8 +205,8 @@ void tst_CliExchange::outputToStandardOutputNeedsAFormat()
 
 void tst_CliExchange::jsonOnEveryCommandThatPrints()
 {
-    const QString in =
-        fixture(QStringLiteral("json.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Tanker", "Ore"})).value());
+    const QString in = fixture(QStringLiteral("json.eng"),
+                               writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Tanker", "Ore"})).value());
     CliRun run = runCli({QStringLiteral("identify"), QStringLiteral("--json"), in});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(run.out).object(),
@@ -242,7 +246,8 @@ void tst_CliExchange::lossyTextNeedsAllowSplit()
 {
     QFETCH(QList<QByteArray>, entries);
     QFETCH(QByteArray, reason);
-    const QString in = fixture(QStringLiteral("lossy.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(entries)).value());
+    const QString in =
+        fixture(QStringLiteral("lossy.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(entries)).value());
     const QString out = m_dir.filePath(QStringLiteral("lossy.txt"));
     QFile::remove(out);
     CliRun run = runCli({QStringLiteral("convert"), in, out});
@@ -273,7 +278,8 @@ void tst_CliExchange::diffByIndex_data()
     QTest::addColumn<QByteArray>("out");
     QTest::newRow("equal") << QList<QByteArray>{"A", "B"} << QList<QByteArray>{"A", "B"} << 0 << QByteArray();
     QTest::newRow("changed, escaped as dump escapes")
-        << QList<QByteArray>{"A", "B\r\t"} << QList<QByteArray>{"A", "C\\"} << 1 << QByteArray("1\tchanged\tB\\r\\t\tC\\\\\n");
+        << QList<QByteArray>{"A", "B\r\t"} << QList<QByteArray>{"A", "C\\"} << 1
+        << QByteArray("1\tchanged\tB\\r\\t\tC\\\\\n");
     QTest::newRow("only in A") << QList<QByteArray>{"A", "B", "C"} << QList<QByteArray>{"A"} << 1
                                << QByteArray("1\tonly in A\tB\t\n2\tonly in A\tC\t\n");
     QTest::newRow("only in B") << QList<QByteArray>{"X"} << QList<QByteArray>{"A", "\xE9"} << 1
@@ -288,8 +294,8 @@ void tst_CliExchange::diffByIndex()
     QFETCH(QByteArray, out);
     // Any two forms compare: a 16-bit table against a JSON file.
     const QString pathA = fixture(QStringLiteral("a.eng"), writeTable(SaveFormat::IngameStrings, tableOf(a)).value());
-    CliRun run = runCli({QStringLiteral("convert"), fixture(QStringLiteral("b.ais"),
-                                                            writeTable(SaveFormat::AdvIngameStrings, tableOf(b)).value()),
+    CliRun run = runCli({QStringLiteral("convert"),
+                         fixture(QStringLiteral("b.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(b)).value()),
                          m_dir.filePath(QStringLiteral("b.json"))});
     QCOMPARE(run.exitCode, 0);
     run = runCli({QStringLiteral("diff"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
@@ -310,14 +316,17 @@ void tst_CliExchange::diffByIndex()
 
 void tst_CliExchange::checkAgainstTheOriginal()
 {
-    const QString original = fixture(
-        QStringLiteral("orig.eng"),
-        writeTable(SaveFormat::IngameStrings, tableOf({"%d credits", "Line one\rLine two", "OK", "\x10 Next"})).value());
-    const QString good =
-        fixture(QStringLiteral("good.eng"),
-                writeTable(SaveFormat::IngameStrings, tableOf({"%d Credits", "Zeile eins\rZeile zwei", "Gut", "\x10 Weiter"})).value());
-    const QString bad = fixture(QStringLiteral("bad.eng"),
-                                writeTable(SaveFormat::IngameStrings, tableOf({"Credits", "Zeile eins Zeile zwei", "Gut"})).value());
+    const QString original =
+        fixture(QStringLiteral("orig.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"%d credits", "Line one\rLine two", "OK", "\x10 Next"}))
+                    .value());
+    const QString good = fixture(
+        QStringLiteral("good.eng"),
+        writeTable(SaveFormat::IngameStrings, tableOf({"%d Credits", "Zeile eins\rZeile zwei", "Gut", "\x10 Weiter"}))
+            .value());
+    const QString bad =
+        fixture(QStringLiteral("bad.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"Credits", "Zeile eins Zeile zwei", "Gut"})).value());
 
     CliRun run = runCli({QStringLiteral("check"), good, QStringLiteral("--reference"), original});
     QCOMPARE(run.exitCode, 0);

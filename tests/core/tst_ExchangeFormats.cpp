@@ -118,8 +118,9 @@ void tst_ExchangeFormats::poMessagesFollowTheReference()
     QVERIFY(po.contains("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
     // An empty translation says so, since an empty msgstr means untranslated; a backslash is doubled as text,
     // which the PO file doubles once more.
-    QVERIFY(po.contains(QByteArray("#. ") + kPoEmptyTranslationNote + "\nmsgctxt \"2\"\nmsgid \"Back\\\\\\\\\"\n"
-                                                                    "msgstr \"\"\n"));
+    QVERIFY(po.contains(QByteArray("#. ") + kPoEmptyTranslationNote +
+                        "\nmsgctxt \"2\"\nmsgid \"Back\\\\\\\\\"\n"
+                        "msgstr \"\"\n"));
     // CR is PO's own \r, an arrow byte the text \x10.
     QVERIFY(po.contains("msgctxt \"3\"\nmsgid \"Ready\\r\\\\x10\"\nmsgstr \"Bereit\\r\\\\x10\"\n"));
     QVERIFY(po.contains("\"Content-Type: text/plain; charset=UTF-8\\n\""));
@@ -150,7 +151,8 @@ void tst_ExchangeFormats::msgfmtAcceptsThePoFile()
     file.write(written.value());
     file.close();
     QProcess process;
-    process.start(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), file.fileName()});
+    process.start(msgfmt,
+                  {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), file.fileName()});
     QVERIFY(process.waitForFinished());
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
              process.readAllStandardError().constData());
@@ -195,21 +197,22 @@ void tst_ExchangeFormats::csvFollowsRfc4180_data()
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QList<QByteArray>>("entries");
 
-    QTest::newRow("plain") << QByteArray("index,text\r\n0,Tank\r\n1,Harvester\r\n") << QList<QByteArray>{"Tank", "Harvester"};
-    QTest::newRow("LF line ends, no final line end") << QByteArray("index,text\n0,Tank\n1,Harvester")
-                                                     << QList<QByteArray>{"Tank", "Harvester"};
+    QTest::newRow("plain") << QByteArray("index,text\r\n0,Tank\r\n1,Harvester\r\n")
+                           << QList<QByteArray>{"Tank", "Harvester"};
+    QTest::newRow("LF line ends, no final line end")
+        << QByteArray("index,text\n0,Tank\n1,Harvester") << QList<QByteArray>{"Tank", "Harvester"};
     QTest::newRow("comma and doubled quotes inside quotes")
         << QByteArray("index,text\r\n0,\"a,b\"\r\n1,\"say \"\"hi\"\"\"\r\n") << QList<QByteArray>{"a,b", "say \"hi\""};
-    QTest::newRow("line breaks inside quotes") << QByteArray("index,text\r\n0,\"a\r\nb\rc\nd\"\r\n")
-                                               << QList<QByteArray>{"a\r\nb\rc\nd"};
-    QTest::newRow("empty field, quoted and not") << QByteArray("index,text\r\n0,\r\n1,\"\"\r\n")
-                                                 << QList<QByteArray>{"", ""};
+    QTest::newRow("line breaks inside quotes")
+        << QByteArray("index,text\r\n0,\"a\r\nb\rc\nd\"\r\n") << QList<QByteArray>{"a\r\nb\rc\nd"};
+    QTest::newRow("empty field, quoted and not")
+        << QByteArray("index,text\r\n0,\r\n1,\"\"\r\n") << QList<QByteArray>{"", ""};
     QTest::newRow("spaces are kept") << QByteArray("index,text\r\n0, a \r\n1,\" b \"\r\n")
                                      << QList<QByteArray>{" a ", " b "};
     QTest::newRow("reference column read past")
         << QByteArray("index,text,reference\r\n0,Panzer,Tank\r\n1,,\r\n") << QList<QByteArray>{"Panzer", ""};
-    QTest::newRow("byte-order mark of a spreadsheet") << QByteArray("\xEF\xBB\xBFindex,text\r\n0,\xC3\xA9\r\n")
-                                                      << QList<QByteArray>{"\xE9"};
+    QTest::newRow("byte-order mark of a spreadsheet")
+        << QByteArray("\xEF\xBB\xBFindex,text\r\n0,\xC3\xA9\r\n") << QList<QByteArray>{"\xE9"};
     QTest::newRow("header only") << QByteArray("index,text\r\n") << QList<QByteArray>{};
 }
 
@@ -233,35 +236,41 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     const auto po = ExchangeFormat::Po;
     QTest::newRow("JSON, broken") << json << QByteArray("[\"a\",") << "not valid JSON at byte";
     QTest::newRow("JSON, an object") << json << QByteArray("{\"a\": 1}") << "not an array of strings";
-    QTest::newRow("JSON, a number among the strings") << json << QByteArray("[\"a\", 2]")
-                                                      << "element 1 of the JSON array is not a string";
+    QTest::newRow("JSON, a number among the strings")
+        << json << QByteArray("[\"a\", 2]") << "element 1 of the JSON array is not a string";
     QTest::newRow("JSON, a NUL") << json << QByteArray("[\"a\\u0000b\"]") << "entry 0 holds a NUL character";
     QTest::newRow("CSV, no header") << csv << QByteArray("0,Tank\r\n") << "header \"index,text\"";
     QTest::newRow("CSV, empty") << csv << QByteArray() << "no header row";
-    QTest::newRow("CSV, index out of order") << csv << QByteArray("index,text\r\n0,a\r\n2,b\r\n")
-                                             << "row 3 of the CSV has the index \"2\" where 1 belongs";
-    QTest::newRow("CSV, a field too many") << csv << QByteArray("index,text\r\n0,a,b\r\n")
-                                           << "row 2 of the CSV has 3 fields; the header has 2";
+    QTest::newRow("CSV, index out of order")
+        << csv << QByteArray("index,text\r\n0,a\r\n2,b\r\n") << "row 3 of the CSV has the index \"2\" where 1 belongs";
+    QTest::newRow("CSV, a field too many")
+        << csv << QByteArray("index,text\r\n0,a,b\r\n") << "row 2 of the CSV has 3 fields; the header has 2";
     QTest::newRow("CSV, open quote") << csv << QByteArray("index,text\r\n0,\"a\r\n") << "not valid CSV in line";
     QTest::newRow("CSV, stray quote") << csv << QByteArray("index,text\r\n0,a\r\n1,b\"c\r\n")
                                       << "not valid CSV in line 3";
-    QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n") << "row 2 of the CSV is not valid UTF-8";
+    QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n")
+                                    << "row 2 of the CSV is not valid UTF-8";
     const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
     QTest::newRow("PO, index out of order")
         << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
         << "line 8: the msgctxt is \"2\" where 1 belongs";
-    QTest::newRow("PO, no context") << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n"
+    QTest::newRow("PO, no context") << po
+                                    << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n"
                                     << "line 8: the msgctxt is missing where 1 belongs";
-    QTest::newRow("PO, syntax") << po << header + "msgctxt \"0\"\nmsgid \"a\nmsgstr \"\"\n" << "end-of-line within string";
+    QTest::newRow("PO, syntax") << po << header + "msgctxt \"0\"\nmsgid \"a\nmsgstr \"\"\n"
+                                << "end-of-line within string";
     QTest::newRow("PO, stray backslash") << po << header + "msgctxt \"0\"\nmsgid \"C:\\\\games\"\nmsgstr \"\"\n"
                                          << "line 4: entry 0 holds a backslash that is neither";
     QTest::newRow("PO, escaped NUL") << po << header + "msgctxt \"0\"\nmsgid \"a\\\\x00\"\nmsgstr \"\"\n"
                                      << "line 4: entry 0 holds a backslash";
     QTest::newRow("PO, another code page")
-        << po << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nX-Quorvel-Code-Page: "
-                            "IBM437\\n\"\n")
+        << po
+        << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nX-Quorvel-Code-Page: "
+                      "IBM437\\n\"\n")
         << "the PO file holds texts for code page IBM437, not windows-1252";
-    QTest::newRow("PO, Latin-1") << po << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n")
+    QTest::newRow("PO, Latin-1") << po
+                                 << QByteArray(
+                                        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n")
                                  << "only UTF-8 files are read";
     QTest::newRow("PO, plural") << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n"
                                 << "line 4: the message has plural forms";
@@ -279,7 +288,8 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere()
 
 void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()
 {
-    const Result<StringTable> table = readExchange(ExchangeFormat::Json, QByteArray("[\"ok\", \"\xE2\x86\x92\"]"), CodePage());
+    const Result<StringTable> table =
+        readExchange(ExchangeFormat::Json, QByteArray("[\"ok\", \"\xE2\x86\x92\"]"), CodePage());
     QVERIFY(!table);
     QCOMPARE(table.error().code, ErrorCode::Unencodable);
     QCOMPARE(table.error().description,

@@ -330,9 +330,12 @@ void tst_RoundTrip::randomTablesThroughExchangeFormats()
         const StringTable table = randomTable(random, layout);
         const StringTable reference = randomTable(random, layout);
         const Result<QByteArray> written = writeExchange(format, table, codePage, i % 2 ? &reference : nullptr);
-        QVERIFY2(written, qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(written ? QString() : written.error().description)));
+        QVERIFY2(
+            written,
+            qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(written ? QString() : written.error().description)));
         const Result<StringTable> back = readExchange(format, written.value(), codePage);
-        QVERIFY2(back, qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(back ? QString() : back.error().description)));
+        QVERIFY2(back,
+                 qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(back ? QString() : back.error().description)));
         const QString failure = firstDifference(back.value(), table);
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1 (QUORVEL_ROUNDTRIP_SEED=%2, case %3): %4")
                                                    .arg(seed)

@@ -29,8 +29,8 @@ void tst_TranslationChecks::problems_data()
     const auto tooLong = TranslationProblemKind::TooLong;
 
     QTest::newRow("equal") << QByteArray("%d tanks\r\x10") << QByteArray("%d tanks\r\x10") << Kinds{};
-    QTest::newRow("translated, all kept") << QByteArray("%d units lost.\rRetry?") << QByteArray("%d Einheiten verloren.\rNochmal?")
-                                          << Kinds{};
+    QTest::newRow("translated, all kept")
+        << QByteArray("%d units lost.\rRetry?") << QByteArray("%d Einheiten verloren.\rNochmal?") << Kinds{};
     QTest::newRow("placeholder dropped") << QByteArray("%d credits") << QByteArray("Credits") << Kinds{placeholders};
     QTest::newRow("placeholder added") << QByteArray("Credits") << QByteArray("%s Credits") << Kinds{placeholders};
     QTest::newRow("placeholders swapped") << QByteArray("%s has %d") << QByteArray("%d hat %s") << Kinds{placeholders};
@@ -40,15 +40,16 @@ void tst_TranslationChecks::problems_data()
     QTest::newRow("line break dropped") << QByteArray("Line one\rLine two") << QByteArray("Zeile eins Zeile zwei")
                                         << Kinds{breaks};
     QTest::newRow("line break added") << QByteArray("One line") << QByteArray("Eine\rZeile") << Kinds{breaks};
-    QTest::newRow("an arrow swapped for another") << QByteArray("\x10 Next") << QByteArray("\x11 Weiter")
-                                                  << Kinds{arrows, arrows};
+    QTest::newRow("an arrow swapped for another")
+        << QByteArray("\x10 Next") << QByteArray("\x11 Weiter") << Kinds{arrows, arrows};
     QTest::newRow("down arrow dropped") << QByteArray("\x1E Up \x1F Down") << QByteArray("\x1E Hoch Runter")
                                         << Kinds{arrows};
-    QTest::newRow("too long") << QByteArray("Mission accomplished") << QByteArray("Der Einsatz wurde erfolgreich beendet")
-                              << Kinds{tooLong};
+    QTest::newRow("too long") << QByteArray("Mission accomplished")
+                              << QByteArray("Der Einsatz wurde erfolgreich beendet") << Kinds{tooLong};
     QTest::newRow("exactly the factor is fine") << QByteArray(10, 'a') << QByteArray(15, 'b') << Kinds{};
     QTest::newRow("short labels may grow") << QByteArray("No") << QByteArray("Nein, danke") << Kinds{};
-    QTest::newRow("everything at once") << QByteArray("%d\r\x10 Start now!") << QByteArray("Jetzt sofort ganz schnell starten")
+    QTest::newRow("everything at once") << QByteArray("%d\r\x10 Start now!")
+                                        << QByteArray("Jetzt sofort ganz schnell starten")
                                         << Kinds{placeholders, breaks, arrows, tooLong};
     QTest::newRow("empty translation") << QByteArray("%d\r") << QByteArray() << Kinds{placeholders, breaks};
 }
@@ -70,9 +71,11 @@ void tst_TranslationChecks::placeholdersAsWritten_data()
     QTest::addColumn<QByteArrayList>("placeholders");
     QTest::newRow("none") << QByteArray("plain text") << QByteArrayList{};
     QTest::newRow("each conversion") << QByteArray("%d %i %u %x %X %o %c %s %f %e %g %p")
-                                     << QByteArrayList{"%d", "%i", "%u", "%x", "%X", "%o", "%c", "%s", "%f", "%e", "%g", "%p"};
-    QTest::newRow("flags, width, precision, length") << QByteArray("%-5s|%+03d|%.2f|%*d|%ld|%lld|%hhx|%#x")
-                                                     << QByteArrayList{"%-5s", "%+03d", "%.2f", "%*d", "%ld", "%lld", "%hhx", "%#x"};
+                                     << QByteArrayList{"%d", "%i", "%u", "%x", "%X", "%o",
+                                                       "%c", "%s", "%f", "%e", "%g", "%p"};
+    QTest::newRow("flags, width, precision, length")
+        << QByteArray("%-5s|%+03d|%.2f|%*d|%ld|%lld|%hhx|%#x")
+        << QByteArrayList{"%-5s", "%+03d", "%.2f", "%*d", "%ld", "%lld", "%hhx", "%#x"};
     QTest::newRow("time of a mission") << QByteArray("%3d.%02d") << QByteArrayList{"%3d", "%02d"};
     QTest::newRow("percent signs") << QByteArray("%% and %d%%") << QByteArrayList{"%%", "%d", "%%"};
     QTest::newRow("not conversions") << QByteArray("50% off, %y, %") << QByteArrayList{"% o"};
@@ -87,10 +90,11 @@ void tst_TranslationChecks::placeholdersAsWritten()
 
 void tst_TranslationChecks::descriptionsNameWhatDiffers()
 {
-    const QList<TranslationProblem> problems =
-        checkTranslation(QByteArray("%d of %d\r\x1F ready to go"), QByteArray("%d bereit, und das ist jetzt viel zu lang"));
+    const QList<TranslationProblem> problems = checkTranslation(
+        QByteArray("%d of %d\r\x1F ready to go"), QByteArray("%d bereit, und das ist jetzt viel zu lang"));
     QCOMPARE(problems.size(), 4);
-    QCOMPARE(problems.at(0).description, QStringLiteral("the placeholders differ: the original has %d %d, the translation %d"));
+    QCOMPARE(problems.at(0).description,
+             QStringLiteral("the placeholders differ: the original has %d %d, the translation %d"));
     QCOMPARE(problems.at(1).description, QStringLiteral("the original has 1 line breaks (byte 0D), the translation 0"));
     QCOMPARE(problems.at(2).description, QStringLiteral("the original has 1 arrow bytes 1F, the translation 0"));
     QCOMPARE(problems.at(3).description,

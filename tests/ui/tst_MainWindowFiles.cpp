@@ -625,10 +625,8 @@ void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave_data()
     const int no = int(WindowServices::Answer::No);
     QTest::newRow("CR, yes") << QList<QByteArray>{"A", "B\rC", "D\rE"} << "out.txt" << QList<int>{yes} << lineBreak
                              << true;
-    QTest::newRow("CR, no") << QList<QByteArray>{"A", "B\rC", "D"} << "out.txt" << QList<int>{no} << lineBreak
-                            << false;
-    QTest::newRow("LF, no") << QList<QByteArray>{"A", "B\nC", "D"} << "OUT.TXT" << QList<int>{no} << lineBreak
-                            << false;
+    QTest::newRow("CR, no") << QList<QByteArray>{"A", "B\rC", "D"} << "out.txt" << QList<int>{no} << lineBreak << false;
+    QTest::newRow("LF, no") << QList<QByteArray>{"A", "B\nC", "D"} << "OUT.TXT" << QList<int>{no} << lineBreak << false;
     QTest::newRow("quote at the start of the last entry, yes")
         << QList<QByteArray>{"A", "\"Hi\""} << "out.txt" << QList<int>{yes}
         << QStringLiteral("A text file cannot keep this table as it is: the last entry, 1, begins with a double "
@@ -637,8 +635,8 @@ void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave_data()
         << true;
     QTest::newRow("unsupported name answered as text, then no")
         << QList<QByteArray>{"A", "B\rC"} << "noextension" << QList<int>{no, no} << lineBreak << false;
-    QTest::newRow("a quote inside an entry is kept") << QList<QByteArray>{"\"A\"", "B \"C\""} << "out.txt"
-                                                     << QList<int>{} << QString() << true;
+    QTest::newRow("a quote inside an entry is kept")
+        << QList<QByteArray>{"\"A\"", "B \"C\""} << "out.txt" << QList<int>{} << QString() << true;
     QTest::newRow("16-bit layout keeps line breaks")
         << QList<QByteArray>{"A", "B\rC"} << "out.eng" << QList<int>{} << QString() << true;
 }

@@ -26,15 +26,12 @@ constexpr Command kCommands[] = {
      "write IN's table to OUT, in the format --as names or OUT's extension: ingame (eng, fre, ger, us),\n"
      "      advanced (ais), text (txt), json, csv or po; PO and CSV take the original from --reference;\n"
      "      text refuses a table it cannot keep unless --allow-split is given"},
-    {"count", "[--match-case] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
+    {"count", "[--match-case] [--json] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
     {"find", "[--match-case] [--json] FILE WORD", "print the index (from 0) of each entry that matches the word"},
     {"diff", "[--json] A B", "print the entries that differ by index: index, change, A's text, B's text"},
     {"check", "[--json] TABLE --reference ORIGINAL",
      "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
 };
-
-// Commands that print nothing have no use for --json.
-constexpr const char* kCommandsWithoutJson[] = {"convert"};
 
 const char kFilesAndExitCodes[] = "\nFiles: '-' reads standard input (and convert's OUT writes standard output, with "
                                   "--as); names ending\nin .json, .csv or .po are read as those forms, every other "
@@ -117,9 +114,14 @@ int main(int argc, char* argv[])
     const QStringList operands = args.mid(1);
     const CodePage codePage;
     const bool json = parser.isSet(jsonOption);
-    for (const char* name : kCommandsWithoutJson)
-        if (json && command == QLatin1StringView(name))
-            return usageError(err, QStringLiteral("--json: %1 prints nothing").arg(command));
+    // An option is a usage error on a command whose arguments do not name it, rather than silently ignored.
+    for (const Command& known : kCommands) {
+        if (command != QLatin1StringView(known.name))
+            continue;
+        for (const QString& option : parser.optionNames())
+            if (!QLatin1StringView(known.arguments).contains(QStringLiteral("--") + option))
+                return usageError(err, QStringLiteral("%1 does not take --%2").arg(command, option));
+    }
 
     if (command == QLatin1StringView("identify") && operands.size() == 1)
         return cli::identify(operands[0], json, output);

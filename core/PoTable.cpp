@@ -263,12 +263,13 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
     const QList<int> lines = messageLines(bytes);
     StringTable table;
     MessageIterator iterator(po_message_iterator(file.get(), nullptr));
-    int position = 0; // the message's place in the file, the header included
+    int position = 0; // the message's place among the file's messages, the header included
     while (po_message_t message = po_next_message(iterator.get())) {
-        const int line = position < lines.size() ? lines.at(position) : 0;
-        ++position;
+        // Obsolete messages are #~ comments, which messageLines passes over as well.
         if (po_message_is_obsolete(message))
             continue;
+        const int line = position < lines.size() ? lines.at(position) : 0;
+        ++position;
         const char* context = po_message_msgctxt(message);
         if (!context && *po_message_msgid(message) == '\0')
             continue; // the header

@@ -254,6 +254,10 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     QTest::newRow("PO, index out of order")
         << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
         << "line 8: the msgctxt is \"2\" where 1 belongs";
+    QTest::newRow("PO, index out of order after an obsolete message")
+        << po << header + "#~ msgctxt \"7\"\n#~ msgid \"old\"\n#~ msgstr \"\"\n\nmsgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\n"
+                          "msgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
+        << "line 12: the msgctxt is \"2\" where 1 belongs";
     QTest::newRow("PO, no context") << po
                                     << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n"
                                     << "line 8: the msgctxt is missing where 1 belongs";

@@ -138,6 +138,12 @@ QList<int> messageLines(QByteArrayView bytes)
     return lines;
 }
 
+bool isHexDigit(QChar ch)
+{
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('f')) ||
+           (ch >= QLatin1Char('A') && ch <= QLatin1Char('F'));
+}
+
 // The entry's bytes from a msgid or msgstr, the text escapes undone.
 Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const CodePage& codePage)
 {
@@ -166,10 +172,10 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
             ++i;
             continue;
         }
-        bool isHex = false;
-        const int byte =
-            i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x') ? text.sliced(i + 2, 2).toInt(&isHex, 16) : 0;
-        if (!isHex || byte == 0 || text.at(i + 2) == QLatin1Char('+') || text.at(i + 2) == QLatin1Char('-'))
+        const bool isHex = i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x') && isHexDigit(text.at(i + 2)) &&
+                           isHexDigit(text.at(i + 3));
+        const int byte = isHex ? text.sliced(i + 2, 2).toInt(nullptr, 16) : 0;
+        if (byte == 0)
             return malformed(QStringLiteral("line %1: entry %2 holds a backslash that is neither \\\\ nor \\xHH "
                                             "(01 to FF); write a backslash of the text as \\\\")
                                  .arg(line)

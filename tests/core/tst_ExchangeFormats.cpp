@@ -265,6 +265,8 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
                                 << "end-of-line within string";
     QTest::newRow("PO, stray backslash") << po << header + "msgctxt \"0\"\nmsgid \"C:\\\\games\"\nmsgstr \"\"\n"
                                          << "line 4: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, half an escape") << po << header + "msgctxt \"0\"\nmsgid \"a\\\\x 1\"\nmsgstr \"\"\n"
+                                        << "line 4: entry 0 holds a backslash";
     QTest::newRow("PO, escaped NUL") << po << header + "msgctxt \"0\"\nmsgid \"a\\\\x00\"\nmsgstr \"\"\n"
                                      << "line 4: entry 0 holds a backslash";
     QTest::newRow("PO, another code page")

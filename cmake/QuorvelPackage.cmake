@@ -15,8 +15,9 @@ entry, edit, add and remove entries, search them with wildcard words,
 and save the table or convert it to another layout; every byte survives
 a load and a save unchanged.
 .
-The command-line tool quorvel-cli identifies, dumps, converts and
-searches the same files.")
+The command-line tool quorvel-cli identifies, dumps, converts,
+searches, compares and checks the same files, and exchanges them with
+translation tools and spreadsheets as PO, JSON and CSV.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -23,7 +23,9 @@ enum class ErrorCode {
     AccessDenied,
     InvalidPattern, // a search word that breaks the wildcard rules
     PathNotFound,
-    FileTooLarge, // larger than the editor opens
+    FileTooLarge,  // larger than the editor opens
+    MalformedFile, // a JSON, CSV or PO file that breaks its format's rules or the table's
+    Unencodable,   // a character the code page has no byte for
 };
 
 // A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,

@@ -4,7 +4,8 @@
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the build and the tests need.
-quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev)
+# libgettextpo-dev and libcsv-dev read and write PO and CSV; gettext gives the tests msgfmt to check our PO files.
+quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext)
 
 quorvel_missing_packages() {
     local package

@@ -6,6 +6,7 @@
 #include "EntryEditBox.h"
 #include "StatusWindow.h"
 #include "TableDocument.h"
+#include "TextSaveLoss.h"
 #include "WindowServices.h"
 
 #include <QDropEvent>
@@ -62,6 +63,12 @@ QString unsupportedFormatQuestion(bool advanced)
     return QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?")
                .arg(advanced ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")) +
            kCrLf + kCrLf + QStringLiteral("If you answer No, the file will be saved as text.");
+}
+
+QString textSaveLossQuestion(const quorvel::TextSaveLoss& loss)
+{
+    return QStringLiteral("A text file cannot keep this table as it is: ") + quorvel::textSaveLossDescription(loss) +
+           QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Save it as text anyway?");
 }
 
 QString fileMessage(const QString& path, quorvel::FileKind kind)
@@ -256,6 +263,13 @@ void MainWindow::saveAsCommand()
         default:
             return;
         }
+    }
+    // Asked last, after the format question, since only then is it known that text will be written.
+    if (*format == SaveFormat::Text) {
+        if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
+            if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNo,
+                                      WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+                return;
     }
     // The new path becomes the document's only when the file was written.
     saveDocument(*format, *chosen);

@@ -1,11 +1,14 @@
 #include "CliCommands.h"
 
+#include "CliInput.h"
 #include "CodePage.h"
 #include "EntryMatcher.h"
+#include "JsonTable.h"
 #include "TableFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 namespace quorvel::cli {
@@ -32,13 +35,13 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
                    << Qt::endl;
         return kExitFileFailure;
     }
-    const Result<LoadedTable> loaded = loadFile(path);
+    const Result<StringTable> loaded = loadInput(path, codePage);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
     // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
     if (!codePage.canEncode(word))
         return kExitOk;
-    const StringTable& table = loaded.value().table;
+    const StringTable& table = loaded.value();
     for (int i = 0; i < table.count(); ++i)
         if (matcher.value().matches(table.entry(i)))
             visit(i);
@@ -76,60 +79,40 @@ QString escapeForDump(const QString& text)
     return escaped;
 }
 
-int identify(const QString& path, Output output)
+int identify(const QString& path, bool json, Output output)
 {
-    const Result<QByteArray> bytes = readFileBytes(path);
+    const Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return reportFailure(output, path, bytes.error());
-    output.out << fileKindText(recognize(bytes.value())) << Qt::endl;
+    if (!json) {
+        output.out << fileKindText(recognize(bytes.value())) << Qt::endl;
+        return kExitOk;
+    }
+    const Result<LoadedTable> loaded = loadTable(bytes.value());
+    if (!loaded)
+        return reportFailure(output, path, loaded.error());
+    const QJsonObject identity{{QStringLiteral("kind"), fileKindText(loaded.value().kind)},
+                               {QStringLiteral("entries"), loaded.value().table.count()}};
+    output.out << QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Indented));
+    output.out.flush();
     return kExitOk;
 }
 
 int dump(const QString& path, bool json, const CodePage& codePage, Output output)
 {
-    const Result<LoadedTable> loaded = loadFile(path);
+    const Result<StringTable> loaded = loadInput(path, codePage);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    const StringTable& table = loaded.value().table;
+    const StringTable& table = loaded.value();
     if (json) {
-        QJsonArray array;
-        for (const QByteArray& entry : table.entries())
-            array.append(codePage.toText(entry));
-        output.out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        // The very bytes convert reads back from a .json file.
+        output.out << QString::fromUtf8(writeJsonTable(table, codePage));
         output.out.flush();
         return kExitOk;
     }
     for (const QByteArray& entry : table.entries())
         output.out << escapeForDump(codePage.toText(entry)) << '\n';
     output.out.flush();
-    return kExitOk;
-}
-
-int convert(const QString& in, const QString& outPath, const QString& format, Output output)
-{
-    std::optional<SaveFormat> chosen;
-    if (format == QLatin1StringView("ingame"))
-        chosen = SaveFormat::IngameStrings;
-    else if (format == QLatin1StringView("advanced"))
-        chosen = SaveFormat::AdvIngameStrings;
-    else if (format == QLatin1StringView("text"))
-        chosen = SaveFormat::Text;
-    else if (!format.isEmpty()) {
-        output.err << "quorvel-cli: unknown format \"" << format << "\" (use ingame, advanced or text)" << Qt::endl;
-        return kExitUsage;
-    } else
-        chosen = saveFormatForPath(outPath);
-    if (!chosen) {
-        output.err << "quorvel-cli: " << outPath
-                   << ": the extension names no format; choose one with --as ingame|advanced|text" << Qt::endl;
-        return kExitUsage;
-    }
-
-    const Result<LoadedTable> loaded = loadFile(in);
-    if (!loaded)
-        return reportFailure(output, in, loaded.error());
-    if (const Failure failure = saveTable(outPath, *chosen, loaded.value().table))
-        return reportFailure(output, outPath, *failure);
     return kExitOk;
 }
 
@@ -142,10 +125,17 @@ int count(const QString& path, const QString& word, bool matchCase, const CodePa
     return status;
 }
 
-int find(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output)
+int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage, Output output)
 {
-    const int status =
-        forEachMatch(path, word, matchCase, codePage, output, [&output](int index) { output.out << index << '\n'; });
+    QJsonArray indexes;
+    const int status = forEachMatch(path, word, matchCase, codePage, output, [&](int index) {
+        if (json)
+            indexes.append(index);
+        else
+            output.out << index << '\n';
+    });
+    if (json && status == kExitOk)
+        output.out << QString::fromUtf8(QJsonDocument(indexes).toJson(QJsonDocument::Indented));
     output.out.flush();
     return status;
 }

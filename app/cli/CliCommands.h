@@ -27,15 +27,15 @@ struct Output {
 // One entry as one line of dump output: UTF-8 text with backslash escapes for '\' and bytes below 0x20.
 QString escapeForDump(const QString& text);
 
-int identify(const QString& path, Output output);
+// Every path may be "-" for standard input; .json, .csv and .po names are read as those forms (CliInput.h).
+// identify with json prints {"kind": ..., "entries": n}, which needs the table read as well.
+int identify(const QString& path, bool json, Output output);
 int dump(const QString& path, bool json, const CodePage& codePage, Output output);
-// format: "ingame", "advanced", "text", or empty to choose by the output's extension.
-int convert(const QString& in, const QString& outPath, const QString& format, Output output);
 
 // The search commands, with the editor's rule for whether an entry matches a word. count prints the number
-// of matching entries; find the index of each (0 for the first), one a line. An invalid word fails with
-// kExitFileFailure; an empty one is a usage error.
+// of matching entries; find the index of each (0 for the first), one a line, or with json one array. An
+// invalid word fails with kExitFileFailure; an empty one is a usage error.
 int count(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output);
-int find(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output);
+int find(const QString& path, const QString& word, bool matchCase, bool json, const CodePage& codePage, Output output);
 
 } // namespace quorvel::cli

@@ -1,4 +1,6 @@
 #include "CliCommands.h"
+#include "CliCompare.h"
+#include "CliConvert.h"
 #include "CodePage.h"
 
 #include <QCommandLineParser>
@@ -18,12 +20,27 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"identify", "FILE", "print the kind of table the file holds"},
+    {"identify", "[--json] FILE", "print the kind of table the file holds (with --json also its entry count)"},
     {"dump", "[--json] FILE", "print the entries, one line each (or one JSON array)"},
-    {"convert", "[--as ingame|advanced|text] IN OUT", "write IN's table to OUT"},
-    {"count", "[--match-case] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
-    {"find", "[--match-case] FILE WORD", "print the index (from 0) of each entry that matches the word"},
+    {"convert", "[--as FORMAT] [--reference ORIGINAL] [--allow-split] IN OUT",
+     "write IN's table to OUT, in the format --as names or OUT's extension: ingame (eng, fre, ger, us),\n"
+     "      advanced (ais), text (txt), json, csv or po; PO and CSV take the original from --reference;\n"
+     "      text refuses a table it cannot keep unless --allow-split is given"},
+    {"count", "[--match-case] [--json] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
+    {"find", "[--match-case] [--json] FILE WORD", "print the index (from 0) of each entry that matches the word"},
+    {"diff", "[--json] A B", "print the entries that differ by index: index, change, A's text, B's text"},
+    {"check", "[--json] TABLE --reference ORIGINAL",
+     "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
 };
+
+const char kFilesAndExitCodes[] = "\nFiles: '-' reads standard input (and convert's OUT writes standard output, with "
+                                  "--as); names ending\nin .json, .csv or .po are read as those forms, every other "
+                                  "file by its contents.\n\n"
+                                  "Exit status:\n"
+                                  "  0  success; for diff, the tables are equal; for check, no problem was found\n"
+                                  "  1  a file could not be read or written; for diff, the tables differ; for "
+                                  "check,\n     problems were found\n"
+                                  "  2  a usage error; for diff and check, also a file that could not be read\n";
 
 QString commandsHelp()
 {
@@ -32,7 +49,7 @@ QString commandsHelp()
         help += QStringLiteral("  %1 %2\n      %3\n")
                     .arg(QLatin1StringView(command.name), QLatin1StringView(command.arguments),
                          QLatin1StringView(command.summary));
-    return help;
+    return help + QLatin1StringView(kFilesAndExitCodes);
 }
 
 int usageError(QTextStream& err, const QString& message)
@@ -60,15 +77,24 @@ int main(int argc, char* argv[])
         QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("dump: one JSON array of strings"));
-    const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output layout"),
-                                      QStringLiteral("ingame|advanced|text"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("print JSON: identify, dump, count, find, diff, check"));
+    const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output format"),
+                                      QStringLiteral("FORMAT"));
+    const QCommandLineOption referenceOption(QStringLiteral("reference"),
+                                             QStringLiteral("convert to PO or CSV, check: the original table"),
+                                             QStringLiteral("ORIGINAL"));
+    const QCommandLineOption allowSplitOption(QStringLiteral("allow-split"),
+                                              QStringLiteral("convert: write text even where it splits entries"));
     const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
                                              QStringLiteral("count, find: tell capitals from small letters"));
     parser.addOption(jsonOption);
     parser.addOption(asOption);
     parser.addOption(matchCaseOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump, convert, count or find"));
+    parser.addOption(referenceOption);
+    parser.addOption(allowSplitOption);
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("identify, dump, convert, count, find, diff or check"));
 
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -87,17 +113,33 @@ int main(int argc, char* argv[])
     const QString command = args.first();
     const QStringList operands = args.mid(1);
     const CodePage codePage;
+    const bool json = parser.isSet(jsonOption);
+    // An option is a usage error on a command whose arguments do not name it, rather than silently ignored.
+    for (const Command& known : kCommands) {
+        if (command != QLatin1StringView(known.name))
+            continue;
+        for (const QString& option : parser.optionNames())
+            if (!QLatin1StringView(known.arguments).contains(QStringLiteral("--") + option))
+                return usageError(err, QStringLiteral("%1 does not take --%2").arg(command, option));
+    }
 
     if (command == QLatin1StringView("identify") && operands.size() == 1)
-        return cli::identify(operands[0], output);
+        return cli::identify(operands[0], json, output);
     if (command == QLatin1StringView("dump") && operands.size() == 1)
-        return cli::dump(operands[0], parser.isSet(jsonOption), codePage, output);
+        return cli::dump(operands[0], json, codePage, output);
     if (command == QLatin1StringView("convert") && operands.size() == 2)
-        return cli::convert(operands[0], operands[1], parser.value(asOption), output);
+        return cli::convert({operands[0], operands[1], parser.value(asOption), parser.value(referenceOption),
+                             parser.isSet(allowSplitOption)},
+                            codePage, output);
+    // A count is a number, which is JSON as it stands.
     if (command == QLatin1StringView("count") && operands.size() == 2)
         return cli::count(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
     if (command == QLatin1StringView("find") && operands.size() == 2)
-        return cli::find(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
+        return cli::find(operands[0], operands[1], parser.isSet(matchCaseOption), json, codePage, output);
+    if (command == QLatin1StringView("diff") && operands.size() == 2)
+        return cli::diff(operands[0], operands[1], json, codePage, output);
+    if (command == QLatin1StringView("check") && operands.size() == 1 && parser.isSet(referenceOption))
+        return cli::check(operands[0], parser.value(referenceOption), json, codePage, output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
             return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")

@@ -18,10 +18,13 @@ inline QString cliPath()
     return QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel-cli"));
 }
 
-inline CliRun runCli(const QStringList& arguments)
+// input, when given, is the whole of standard input; otherwise standard input is closed at once.
+inline CliRun runCli(const QStringList& arguments, const QByteArray& input = QByteArray())
 {
     QProcess process;
     process.start(cliPath(), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     const bool finished = process.waitForFinished(30000);
     const bool normal = finished && process.exitStatus() == QProcess::NormalExit;
     return {normal ? process.exitCode() : -1, process.readAllStandardOutput(), process.readAllStandardError()};

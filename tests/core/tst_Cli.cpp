@@ -148,6 +148,9 @@ void tst_Cli::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--bogus", "identify", "x"};
     QTest::newRow("extension names no format") << QStringList{"convert", "in.eng", "out.dat"};
     QTest::newRow("unknown --as") << QStringList{"convert", "--as", "zip", "in.eng", "out.dat"};
+    QTest::newRow("--json on convert, which prints nothing") << QStringList{"convert", "--json", "in.eng", "out.ais"};
+    QTest::newRow("an option of another command") << QStringList{"dump", "--match-case", "in.eng"};
+    QTest::newRow("--reference on dump") << QStringList{"dump", "--reference", "in.eng", "in.eng"};
 }
 
 void tst_Cli::usageErrors()

@@ -2,6 +2,8 @@
 // QUORVEL_ROUNDTRIP_SEED sets the base seed (each case uses base + its number), QUORVEL_ROUNDTRIP_CASES the
 // number of random cases per layout. A failing case prints its seed.
 
+#include "CodePage.h"
+#include "ExchangeFormat.h"
 #include "Limits.h"
 #include "OffsetTables.h"
 #include "TableFile.h"
@@ -17,6 +19,7 @@ using namespace quorvel;
 
 Q_DECLARE_METATYPE(quorvel::SaveFormat)
 Q_DECLARE_METATYPE(quorvel::FileKind)
+Q_DECLARE_METATYPE(quorvel::ExchangeFormat)
 
 namespace {
 
@@ -117,6 +120,8 @@ private slots:
     void tablesAtTheLimits();
     void beyondTheLimitsIsRefused_data();
     void beyondTheLimitsIsRefused();
+    void randomTablesThroughExchangeFormats_data();
+    void randomTablesThroughExchangeFormats();
 
 private:
     // Writes, loads and compares; empty when the round trip held, otherwise what went wrong.
@@ -300,6 +305,44 @@ void tst_RoundTrip::beyondTheLimitsIsRefused()
     QVERIFY(saveTable(path, format, table));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+}
+
+void tst_RoundTrip::randomTablesThroughExchangeFormats_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::newRow("JSON") << ExchangeFormat::Json;
+    QTest::newRow("CSV") << ExchangeFormat::Csv;
+    QTest::newRow("PO") << ExchangeFormat::Po;
+}
+
+void tst_RoundTrip::randomTablesThroughExchangeFormats()
+{
+    QFETCH(ExchangeFormat, format);
+    // The exchange forms keep line breaks, so the tables of the 32-bit layout, which may hold them, are the
+    // ones to send through; every other case goes against a reference drawn the same way.
+    const Layout layout{SaveFormat::AdvIngameStrings, FileKind::AdvIngameStrings, kMaxAdvIngameStringsEntries, -1, 4};
+    const quint64 baseSeed = environmentNumber("QUORVEL_ROUNDTRIP_SEED", kDefaultSeed);
+    const int cases = int(environmentNumber("QUORVEL_ROUNDTRIP_CASES", kDefaultCases));
+    const CodePage codePage;
+    for (int i = 0; i < cases; ++i) {
+        const quint64 seed = baseSeed + quint64(i);
+        std::mt19937_64 random(seed);
+        const StringTable table = randomTable(random, layout);
+        const StringTable reference = randomTable(random, layout);
+        const Result<QByteArray> written = writeExchange(format, table, codePage, i % 2 ? &reference : nullptr);
+        QVERIFY2(
+            written,
+            qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(written ? QString() : written.error().description)));
+        const Result<StringTable> back = readExchange(format, written.value(), codePage);
+        QVERIFY2(back,
+                 qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(back ? QString() : back.error().description)));
+        const QString failure = firstDifference(back.value(), table);
+        QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1 (QUORVEL_ROUNDTRIP_SEED=%2, case %3): %4")
+                                                   .arg(seed)
+                                                   .arg(baseSeed)
+                                                   .arg(i)
+                                                   .arg(failure)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_RoundTrip)

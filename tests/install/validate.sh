@@ -3,6 +3,7 @@
 #   validate.sh desktop  DESKTOP_ENTRY
 #   validate.sh metainfo METAINFO_XML
 #   validate.sh mime     MIME_XML DESKTOP_ENTRY
+#   validate.sh man      MANUAL_PAGE [PROGRAM]   (with PROGRAM: every command its --help lists is described)
 set -eu
 kind=$1
 file=$2
@@ -50,8 +51,21 @@ mime)
         [ -f "$database/${type}.xml" ] || { echo "the desktop entry names $type, which the MIME package does not define"; exit 1; }
     done
     ;;
+man)
+    package=groff-base need groff
+    # Warnings of every kind, as text; any output is a fault in the page.
+    output=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$file" 2>&1) || { echo "$output"; exit 1; }
+    [ -z "$output" ] || { echo "$output"; exit 1; }
+    if [ $# -ge 3 ]; then
+        commands=$("$3" --help | sed -n '/^Commands:/,/^$/ s/^  \([a-z][a-z]*\) .*/\1/p')
+        [ -n "$commands" ] || { echo "$3 --help lists no commands"; exit 1; }
+        for command in $commands; do
+            grep -q "^\.BR $command " "$file" || { echo "$file does not describe the command $command"; exit 1; }
+        done
+    fi
+    ;;
 *)
-    echo "usage: validate.sh desktop|metainfo|mime FILE [DESKTOP_ENTRY]" >&2
+    echo "usage: validate.sh desktop|metainfo|mime|man FILE [DESKTOP_ENTRY|PROGRAM]" >&2
     exit 2
     ;;
 esac

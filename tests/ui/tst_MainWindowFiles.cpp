@@ -192,6 +192,8 @@ private slots:
     void saveAsOffersFiltersByTableSize();
     void saveAsAsksAboutUnsupportedNames_data();
     void saveAsAsksAboutUnsupportedNames();
+    void saveAsAsksBeforeALossyTextSave_data();
+    void saveAsAsksBeforeALossyTextSave();
     void failedSaveIsReportedAndChangesNothing_data();
     void failedSaveIsReportedAndChangesNothing();
     void largestTableOpens();
@@ -605,6 +607,71 @@ void tst_MainWindowFiles::saveAsAsksAboutUnsupportedNames()
     QCOMPARE(MainWindowFixture::readFile(target), bytesOf(SaveFormat(format), f.mainWindow->table()));
     QCOMPARE(f.mainWindow->document().path(), target);
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave_data()
+{
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<int>>("answers"); // in the order the questions come
+    QTest::addColumn<QString>("question");   // empty: no question about the text
+    QTest::addColumn<bool>("written");
+
+    const QString lineBreak = QStringLiteral(
+        "A text file cannot keep this table as it is: entry 1 holds a line break (CR or LF): the text file gives it "
+        "back as several entries, and every entry after it comes back at another index.\r\n\r\n"
+        "Save it as text anyway?");
+    const int yes = int(WindowServices::Answer::Yes);
+    const int no = int(WindowServices::Answer::No);
+    QTest::newRow("CR, yes") << QList<QByteArray>{"A", "B\rC", "D\rE"} << "out.txt" << QList<int>{yes} << lineBreak
+                             << true;
+    QTest::newRow("CR, no") << QList<QByteArray>{"A", "B\rC", "D"} << "out.txt" << QList<int>{no} << lineBreak << false;
+    QTest::newRow("LF, no") << QList<QByteArray>{"A", "B\nC", "D"} << "OUT.TXT" << QList<int>{no} << lineBreak << false;
+    QTest::newRow("quote at the start of the last entry, yes")
+        << QList<QByteArray>{"A", "\"Hi\""} << "out.txt" << QList<int>{yes}
+        << QStringLiteral("A text file cannot keep this table as it is: the last entry, 1, begins with a double "
+                          "quote: the text file cannot tell it from the quotes put around the last line.\r\n\r\n"
+                          "Save it as text anyway?")
+        << true;
+    QTest::newRow("unsupported name answered as text, then no")
+        << QList<QByteArray>{"A", "B\rC"} << "noextension" << QList<int>{no, no} << lineBreak << false;
+    QTest::newRow("a quote inside an entry is kept")
+        << QList<QByteArray>{"\"A\"", "B \"C\""} << "out.txt" << QList<int>{} << QString() << true;
+    QTest::newRow("16-bit layout keeps line breaks")
+        << QList<QByteArray>{"A", "B\rC"} << "out.eng" << QList<int>{} << QString() << true;
+}
+
+void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave()
+{
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(QString, name);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+    MainWindowFixture f;
+    const QString file = f.open(entries);
+    const QString target = f.path(name);
+    f.services.choose(target);
+    for (const int answer : answers)
+        f.services.answer(WindowServices::Answer(answer));
+    f.mainWindow->saveAsCommand();
+
+    QCOMPARE(f.services.answersLeft(), 0);
+    QCOMPARE(f.services.unanswered(), 0);
+    if (question.isEmpty()) {
+        QVERIFY(f.services.messages().isEmpty());
+    } else {
+        const ScriptedWindowServices::Message& asked = f.services.messages().constLast();
+        QCOMPARE(asked.text, question);
+        QCOMPARE(asked.buttons, WindowServices::Buttons::YesNo);
+        QCOMPARE(asked.icon, WindowServices::Icon::Question);
+    }
+    QCOMPARE(QFile::exists(target), written);
+    QCOMPARE(f.mainWindow->document().path(), written ? target : file);
+    if (written) {
+        const auto format = quorvel::saveFormatForPath(target).value_or(SaveFormat::Text);
+        QCOMPARE(MainWindowFixture::readFile(target), bytesOf(format, f.mainWindow->table()));
+    }
 }
 
 void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing_data()

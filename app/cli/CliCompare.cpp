@@ -1,0 +1,112 @@
+#include "CliCompare.h"
+
+#include "CliInput.h"
+#include "CodePage.h"
+#include "TranslationChecks.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace quorvel::cli {
+namespace {
+
+// Both tables, or the status to end with after the message.
+struct TablePair {
+    std::optional<StringTable> a;
+    std::optional<StringTable> b;
+};
+
+TablePair loadPair(const QString& pathA, const QString& pathB, const CodePage& codePage, Output output)
+{
+    if (isStandardStream(pathA) && isStandardStream(pathB)) {
+        output.err << "quorvel-cli: standard input can be only one of the two tables" << Qt::endl;
+        return {};
+    }
+    TablePair pair;
+    for (const auto& [path, table] : {std::pair{&pathA, &pair.a}, std::pair{&pathB, &pair.b}}) {
+        Result<StringTable> loaded = loadInput(*path, codePage);
+        if (!loaded) {
+            output.err << "quorvel-cli: " << *path << ": " << loaded.error().description << Qt::endl;
+            return {};
+        }
+        *table = std::move(loaded).value();
+    }
+    return pair;
+}
+
+void printJson(const QJsonArray& array, Output output)
+{
+    output.out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    output.out.flush();
+}
+
+} // namespace
+
+int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& codePage, Output output)
+{
+    const TablePair tables = loadPair(pathA, pathB, codePage, output);
+    if (!tables.a || !tables.b)
+        return kCompareTrouble;
+    const StringTable& a = *tables.a;
+    const StringTable& b = *tables.b;
+    QJsonArray changes;
+    bool different = false;
+    for (int i = 0; i < std::max(a.count(), b.count()); ++i) {
+        const bool inA = i < a.count();
+        const bool inB = i < b.count();
+        if (inA && inB && a.entry(i) == b.entry(i))
+            continue;
+        different = true;
+        const QString change = inA && inB ? QStringLiteral("changed")
+                               : inA      ? QStringLiteral("only in A")
+                                          : QStringLiteral("only in B");
+        const QString textA = inA ? codePage.toText(a.entry(i)) : QString();
+        const QString textB = inB ? codePage.toText(b.entry(i)) : QString();
+        if (json)
+            changes.append(QJsonObject{{QStringLiteral("index"), i},
+                                       {QStringLiteral("change"), change},
+                                       {QStringLiteral("a"), inA ? QJsonValue(textA) : QJsonValue()},
+                                       {QStringLiteral("b"), inB ? QJsonValue(textB) : QJsonValue()}});
+        else
+            output.out << i << '\t' << change << '\t' << escapeForDump(textA) << '\t' << escapeForDump(textB) << '\n';
+    }
+    if (json)
+        printJson(changes, output);
+    output.out.flush();
+    return different ? kCompareDifferent : kCompareSame;
+}
+
+int check(const QString& path, const QString& referencePath, bool json, const CodePage& codePage, Output output)
+{
+    const TablePair tables = loadPair(path, referencePath, codePage, output);
+    if (!tables.a || !tables.b)
+        return kCompareTrouble;
+    const StringTable& table = *tables.a;
+    const StringTable& reference = *tables.b;
+    QJsonArray problems;
+    bool found = false;
+    const auto report = [&](int index, const QString& name, const QString& description) {
+        found = true;
+        if (json)
+            problems.append(QJsonObject{{QStringLiteral("index"), index},
+                                        {QStringLiteral("problem"), name},
+                                        {QStringLiteral("description"), description}});
+        else
+            output.out << index << '\t' << name << '\t' << description << '\n';
+    };
+    const int common = std::min(table.count(), reference.count());
+    for (int i = 0; i < common; ++i)
+        for (const TranslationProblem& problem : checkTranslation(reference.entry(i), table.entry(i)))
+            report(i, translationProblemName(problem.kind), problem.description);
+    if (table.count() != reference.count())
+        report(common, QStringLiteral("entries"),
+               QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference.count()));
+    if (json)
+        printJson(problems, output);
+    output.out.flush();
+    return found ? kCompareDifferent : kCompareSame;
+}
+
+} // namespace quorvel::cli

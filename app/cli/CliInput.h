@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Error.h"
+#include "ExchangeFormat.h"
+#include "StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+class QTextStream;
+
+namespace quorvel {
+class CodePage;
+}
+
+namespace quorvel::cli {
+
+// The operand that stands for standard input (when read) or standard output (when written).
+inline constexpr char kStandardStream[] = "-";
+bool isStandardStream(const QString& path);
+
+// The whole file, or standard input for "-", within the size the editor opens.
+Result<QByteArray> readInput(const QString& path);
+
+// The table of a file: a .json, .csv or .po name is read as that form, anything else (standard input too)
+// by recognising its contents, as the editor opens files.
+Result<StringTable> loadInput(const QString& path, const CodePage& codePage);
+
+// Writes bytes to the file (replacing it only once they are all written), or to standard output for "-",
+// after what text has already gone there.
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out);
+
+} // namespace quorvel::cli

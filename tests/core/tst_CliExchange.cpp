@@ -1,0 +1,380 @@
+// quorvel-cli as scripts and translators' pipelines use it: the exchange forms, standard input and output,
+// --json, diff and check.
+
+#include "CliRunner.h"
+#include "TestBytes.h"
+
+#include "TableFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorvel;
+
+namespace {
+
+QByteArray everyByteTableFile()
+{
+    StringTable table;
+    QByteArray all;
+    for (int byte = 1; byte < 256; ++byte) {
+        table.append(QByteArray(1, char(byte)));
+        all.append(char(byte));
+    }
+    table.append(all);
+    return writeTable(SaveFormat::AdvIngameStrings, table).value();
+}
+
+} // namespace
+
+class tst_CliExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void roundTripThroughEachForm_data();
+    void roundTripThroughEachForm();
+    void msgfmtAcceptsTheWrittenPo();
+    void translationRoundTripThroughPo();
+    void standardInputAndOutput();
+    void outputToStandardOutputNeedsAFormat();
+    void jsonOnEveryCommandThatPrints();
+    void lossyTextNeedsAllowSplit_data();
+    void lossyTextNeedsAllowSplit();
+    void badExchangeFileWritesNothing();
+    void diffByIndex_data();
+    void diffByIndex();
+    void checkAgainstTheOriginal();
+    void troubleIsExitTwoForDiffAndCheck_data();
+    void troubleIsExitTwoForDiffAndCheck();
+    void helpListsTheExitCodes();
+
+private:
+    QString fixture(const QString& name, const QByteArray& bytes);
+    QByteArray readBack(const QString& name);
+
+    QTemporaryDir m_dir;
+};
+
+void tst_CliExchange::initTestCase()
+{
+    QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
+    QVERIFY(m_dir.isValid());
+}
+
+QString tst_CliExchange::fixture(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+QByteArray tst_CliExchange::readBack(const QString& name)
+{
+    QFile file(m_dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void tst_CliExchange::roundTripThroughEachForm_data()
+{
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("form");
+
+    const QByteArray ingame =
+        writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Ready\r\x10 go", "", "100%"})).value();
+    const QByteArray advanced = writeTable(SaveFormat::AdvIngameStrings, tableOf({"A\\x41", "\nB", "\"C\""})).value();
+    // A text file does not keep the quotes the writer puts around its last line; the round trip is checked
+    // against the direct conversion instead.
+    const QByteArray text("Harvester\r\nSay \"hi\"\r\nLast");
+    for (const char* form : {"po", "json", "csv"}) {
+        QTest::addRow("16-bit through %s", form) << "t.eng" << ingame << form;
+        QTest::addRow("32-bit through %s", form) << "t.ais" << advanced << form;
+        QTest::addRow("text through %s", form) << "t.txt" << text << form;
+        QTest::addRow("every byte through %s", form) << "bytes.ais" << everyByteTableFile() << form;
+    }
+}
+
+void tst_CliExchange::roundTripThroughEachForm()
+{
+    QFETCH(QString, tableName);
+    QFETCH(QByteArray, table);
+    QFETCH(QString, form);
+    const QString in = fixture(tableName, table);
+    const QString exchanged = m_dir.filePath(QStringLiteral("exchanged.") + form);
+    const QString back = m_dir.filePath(QStringLiteral("back.") + tableName);
+    const QString direct = m_dir.filePath(QStringLiteral("direct.") + tableName);
+    for (const QString& stale : {exchanged, back, direct})
+        QFile::remove(stale);
+
+    CliRun run = runCli({QStringLiteral("convert"), in, exchanged});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    run = runCli({QStringLiteral("convert"), exchanged, back});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    run = runCli({QStringLiteral("convert"), in, direct});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("back.") + tableName), readBack(QStringLiteral("direct.") + tableName));
+    if (!tableName.endsWith(QLatin1StringView(".txt")))
+        QCOMPARE(readBack(QStringLiteral("back.") + tableName), table);
+}
+
+void tst_CliExchange::msgfmtAcceptsTheWrittenPo()
+{
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    QVERIFY2(!msgfmt.isEmpty(), "msgfmt (Debian's gettext) is needed");
+    const QString in = fixture(QStringLiteral("bytes.ais"), everyByteTableFile());
+    const QString reference = fixture(QStringLiteral("original.eng"),
+                                      writeTable(SaveFormat::IngameStrings, tableOf({"\x01", "B\n"})).value());
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--reference"), reference}}) {
+        const QString po = m_dir.filePath(QStringLiteral("msgfmt.po"));
+        const CliRun run = runCli(QStringList{QStringLiteral("convert")} + extra + QStringList{in, po});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QProcess process;
+        process.start(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), po});
+        QVERIFY(process.waitForFinished());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+    }
+}
+
+void tst_CliExchange::translationRoundTripThroughPo()
+{
+    const QString original =
+        fixture(QStringLiteral("en.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Harvester", "Empty"})).value());
+    const QByteArray germanBytes = writeTable(SaveFormat::IngameStrings, tableOf({"Panzer", "Harvester", ""})).value();
+    const QString german = fixture(QStringLiteral("de.eng"), germanBytes);
+    const QString po = m_dir.filePath(QStringLiteral("de.po"));
+    CliRun run = runCli({QStringLiteral("convert"), QStringLiteral("--reference"), original, german, po});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QByteArray text = readBack(QStringLiteral("de.po"));
+    QVERIFY(text.contains("msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"));
+    QVERIFY(text.contains("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
+    run = runCli({QStringLiteral("convert"), po, m_dir.filePath(QStringLiteral("de-back.eng"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("de-back.eng")), germanBytes);
+}
+
+void tst_CliExchange::standardInputAndOutput()
+{
+    const QByteArray table = writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Line\rbreak"})).value();
+    CliRun run = runCli({QStringLiteral("dump"), QStringLiteral("-")}, table);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("Tank\nLine\\rbreak\n"));
+
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--as"), QStringLiteral("ais"), QStringLiteral("-"),
+                  m_dir.filePath(QStringLiteral("piped.ais"))},
+                 table);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("piped.ais")),
+             writeTable(SaveFormat::AdvIngameStrings, tableOf({"Tank", "Line\rbreak"})).value());
+
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--as"), QStringLiteral("eng"), QStringLiteral("-"),
+                  QStringLiteral("-")},
+                 table);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, table);
+
+    run = runCli({QStringLiteral("identify"), QStringLiteral("-")}, table);
+    QCOMPARE(run.out, QByteArray("Ingame Strings\n"));
+    run = runCli({QStringLiteral("find"), QStringLiteral("-"), QStringLiteral("L*")}, table);
+    QCOMPARE(run.out, QByteArray("1\n"));
+}
+
+void tst_CliExchange::outputToStandardOutputNeedsAFormat()
+{
+    const QString in =
+        fixture(QStringLiteral("small.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
+    // Run in the fixtures' folder, where a file named "-" would appear.
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start(cliPath(), {QStringLiteral("convert"), in, QStringLiteral("-")});
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardError().contains("--as"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("-"))));
+}
+
+void tst_CliExchange::jsonOnEveryCommandThatPrints()
+{
+    const QString in = fixture(QStringLiteral("json.eng"),
+                               writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Tanker", "Ore"})).value());
+    CliRun run = runCli({QStringLiteral("identify"), QStringLiteral("--json"), in});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out).object(),
+             (QJsonObject{{QStringLiteral("kind"), QStringLiteral("Ingame Strings")}, {QStringLiteral("entries"), 3}}));
+    run = runCli({QStringLiteral("count"), QStringLiteral("--json"), in, QStringLiteral("Tank*")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson("[" + run.out + "]").array(), (QJsonArray{2}));
+    run = runCli({QStringLiteral("find"), QStringLiteral("--json"), in, QStringLiteral("Tank*")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out).array(), (QJsonArray{0, 1}));
+    run = runCli({QStringLiteral("find"), QStringLiteral("--json"), in, QStringLiteral("Nothing")});
+    QCOMPARE(QJsonDocument::fromJson(run.out).array(), QJsonArray());
+
+    // What dump --json prints, convert reads back.
+    run = runCli({QStringLiteral("dump"), QStringLiteral("--json"), in});
+    const QString dumped = fixture(QStringLiteral("dumped.json"), run.out);
+    run = runCli({QStringLiteral("convert"), dumped, m_dir.filePath(QStringLiteral("from-dump.eng"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("from-dump.eng")), readBack(QStringLiteral("json.eng")));
+
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--json"), in, m_dir.filePath(QStringLiteral("x.ais"))});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("--json"));
+}
+
+void tst_CliExchange::lossyTextNeedsAllowSplit_data()
+{
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("CR in an entry") << QList<QByteArray>{"A", "B\rC"} << QByteArray("entry 1 holds a line break");
+    QTest::newRow("LF in an entry") << QList<QByteArray>{"A\nB", "C"} << QByteArray("entry 0 holds a line break");
+    QTest::newRow("quote at the start of the last entry")
+        << QList<QByteArray>{"A", "\"B"} << QByteArray("the last entry, 1, begins with a double quote");
+}
+
+void tst_CliExchange::lossyTextNeedsAllowSplit()
+{
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(QByteArray, reason);
+    const QString in =
+        fixture(QStringLiteral("lossy.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(entries)).value());
+    const QString out = m_dir.filePath(QStringLiteral("lossy.txt"));
+    QFile::remove(out);
+    CliRun run = runCli({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(reason) && run.err.contains("--allow-split"), run.err.constData());
+    QVERIFY(!QFile::exists(out));
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--allow-split"), in, out});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readBack(QStringLiteral("lossy.txt")), writeTable(SaveFormat::Text, tableOf(entries)).value());
+}
+
+void tst_CliExchange::badExchangeFileWritesNothing()
+{
+    const QString po = fixture(QStringLiteral("bad.po"), QByteArray("msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\n"
+                                                                    "msgctxt \"5\"\nmsgid \"b\"\nmsgstr \"\"\n"));
+    const QString out = fixture(QStringLiteral("kept.eng"), QByteArray("earlier"));
+    const CliRun run = runCli({QStringLiteral("convert"), po, out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("line 5: the msgctxt is \"5\" where 1 belongs"), run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
+}
+
+void tst_CliExchange::diffByIndex_data()
+{
+    QTest::addColumn<QList<QByteArray>>("a");
+    QTest::addColumn<QList<QByteArray>>("b");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("equal") << QList<QByteArray>{"A", "B"} << QList<QByteArray>{"A", "B"} << 0 << QByteArray();
+    QTest::newRow("changed, escaped as dump escapes")
+        << QList<QByteArray>{"A", "B\r\t"} << QList<QByteArray>{"A", "C\\"} << 1
+        << QByteArray("1\tchanged\tB\\r\\t\tC\\\\\n");
+    QTest::newRow("only in A") << QList<QByteArray>{"A", "B", "C"} << QList<QByteArray>{"A"} << 1
+                               << QByteArray("1\tonly in A\tB\t\n2\tonly in A\tC\t\n");
+    QTest::newRow("only in B") << QList<QByteArray>{"X"} << QList<QByteArray>{"A", "\xE9"} << 1
+                               << QByteArray("0\tchanged\tX\tA\n1\tonly in B\t\t\xC3\xA9\n");
+}
+
+void tst_CliExchange::diffByIndex()
+{
+    QFETCH(QList<QByteArray>, a);
+    QFETCH(QList<QByteArray>, b);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    // Any two forms compare: a 16-bit table against a JSON file.
+    const QString pathA = fixture(QStringLiteral("a.eng"), writeTable(SaveFormat::IngameStrings, tableOf(a)).value());
+    CliRun run = runCli({QStringLiteral("convert"),
+                         fixture(QStringLiteral("b.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(b)).value()),
+                         m_dir.filePath(QStringLiteral("b.json"))});
+    QCOMPARE(run.exitCode, 0);
+    run = runCli({QStringLiteral("diff"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+
+    run = runCli({QStringLiteral("diff"), QStringLiteral("--json"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
+    QCOMPARE(run.exitCode, exitCode);
+    const QJsonArray changes = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(changes.size(), out.count('\n'));
+    if (!changes.isEmpty()) {
+        const QJsonObject first = changes.first().toObject();
+        QCOMPARE(first.value(QStringLiteral("index")).toInt(), out.left(out.indexOf('\t')).toInt());
+        QVERIFY(first.contains(QStringLiteral("change")) && first.contains(QStringLiteral("a")) &&
+                first.contains(QStringLiteral("b")));
+    }
+}
+
+void tst_CliExchange::checkAgainstTheOriginal()
+{
+    const QString original =
+        fixture(QStringLiteral("orig.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"%d credits", "Line one\rLine two", "OK", "\x10 Next"}))
+                    .value());
+    const QString good = fixture(
+        QStringLiteral("good.eng"),
+        writeTable(SaveFormat::IngameStrings, tableOf({"%d Credits", "Zeile eins\rZeile zwei", "Gut", "\x10 Weiter"}))
+            .value());
+    const QString bad =
+        fixture(QStringLiteral("bad.eng"),
+                writeTable(SaveFormat::IngameStrings, tableOf({"Credits", "Zeile eins Zeile zwei", "Gut"})).value());
+
+    CliRun run = runCli({QStringLiteral("check"), good, QStringLiteral("--reference"), original});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+
+    run = runCli({QStringLiteral("check"), bad, QStringLiteral("--reference"), original});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray("0\tplaceholders\tthe placeholders differ: the original has %d, the translation none\n"
+                                 "1\tline breaks\tthe original has 1 line breaks (byte 0D), the translation 0\n"
+                                 "3\tentries\tthe table has 3 entries, the reference 4\n"));
+
+    run = runCli({QStringLiteral("check"), QStringLiteral("--json"), bad, QStringLiteral("--reference"), original});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonArray problems = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(problems.size(), 3);
+    QCOMPARE(problems.at(1).toObject().value(QStringLiteral("problem")).toString(), QStringLiteral("line breaks"));
+}
+
+void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"};
+    QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"};
+    QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"};
+    QTest::newRow("check without a reference") << QStringList{"check", "a.eng"};
+    QTest::newRow("check, a missing reference") << QStringList{"check", "a.eng", "--reference", "missing.eng"};
+}
+
+void tst_CliExchange::troubleIsExitTwoForDiffAndCheck()
+{
+    QFETCH(QStringList, arguments);
+    fixture(QStringLiteral("a.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start(cliPath(), arguments);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardError().startsWith("quorvel-cli: "));
+}
+
+void tst_CliExchange::helpListsTheExitCodes()
+{
+    const CliRun run = runCli({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("Exit status:\n  0  success"));
+    QVERIFY(run.out.contains("  2  a usage error"));
+}
+
+QTEST_GUILESS_MAIN(tst_CliExchange)
+#include "tst_CliExchange.moc"

@@ -1,0 +1,105 @@
+#include "TranslationChecks.h"
+
+#include <QTest>
+
+using namespace quorvel;
+using Kinds = QList<TranslationProblemKind>;
+
+Q_DECLARE_METATYPE(quorvel::TranslationProblemKind)
+
+class tst_TranslationChecks : public QObject {
+    Q_OBJECT
+private slots:
+    void problems_data();
+    void problems();
+    void placeholdersAsWritten_data();
+    void placeholdersAsWritten();
+    void descriptionsNameWhatDiffers();
+};
+
+void tst_TranslationChecks::problems_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("translation");
+    QTest::addColumn<Kinds>("expected");
+
+    const auto placeholders = TranslationProblemKind::Placeholders;
+    const auto breaks = TranslationProblemKind::LineBreaks;
+    const auto arrows = TranslationProblemKind::Arrows;
+    const auto tooLong = TranslationProblemKind::TooLong;
+
+    QTest::newRow("equal") << QByteArray("%d tanks\r\x10") << QByteArray("%d tanks\r\x10") << Kinds{};
+    QTest::newRow("translated, all kept")
+        << QByteArray("%d units lost.\rRetry?") << QByteArray("%d Einheiten verloren.\rNochmal?") << Kinds{};
+    QTest::newRow("placeholder dropped") << QByteArray("%d credits") << QByteArray("Credits") << Kinds{placeholders};
+    QTest::newRow("placeholder added") << QByteArray("Credits") << QByteArray("%s Credits") << Kinds{placeholders};
+    QTest::newRow("placeholders swapped") << QByteArray("%s has %d") << QByteArray("%d hat %s") << Kinds{placeholders};
+    QTest::newRow("width changed") << QByteArray("%3d.%02d") << QByteArray("%3d,%2d") << Kinds{placeholders};
+    QTest::newRow("percent sign dropped") << QByteArray("100%%") << QByteArray("100") << Kinds{placeholders};
+    QTest::newRow("a lone percent is no placeholder") << QByteArray("50%") << QByteArray("50 %") << Kinds{};
+    QTest::newRow("line break dropped") << QByteArray("Line one\rLine two") << QByteArray("Zeile eins Zeile zwei")
+                                        << Kinds{breaks};
+    QTest::newRow("line break added") << QByteArray("One line") << QByteArray("Eine\rZeile") << Kinds{breaks};
+    QTest::newRow("an arrow swapped for another")
+        << QByteArray("\x10 Next") << QByteArray("\x11 Weiter") << Kinds{arrows, arrows};
+    QTest::newRow("down arrow dropped") << QByteArray("\x1E Up \x1F Down") << QByteArray("\x1E Hoch Runter")
+                                        << Kinds{arrows};
+    QTest::newRow("too long") << QByteArray("Mission accomplished")
+                              << QByteArray("Der Einsatz wurde erfolgreich beendet") << Kinds{tooLong};
+    QTest::newRow("exactly the factor is fine") << QByteArray(10, 'a') << QByteArray(15, 'b') << Kinds{};
+    QTest::newRow("short labels may grow") << QByteArray("No") << QByteArray("Nein, danke") << Kinds{};
+    QTest::newRow("everything at once") << QByteArray("%d\r\x10 Start now!")
+                                        << QByteArray("Jetzt sofort ganz schnell starten")
+                                        << Kinds{placeholders, breaks, arrows, tooLong};
+    QTest::newRow("empty translation") << QByteArray("%d\r") << QByteArray() << Kinds{placeholders, breaks};
+}
+
+void tst_TranslationChecks::problems()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, translation);
+    QFETCH(Kinds, expected);
+    Kinds kinds;
+    for (const TranslationProblem& problem : checkTranslation(original, translation))
+        kinds.append(problem.kind);
+    QCOMPARE(kinds, expected);
+}
+
+void tst_TranslationChecks::placeholdersAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("placeholders");
+    QTest::newRow("none") << QByteArray("plain text") << QByteArrayList{};
+    QTest::newRow("each conversion") << QByteArray("%d %i %u %x %X %o %c %s %f %e %g %p")
+                                     << QByteArrayList{"%d", "%i", "%u", "%x", "%X", "%o",
+                                                       "%c", "%s", "%f", "%e", "%g", "%p"};
+    QTest::newRow("flags, width, precision, length")
+        << QByteArray("%-5s|%+03d|%.2f|%*d|%ld|%lld|%hhx|%#x")
+        << QByteArrayList{"%-5s", "%+03d", "%.2f", "%*d", "%ld", "%lld", "%hhx", "%#x"};
+    QTest::newRow("time of a mission") << QByteArray("%3d.%02d") << QByteArrayList{"%3d", "%02d"};
+    QTest::newRow("percent signs") << QByteArray("%% and %d%%") << QByteArrayList{"%%", "%d", "%%"};
+    QTest::newRow("not conversions") << QByteArray("50% off, %y, %") << QByteArrayList{"% o"};
+}
+
+void tst_TranslationChecks::placeholdersAsWritten()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, placeholders);
+    QCOMPARE(printfPlaceholders(text), placeholders);
+}
+
+void tst_TranslationChecks::descriptionsNameWhatDiffers()
+{
+    const QList<TranslationProblem> problems = checkTranslation(
+        QByteArray("%d of %d\r\x1F ready to go"), QByteArray("%d bereit, und das ist jetzt viel zu lang"));
+    QCOMPARE(problems.size(), 4);
+    QCOMPARE(problems.at(0).description,
+             QStringLiteral("the placeholders differ: the original has %d %d, the translation %d"));
+    QCOMPARE(problems.at(1).description, QStringLiteral("the original has 1 line breaks (byte 0D), the translation 0"));
+    QCOMPARE(problems.at(2).description, QStringLiteral("the original has 1 arrow bytes 1F, the translation 0"));
+    QCOMPARE(problems.at(3).description,
+             QStringLiteral("the translation has 41 characters, more than 1.5 times the original's 22"));
+}
+
+QTEST_GUILESS_MAIN(tst_TranslationChecks)
+#include "tst_TranslationChecks.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FileSnapshot.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TableDocument;
+class WindowServices;
+
+// Keeps another program's changes to the document's file from being lost or going unseen. Before a save
+// over that file it asks whether to overwrite a change made since the last load or save. While the window
+// is active it tells the user, once for each change, that the file changed or went, and offers to reload a
+// changed one; a change seen while the window is inactive, hidden, under a modal dialog or busy with the
+// file itself is told when the window is next active and free.
+//
+// The file is watched through its folder too, so that a file replaced by a rename, or deleted and made
+// again, stays watched. The program's own saves and loads are not changes: what they read or wrote is the
+// document's diskState.
+class OutsideChangeGuard : public QObject {
+    Q_OBJECT
+
+public:
+    // reload opens the document's file again, as Open does once its questions are answered, keeping the
+    // document when that fails. Questions and notices are owned by window. All must outlive the guard.
+    OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window,
+                       std::function<void()> reload);
+
+    // Asked before the table is written to path. When path names the document's file and another program
+    // has changed it since the last load or save, asks whether to overwrite it. Answers whether to write.
+    // A file that is gone is written again without a question: nothing of anyone's is lost then.
+    bool mayOverwrite(const QString& path);
+
+    // While one exists the window is reading or writing the file itself: notices wait until the last goes.
+    class Hold {
+    public:
+        explicit Hold(OutsideChangeGuard& guard);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        OutsideChangeGuard& m_guard;
+    };
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Watches what the document's path names now, and its folder.
+    void watchDocumentFile();
+    // Looks at the file on a later turn of the event loop, once for any number of reasons gathered until then.
+    void scheduleLook();
+    void lookNow();
+    bool mayTellNow() const;
+    void tell(const quorvel::DiskCheck& check);
+    void offerReload();
+
+    TableDocument& m_document;
+    WindowServices& m_services;
+    QWidget& m_window;
+    std::function<void()> m_reload;
+    QFileSystemWatcher m_watcher;
+    // The state of the file the user was last told or asked about, so that one change is told once.
+    std::optional<quorvel::FileSnapshot> m_told;
+    int m_holds = 0;
+    bool m_telling = false;
+    bool m_lookScheduled = false;
+    // A look that could not tell yet; it is made again when the window is next active and free.
+    bool m_lookWaiting = false;
+    // The file itself was written to: its bytes are read even when its stamp looks the same, since a write
+    // within one tick of the file system's clock leaves the stamp as it was.
+    bool m_fileWritten = false;
+};

@@ -91,7 +91,8 @@ bool OutsideChangeGuard::mayOverwrite(const QString& path)
     if (!remembered || !namesSameFile(path, m_document.path()))
         return true;
     const DiskCheck check = remembered->check(m_document.path());
-    if (check.change != DiskChange::Modified)
+    // Something that is no regular file is not overwritten: the save itself refuses it and says why.
+    if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
         return true;
     // Asked about, this change is not told again afterwards.
     m_told = check.current;

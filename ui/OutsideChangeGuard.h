@@ -32,7 +32,8 @@ public:
 
     // Asked before the table is written to path. When path names the document's file and another program
     // has changed it since the last load or save, asks whether to overwrite it. Answers whether to write.
-    // A file that is gone is written again without a question: nothing of anyone's is lost then.
+    // A file that is gone is written again without a question: nothing of anyone's is lost then. Nor is
+    // anything asked when a folder, pipe or device took the file's place: the save reports that itself.
     bool mayOverwrite(const QString& path);
 
     // While one exists the window is reading or writing the file itself: notices wait until the last goes.

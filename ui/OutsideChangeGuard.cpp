@@ -41,8 +41,8 @@ QString removedNotice(const QString& path)
 QString notAFileNotice(const QString& path)
 {
     return QStringLiteral("The file ") + quoted(path) +
-           QStringLiteral(" has been replaced by another program with something that is not a regular file.") +
-           kCrLf + kCrLf + QStringLiteral("The table stays open here.");
+           QStringLiteral(" has been replaced by another program with something that is not a regular file.") + kCrLf +
+           kCrLf + QStringLiteral("The table stays open here.");
 }
 
 const QString kReloadDropsEdits =

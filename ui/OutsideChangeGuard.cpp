@@ -123,18 +123,32 @@ bool OutsideChangeGuard::eventFilter(QObject* watched, QEvent* event)
 
 void OutsideChangeGuard::watchDocumentFile()
 {
-    // A file replaced by a rename or deleted is no longer watched under its name: the watch goes each time
-    // to what the path names now.
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    if (!watched.isEmpty())
-        m_watcher.removePaths(watched);
     const QString path = m_document.path();
+    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    for (const QString& watched : m_watcher.files())
+        if (watched != path)
+            m_watcher.removePath(watched);
+    for (const QString& watched : m_watcher.directories())
+        if (watched != folder)
+            m_watcher.removePath(watched);
     if (path.isEmpty())
         return;
-    const QFileInfo file(path);
-    if (file.absoluteDir().exists())
-        m_watcher.addPath(file.absolutePath());
-    if (file.exists())
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
+
+    // The watch sits on the file the path named when it was set: a file replaced by a rename, or deleted and
+    // made again, is another one. A watch still on the right file stays, since setting it anew would drop
+    // the changes it has seen and not yet reported.
+    const std::optional<quorvel::FileStamp> stamp = FileSnapshot::stampAt(path);
+    const std::optional<WatchedFile> now =
+        stamp ? std::optional<WatchedFile>(WatchedFile{stamp->device, stamp->inode}) : std::nullopt;
+    const bool watching = m_watcher.files().contains(path);
+    if (watching && now == m_watchedFile)
+        return;
+    if (watching)
+        m_watcher.removePath(path);
+    m_watchedFile = now;
+    if (now)
         m_watcher.addPath(path);
 }
 

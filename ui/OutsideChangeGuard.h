@@ -66,6 +66,13 @@ private:
     QWidget& m_window;
     std::function<void()> m_reload;
     QFileSystemWatcher m_watcher;
+    struct WatchedFile {
+        quint64 device = 0;
+        quint64 inode = 0;
+        friend bool operator==(const WatchedFile&, const WatchedFile&) = default;
+    };
+    // The file the watch on the document's path sits on.
+    std::optional<WatchedFile> m_watchedFile;
     // The state of the file the user was last told or asked about, so that one change is told once.
     std::optional<quorvel::FileSnapshot> m_told;
     int m_holds = 0;

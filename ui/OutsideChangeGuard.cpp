@@ -15,6 +15,10 @@ using quorvel::FileSnapshot;
 
 namespace {
 
+// Another program's write often comes in steps (emptied, then written; written beside, then renamed): a
+// look this long after the file system's first report sees the outcome rather than a half-written file.
+constexpr int kWriteSettleMs = 100;
+
 const QString kCrLf = QStringLiteral("\r\n");
 
 const QString kOverwriteQuestion =
@@ -72,11 +76,20 @@ OutsideChangeGuard::OutsideChangeGuard(TableDocument& document, WindowServices& 
     , m_window(window)
     , m_reload(std::move(reload))
 {
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(kWriteSettleMs);
+    connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeGuard::scheduleLook);
+    // The timer is not started again by the reports that follow, so that a file written without pause is
+    // still looked at.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         m_fileWritten = true;
-        scheduleLook();
+        if (!m_settleTimer.isActive())
+            m_settleTimer.start();
     });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &OutsideChangeGuard::scheduleLook);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!m_settleTimer.isActive())
+            m_settleTimer.start();
+    });
     // After every load and save the file is the one the table came from or went to.
     connect(&m_document, &TableDocument::pathChanged, this, [this] {
         m_told.reset();

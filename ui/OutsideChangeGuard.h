@@ -4,6 +4,7 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,8 @@ private:
     QWidget& m_window;
     std::function<void()> m_reload;
     QFileSystemWatcher m_watcher;
+    // Runs only after the file system reported something, until the look it leads to.
+    QTimer m_settleTimer;
     struct WatchedFile {
         quint64 device = 0;
         quint64 inode = 0;

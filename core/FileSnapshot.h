@@ -54,7 +54,7 @@ public:
 
     bool exists() const { return m_stamp.has_value(); }
     const std::optional<FileStamp>& stamp() const { return m_stamp; }
-    // SHA-256 of the bytes; empty where they were not read.
+    // BLAKE2b-256 of the bytes; empty where they were not read.
     const QByteArray& contentHash() const { return m_contentHash; }
 
     friend bool operator==(const FileSnapshot&, const FileSnapshot&) = default;

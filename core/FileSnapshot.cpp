@@ -86,7 +86,11 @@ FileSnapshot::FileSnapshot(std::optional<FileStamp> stamp, QByteArray contentHas
 
 FileSnapshot FileSnapshot::ofBytes(const QString& path, QByteArrayView bytes)
 {
-    std::optional<FileStamp> stamp = stampAt(path);
+    return of(stampAt(path), bytes);
+}
+
+FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView bytes)
+{
     if (!stamp)
         return FileSnapshot();
     return FileSnapshot(stamp, QCryptographicHash::hash(bytes, kHashAlgorithm));

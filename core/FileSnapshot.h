@@ -44,6 +44,9 @@ public:
     // The file at path as the file system describes it now, holding bytes: what was just read from it or
     // written to it. Of no file when there is none at path any more.
     static FileSnapshot ofBytes(const QString& path, QByteArrayView bytes);
+    // A file of that stamp holding bytes; of no file without a stamp. A reader takes the stamp before it
+    // reads: a change after the look then shows as a new stamp, one before it as other bytes.
+    static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes);
     // The file system's stamp of the file at path (links followed), or nothing when there is none.
     static std::optional<FileStamp> stampAt(const QString& path);
 

@@ -203,8 +203,9 @@ void OutsideChangeGuard::lookNow()
     const DiskCheck check = remembered->check(path);
     if (check.change == DiskChange::None) {
         m_told.reset();
-        // Touched, or written anew with the same bytes: the new stamp saves reading it the next time.
-        if (check.current.exists() && check.current != *remembered)
+        // Touched, or written anew with the same bytes: the new stamp saves reading it the next time. A file
+        // that could not be read keeps the stamp it had.
+        if (!check.current.contentHash().isEmpty() && check.current != *remembered)
             m_document.setDiskState(check.current);
         return;
     }

@@ -65,6 +65,7 @@ void TableDocument::removeEntry(int index)
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
 {
+    const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
     quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
     if (!read)
         return read.error();
@@ -75,7 +76,7 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
     if (!loaded)
         return loaded.error();
-    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::ofBytes(path, bytes);
+    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
     // The file's bytes go before the table is taken, so that the largest file is never held three times.
     bytes.clear();
     reset(std::move(loaded).value(), path, kind);

@@ -81,15 +81,13 @@ OutsideChangeGuard::OutsideChangeGuard(TableDocument& document, WindowServices& 
     connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeGuard::scheduleLook);
     // The timer is not started again by the reports that follow, so that a file written without pause is
     // still looked at.
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        m_fileWritten = true;
+    const auto reported = [this] {
+        m_reported = true;
         if (!m_settleTimer.isActive())
             m_settleTimer.start();
-    });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
-        if (!m_settleTimer.isActive())
-            m_settleTimer.start();
-    });
+    };
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, reported);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, reported);
     // After every load and save the file is the one the table came from or went to.
     connect(&m_document, &TableDocument::pathChanged, this, [this] {
         m_told.reset();
@@ -104,7 +102,8 @@ bool OutsideChangeGuard::mayOverwrite(const QString& path)
     if (!remembered || !namesSameFile(path, m_document.path()))
         return true;
     const DiskCheck check = remembered->check(m_document.path());
-    // Something that is no regular file is not overwritten: the save itself refuses it and says why.
+    // Nor when a folder, pipe or device took the file's place: no bytes of anyone's to lose there, and what
+    // the save can do with it, it reports itself.
     if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
         return true;
     // Asked about, this change is not told again afterwards.
@@ -192,14 +191,14 @@ void OutsideChangeGuard::lookNow()
     m_lookWaiting = false;
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
     if (!remembered) {
-        m_fileWritten = false;
+        m_reported = false;
         return;
     }
     const QString path = m_document.path();
-    // A change in the folder, or coming back to the window, reads the file only when its stamp moved.
-    if (!m_fileWritten && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
+    // Coming back to the window with nothing reported reads the file only when its stamp moved.
+    if (!m_reported && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
         return;
-    m_fileWritten = false;
+    m_reported = false;
     const DiskCheck check = remembered->check(path);
     if (check.change == DiskChange::None) {
         m_told.reset();

@@ -83,7 +83,8 @@ private:
     bool m_lookScheduled = false;
     // A look that could not tell yet; it is made again when the window is next active and free.
     bool m_lookWaiting = false;
-    // The file itself was written to: its bytes are read even when its stamp looks the same, since a write
-    // within one tick of the file system's clock leaves the stamp as it was.
-    bool m_fileWritten = false;
+    // The file system reported a change to the file or its folder: the bytes are read even when the stamp
+    // looks the same, since a write within one tick of the file system's clock leaves the stamp as it was,
+    // and the stamp may have been taken after another program's write.
+    bool m_reported = false;
 };

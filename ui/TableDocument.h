@@ -46,7 +46,7 @@ public:
     // it; nothing for a table that was never read from or written to a file.
     const std::optional<quorvel::FileSnapshot>& diskState() const { return m_diskState; }
     // Takes the file as it stands now for the one the table equals: after a look found the same bytes under
-    // a new stamp, or the user chose to keep the table over another program's change.
+    // a new stamp.
     void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
 
     // The text of entry index as the windows show it. Precondition: 0 <= index < count().

@@ -14,9 +14,13 @@ using quorvel::FileSnapshot;
 
 namespace {
 
-const QByteArray kOriginal("\x04\x00\x0a\x00Harvester\0", 14);
+const QByteArray kOriginal("\x04\x00\x0a\x00"
+                           "Harvester\0",
+                           14);
 // The same length as kOriginal.
-const QByteArray kSameSize("\x04\x00\x0a\x00Barracks!\0", 14);
+const QByteArray kSameSize("\x04\x00\x0a\x00"
+                           "Barracks!\0",
+                           14);
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {

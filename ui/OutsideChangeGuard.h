@@ -27,7 +27,8 @@ class OutsideChangeGuard : public QObject {
 
 public:
     // reload opens the document's file again, as Open does once its questions are answered, keeping the
-    // document when that fails. Questions and notices are owned by window. All must outlive the guard.
+    // document when that fails. Questions and notices are owned by window, whose child the guard is; the
+    // document and the services must last as long as the window.
     OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window,
                        std::function<void()> reload);
 

@@ -7,6 +7,7 @@
 #include "EntryListView.h"
 #include "LongLineCheck.h"
 #include "LongLineTooltip.h"
+#include "OutsideChangeGuard.h"
 #include "ProgramIcon.h"
 #include "StatusWindow.h"
 #include "StringTableModel.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
     m_model = new StringTableModel(*m_document, this);
+    m_outsideChanges =
+        new OutsideChangeGuard(*m_document, m_services, *this, [this] { loadDocument(m_document->path()); });
     buildControls();
     buildMenus();
     followDocument();

@@ -15,6 +15,7 @@ class ClientArea;
 class EntryEditBox;
 class EntryListView;
 class LongLineTooltip;
+class OutsideChangeGuard;
 class QAction;
 class QDropEvent;
 class QLabel;
@@ -52,6 +53,7 @@ public:
 
     // Writes the table to the document's path in the 16-bit layout. On success the table counts as
     // unchanged and the caption names the path; a failure is reported to the user and changes neither.
+    // When another program changed the file since it was loaded or saved, the user is asked first.
     // Answers whether the file was written.
     bool save();
 
@@ -136,6 +138,7 @@ private:
 
     WindowServices& m_services;
     TableDocument* m_document = nullptr;
+    OutsideChangeGuard* m_outsideChanges = nullptr;
     StringTableModel* m_model = nullptr;
 
     ClientArea* m_clientArea = nullptr;

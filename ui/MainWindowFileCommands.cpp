@@ -4,6 +4,7 @@
 
 #include "DroppedFiles.h"
 #include "EntryEditBox.h"
+#include "OutsideChangeGuard.h"
 #include "StatusWindow.h"
 #include "TableDocument.h"
 #include "TextSaveLoss.h"
@@ -204,6 +205,7 @@ std::optional<QString> MainWindow::chooseFileToOpen()
 void MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.
+    const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     hide();
     showStatus(kRecognizing);
     const quorvel::Failure failure =
@@ -224,6 +226,9 @@ bool MainWindow::save()
 
 bool MainWindow::saveDocument(SaveFormat format, const QString& path)
 {
+    const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    if (!m_outsideChanges->mayOverwrite(path))
+        return false;
     showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
     const quorvel::Failure failure = m_document->save(path, format);
     closeStatus();

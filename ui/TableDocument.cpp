@@ -65,6 +65,7 @@ void TableDocument::removeEntry(int index)
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
 {
+    const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
     quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
     if (!read)
         return read.error();
@@ -75,9 +76,11 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
     if (!loaded)
         return loaded.error();
+    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
     // The file's bytes go before the table is taken, so that the largest file is never held three times.
     bytes.clear();
     reset(std::move(loaded).value(), path, kind);
+    m_diskState = std::move(diskState);
     return std::nullopt;
 }
 
@@ -87,6 +90,9 @@ quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat fo
     // leaves the earlier file as it was.
     if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table))
         return failure;
+    // The bytes are made once more rather than read back, so that a program writing the file right after
+    // this save is not taken for this save.
+    m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, m_table).value());
     m_layout = layoutOf(format);
     setPath(path);
     setChangeState(ChangeState::Unchanged);
@@ -98,6 +104,7 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     emit aboutToBeReset();
     m_table = std::move(table);
     m_layout = layout;
+    m_diskState.reset();
     emit tableReset();
     setPath(path);
     setChangeState(ChangeState::Unchanged);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Error.h"
 #include "FileKind.h"
+#include "FileSnapshot.h"
 #include "StringTable.h"
 #include "TableFile.h"
 
@@ -41,6 +42,12 @@ public:
     // The kind of file the table was last read from or written as; nothing before the first load or save.
     std::optional<quorvel::FileKind> layout() const { return m_layout; }
     const quorvel::CodePage& codePage() const { return m_codePage; }
+    // What the file at path() was at the last load or save, to tell later whether another program changed
+    // it; nothing for a table that was never read from or written to a file.
+    const std::optional<quorvel::FileSnapshot>& diskState() const { return m_diskState; }
+    // Takes the file as it stands now for the one the table equals: after a look found the same bytes under
+    // a new stamp.
+    void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
 
     // The text of entry index as the windows show it. Precondition: 0 <= index < count().
     QString text(int index) const;
@@ -61,7 +68,8 @@ public:
     // Writes the table to path in the format; on success path becomes the document's and the table counts
     // as unchanged. On failure the document stays as it was and the file at path too.
     quorvel::Failure save(const QString& path, quorvel::SaveFormat format);
-    // Takes a table as if it had been read from path in the layout, unchanged.
+    // Takes a table as if it had been read from path in the layout, unchanged; what the file holds is not
+    // known then (no diskState).
     void reset(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
 
 signals:
@@ -84,5 +92,6 @@ private:
     quorvel::StringTable m_table;
     QString m_path;
     std::optional<quorvel::FileKind> m_layout;
+    std::optional<quorvel::FileSnapshot> m_diskState;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
 };

@@ -20,6 +20,8 @@ public:
         Ok,
         YesNo,       // default Yes, Esc answers No
         YesNoCancel, // default Yes, Esc answers Cancel
+        // default No, Esc answers No: for a question whose Yes loses something that No keeps
+        YesNoDefaultNo,
     };
     enum class Icon {
         None,

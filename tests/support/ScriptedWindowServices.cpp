@@ -27,6 +27,7 @@ WindowServices::Answer ScriptedWindowServices::messageBox(const QString& text, B
         ++m_unanswered;
         return Answer::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         ++m_unanswered;
         return Answer::No;
     case Buttons::Ok:

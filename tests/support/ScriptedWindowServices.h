@@ -21,7 +21,7 @@ public:
 
     // Answers for the next message boxes, in order. A box with no answer left returns Ok for the boxes with
     // only an OK button; a question with no answer left counts as unanswered and returns Cancel for
-    // Yes/No/Cancel, No for Yes/No.
+    // Yes/No/Cancel, No for Yes/No (either default).
     void answer(Answer reply) { m_answers.append(reply); }
     // Results of the next file dialogs, in order; nothing means Cancel. A dialog with no result left cancels.
     void choose(std::optional<QString> path) { m_paths.append(std::move(path)); }

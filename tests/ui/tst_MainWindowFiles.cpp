@@ -826,8 +826,14 @@ void tst_MainWindowFiles::dropAsksAboutUnsavedChanges()
     QVERIFY(f.showActive());
     edit(f, QStringLiteral("Edited"));
     const StringTable edited = f.mainWindow->table();
-    if (failingSave)
+    if (failingSave) {
         QVERIFY(QFile::remove(old) && QDir().mkdir(old));
+        // The active window tells of the folder in the file's place as soon as events run, as the drop
+        // lets them; that notice is not what this test is about.
+        QTRY_COMPARE(f.services.messages().size(), 1);
+        QVERIFY(f.services.messages().at(0).text.contains(QStringLiteral("not a regular file")));
+        f.services.clearRecords();
+    }
     const QString next = f.writeFile(QStringLiteral("next.eng"),
                                      bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf({"Next"})));
     f.services.answer(WindowServices::Answer(answer));

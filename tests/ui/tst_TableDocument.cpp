@@ -99,6 +99,7 @@ private slots:
     void changeStateFollowsEditsLoadsAndSaves();
     void failedLoadOrSaveChangesNothing_data();
     void failedLoadOrSaveChangesNothing();
+    void diskStateIsWhatTheLastLoadOrSaveLeft();
 };
 
 void tst_TableDocument::startsEmptyAndUnchanged()
@@ -110,6 +111,7 @@ void tst_TableDocument::startsEmptyAndUnchanged()
     QVERIFY(!document.isModified());
     QCOMPARE(document.layout(), std::nullopt);
     QCOMPARE(document.codePage().name(), QByteArray("windows-1252"));
+    QCOMPARE(document.diskState(), std::nullopt);
 }
 
 void tst_TableDocument::editsSignalInOrder_data()
@@ -330,6 +332,41 @@ void tst_TableDocument::failedLoadOrSaveChangesNothing()
         QCOMPARE(readFile(path), earlier);
     if (operation == QLatin1String("save") && target != QLatin1String("existing.eng"))
         QVERIFY(!QFile::exists(path));
+}
+
+void tst_TableDocument::diskStateIsWhatTheLastLoadOrSaveLeft()
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("table.txt"));
+    QVERIFY(writeFile(text, "Alpha\r\nBravo"));
+    TableDocument document;
+    QVERIFY(!document.load(text));
+    QVERIFY(document.diskState());
+    QCOMPARE(document.diskState()->check(text).change, quorvel::DiskChange::None);
+
+    // Saved in each layout, the file is what the document remembers, not what it read.
+    const struct {
+        const char* name;
+        SaveFormat format;
+    } saves[] = {{"table.txt", SaveFormat::IngameStrings},
+                 {"table.ais", SaveFormat::AdvIngameStrings},
+                 {"other.txt", SaveFormat::Text}};
+    for (const auto& save : saves) {
+        const QString path = dir.filePath(QLatin1StringView(save.name));
+        QVERIFY(document.setEntry(0, "Edited " + QByteArray(save.name)));
+        QVERIFY(!document.save(path, save.format));
+        QVERIFY(document.diskState());
+        QCOMPARE(document.diskState()->check(path).change, quorvel::DiskChange::None);
+        QCOMPARE(*document.diskState(), quorvel::FileSnapshot::ofBytes(path, readFile(path)));
+    }
+
+    // A failed save keeps what the last good one left.
+    const std::optional<quorvel::FileSnapshot> before = document.diskState();
+    QVERIFY(document.save(dir.filePath(QStringLiteral("missing/table.eng")), SaveFormat::IngameStrings));
+    QCOMPARE(document.diskState(), before);
+    // A table taken from elsewhere has no file behind it yet.
+    document.reset(tableOf(kThree), text, FileKind::Unknown);
+    QCOMPARE(document.diskState(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_TableDocument)

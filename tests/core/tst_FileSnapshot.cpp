@@ -1,0 +1,167 @@
+#include "FileSnapshot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using quorvel::DiskChange;
+using quorvel::FileSnapshot;
+
+namespace {
+
+const QByteArray kOriginal("\x04\x00\x0a\x00"
+                           "Harvester\0",
+                           14);
+// The same length as kOriginal.
+const QByteArray kSameSize("\x04\x00\x0a\x00"
+                           "Barracks!\0",
+                           14);
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Writes beside the file and renames over it, as editors and version control do: a new inode.
+bool replaceByRename(const QString& path, const QByteArray& bytes)
+{
+    const QString beside = path + QStringLiteral(".new");
+    return writeBytes(beside, bytes) &&
+           ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+constexpr qint64 kNsPerSecond = 1000000000;
+
+// Sets the file's modification time, to the nanosecond: back to what it was, as a write within one tick of a
+// coarse clock leaves it, or later, as touch does.
+bool setModified(const QString& path, qint64 modifiedNs)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(modifiedNs / kNsPerSecond), long(modifiedNs % kNsPerSecond)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+class tst_FileSnapshot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkTellsWhatAnotherProgramDid_data();
+    void checkTellsWhatAnotherProgramDid();
+    void snapshotOfBytesDescribesTheFileThatHoldsThem();
+    void pipeInTheFilesPlaceIsNotOpened();
+};
+
+void tst_FileSnapshot::checkTellsWhatAnotherProgramDid_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<DiskChange>("change");
+    QTest::newRow("nothing") << "nothing" << DiskChange::None;
+    QTest::newRow("touched") << "touch" << DiskChange::None;
+    QTest::newRow("the same bytes written anew by a rename") << "same by rename" << DiskChange::None;
+    QTest::newRow("other bytes of another size") << "longer" << DiskChange::Modified;
+    QTest::newRow("other bytes of the same size within one clock tick") << "same stamp" << DiskChange::Modified;
+    QTest::newRow("other bytes by a rename") << "other by rename" << DiskChange::Modified;
+    QTest::newRow("emptied") << "emptied" << DiskChange::Modified;
+    QTest::newRow("deleted") << "deleted" << DiskChange::Removed;
+    QTest::newRow("a folder in its place") << "folder" << DiskChange::Modified;
+    QTest::newRow("deleted and made again with the same bytes") << "made again" << DiskChange::None;
+}
+
+void tst_FileSnapshot::checkTellsWhatAnotherProgramDid()
+{
+    QFETCH(QString, action);
+    QFETCH(DiskChange, change);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.eng"));
+    QVERIFY(writeBytes(path, kOriginal));
+    const FileSnapshot snapshot = FileSnapshot::ofBytes(path, kOriginal);
+    QVERIFY(snapshot.exists());
+    const qint64 modified = snapshot.stamp()->modifiedNs;
+
+    if (action == QLatin1String("touch")) {
+        QVERIFY(setModified(path, modified + 5 * kNsPerSecond));
+    } else if (action == QLatin1String("same by rename")) {
+        QVERIFY(replaceByRename(path, kOriginal));
+    } else if (action == QLatin1String("longer")) {
+        QVERIFY(writeBytes(path, kOriginal + "more"));
+    } else if (action == QLatin1String("same stamp")) {
+        QVERIFY(writeBytes(path, kSameSize));
+        QVERIFY(setModified(path, modified));
+        QCOMPARE(FileSnapshot::stampAt(path), snapshot.stamp());
+    } else if (action == QLatin1String("other by rename")) {
+        QVERIFY(replaceByRename(path, kSameSize));
+    } else if (action == QLatin1String("emptied")) {
+        QVERIFY(writeBytes(path, QByteArray()));
+    } else if (action == QLatin1String("deleted")) {
+        QVERIFY(QFile::remove(path));
+    } else if (action == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+    } else if (action == QLatin1String("made again")) {
+        QVERIFY(QFile::remove(path) && writeBytes(path, kOriginal));
+    }
+
+    const quorvel::DiskCheck check = snapshot.check(path);
+    QCOMPARE(check.change, change);
+    // What the check saw is what a second look sees, so that one change is told once.
+    QCOMPARE(snapshot.check(path).current, check.current);
+    QCOMPARE(check.current.exists(), action != QLatin1String("deleted"));
+    if (check.current.exists())
+        QCOMPARE(check.current.stamp(), FileSnapshot::stampAt(path));
+    if (action == QLatin1String("folder"))
+        QVERIFY(!check.current.stamp()->regularFile);
+    // Where the bytes are the same, the new stamp goes with the same hash: the snapshot can be renewed.
+    if (change == DiskChange::None)
+        QCOMPARE(check.current, FileSnapshot::ofBytes(path, kOriginal));
+}
+
+void tst_FileSnapshot::snapshotOfBytesDescribesTheFileThatHoldsThem()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.eng"));
+    QVERIFY(!FileSnapshot::ofBytes(path, kOriginal).exists());
+    QVERIFY(!FileSnapshot::stampAt(QString()));
+    QVERIFY(writeBytes(path, kOriginal));
+    const FileSnapshot snapshot = FileSnapshot::ofBytes(path, kOriginal);
+    QCOMPARE(snapshot.stamp()->size, kOriginal.size());
+    QVERIFY(snapshot.stamp()->regularFile);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(snapshot.stamp()->inode, quint64(status.st_ino));
+    QCOMPARE(snapshot.stamp()->device, quint64(status.st_dev));
+    QCOMPARE(snapshot.contentHash().size(), 32);
+    // Bytes other than the file's make a snapshot the file does not match.
+    QCOMPARE(FileSnapshot::ofBytes(path, kSameSize).check(path).change, DiskChange::Modified);
+    // Through a link, the file it leads to.
+    const QString link = dir.filePath(QStringLiteral("link.eng"));
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(FileSnapshot::stampAt(link), snapshot.stamp());
+}
+
+void tst_FileSnapshot::pipeInTheFilesPlaceIsNotOpened()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.eng"));
+    QVERIFY(writeBytes(path, kOriginal));
+    const FileSnapshot snapshot = FileSnapshot::ofBytes(path, kOriginal);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // No program writes into the pipe: opening it for reading would wait for one for good.
+    QElapsedTimer took;
+    took.start();
+    const quorvel::DiskCheck check = snapshot.check(path);
+    QCOMPARE(check.change, DiskChange::Modified);
+    QVERIFY(!check.current.stamp()->regularFile);
+    QVERIFY(took.elapsed() < 5000);
+}
+
+QTEST_GUILESS_MAIN(tst_FileSnapshot)
+#include "tst_FileSnapshot.moc"

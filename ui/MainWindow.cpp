@@ -12,6 +12,7 @@
 #include "StatusWindow.h"
 #include "StringTableModel.h"
 #include "TableDocument.h"
+#include "UndoActions.h"
 #include "WindowServices.h"
 #include "WrapLabel.h"
 
@@ -170,6 +171,11 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, &MainWindow::addEntry);
     connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, &MainWindow::removeEntry);
+    editMenu->addSeparator();
+    QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_undoActions = new UndoActions(m_document->undoStack(), *m_editBox, *undo, *redo, this);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -203,6 +209,7 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
@@ -300,6 +307,9 @@ void MainWindow::selectionEffects()
         m_editBox->clear();
     updateStatusLine();
     m_search.hide();
+    // A new text in the edit box starts its own history, even when it equals the old one.
+    if (m_undoActions)
+        m_undoActions->update();
 }
 
 void MainWindow::updateStatusLine()
@@ -328,8 +338,15 @@ void MainWindow::commitEdit()
             return;
         }
         m_document->setEntry(index, codePage().fromText(stored));
+        m_editBox->forgetTyping();
+        m_undoActions->update();
     }
     goToList();
+}
+
+void MainWindow::followHistory(int index)
+{
+    selectEntry(qMin(index, table().count() - 1));
 }
 
 void MainWindow::refuseUnencodable(QStringView text)

@@ -24,6 +24,7 @@ class QUrl;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
+class UndoActions;
 class WindowServices;
 
 // The main window: the list of entries, the edit box for the selected entry, the status line and the menu
@@ -114,6 +115,8 @@ private:
     void updateStatusLine();
     void updateFileMenu();
     void commitEdit();
+    // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
+    void followHistory(int index);
     void refuseUnencodable(QStringView text);
     void applyFont(const QFont& font);
     void goToEditBox();
@@ -154,4 +157,5 @@ private:
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
+    UndoActions* m_undoActions = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "TableDocument.h"
 
+#include "TableEditCommands.h"
+
+#include <QUndoStack>
+
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
@@ -24,7 +28,10 @@ FileKind layoutOf(quorvel::SaveFormat format)
 TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     : QObject(parent)
     , m_codePage(codePage)
+    , m_undoStack(new QUndoStack(this))
 {
+    connect(m_undoStack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
 }
 
 QString TableDocument::text(int index) const
@@ -32,14 +39,18 @@ QString TableDocument::text(int index) const
     return m_codePage.toText(m_table.entry(index));
 }
 
+bool TableDocument::isChangedSinceSave(int index) const
+{
+    const std::optional<QByteArray>& saved = m_records.at(index).savedBytes;
+    return !saved || *saved != m_table.entry(index);
+}
+
 bool TableDocument::setEntry(int index, QByteArrayView bytes)
 {
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
     if (stored == QByteArrayView(m_table.entry(index)))
         return false;
-    m_table.setEntry(index, stored);
-    emit entryChanged(index);
-    setChangeState(ChangeState::Changed);
+    m_undoStack->push(new SetEntryCommand(*this, index, m_table.entry(index), stored.toByteArray()));
     return true;
 }
 
@@ -47,20 +58,37 @@ bool TableDocument::appendEntry(QByteArrayView bytes)
 {
     if (m_table.isFull())
         return false;
-    const int index = m_table.count();
-    emit entryAboutToBeInserted(index);
-    m_table.append(bytes);
-    emit entryInserted(index);
-    setChangeState(ChangeState::Changed);
+    m_undoStack->push(
+        new AppendEntryCommand(*this, m_table.count(), quorvel::StringTable::cutAtNul(bytes).toByteArray()));
     return true;
 }
 
 void TableDocument::removeEntry(int index)
 {
+    m_undoStack->push(new RemoveEntryCommand(*this, index));
+}
+
+void TableDocument::replaceEntry(int index, const QByteArray& bytes)
+{
+    m_table.setEntry(index, bytes);
+    emit entryChanged(index);
+}
+
+void TableDocument::insertEntry(int index, const QByteArray& bytes, const EntryRecord& record)
+{
+    emit entryAboutToBeInserted(index);
+    m_table.insert(index, bytes);
+    m_records.insert(index, record);
+    emit entryInserted(index);
+}
+
+TableDocument::EntryRecord TableDocument::takeEntry(int index)
+{
     emit entryAboutToBeRemoved(index);
     m_table.remove(index);
+    EntryRecord record = m_records.takeAt(index);
     emit entryRemoved(index);
-    setChangeState(ChangeState::Changed);
+    return record;
 }
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
@@ -94,8 +122,9 @@ quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat fo
     // this save is not taken for this save.
     m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, m_table).value());
     m_layout = layoutOf(format);
+    recordSavedEntries();
     setPath(path);
-    setChangeState(ChangeState::Unchanged);
+    m_undoStack->setClean();
     return std::nullopt;
 }
 
@@ -105,9 +134,31 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     m_table = std::move(table);
     m_layout = layout;
     m_diskState.reset();
+    m_records.clear();
+    m_records.resize(m_table.count());
+    for (int index = 0; index < m_table.count(); ++index)
+        m_records[index].savedBytes = m_table.entry(index);
     emit tableReset();
     setPath(path);
+    // The steps before the load belong to another table.
+    m_undoStack->clear();
     setChangeState(ChangeState::Unchanged);
+}
+
+void TableDocument::recordSavedEntries()
+{
+    int first = -1;
+    int last = -1;
+    for (int index = 0; index < m_table.count(); ++index) {
+        if (!isChangedSinceSave(index))
+            continue;
+        m_records[index].savedBytes = m_table.entry(index);
+        if (first < 0)
+            first = index;
+        last = index;
+    }
+    if (first >= 0)
+        emit marksChanged(first, last);
 }
 
 void TableDocument::setChangeState(ChangeState state)

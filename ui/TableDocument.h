@@ -7,6 +7,7 @@
 #include "StringTable.h"
 #include "TableFile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -23,9 +24,14 @@ enum class ChangeState {
 
 } // namespace quorvel
 
+class QUndoStack;
+
 // The open string table: its entries, the file they came from, the layout they were read in, the code page
 // their bytes are in, and whether they changed since. Every change goes through here and is signalled, so
 // the windows only follow the document: the list model, the caption, the status line and the File menu.
+//
+// Every edit is a step of the document's undo stack, and the change state follows the stack: undone back to
+// the last load or save, the table is unchanged again.
 class TableDocument : public QObject {
     Q_OBJECT
 
@@ -51,6 +57,14 @@ public:
 
     // The text of entry index as the windows show it. Precondition: 0 <= index < count().
     QString text(int index) const;
+
+    // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
+    // it was added since. Precondition: 0 <= index < count().
+    bool isChangedSinceSave(int index) const;
+
+    // The edits of the table since the last load, for undo and redo; owned by the document. A load clears
+    // it and a save marks its current step as the one the file holds.
+    QUndoStack& undoStack() const { return *m_undoStack; }
 
     // Edits; each one that changes the table marks the document changed.
     // Replaces the bytes of entry index, cut at the first NUL as the table stores them; false when they
@@ -83,10 +97,31 @@ signals:
     // After every load and save; the path may be the same as before.
     void pathChanged(const QString& path);
     void changeStateChanged(quorvel::ChangeState state);
+    // After an undo or redo of an edit: the entry it changed. For an entry it took away, the index the
+    // entry had, which may now be one past the last entry.
+    void historyStepped(int index);
+    // Entries from first to last changed how they are marked (isChangedSinceSave) without changing text.
+    void marksChanged(int first, int last);
+
+public:
+    // What the document keeps beside each entry, moving with it.
+    struct EntryRecord {
+        // The entry's bytes at the last load or save; nothing for an entry added since.
+        std::optional<QByteArray> savedBytes;
+    };
 
 private:
+    // The edits themselves, done and undone by the steps of the undo stack (TableEditCommands.h).
+    friend class TableEditCommand;
+    void replaceEntry(int index, const QByteArray& bytes);
+    void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record);
+    EntryRecord takeEntry(int index);
+    void stepped(int index) { emit historyStepped(index); }
+
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
+    // Takes the entries as they are now for what the file holds.
+    void recordSavedEntries();
 
     quorvel::CodePage m_codePage;
     quorvel::StringTable m_table;
@@ -94,4 +129,7 @@ private:
     std::optional<quorvel::FileKind> m_layout;
     std::optional<quorvel::FileSnapshot> m_diskState;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
+    // One record for each entry of m_table, in the same order.
+    QList<EntryRecord> m_records;
+    QUndoStack* m_undoStack = nullptr;
 };

@@ -191,6 +191,7 @@ void MainWindow::buildMenus()
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
     connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, [this] { m_search.showForFind(); });
+    buildEntryWalks(searchMenu);
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));

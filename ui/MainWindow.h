@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace quorvel {
+enum class EntryMark;
+} // namespace quorvel
+
 class ClientArea;
 class EntryEditBox;
 class EntryListView;
@@ -105,6 +109,10 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildEntryWalks(QMenu* searchMenu);
+    // Selects the next entry after the selected one that carries the mark, from the first entry past the
+    // last; a beep when no other entry carries it.
+    void selectNextWith(quorvel::EntryMark mark);
     void followDocument();
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();

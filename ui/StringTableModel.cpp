@@ -2,6 +2,28 @@
 
 #include "TableDocument.h"
 
+#include <QColor>
+#include <QStringList>
+
+using quorvel::EntryMark;
+using quorvel::EntryMarks;
+
+namespace {
+
+// Light enough to keep the text readable in a light or a dark palette.
+const QColor kChangedBackground(255, 196, 0, 72);
+
+// The marks in words, for screen readers.
+QString marksDescription(EntryMarks marks)
+{
+    QStringList words;
+    if (marks.testFlag(EntryMark::Changed))
+        words << QStringLiteral("changed");
+    return words.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 StringTableModel::StringTableModel(const TableDocument& document, QObject* parent)
     : QAbstractListModel(parent)
     , m_document(document)
@@ -16,6 +38,10 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     connect(&document, &TableDocument::entryAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(&document, &TableDocument::entryRemoved, this, [this] { endRemoveRows(); });
+    connect(&document, &TableDocument::marksChanged, this, [this](int first, int last) {
+        emit dataChanged(index(first), index(last),
+                         {EntryMarksRole, Qt::BackgroundRole, Qt::AccessibleDescriptionRole});
+    });
     // One reset for a whole new table, which is what keeps a load of the largest table quick.
     connect(&document, &TableDocument::aboutToBeReset, this, [this] { beginResetModel(); });
     connect(&document, &TableDocument::tableReset, this, [this] { endResetModel(); });
@@ -33,6 +59,20 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         const QByteArray& entry = m_document.table().entry(index.row());
         return m_document.codePage().toText(QByteArrayView(entry).first(qMin(entry.size(), kMaxShownChars)));
+    }
+    switch (role) {
+    case EntryMarksRole:
+        return QVariant::fromValue(m_document.marks(index.row()));
+    case Qt::BackgroundRole:
+        if (m_document.marks(index.row()).testFlag(EntryMark::Changed))
+            return kChangedBackground;
+        break;
+    case Qt::AccessibleDescriptionRole:
+        if (const EntryMarks marks = m_document.marks(index.row()))
+            return marksDescription(marks);
+        break;
+    default:
+        break;
     }
     return {};
 }

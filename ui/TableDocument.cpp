@@ -45,6 +45,27 @@ bool TableDocument::isChangedSinceSave(int index) const
     return !saved || *saved != m_table.entry(index);
 }
 
+quorvel::EntryMarks TableDocument::marks(int index) const
+{
+    quorvel::EntryMarks marks;
+    marks.setFlag(quorvel::EntryMark::Changed, isChangedSinceSave(index));
+    return marks;
+}
+
+int TableDocument::nextEntryWith(quorvel::EntryMark mark, int after) const
+{
+    const int count = m_table.count();
+    const int start = after < 0 ? 0 : after + 1;
+    for (int step = 0; step < count; ++step) {
+        const int index = (start + step) % count;
+        if (index == after)
+            break;
+        if (marks(index).testFlag(mark))
+            return index;
+    }
+    return -1;
+}
+
 bool TableDocument::setEntry(int index, QByteArrayView bytes)
 {
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);

@@ -22,6 +22,13 @@ enum class ChangeState {
     Changed,   // an edit changed, added or removed an entry since the last load or save
 };
 
+// What the list marks beside an entry's text.
+enum class EntryMark {
+    Changed = 0x1, // differs from the file at the last load or save, or added since
+};
+Q_DECLARE_FLAGS(EntryMarks, EntryMark)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EntryMarks)
+
 } // namespace quorvel
 
 class QUndoStack;
@@ -61,6 +68,11 @@ public:
     // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
     // it was added since. Precondition: 0 <= index < count().
     bool isChangedSinceSave(int index) const;
+    // Every mark of entry index. Precondition: 0 <= index < count().
+    quorvel::EntryMarks marks(int index) const;
+    // The first entry after entry after that carries the mark, going on from the first entry past the last
+    // and stopping before after itself; -1 when there is none. after may be -1 (none selected).
+    int nextEntryWith(quorvel::EntryMark mark, int after) const;
 
     // The edits of the table since the last load, for undo and redo; owned by the document. A load clears
     // it and a save marks its current step as the one the file holds.
@@ -100,7 +112,8 @@ signals:
     // After an undo or redo of an edit: the entry it changed. For an entry it took away, the index the
     // entry had, which may now be one past the last entry.
     void historyStepped(int index);
-    // Entries from first to last changed how they are marked (isChangedSinceSave) without changing text.
+    // Entries from first to last changed their marks without changing their text. A change of text
+    // (entryChanged) may change the entry's marks too, unsignalled.
     void marksChanged(int first, int last);
 
 public:

@@ -35,6 +35,8 @@ constexpr double kEditHeightTwips = 285;
 constexpr double kStatusHeightTwips = 255;
 // The gap between the list and the edit box, in twips.
 constexpr double kListGapTwips = 30;
+// The check line under the edit box is one line of text, as high as the status line.
+constexpr double kCheckLineHeightTwips = kStatusHeightTwips;
 // The measuring label's size before it first measures anything, in twips.
 constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 
@@ -132,6 +134,7 @@ void MainWindow::buildControls()
     m_measuringLabel->setGeometry(m_services.twipsToPixels(kMeasuringLabelStartTwips));
     m_measuringLabel->hide();
 
+    buildWorkbenchControls();
     setTabOrder(m_entryList, m_editBox);
 }
 
@@ -211,6 +214,7 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
+    followWorkbench();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
@@ -231,12 +235,16 @@ void MainWindow::layoutControls()
     const double width = s.pixelsToTwipsX(m_clientArea->width());
     const double height = s.pixelsToTwipsY(m_clientArea->height());
 
+    // The check line, while shown, sits between the edit box and the status line.
+    const double checkHeight = m_checkLine->isHidden() ? 0 : kCheckLineHeightTwips;
+    const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
     // In a very low window the list's height comes out negative: the list then keeps its place and size.
-    const double listHeight = height - kEditHeightTwips - kStatusHeightTwips - kListGapTwips;
+    const double listHeight = editTop - kListGapTwips;
     if (listHeight >= 0)
         m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
-    m_editBox->setGeometry(
-        s.twipsToPixels(QRectF(0, height - kEditHeightTwips - kStatusHeightTwips, width, kEditHeightTwips)));
+    m_editBox->setGeometry(s.twipsToPixels(QRectF(0, editTop, width, kEditHeightTwips)));
+    if (!m_checkLine->isHidden())
+        m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
@@ -307,6 +315,7 @@ void MainWindow::selectionEffects()
     else
         m_editBox->clear();
     updateStatusLine();
+    updateCheckLine();
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)

@@ -81,6 +81,9 @@ public:
     EntryListView* entryList() const { return m_entryList; }
     QLineEdit* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
+    // The line under the edit box that tells what the check at the last commit into the selected entry
+    // found; shown only while some entry of the table has such problems.
+    QLabel* checkLine() const { return m_checkLine; }
     // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
     QLabel* measuringLabel() const { return m_measuringLabel; }
     // The long-line tooltip, created at start-up; gone once the program has begun to close.
@@ -110,6 +113,11 @@ private:
     void buildControls();
     void buildMenus();
     void buildEntryWalks(QMenu* searchMenu);
+    void buildWorkbenchControls();
+    void followWorkbench();
+    // Shows or hides the rows for the translator's work and lays the window out again when that changed.
+    void updateWorkbenchRows();
+    void updateCheckLine();
     // Selects the next entry after the selected one that carries the mark, from the first entry past the
     // last; a beep when no other entry carries it.
     void selectNextWith(quorvel::EntryMark mark);
@@ -157,6 +165,7 @@ private:
     EntryEditBox* m_editBox = nullptr;
     QLabel* m_statusLine = nullptr;
     QLabel* m_measuringLabel = nullptr;
+    QLabel* m_checkLine = nullptr;
     std::unique_ptr<StatusWindow> m_statusWindow;
     // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
     QPointer<LongLineTooltip> m_tooltip;

@@ -12,6 +12,7 @@ namespace {
 
 // Light enough to keep the text readable in a light or a dark palette.
 const QColor kChangedBackground(255, 196, 0, 72);
+const QColor kProblemText(200, 0, 30);
 
 // The marks in words, for screen readers.
 QString marksDescription(EntryMarks marks)
@@ -19,6 +20,8 @@ QString marksDescription(EntryMarks marks)
     QStringList words;
     if (marks.testFlag(EntryMark::Changed))
         words << QStringLiteral("changed");
+    if (marks.testFlag(EntryMark::Problem))
+        words << QStringLiteral("problem");
     return words.join(QStringLiteral(", "));
 }
 
@@ -40,7 +43,7 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     connect(&document, &TableDocument::entryRemoved, this, [this] { endRemoveRows(); });
     connect(&document, &TableDocument::marksChanged, this, [this](int first, int last) {
         emit dataChanged(index(first), index(last),
-                         {EntryMarksRole, Qt::BackgroundRole, Qt::AccessibleDescriptionRole});
+                         {EntryMarksRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::AccessibleDescriptionRole});
     });
     // One reset for a whole new table, which is what keeps a load of the largest table quick.
     connect(&document, &TableDocument::aboutToBeReset, this, [this] { beginResetModel(); });
@@ -66,6 +69,10 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (m_document.marks(index.row()).testFlag(EntryMark::Changed))
             return kChangedBackground;
+        break;
+    case Qt::ForegroundRole:
+        if (m_document.marks(index.row()).testFlag(EntryMark::Problem))
+            return kProblemText;
         break;
     case Qt::AccessibleDescriptionRole:
         if (const EntryMarks marks = m_document.marks(index.row()))

@@ -16,7 +16,8 @@ public:
     static constexpr qsizetype kMaxShownChars = 4096;
 
     // The entry's marks (TableDocument::marks) as quorvel::EntryMarks. The list shows them through the
-    // standard roles, so that any delegate draws them: a tinted background for a changed entry.
+    // standard roles, so that any delegate draws them: a tinted background for a changed entry, red
+    // text for a problem.
     static constexpr int EntryMarksRole = Qt::UserRole + 1;
 
     explicit StringTableModel(const TableDocument& document, QObject* parent = nullptr);

@@ -4,6 +4,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
@@ -49,6 +51,7 @@ quorvel::EntryMarks TableDocument::marks(int index) const
 {
     quorvel::EntryMarks marks;
     marks.setFlag(quorvel::EntryMark::Changed, isChangedSinceSave(index));
+    marks.setFlag(quorvel::EntryMark::Problem, !m_records.at(index).check.problems.isEmpty());
     return marks;
 }
 
@@ -71,8 +74,27 @@ bool TableDocument::setEntry(int index, QByteArrayView bytes)
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
     if (stored == QByteArrayView(m_table.entry(index)))
         return false;
-    m_undoStack->push(new SetEntryCommand(*this, index, m_table.entry(index), stored.toByteArray()));
+    m_undoStack->push(new SetEntryCommand(*this, index, m_table.entry(index), m_records.at(index).check,
+                                          stored.toByteArray(), checkCommit(index, stored)));
     return true;
+}
+
+bool TableDocument::hasProblems() const
+{
+    return std::any_of(m_records.cbegin(), m_records.cend(),
+                       [](const EntryRecord& record) { return !record.check.problems.isEmpty(); });
+}
+
+quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes) const
+{
+    // Against the text the file holds rather than the one before this commit, so that a placeholder lost
+    // in one commit is not forgotten at the next.
+    const std::optional<QByteArray>& saved = m_records.at(index).savedBytes;
+    const QByteArrayView earlier = saved ? QByteArrayView(*saved) : QByteArrayView(m_table.entry(index));
+    quorvel::CommitCheck check;
+    if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
+        check.problems.append(std::move(*problem));
+    return check;
 }
 
 bool TableDocument::appendEntry(QByteArrayView bytes)
@@ -89,9 +111,10 @@ void TableDocument::removeEntry(int index)
     m_undoStack->push(new RemoveEntryCommand(*this, index));
 }
 
-void TableDocument::replaceEntry(int index, const QByteArray& bytes)
+void TableDocument::replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
 {
     m_table.setEntry(index, bytes);
+    m_records[index].check = check;
     emit entryChanged(index);
 }
 

@@ -6,6 +6,7 @@
 #include "FileSnapshot.h"
 #include "StringTable.h"
 #include "TableFile.h"
+#include "TranslationChecks.h"
 
 #include <QList>
 #include <QObject>
@@ -25,6 +26,19 @@ enum class ChangeState {
 // What the list marks beside an entry's text.
 enum class EntryMark {
     Changed = 0x1, // differs from the file at the last load or save, or added since
+    Problem = 0x2, // its last commit broke what the game relies on (TranslationChecks.h)
+};
+
+// What a commit's text was checked against.
+enum class CheckBasis {
+    Reference,   // the reference's entry of the same index
+    EarlierText, // the entry's own text at the last load or save, or before the commit for an added one
+};
+
+// The problems a commit's check found in an entry.
+struct CommitCheck {
+    CheckBasis basis = CheckBasis::EarlierText;
+    QList<TranslationProblem> problems;
 };
 Q_DECLARE_FLAGS(EntryMarks, EntryMark)
 Q_DECLARE_OPERATORS_FOR_FLAGS(EntryMarks)
@@ -68,6 +82,12 @@ public:
     // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
     // it was added since. Precondition: 0 <= index < count().
     bool isChangedSinceSave(int index) const;
+    // What the check at the last commit into entry index found, kept until the next commit into it (and
+    // given back by undo); nothing for an entry not committed into since the load. Precondition:
+    // 0 <= index < count().
+    const quorvel::CommitCheck& commitCheck(int index) const { return m_records.at(index).check; }
+    // Whether any entry carries problems from its last commit.
+    bool hasProblems() const;
     // Every mark of entry index. Precondition: 0 <= index < count().
     quorvel::EntryMarks marks(int index) const;
     // The first entry after entry after that carries the mark, going on from the first entry past the last
@@ -80,7 +100,8 @@ public:
 
     // Edits; each one that changes the table marks the document changed.
     // Replaces the bytes of entry index, cut at the first NUL as the table stores them; false when they
-    // equal the entry's. Precondition: 0 <= index < count().
+    // equal the entry's. The new bytes are checked (commitCheck): against the reference's entry when there
+    // is one, else their placeholders against the entry's earlier text. Precondition: 0 <= index < count().
     bool setEntry(int index, QByteArrayView bytes);
     // False, changing nothing, when the table is full.
     bool appendEntry(QByteArrayView bytes);
@@ -121,12 +142,14 @@ public:
     struct EntryRecord {
         // The entry's bytes at the last load or save; nothing for an entry added since.
         std::optional<QByteArray> savedBytes;
+        quorvel::CommitCheck check;
     };
 
 private:
     // The edits themselves, done and undone by the steps of the undo stack (TableEditCommands.h).
     friend class TableEditCommand;
-    void replaceEntry(int index, const QByteArray& bytes);
+    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check);
+    quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
     void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record);
     EntryRecord takeEntry(int index);
     void stepped(int index) { emit historyStepped(index); }

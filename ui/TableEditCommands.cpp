@@ -13,24 +13,28 @@ void TableEditCommand::stepped(int index)
     m_done = true;
 }
 
-SetEntryCommand::SetEntryCommand(TableDocument& document, int index, const QByteArray& before, const QByteArray& after)
+SetEntryCommand::SetEntryCommand(TableDocument& document, int index, const QByteArray& before,
+                                 const quorvel::CommitCheck& checkBefore, const QByteArray& after,
+                                 const quorvel::CommitCheck& checkAfter)
     // The index from 0, as the games and the command line count entries.
     : TableEditCommand(document, QStringLiteral("Edit of %1").arg(index))
     , m_index(index)
     , m_before(before)
+    , m_checkBefore(checkBefore)
     , m_after(after)
+    , m_checkAfter(checkAfter)
 {
 }
 
 void SetEntryCommand::redo()
 {
-    replaceEntry(m_index, m_after);
+    replaceEntry(m_index, m_after, m_checkAfter);
     stepped(m_index);
 }
 
 void SetEntryCommand::undo()
 {
-    replaceEntry(m_index, m_before);
+    replaceEntry(m_index, m_before, m_checkBefore);
     stepped(m_index);
 }
 

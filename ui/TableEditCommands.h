@@ -12,7 +12,10 @@ protected:
     TableEditCommand(TableDocument& document, const QString& text);
 
     TableDocument& document() const { return m_document; }
-    void replaceEntry(int index, const QByteArray& bytes) { m_document.replaceEntry(index, bytes); }
+    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
+    {
+        m_document.replaceEntry(index, bytes, check);
+    }
     void insertEntry(int index, const QByteArray& bytes, const TableDocument::EntryRecord& record)
     {
         m_document.insertEntry(index, bytes, record);
@@ -27,17 +30,21 @@ private:
     bool m_done = false;
 };
 
-// A new text for one entry.
+// A new text for one entry, with what its check found.
 class SetEntryCommand : public TableEditCommand {
 public:
-    SetEntryCommand(TableDocument& document, int index, const QByteArray& before, const QByteArray& after);
+    SetEntryCommand(TableDocument& document, int index, const QByteArray& before,
+                    const quorvel::CommitCheck& checkBefore, const QByteArray& after,
+                    const quorvel::CommitCheck& checkAfter);
     void redo() override;
     void undo() override;
 
 private:
     int m_index;
     QByteArray m_before;
+    quorvel::CommitCheck m_checkBefore;
     QByteArray m_after;
+    quorvel::CommitCheck m_checkAfter;
 };
 
 // An entry added at the end.

@@ -4,6 +4,7 @@
 #include "TableDocument.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
 using quorvel::ChangeState;
@@ -60,6 +61,7 @@ class tst_MainWindowMarks : public QObject {
 
 private slots:
     void changeMarksFollowEditsUndoAndSaves();
+    void commitChecksMarkProblemsWithoutStopping();
 };
 
 void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
@@ -113,6 +115,65 @@ void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
     QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{0});
     QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+}
+
+void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()
+{
+    MainWindowFixture f;
+    f.open({"%d credits", "Time %3d.%02d", "Plain"});
+    QVERIFY(f.showActive());
+    QVERIFY(f.mainWindow->checkLine()->isHidden());
+    const int editTop = f.editBox()->y();
+    const int listHeight = f.entryList()->height();
+
+    commit(f, 0, QStringLiteral("Credits"));
+    // Taken all the same, told without a box, and the work goes on in the list.
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Credits"));
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    const QAbstractItemModel* model = f.entryList()->model();
+    QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(!model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(!f.mainWindow->checkLine()->isHidden());
+    QCOMPARE(f.mainWindow->checkLine()->text(),
+             QStringLiteral(
+                 "Against the earlier text: the placeholders differ: the original has %d, the translation none."));
+    // The line takes its room from the list; the edit box keeps its height and the status line its place.
+    const int checkHeight = f.mainWindow->checkLine()->height();
+    QCOMPARE(f.editBox()->y(), editTop - checkHeight);
+    QCOMPARE(f.entryList()->height(), listHeight - checkHeight);
+    QCOMPARE(f.mainWindow->checkLine()->y(), f.editBox()->geometry().bottom() + 1);
+    QCOMPARE(f.mainWindow->statusLine()->y(), f.mainWindow->checkLine()->geometry().bottom() + 1);
+
+    // A second commit is checked against the file's text, not the broken one before it.
+    commit(f, 0, QStringLiteral("Kredite"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    commit(f, 1, QStringLiteral("Zeit %3d"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), (QList<int>{0, 1}));
+    QVERIFY(
+        f.mainWindow->checkLine()->text().contains(QStringLiteral("the original has %3d %02d, the translation %3d")));
+
+    // The line tells of the selected entry only; F8 walks the marked ones.
+    f.mainWindow->selectEntry(2);
+    QCOMPARE(f.mainWindow->checkLine()->text(), QString());
+    QTest::keyClick(f.entryList(), Qt::Key_F8);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QVERIFY(f.mainWindow->checkLine()->text().contains(QStringLiteral("the original has %d")));
+    QCOMPARE(walk(f, Qt::Key_F8), (QList<int>{1, 0, 1, 0, 1, 0}));
+
+    // Mended, the mark goes; undone, it comes back with the broken text; the line goes with the last mark.
+    commit(f, 1, QStringLiteral("Zeit %3d.%02d"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Problem), (QList<int>{0, 1}));
+    for (int undo = 0; undo < 3; ++undo)
+        QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"%d credits", "Time %3d.%02d", "Plain"}));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{});
+    QVERIFY(f.mainWindow->checkLine()->isHidden());
+    QCOMPARE(f.editBox()->y(), editTop);
+    QCOMPARE(f.entryList()->height(), listHeight);
 }
 
 QTEST_MAIN(tst_MainWindowMarks)

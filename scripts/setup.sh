@@ -4,7 +4,7 @@
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the build and the tests need.
-quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev)
+quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libacl1-dev)
 
 quorvel_missing_packages() {
     local package

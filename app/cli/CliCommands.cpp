@@ -128,8 +128,11 @@ int convert(const QString& in, const QString& outPath, const QString& format, Ou
     const Result<LoadedTable> loaded = loadFile(in);
     if (!loaded)
         return reportFailure(output, in, loaded.error());
-    if (const Failure failure = saveTable(outPath, *chosen, loaded.value().table))
+    MetadataLosses lost;
+    if (const Failure failure = saveTable(outPath, *chosen, loaded.value().table, &lost))
         return reportFailure(output, outPath, *failure);
+    if (!lost.isEmpty())
+        output.err << "quorvel-cli: warning: " << outPath << ": " << describeLosses(lost) << Qt::endl;
     return kExitOk;
 }
 

@@ -98,6 +98,14 @@ Result<UniqueFd> openRegularFile(const QString& path)
     return file;
 }
 
+std::optional<qint64> regularFileSize(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(localPathBytes(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return qint64(status.st_size);
+}
+
 Result<SaveTarget> resolveSaveTarget(const QString& path)
 {
     if (path.isEmpty())

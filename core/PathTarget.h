@@ -20,6 +20,9 @@ namespace quorvel {
 // for a missing file, a folder and anything that is not a regular file.
 Result<UniqueFd> openRegularFile(const QString& path);
 
+// The size of the regular file path names (links followed); nothing for anything else or no file.
+std::optional<qint64> regularFileSize(const QString& path);
+
 // The file a save writes, reached from the path the user gave.
 struct SaveTarget {
     UniqueFd folder;                     // the folder that holds (or is to hold) the file, open for the *at calls

@@ -92,7 +92,7 @@ QString describeLosses(const MetadataLosses& losses)
     QStringList parts;
     for (const MetadataLoss& loss : losses)
         parts += QStringLiteral("%1 (%2)").arg(loss.what, loss.reason);
-    return QStringLiteral("the file was saved, but this could not be kept: %1").arg(parts.join(QStringLiteral("; ")));
+    return parts.join(QStringLiteral("; "));
 }
 
 void FileMetadata::AclDeleter::operator()(void* acl) const

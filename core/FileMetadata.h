@@ -28,8 +28,8 @@ struct MetadataLoss {
 };
 using MetadataLosses = QList<MetadataLoss>;
 
-// "the file was saved, but ... could not be kept (...)": for the editor's message and the CLI's warning.
-// Empty for no losses.
+// "the owner 1000 (Operation not permitted); the group ...": for the editor's message and the CLI's
+// warning. Empty for no losses.
 QString describeLosses(const MetadataLosses& losses);
 
 // Owner, group, mode, POSIX ACL and extended attributes of a file, read from the file a save is about to

@@ -56,7 +56,7 @@ const QList<FileFilter> kSaveFiltersLarge = {
 };
 const QString kSaving = QStringLiteral("Saving file...");
 const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
-const QString kSavedWithLosses = QStringLiteral("The file was saved, but not everything about it could be kept.");
+const QString kSavedWithLosses = QStringLiteral("The file was saved, but this could not be kept:");
 
 QString unsupportedFormatQuestion(bool advanced)
 {

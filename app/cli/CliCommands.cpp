@@ -132,7 +132,8 @@ int convert(const QString& in, const QString& outPath, const QString& format, Ou
     if (const Failure failure = saveTable(outPath, *chosen, loaded.value().table, &lost))
         return reportFailure(output, outPath, *failure);
     if (!lost.isEmpty())
-        output.err << "quorvel-cli: warning: " << outPath << ": " << describeLosses(lost) << Qt::endl;
+        output.err << "quorvel-cli: warning: " << outPath << ": saved, but could not keep " << describeLosses(lost)
+                   << Qt::endl;
     return kExitOk;
 }
 

@@ -301,7 +301,7 @@ void tst_CliSystemFiles::convertWarnsWhenOwnerIsLost()
     const RawRun run = runCliRaw({"convert", in, out}, {StandardOutputTo::Captured, Sigpipe::Default, true});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(run.err, "quorvel-cli: warning: " + out +
-                          ": the file was saved, but this could not be kept: the owner 12345 (Operation not "
+                          ": saved, but could not keep the owner 12345 (Operation not "
                           "permitted); the group 23456 (Operation not permitted)\n");
     QFile written(QString::fromLocal8Bit(out));
     QVERIFY(written.open(QIODevice::ReadOnly));

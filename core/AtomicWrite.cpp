@@ -137,6 +137,17 @@ Result<QByteArray> readWhole(int fd, qint64 size, const QString& path)
     return bytes;
 }
 
+// Neither a new file beside the target nor the target itself can be written: the folder is what the user
+// has to change, so the message names it.
+Error folderAndFileRefuse(const SaveTarget& target, int folderError, int fileError)
+{
+    return Error{ErrorCode::AccessDenied,
+                 QStringLiteral("cannot save \"%1\": the folder \"%2\" takes no new files (%3), and the file itself "
+                                "cannot be written (%4)")
+                     .arg(target.filePath(), target.folderText(), QString::fromLocal8Bit(std::strerror(folderError)),
+                          QString::fromLocal8Bit(std::strerror(fileError)))};
+}
+
 bool folderTakesNoNewFiles(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
@@ -159,11 +170,7 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
     if (!file.isValid()) {
         const int error = errno;
         if (folderError != 0)
-            return Error{ErrorCode::AccessDenied,
-                         QStringLiteral("cannot save \"%1\": the folder \"%2\" takes no new files (%3), and the file "
-                                        "itself cannot be written (%4)")
-                             .arg(path, target.folderText(), QString::fromLocal8Bit(std::strerror(folderError)),
-                                  QString::fromLocal8Bit(std::strerror(error)))};
+            return folderAndFileRefuse(target, folderError, error);
         return systemError(QStringLiteral("cannot open"), path, error);
     }
     struct stat status {};
@@ -266,6 +273,14 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
     const int folder = target.folder.get();
     const QString targetPath = target.filePath();
 
+    // As QSaveFile did: a file the user may not write is not replaced behind their back, even where the
+    // folder would allow it.
+    if (target.existing && ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) != 0) {
+        const int fileError = errno;
+        if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
+            return folderAndFileRefuse(target, errno, fileError);
+        return systemError(QStringLiteral("cannot write"), targetPath, fileError);
+    }
     if (target.existing && target.existing->st_nlink > 1)
         return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemoryAndBeside, 0);
 
@@ -274,8 +289,12 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
     FolderEntry entry(folder);
     // An unnamed file leaves nothing behind, whatever ends the save; a file system without O_TMPFILE gets a
     // named one, removed on every way out but a crash.
-    UniqueFd file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    bool unnamed = file.isValid();
+    UniqueFd file;
+    if (!faults.withoutUnnamedFiles)
+        file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    else
+        errno = EOPNOTSUPP;
+    const bool unnamed = file.isValid();
     if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
         file.reset(createNamedFile(folder, target.name, false, mode, entry));
     if (!file.isValid()) {

@@ -29,6 +29,8 @@ struct AtomicWriteFaults {
     // Runs once every byte has reached the temporary file, just before it replaces the target; an Error it
     // returns fails the save at that point, as a failing replacement would.
     std::function<Failure()> beforeReplace;
+    // Writes through a named temporary file, as on a file system without O_TMPFILE.
+    bool withoutUnnamedFiles = false;
 };
 
 // writeFileAtomically with the given faults injected.

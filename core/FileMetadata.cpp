@@ -17,10 +17,11 @@ namespace {
 // Every permission bit, the setuid, setgid and sticky bits included.
 constexpr mode_t kAllModeBits = 07777;
 
-// Kept by libacl rather than copied as attributes.
-bool isAclAttribute(const QByteArray& name)
+// Not copied as attributes: the ACL goes through libacl, and file capabilities belong to the bytes they
+// were granted for, which is why the kernel drops them on any write.
+bool isCopiedAttribute(const QByteArray& name)
 {
-    return name.startsWith("system.posix_acl_");
+    return !name.startsWith("system.posix_acl_") && name != "security.capability";
 }
 
 QString systemReason(int error)
@@ -118,7 +119,7 @@ FileMetadata FileMetadata::read(const QByteArray& path, const struct stat& statu
             acl_free(acl);
     }
     for (const QByteArray& name : attributeNames(path)) {
-        if (isAclAttribute(name))
+        if (!isCopiedAttribute(name))
             continue;
         if (std::optional<QByteArray> value = attributeValue(path, name))
             metadata.m_attributes.append({name, *value});

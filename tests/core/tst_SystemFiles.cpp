@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -157,6 +158,11 @@ private slots:
     void plantedLink();
     void hardLinks_data();
     void hardLinks();
+    void temporaryFilesNeverLeft_data();
+    void temporaryFilesNeverLeft();
+    void interruptedSave_data();
+    void interruptedSave();
+    void readOnlyFileIsNotReplaced();
     void modeOfNewAndReplacedFiles();
     void metadataKept();
     void metadataLossReported();
@@ -381,6 +387,132 @@ void tst_SystemFiles::hardLinks()
         break;
     }
     }
+}
+
+enum class SaveStep { Succeeds, WriteFails, ReplaceFails };
+Q_DECLARE_METATYPE(SaveStep)
+
+void tst_SystemFiles::temporaryFilesNeverLeft_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<SaveStep>("step");
+    // Unnamed (O_TMPFILE) files have no name to leave; named ones, where a file system lacks O_TMPFILE, are
+    // removed on every way out.
+    for (const bool named : {false, true}) {
+        const char* kind = named ? "named" : "unnamed";
+        QTest::addRow("%s, succeeds", kind) << named << SaveStep::Succeeds;
+        QTest::addRow("%s, a write fails", kind) << named << SaveStep::WriteFails;
+        QTest::addRow("%s, the replacement fails", kind) << named << SaveStep::ReplaceFails;
+    }
+}
+
+void tst_SystemFiles::temporaryFilesNeverLeft()
+{
+    QFETCH(bool, named);
+    QFETCH(SaveStep, step);
+    const QString target = m_dir->filePath(QStringLiteral("table.eng"));
+    QVERIFY(writeBytes(target, "earlier"));
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QList<QByteArray> listing = folderNames(folder);
+    const QByteArray newBytes(3000, 'n');
+
+    AtomicWriteFaults faults;
+    faults.withoutUnnamedFiles = named;
+    if (step == SaveStep::WriteFails)
+        faults.writeStep = [](QIODevice& file, const char* data, qint64 size) -> qint64 {
+            if (file.pos() > 0) {
+                errno = EIO;
+                return -1;
+            }
+            return file.write(data, qMin<qint64>(size, 1000));
+        };
+    QList<QByteArray> namesWhileWritten;
+    faults.beforeReplace = [&]() -> Failure {
+        namesWhileWritten = folderNames(folder);
+        if (step == SaveStep::ReplaceFails)
+            return Error{ErrorCode::IoError, QStringLiteral("injected failure")};
+        return std::nullopt;
+    };
+    const Failure failure = writeFileAtomically(target, newBytes, faults);
+
+    QCOMPARE(bool(failure), step != SaveStep::Succeeds);
+    QCOMPARE(fileBytes(target), step == SaveStep::Succeeds ? newBytes : QByteArray("earlier"));
+    QCOMPARE(folderNames(folder), listing);
+    if (step != SaveStep::WriteFails) {
+        // Which way the bytes went: a hidden name of ours beside the target, or none at all.
+        QCOMPARE(namesWhileWritten.size(), listing.size() + (named ? 1 : 0));
+        if (named)
+            QVERIFY(namesWhileWritten.constFirst().startsWith(".table.eng.quorvel-"));
+    }
+}
+
+void tst_SystemFiles::interruptedSave_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    // Killed with the new bytes half written to the unnamed file: nothing of the save is left.
+    QTest::newRow("replacement") << false;
+    // Killed half way through a rewrite in place: the copy beside holds the earlier bytes.
+    QTest::newRow("rewrite of a hard-linked file") << true;
+}
+
+void tst_SystemFiles::interruptedSave()
+{
+    QFETCH(bool, hardLinked);
+    const QString target = m_dir->filePath(QStringLiteral("table.eng"));
+    const QByteArray earlier(4000, 'e');
+    QVERIFY(writeBytes(target, earlier));
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(m_dir->filePath(QStringLiteral("other.eng"))).constData()),
+                 0);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QList<QByteArray> listing = folderNames(folder);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        AtomicWriteFaults faults;
+        faults.writeStep = [](QIODevice& file, const char* data, qint64 size) -> qint64 {
+            if (file.pos() > 0)
+                ::raise(SIGKILL);
+            return file.write(data, qMin<qint64>(size, 1000));
+        };
+        writeFileAtomically(target, QByteArray(5000, 'n'), faults);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    if (!hardLinked) {
+        QCOMPARE(fileBytes(target), earlier);
+        QCOMPARE(folderNames(folder), listing);
+        return;
+    }
+    QList<QByteArray> names = folderNames(folder);
+    for (const QByteArray& name : listing)
+        names.removeOne(name);
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(names.constFirst().startsWith(".table.eng.quorvel-backup-"), names.constFirst().constData());
+    QCOMPARE(fileBytes(m_dir->filePath(QString::fromUtf8(names.constFirst()))), earlier);
+}
+
+void tst_SystemFiles::readOnlyFileIsNotReplaced()
+{
+    const QString target = m_dir->filePath(QStringLiteral("table.eng"));
+    QVERIFY(writeBytes(target, "earlier"));
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    Failure failure;
+    {
+        // The folder stays writable: only the file's own mode stands in the way.
+        WithoutCapabilities asUser{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+        if (isRoot() && !asUser.dropped())
+            QSKIP("cannot give up root's right to write read-only files");
+        failure = saveTable(target, SaveFormat::Text, tableOf({"A"}));
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->code, ErrorCode::AccessDenied);
+    QCOMPARE(failure->description, QStringLiteral("cannot write \"%1\" (Permission denied)").arg(target));
+    QCOMPARE(fileBytes(target), QByteArray("earlier"));
 }
 
 void tst_SystemFiles::modeOfNewAndReplacedFiles()

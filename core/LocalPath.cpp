@@ -1,5 +1,7 @@
 #include "LocalPath.h"
 
+#include <QUrl>
+
 namespace quorvel {
 namespace {
 
@@ -87,6 +89,14 @@ QByteArray localPathBytes(const QString& path)
     }
     flushRun(path.size());
     return bytes;
+}
+
+QString pathFromFileUrl(const QUrl& url)
+{
+    // A file on another host keeps Qt's form, "//host/path".
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    return pathFromLocalBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 } // namespace quorvel

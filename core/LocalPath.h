@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QUrl;
+
 namespace quorvel {
 
 // File names on this system are bytes, usually but not always UTF-8. These two convert between a name's bytes
@@ -12,5 +14,9 @@ namespace quorvel {
 // the same byte. Qt's QFile::encodeName/decodeName would turn such a byte into U+FFFD and name another file.
 QString pathFromLocalBytes(QByteArrayView bytes);
 QByteArray localPathBytes(const QString& path);
+
+// The local file a file: URL names, from the bytes its percent-escapes stand for, where QUrl::toLocalFile
+// would read them as UTF-8. Precondition: url.isLocalFile().
+QString pathFromFileUrl(const QUrl& url);
 
 } // namespace quorvel

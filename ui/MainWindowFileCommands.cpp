@@ -4,6 +4,7 @@
 
 #include "DroppedFiles.h"
 #include "EntryEditBox.h"
+#include "LocalPath.h"
 #include "PathTarget.h"
 #include "StatusWindow.h"
 #include "TableDocument.h"
@@ -185,7 +186,7 @@ void MainWindow::openDropped(const QList<QUrl>& urls)
         return;
     }
     // A folder or a missing file fails in the load and says so, as after the dialog.
-    openFile(urls.constFirst().toLocalFile());
+    openFile(quorvel::pathFromFileUrl(urls.constFirst()));
 }
 
 std::optional<QString> MainWindow::chooseFileToOpen()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -169,6 +170,8 @@ private slots:
     void localPathRoundTrip_data();
     void localPathRoundTrip();
     void namesThatAreNotUtf8();
+    void fileUrls_data();
+    void fileUrls();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -647,6 +650,28 @@ void tst_SystemFiles::namesThatAreNotUtf8()
     QCOMPARE(folderNames(folder), QList<QByteArray>{name});
     // QTemporaryDir would look for the decoded name and leave the file behind.
     QCOMPARE(::unlink((folder + '/' + name).constData()), 0);
+}
+
+void tst_SystemFiles::fileUrls_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QByteArray>("path");
+    // As file managers drag them and desktop dialogs return them: escapes of the name's bytes.
+    QTest::newRow("windows-1252 byte") << QUrl(QStringLiteral("file:///tmp/caf%E9.eng"))
+                                       << QByteArray("/tmp/caf\xE9.eng");
+    QTest::newRow("UTF-8 letter") << QUrl(QStringLiteral("file:///tmp/caf%C3%A9.eng"))
+                                  << QByteArray("/tmp/caf\xC3\xA9.eng");
+    QTest::newRow("escaped space and percent")
+        << QUrl(QStringLiteral("file:///tmp/a%20b%2525.eng")) << QByteArray("/tmp/a b%25.eng");
+    QTest::newRow("from a local name") << QUrl::fromLocalFile(QStringLiteral("/tmp/x y#1.eng"))
+                                       << QByteArray("/tmp/x y#1.eng");
+}
+
+void tst_SystemFiles::fileUrls()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QByteArray, path);
+    QCOMPARE(localPathBytes(pathFromFileUrl(url)), path);
 }
 
 QTEST_GUILESS_MAIN(tst_SystemFiles)

@@ -3,10 +3,15 @@
 
 #include "MainWindowFixture.h"
 
+#include "LocalPath.h"
 #include "TableDocument.h"
 #include "core/WithoutCapabilities.h"
 
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +31,7 @@ class tst_MainWindowSystemFiles : public QObject {
 private slots:
     void saveAsOntoFifoChangesNothing();
     void saveTellsWhatCouldNotBeKept();
+    void droppedNameThatIsNotUtf8Opens();
 };
 
 void tst_MainWindowSystemFiles::saveAsOntoFifoChangesNothing()
@@ -73,6 +79,33 @@ void tst_MainWindowSystemFiles::saveTellsWhatCouldNotBeKept()
     QCOMPARE(message.buttons, WindowServices::Buttons::Ok);
     QCOMPARE(message.text, QStringLiteral("The file was saved, but this could not be kept:\r\n\r\nthe owner 12345 "
                                           "(Operation not permitted); the group 23456 (Operation not permitted)."));
+}
+
+void tst_MainWindowSystemFiles::droppedNameThatIsNotUtf8Opens()
+{
+    MainWindowFixture f;
+    f.open({"Earlier"});
+    QVERIFY(f.showActive());
+    // A windows-1252 name, as a file manager drags it: the byte escaped in the URL.
+    const QByteArray path = QFile::encodeName(f.dir.path()) + "/caf\xE9.eng";
+    const QByteArray bytes =
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf({"Dropped"})).value();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")))});
+    const QPoint centre = f.mainWindow->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.mainWindow.get(), &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(f.mainWindow.get(), &drop);
+    QTRY_COMPARE(f.mainWindow->table().entry(0), QByteArray("Dropped"));
+    QCOMPARE(quorvel::localPathBytes(f.mainWindow->document().path()), path);
+    QCOMPARE(f.services.messages().size(), 0);
+    ::unlink(path.constData());
 }
 
 QTEST_MAIN(tst_MainWindowSystemFiles)

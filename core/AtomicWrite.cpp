@@ -322,8 +322,20 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
     }
     if (unnamed && !linkUnnamedFile(file.get(), folder, target.name, entry))
         return systemError(QStringLiteral("cannot replace"), targetPath, errno);
-    if (::renameat(folder, entry.name().constData(), folder, target.name.constData()) != 0)
-        return systemError(QStringLiteral("cannot replace"), targetPath, errno);
+    if (::renameat(folder, entry.name().constData(), folder, target.name.constData()) != 0) {
+        const int error = errno;
+        // In a sticky folder (/tmp) only the file's owner may replace it, while others may still write it.
+        if (target.existing && (error == EPERM || error == EACCES)) {
+            if (lost)
+                lost->clear();
+            // Given to the earlier file's owner above, it is no longer this user's to remove from a sticky
+            // folder; taking it back is allowed wherever giving it away was.
+            if (::fchown(file.get(), geteuid(), getegid()) != 0)
+                ::fchown(file.get(), geteuid(), gid_t(-1));
+            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, 0);
+        }
+        return systemError(QStringLiteral("cannot replace"), targetPath, error);
+    }
     entry.keep();
     // The rename itself reaches the disk with the folder; a folder opened only as a path cannot be synced,
     // and the save has succeeded either way.

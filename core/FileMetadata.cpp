@@ -134,7 +134,11 @@ MetadataLosses FileMetadata::applyTo(int fd) const
     if (::fstat(fd, &now) != 0)
         return {{MetadataKind::Owner, QStringLiteral("the owner, group and mode"), systemReason(errno)}};
 
-    // Owner and group first: changing them clears the setuid and setgid bits, which the mode then sets again.
+    // The mode before the owner, while the file is still this user's to change; a change of owner or group
+    // clears the setuid and setgid bits, so the mode is set once more after it.
+    int modeError = 0;
+    if (::fchmod(fd, m_mode) != 0)
+        modeError = errno;
     if (now.st_uid != m_owner || now.st_gid != m_group) {
         if (::fchown(fd, m_owner, m_group) != 0) {
             const int error = errno;
@@ -149,8 +153,7 @@ MetadataLosses FileMetadata::applyTo(int fd) const
         }
     }
 
-    int modeError = 0;
-    if (::fchmod(fd, m_mode) != 0)
+    if (::fstat(fd, &now) == 0 && (now.st_mode & kAllModeBits) != m_mode && ::fchmod(fd, m_mode) != 0)
         modeError = errno;
 
     if (m_accessAcl) {

@@ -164,6 +164,7 @@ private slots:
     void interruptedSave_data();
     void interruptedSave();
     void readOnlyFileIsNotReplaced();
+    void othersFileInStickyFolder();
     void modeOfNewAndReplacedFiles();
     void metadataKept();
     void metadataLossReported();
@@ -516,6 +517,37 @@ void tst_SystemFiles::readOnlyFileIsNotReplaced()
     QCOMPARE(failure->code, ErrorCode::AccessDenied);
     QCOMPARE(failure->description, QStringLiteral("cannot write \"%1\" (Permission denied)").arg(target));
     QCOMPARE(fileBytes(target), QByteArray("earlier"));
+}
+
+void tst_SystemFiles::othersFileInStickyFolder()
+{
+    if (!isRoot())
+        QSKIP("a file of another user in a shared folder needs root to set up");
+    const QString shared = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    // Neither the folder nor the file is the saving user's: the sticky bit then forbids replacing the file.
+    QCOMPARE(::chown(QFile::encodeName(shared).constData(), kOtherUser + 1, kOtherGroup), 0);
+    const QString target = shared + QStringLiteral("/theirs.eng");
+    QVERIFY(writeBytes(target, "earlier"));
+    QCOMPARE(::chown(QFile::encodeName(target).constData(), kOtherUser, kOtherGroup), 0);
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0666), 0);
+    const ino_t inode = linkStatus(target).st_ino;
+    const StringTable table = tableOf({"shared"});
+    MetadataLosses lost;
+    Failure failure;
+    {
+        // The sticky bit keeps others from renaming over the file; CAP_FOWNER would let root do it.
+        WithoutCapabilities asUser{CAP_FOWNER};
+        QVERIFY(asUser.dropped());
+        failure = saveTable(target, SaveFormat::IngameStrings, table, &lost);
+    }
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QVERIFY2(lost.isEmpty(), qPrintable(describeLosses(lost)));
+    QCOMPARE(fileBytes(target), writeIngameStrings(table).value());
+    QCOMPARE(linkStatus(target).st_ino, inode);
+    QCOMPARE(linkStatus(target).st_uid, kOtherUser);
+    QCOMPARE(folderNames(QFile::encodeName(shared)), QList<QByteArray>{"theirs.eng"});
 }
 
 void tst_SystemFiles::modeOfNewAndReplacedFiles()

@@ -34,10 +34,19 @@ QString modeText(mode_t mode)
     return QStringLiteral("%1").arg(mode & kAllModeBits, 4, 8, QLatin1Char('0'));
 }
 
-QList<QByteArray> attributeNames(const QByteArray& path)
+// The errors that mean the file system keeps no such thing, rather than that reading it failed.
+bool meansNoneKept(int error)
 {
+    return error == ENOTSUP || error == ENODATA;
+}
+
+QList<QByteArray> attributeNames(const QByteArray& path, int& error)
+{
+    error = 0;
     for (;;) {
         const ssize_t size = ::llistxattr(path.constData(), nullptr, 0);
+        if (size < 0)
+            error = errno;
         if (size <= 0)
             return {};
         QByteArray list(size, Qt::Uninitialized);
@@ -45,8 +54,10 @@ QList<QByteArray> attributeNames(const QByteArray& path)
         // Another program added an attribute between the two calls: ask again.
         if (got < 0 && errno == ERANGE)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            error = errno;
             return {};
+        }
         list.truncate(got);
         QList<QByteArray> names = list.split('\0');
         names.removeAll(QByteArray());
@@ -54,18 +65,23 @@ QList<QByteArray> attributeNames(const QByteArray& path)
     }
 }
 
-std::optional<QByteArray> attributeValue(const QByteArray& path, const QByteArray& name)
+std::optional<QByteArray> attributeValue(const QByteArray& path, const QByteArray& name, int& error)
 {
+    error = 0;
     for (;;) {
         const ssize_t size = ::lgetxattr(path.constData(), name.constData(), nullptr, 0);
-        if (size < 0)
+        if (size < 0) {
+            error = errno;
             return std::nullopt;
+        }
         QByteArray value(size, Qt::Uninitialized);
         const ssize_t got = ::lgetxattr(path.constData(), name.constData(), value.data(), value.size());
         if (got < 0 && errno == ERANGE)
             continue;
-        if (got < 0)
+        if (got < 0) {
+            error = errno;
             return std::nullopt;
+        }
         value.truncate(got);
         return value;
     }
@@ -117,19 +133,32 @@ FileMetadata FileMetadata::read(const QByteArray& path, const struct stat& statu
             metadata.m_accessAcl.reset(acl);
         else
             acl_free(acl);
+    } else if (!meansNoneKept(errno)) {
+        metadata.m_unreadable.append(
+            {MetadataKind::AccessControlList, QStringLiteral("the access control list"), systemReason(errno)});
     }
-    for (const QByteArray& name : attributeNames(path)) {
+    int error = 0;
+    const QList<QByteArray> names = attributeNames(path, error);
+    if (error != 0 && !meansNoneKept(error))
+        metadata.m_unreadable.append(
+            {MetadataKind::ExtendedAttribute, QStringLiteral("the extended attributes"), systemReason(error)});
+    for (const QByteArray& name : names) {
         if (!isCopiedAttribute(name))
             continue;
-        if (std::optional<QByteArray> value = attributeValue(path, name))
+        if (std::optional<QByteArray> value = attributeValue(path, name, error))
             metadata.m_attributes.append({name, *value});
+        // Removed in the meantime by another program is not a loss.
+        else if (!meansNoneKept(error))
+            metadata.m_unreadable.append({MetadataKind::ExtendedAttribute,
+                                          QStringLiteral("the extended attribute %1").arg(QString::fromUtf8(name)),
+                                          systemReason(error)});
     }
     return metadata;
 }
 
 MetadataLosses FileMetadata::applyTo(int fd) const
 {
-    MetadataLosses losses;
+    MetadataLosses losses = m_unreadable;
     struct stat now {};
     if (::fstat(fd, &now) != 0)
         return {{MetadataKind::Owner, QStringLiteral("the owner, group and mode"), systemReason(errno)}};

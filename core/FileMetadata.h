@@ -37,8 +37,8 @@ QString describeLosses(const MetadataLosses& losses);
 // *xattr calls; the ACL's own attributes (system.posix_acl_*) are left to libacl.
 class FileMetadata {
 public:
-    // Reads what path has; status is its lstat. What cannot be read (a file system without attributes) is
-    // taken as absent: the new file then has none either.
+    // Reads what path has; status is its lstat. A file system without ACLs or attributes has none to keep;
+    // one that has them but fails to give them is reported by applyTo as a loss.
     static FileMetadata read(const QByteArray& path, const struct stat& status);
 
     // Puts it all on the open file fd, as far as this user may, and says what it could not.
@@ -61,6 +61,8 @@ private:
     // Only an ACL beyond what the mode bits say; null for none.
     std::unique_ptr<void, AclDeleter> m_accessAcl;
     QList<std::pair<QByteArray, QByteArray>> m_attributes;
+    // What the earlier file had but could not be read from it, and so cannot be carried over.
+    MetadataLosses m_unreadable;
 };
 
 } // namespace quorvel

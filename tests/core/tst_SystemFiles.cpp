@@ -287,7 +287,7 @@ void tst_SystemFiles::plantedLink()
     QFETCH(LinkOwner, linkOwner);
     QFETCH(bool, sticky);
     QFETCH(bool, refused);
-    if (!isRoot())
+    if (!isRoot() && linkOwner != LinkOwner::SavingUser)
         QSKIP("a link owned by another user can be made only by root");
     const QString victim = m_dir->filePath(QStringLiteral("private.eng"));
     const QByteArray secret = writeIngameStrings(tableOf({"secret"})).value();

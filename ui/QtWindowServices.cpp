@@ -2,12 +2,14 @@
 
 #include "DisplayText.h"
 #include "DocumentCaption.h"
+#include "LocalPath.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -88,6 +90,11 @@ std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& req
         dialog.selectFile(request.initialName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    // A dialog of the desktop (through the portal) gives the name's bytes in the URL; Qt's own dialog has
+    // already read them as UTF-8, and the URL says no more than the name.
+    const QList<QUrl> chosenUrls = dialog.selectedUrls();
+    if (!chosenUrls.isEmpty() && chosenUrls.constFirst().isLocalFile())
+        return quorvel::pathFromFileUrl(chosenUrls.constFirst());
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return std::nullopt;

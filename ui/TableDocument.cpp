@@ -84,11 +84,11 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     return std::nullopt;
 }
 
-quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format)
+quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was.
-    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table))
+    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table, lost))
         return failure;
     // The bytes are made once more rather than read back, so that a program writing the file right after
     // this save is not taken for this save.

@@ -66,8 +66,9 @@ public:
     // table is read.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Writes the table to path in the format; on success path becomes the document's and the table counts
-    // as unchanged. On failure the document stays as it was and the file at path too.
-    quorvel::Failure save(const QString& path, quorvel::SaveFormat format);
+    // as unchanged. On failure the document stays as it was and the file at path too. lost, when given,
+    // hears what of the replaced file's owner, group, mode, ACL and attributes could not be kept.
+    quorvel::Failure save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
     // Takes a table as if it had been read from path in the layout, unchanged; what the file holds is not
     // known then (no diskState).
     void reset(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);

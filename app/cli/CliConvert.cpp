@@ -104,8 +104,12 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     }
     if (!bytes)
         return failure(output, request.output, bytes.error().description);
-    if (const Failure written = writeOutput(request.output, bytes.value(), output.out))
+    MetadataLosses lost;
+    if (const Failure written = writeOutput(request.output, bytes.value(), output.out, &lost))
         return failure(output, request.output, written->description);
+    if (!lost.isEmpty())
+        output.err << "quorvel-cli: warning: " << request.output << ": saved, but could not keep "
+                   << describeLosses(lost) << Qt::endl;
     return kExitOk;
 }
 

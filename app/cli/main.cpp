@@ -2,6 +2,8 @@
 #include "CliCompare.h"
 #include "CliConvert.h"
 #include "CodePage.h"
+#include "LocalPath.h"
+#include "StandardOutput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,18 +60,18 @@ int usageError(QTextStream& err, const QString& message)
     return cli::kExitUsage;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The arguments as the bytes they are, file names included: QCoreApplication::arguments() would turn bytes
+// that are not UTF-8 into U+FFFD, and the name would then name no file.
+QStringList argumentsAsGiven(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += pathFromLocalBytes(argv[i]);
+    return arguments;
+}
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
     const cli::Output output{out, err};
 
     QCommandLineParser parser;
@@ -96,7 +98,7 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("identify, dump, convert, count, find, diff or check"));
 
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
@@ -145,4 +147,21 @@ int main(int argc, char* argv[])
             return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")
                                        .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
     return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+
+    cli::StandardOutput standardOutput;
+    QTextStream out(&standardOutput);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    const int status = runCommand(argumentsAsGiven(argc, argv), out, err);
+    return cli::finishStandardOutput(out, standardOutput, err, status);
 }

@@ -209,6 +209,10 @@ void tst_CliSystemFiles::outputToFullDevice_data()
     QTest::newRow("dump --json") << QList<QByteArray>{"dump", "--json", "TABLE"};
     QTest::newRow("count") << QList<QByteArray>{"count", "TABLE", "a*"};
     QTest::newRow("find") << QList<QByteArray>{"find", "TABLE", "a*"};
+    QTest::newRow("convert to standard output, a layout")
+        << QList<QByteArray>{"convert", "--as", "ais", "TABLE", "-"};
+    QTest::newRow("convert to standard output, an exchange form")
+        << QList<QByteArray>{"convert", "--as", "po", "TABLE", "-"};
     QTest::newRow("--help") << QList<QByteArray>{"--help"};
     QTest::newRow("--version") << QList<QByteArray>{"--version"};
 }

@@ -105,6 +105,8 @@ void MainWindow::buildControls()
     m_editBox->setReadOnly(true);
     connect(m_editBox, &QLineEdit::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
+    connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
+            [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
     connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
     connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
     connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
@@ -167,6 +169,7 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, &MainWindow::addEntry);
     connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, &MainWindow::removeEntry);
+    buildInsertMenu(editMenu);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -178,10 +181,14 @@ void MainWindow::buildMenus()
         connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
     }
 
+    buildCodePageMenu(bar);
+
     QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
     connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, [this] { m_search.showForFind(); });
+    connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, &MainWindow::goToIndexCommand);
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
@@ -200,6 +207,7 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::codePageChanged, this, &MainWindow::followCodePage);
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();

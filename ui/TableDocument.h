@@ -41,8 +41,12 @@ public:
     // The kind of file the table was last read from or written as; nothing before the first load or save.
     std::optional<quorvel::FileKind> layout() const { return m_layout; }
     const quorvel::CodePage& codePage() const { return m_codePage; }
+    // Shows the same bytes in another code page, and takes typed text in it from now on. Changes no entry
+    // and not the change state.
+    void setCodePage(const quorvel::CodePage& codePage);
 
-    // The text of entry index as the windows show it. Precondition: 0 <= index < count().
+    // The text of entry index as the windows show it, control bytes as glyphs. Precondition:
+    // 0 <= index < count().
     QString text(int index) const;
 
     // Edits; each one that changes the table marks the document changed.
@@ -75,6 +79,8 @@ signals:
     // After every load and save; the path may be the same as before.
     void pathChanged(const QString& path);
     void changeStateChanged(quorvel::ChangeState state);
+    // Every entry now reads differently, although no byte changed.
+    void codePageChanged();
 
 private:
     void setChangeState(quorvel::ChangeState state);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QTextStream;
 
@@ -24,13 +27,23 @@ struct Output {
     QTextStream& err;
 };
 
-// One entry as one line of dump output: UTF-8 text with backslash escapes for '\' and bytes below 0x20.
-QString escapeForDump(const QString& text);
+// One entry as one line of dump output: UTF-8 text of the code page's characters, with backslash escapes
+// for '\\' and for every byte whose character is a control character in the page (C1 ones included):
+// \r \n \t, else \xHH with the byte's value.
+QString escapeForDump(QByteArrayView entry, const CodePage& codePage);
 
 int identify(const QString& path, Output output);
 int dump(const QString& path, bool json, const CodePage& codePage, Output output);
+// The code pages a convert re-encodes the entries between (convertCodePage); the output holds nothing
+// when one entry cannot be re-encoded.
+struct Reencoding {
+    const CodePage& from;
+    const CodePage& to;
+};
+
 // format: "ingame", "advanced", "text", or empty to choose by the output's extension.
-int convert(const QString& in, const QString& outPath, const QString& format, Output output);
+int convert(const QString& in, const QString& outPath, const QString& format, Output output,
+            const std::optional<Reencoding>& reencoding = std::nullopt);
 
 // The search commands, with the editor's rule for whether an entry matches a word. count prints the number
 // of matching entries; find the index of each (0 for the first), one a line. An invalid word fails with

@@ -1,3 +1,4 @@
+#include "CliCodePages.h"
 #include "CliCommands.h"
 #include "CodePage.h"
 
@@ -19,10 +20,14 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"identify", "FILE", "print the kind of table the file holds"},
-    {"dump", "[--json] FILE", "print the entries, one line each (or one JSON array)"},
-    {"convert", "[--as ingame|advanced|text] IN OUT", "write IN's table to OUT"},
-    {"count", "[--match-case] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
-    {"find", "[--match-case] FILE WORD", "print the index (from 0) of each entry that matches the word"},
+    {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
+    {"convert", "[--as ingame|advanced|text] [--codepage NAME --to-codepage NAME] IN OUT",
+     "write IN's table to OUT, re-encoded into another code page if asked"},
+    {"count", "[--match-case] [--codepage NAME] FILE WORD",
+     "print how many entries match the wildcard word (? * # [list])"},
+    {"find", "[--match-case] [--codepage NAME] FILE WORD",
+     "print the index (from 0) of each entry that matches the word"},
+    {"codepages", "", "list the code pages --codepage and --to-codepage take"},
 };
 
 QString commandsHelp()
@@ -65,10 +70,21 @@ int main(int argc, char* argv[])
                                       QStringLiteral("ingame|advanced|text"));
     const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
                                              QStringLiteral("count, find: tell capitals from small letters"));
+    const QCommandLineOption codePageOption(
+        QStringLiteral("codepage"),
+        QStringLiteral("dump, count, find, convert: the code page the file is in (%1 unless given; see codepages)")
+            .arg(QLatin1StringView(offeredCodePages().first().shortName)),
+        QStringLiteral("NAME"));
+    const QCommandLineOption toCodePageOption(
+        QStringLiteral("to-codepage"), QStringLiteral("convert: re-encode every entry into this code page"),
+        QStringLiteral("NAME"));
     parser.addOption(jsonOption);
+    parser.addOption(codePageOption);
+    parser.addOption(toCodePageOption);
     parser.addOption(asOption);
     parser.addOption(matchCaseOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("identify, dump, convert, count or find"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("identify, dump, convert, count, find or codepages"));
 
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -86,14 +102,33 @@ int main(int argc, char* argv[])
         return usageError(err, QStringLiteral("no command given"));
     const QString command = args.first();
     const QStringList operands = args.mid(1);
-    const CodePage codePage;
+    std::optional<CodePage> chosenPage = CodePage();
+    if (parser.isSet(codePageOption))
+        chosenPage = cli::codePageNamed(codePageOption.names().first(), parser.value(codePageOption), output);
+    if (!chosenPage)
+        return cli::kExitUsage;
+    const CodePage& codePage = *chosenPage;
+    std::optional<CodePage> targetPage;
+    if (parser.isSet(toCodePageOption)) {
+        if (command != QLatin1StringView("convert"))
+            return usageError(err, QStringLiteral("--to-codepage is an option of convert only"));
+        targetPage = cli::codePageNamed(toCodePageOption.names().first(), parser.value(toCodePageOption), output);
+        if (!targetPage)
+            return cli::kExitUsage;
+    }
 
     if (command == QLatin1StringView("identify") && operands.size() == 1)
         return cli::identify(operands[0], output);
     if (command == QLatin1StringView("dump") && operands.size() == 1)
         return cli::dump(operands[0], parser.isSet(jsonOption), codePage, output);
-    if (command == QLatin1StringView("convert") && operands.size() == 2)
-        return cli::convert(operands[0], operands[1], parser.value(asOption), output);
+    if (command == QLatin1StringView("convert") && operands.size() == 2) {
+        std::optional<cli::Reencoding> reencoding;
+        if (targetPage)
+            reencoding.emplace(cli::Reencoding{codePage, *targetPage});
+        return cli::convert(operands[0], operands[1], parser.value(asOption), output, reencoding);
+    }
+    if (command == QLatin1StringView("codepages") && operands.isEmpty())
+        return cli::codePages(output);
     if (command == QLatin1StringView("count") && operands.size() == 2)
         return cli::count(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
     if (command == QLatin1StringView("find") && operands.size() == 2)

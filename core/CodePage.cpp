@@ -5,11 +5,11 @@
 namespace quorvel {
 namespace {
 
-// What DOS draws for the bytes 0x00 to 0x1F (code page 437's screen font; the other DOS pages keep these),
-// with the line break's mark in place of the eighth note DOS shows for 0x0D.
+// What DOS draws for the bytes 0x00 to 0x1F (code page 437's screen font; the other DOS pages keep these).
+// The line break 0x0D shows as CodePage::kLineBreakGlyph instead of DOS's eighth note.
 constexpr char16_t kDosControlGlyphs[] = {
     u'\0',     u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
-    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', CodePage::kLineBreakGlyph, u'\u266B', u'\u263C',
+    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
     u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC',
 };

@@ -24,7 +24,8 @@ enum class ErrorCode {
     InvalidPattern, // a search word that breaks the wildcard rules
     PathNotFound,
     FileTooLarge, // larger than the editor opens
-    CharacterNotInCodePage, // a character the chosen code page has no byte for
+    // a character the chosen code page has no byte for
+    CharacterNotInCodePage,
 };
 
 // A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,

@@ -5,9 +5,9 @@
 class QAction;
 
 // The main window's edit box for the selected entry. Enter asks to commit the text, Shift+Enter to insert a
-// line break; Page Up, Page Down, Up and Down ask to go back to the list without committing. It holds entries of any length. While it is its
-// window's focus widget, a selection set in it survives the window's activation and deactivation, in
-// whatever order the window system reports them.
+// line break; Page Up, Page Down, Up and Down ask to go back to the list without committing. It holds entries of any
+// length. While it is its window's focus widget, a selection set in it survives the window's activation and
+// deactivation, in whatever order the window system reports them.
 class EntryEditBox : public QLineEdit {
     Q_OBJECT
 

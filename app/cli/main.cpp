@@ -75,9 +75,9 @@ int main(int argc, char* argv[])
         QStringLiteral("dump, count, find, convert: the code page the file is in (%1 unless given; see codepages)")
             .arg(QLatin1StringView(offeredCodePages().first().shortName)),
         QStringLiteral("NAME"));
-    const QCommandLineOption toCodePageOption(
-        QStringLiteral("to-codepage"), QStringLiteral("convert: re-encode every entry into this code page"),
-        QStringLiteral("NAME"));
+    const QCommandLineOption toCodePageOption(QStringLiteral("to-codepage"),
+                                              QStringLiteral("convert: re-encode every entry into this code page"),
+                                              QStringLiteral("NAME"));
     parser.addOption(jsonOption);
     parser.addOption(codePageOption);
     parser.addOption(toCodePageOption);

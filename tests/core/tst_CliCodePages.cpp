@@ -10,8 +10,11 @@ namespace {
 
 // A German and French translation as the games store it, in code page 437, with the arrows of the options
 // screens and a line break.
-const QList<QByteArray> kDosEntries = {QByteArray("\x9A" "bung f\x81r Stra\xE1" "e"),
-                                       QByteArray("Fran\x87" "ais: d\x82j\x85 vu"),
+const QList<QByteArray> kDosEntries = {QByteArray("\x9A"
+                                                  "bung f\x81r Stra\xE1"
+                                                  "e"),
+                                       QByteArray("Fran\x87"
+                                                  "ais: d\x82j\x85 vu"),
                                        QByteArray("\x10 \x11 \x1E \x1F"), QByteArray("Connection error!\rCheck")};
 
 } // namespace
@@ -62,7 +65,8 @@ QString tst_CliCodePages::dosTable()
 
 void tst_CliCodePages::dumpReadsThePage()
 {
-    const CliRun result = runCli({QStringLiteral("dump"), QStringLiteral("--codepage"), QStringLiteral("437"), dosTable()});
+    const CliRun result =
+        runCli({QStringLiteral("dump"), QStringLiteral("--codepage"), QStringLiteral("437"), dosTable()});
     QVERIFY2(result.exitCode == 0, result.err.constData());
     QCOMPARE(QString::fromUtf8(result.out), QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe\n"
                                                            "Fran\u00E7ais: d\u00E9j\u00E0 vu\n"
@@ -108,7 +112,8 @@ void tst_CliCodePages::searchFollowsThePage_data()
     QTest::addColumn<QByteArray>("out");
 
     // Capitals and small letters of the page are the same: 0x9A and 0x81 are Ü and ü in 437 only.
-    QTest::newRow("437 folds Ü") << QStringList{"find", "--codepage", "437", "%1", "\u00FCBUNG"} << 0 << QByteArray("0\n");
+    QTest::newRow("437 folds Ü") << QStringList{"find", "--codepage", "437", "%1", "\u00FCBUNG"} << 0
+                                 << QByteArray("0\n");
     QTest::newRow("1252 does not") << QStringList{"find", "%1", "\u00FCBUNG"} << 0 << QByteArray();
     // A range is of the page's byte codes: á (0xA0) to ß (0xE1) in 437, written from high to low in 1252.
     QTest::newRow("437 range") << QStringList{"count", "--codepage", "437", "%1", "Stra[\u00E1-\u00DF]e"} << 0
@@ -172,20 +177,28 @@ void tst_CliCodePages::unknownPageIsAUsageError()
 void tst_CliCodePages::convertReencodesIntoTheGamesPage()
 {
     // A translation typed in 1252: letters in 1252's bytes, control bytes as the games use them.
-    const quorvel::StringTable typed = tableOf({QByteArray("\xDC" "bung f\xFCr Stra\xDF" "e"),
-                                                QByteArray("Fran\xE7" "ais: d\xE9j\xE0 vu"),
-                                                QByteArray("\x10 \x11 \x1E \x1F"), QByteArray("Connection error!\rCheck")});
-    const QString in = fixture(QStringLiteral("typed.ger"),
-                               quorvel::writeTable(quorvel::SaveFormat::IngameStrings, typed).value());
+    const quorvel::StringTable typed =
+        tableOf({QByteArray("\xDC"
+                            "bung f\xFCr Stra\xDF"
+                            "e"),
+                 QByteArray("Fran\xE7"
+                            "ais: d\xE9j\xE0 vu"),
+                 QByteArray("\x10 \x11 \x1E \x1F"), QByteArray("Connection error!\rCheck")});
+    const QString in =
+        fixture(QStringLiteral("typed.ger"), quorvel::writeTable(quorvel::SaveFormat::IngameStrings, typed).value());
     const QString out = m_dir.filePath(QStringLiteral("game.ger"));
     const CliRun result = runCli({QStringLiteral("convert"), QStringLiteral("--codepage"), QStringLiteral("1252"),
                                   QStringLiteral("--to-codepage"), QStringLiteral("437"), in, out});
     QVERIFY2(result.exitCode == 0, result.err.constData());
     QFile written(out);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    const quorvel::StringTable game = tableOf({QByteArray("\x9A" "bung f\x81r Stra\xE1" "e"),
-                                               QByteArray("Fran\x87" "ais: d\x82j\x85 vu"),
-                                               QByteArray("\x10 \x11 \x1E \x1F"), QByteArray("Connection error!\rCheck")});
+    const quorvel::StringTable game =
+        tableOf({QByteArray("\x9A"
+                            "bung f\x81r Stra\xE1"
+                            "e"),
+                 QByteArray("Fran\x87"
+                            "ais: d\x82j\x85 vu"),
+                 QByteArray("\x10 \x11 \x1E \x1F"), QByteArray("Connection error!\rCheck")});
     QCOMPARE(written.readAll(), quorvel::writeTable(quorvel::SaveFormat::IngameStrings, game).value());
 }
 
@@ -193,8 +206,8 @@ void tst_CliCodePages::convertFailsWholeOnACharacterTheTargetLacks()
 {
     const QString in = fixture(QStringLiteral("euro.txt"), QByteArray("fine\r\nPrice: 5 \x80\r\n"));
     const QString out = fixture(QStringLiteral("kept.eng"), QByteArray("earlier"));
-    const CliRun result = runCli({QStringLiteral("convert"), QStringLiteral("--to-codepage"), QStringLiteral("437"),
-                                  in, out});
+    const CliRun result =
+        runCli({QStringLiteral("convert"), QStringLiteral("--to-codepage"), QStringLiteral("437"), in, out});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(QString::fromUtf8(result.err),
              QStringLiteral("quorvel-cli: %1: entry 1 holds the character '\u20AC' (U+20AC), which code page 437 "

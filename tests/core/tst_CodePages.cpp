@@ -136,11 +136,13 @@ void tst_CodePages::typedTextIsStoredInThePage_data()
     QTest::addColumn<QByteArray>("stored");
 
     QTest::newRow("437 German") << QByteArray("IBM437") << QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe")
-                                << QByteArray("\x9A" "bung f\x81r Stra\xE1" "e");
+                                << QByteArray("\x9A"
+                                              "bung f\x81r Stra\xE1"
+                                              "e");
     QTest::newRow("437 French") << QByteArray("IBM437") << QStringLiteral("Fran\u00E7ais: d\u00E9j\u00E0 vu")
-                                << QByteArray("Fran\x87" "ais: d\x82j\x85 vu");
-    QTest::newRow("1252 German") << QByteArray("windows-1252") << QStringLiteral("f\u00FCr")
-                                 << QByteArray("f\xFCr");
+                                << QByteArray("Fran\x87"
+                                              "ais: d\x82j\x85 vu");
+    QTest::newRow("1252 German") << QByteArray("windows-1252") << QStringLiteral("f\u00FCr") << QByteArray("f\xFCr");
     QTest::newRow("437 arrows and a break typed as glyphs")
         << QByteArray("IBM437") << QStringLiteral("\u25BA\u25C4\u25B2\u25BC a\u21B5b")
         << QByteArray("\x10\x11\x1E\x1F a\rb");
@@ -190,14 +192,20 @@ void tst_CodePages::conversionReencodesCharactersAndKeepsControlBytes()
     const CodePage dos("IBM437");
     // Typed in 1252: the letters move to their DOS bytes; 0x0D, the arrows, 0x1A, 0x1C and 0x7F are game
     // codes and stay, although ICU reads 0x1A, 0x1C and 0x7F of 437 as other control characters.
-    const quorvel::StringTable typed = tableOf({QByteArray("\xDC" "bung f\xFCr Stra\xDF" "e"),
-                                                QByteArray("Fran\xE7" "ais: d\xE9j\xE0 vu"),
+    const quorvel::StringTable typed = tableOf({QByteArray("\xDC"
+                                                           "bung f\xFCr Stra\xDF"
+                                                           "e"),
+                                                QByteArray("Fran\xE7"
+                                                           "ais: d\xE9j\xE0 vu"),
                                                 QByteArray("\x10\x11\x1E\x1F\r\x1A\x1C\x7F"), QByteArray()});
     const quorvel::Result<quorvel::StringTable> converted = quorvel::convertCodePage(typed, windows, dos);
     QVERIFY(converted);
-    QCOMPARE(converted.value(),
-             tableOf({QByteArray("\x9A" "bung f\x81r Stra\xE1" "e"), QByteArray("Fran\x87" "ais: d\x82j\x85 vu"),
-                      QByteArray("\x10\x11\x1E\x1F\r\x1A\x1C\x7F"), QByteArray()}));
+    QCOMPARE(converted.value(), tableOf({QByteArray("\x9A"
+                                                    "bung f\x81r Stra\xE1"
+                                                    "e"),
+                                         QByteArray("Fran\x87"
+                                                    "ais: d\x82j\x85 vu"),
+                                         QByteArray("\x10\x11\x1E\x1F\r\x1A\x1C\x7F"), QByteArray()}));
     // And back.
     const quorvel::Result<quorvel::StringTable> back = quorvel::convertCodePage(converted.value(), dos, windows);
     QVERIFY(back);

@@ -18,8 +18,11 @@ namespace {
 
 // A German and French translation as the games store it, in code page 437: the arrows of the options screens,
 // a message broken in two lines, and a long entry the tooltip shows whole.
-const QByteArray kGerman("\x9A" "bung f\x81r Stra\xE1" "e");
-const QByteArray kFrench("Fran\x87" "ais: d\x82j\x85 vu");
+const QByteArray kGerman("\x9A"
+                         "bung f\x81r Stra\xE1"
+                         "e");
+const QByteArray kFrench("Fran\x87"
+                         "ais: d\x82j\x85 vu");
 const QByteArray kArrows("\x10 \x11 \x1E \x1F");
 const QByteArray kBrokenLine("Connection error!\rCheck your cables.");
 const QString kGermanText = QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe");
@@ -214,7 +217,8 @@ void tst_MainWindowCodePages::shiftEnterInsertsALineBreak()
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Connection error!\rCheck\r"));
     QCOMPARE(QApplication::focusWidget(), f.entryList());
     // The break shows in the list.
-    QCOMPARE(f.entryList()->model()->index(0, 0).data().toString(), QStringLiteral("Connection error!\u21B5Check\u21B5"));
+    QCOMPARE(f.entryList()->model()->index(0, 0).data().toString(),
+             QStringLiteral("Connection error!\u21B5Check\u21B5"));
 }
 
 void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes_data()
@@ -363,7 +367,8 @@ void tst_MainWindowCodePages::goToIndexRefusesAnythingElse()
     QFETCH(std::optional<QString>, typed);
     QFETCH(QString, message);
     MainWindowFixture f;
-    f.openTable(MainWindowFixture::numberedTable(722), QStringLiteral("big.ais"), quorvel::SaveFormat::AdvIngameStrings);
+    f.openTable(MainWindowFixture::numberedTable(722), QStringLiteral("big.ais"),
+                quorvel::SaveFormat::AdvIngameStrings);
     QVERIFY(f.showActive());
     f.mainWindow->selectEntry(3);
     f.services.type(typed);

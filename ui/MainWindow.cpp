@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "ClientArea.h"
+#include "ControlGlyphValidator.h"
 #include "DocumentCaption.h"
 #include "EntryEditBox.h"
 #include "EntryListView.h"
@@ -103,6 +104,7 @@ void MainWindow::buildControls()
     m_editBox->setObjectName(QStringLiteral("editBox"));
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
+    m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &QLineEdit::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
     connect(m_editBox, &EntryEditBox::lineBreakRequested, this,

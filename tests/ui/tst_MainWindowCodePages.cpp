@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -86,6 +87,8 @@ private slots:
     void typedTextIsStoredInTheChosenPage();
     void aCharacterThePageLacksIsRefusedNamingThePage();
     void shiftEnterInsertsALineBreak();
+    void pastedControlCharactersShowAsGlyphs_data();
+    void pastedControlCharactersShowAsGlyphs();
     void insertMenuTypesTheGamesBytes_data();
     void insertMenuTypesTheGamesBytes();
     void untouchedEntriesSurviveEveryPage_data();
@@ -219,6 +222,41 @@ void tst_MainWindowCodePages::shiftEnterInsertsALineBreak()
     // The break shows in the list.
     QCOMPARE(f.entryList()->model()->index(0, 0).data().toString(),
              QStringLiteral("Connection error!\u21B5Check\u21B5"));
+}
+
+void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("437 break and arrow") << QByteArray("437") << QStringLiteral("a\rb\x10")
+                                         << QStringLiteral("a\u21B5b\u25BA") << QByteArray("a\rb\x10");
+    // ICU's 437 reads the byte 0x1A as U+001C: the glyph is the one of the byte it is stored as.
+    QTest::newRow("437 ICU's rotated control")
+        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u2192") << QByteArray("\x1A");
+    QTest::newRow("1252 break") << QByteArray("1252") << QStringLiteral("a\rb") << QStringLiteral("a\u21B5b")
+                                << QByteArray("a\rb");
+    QTest::newRow("1252 letters stay") << QByteArray("1252") << QStringLiteral("caf\u00E9")
+                                       << QStringLiteral("caf\u00E9") << QByteArray("caf\xE9");
+}
+
+void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    MainWindowFixture f;
+    f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), shown);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), stored);
 }
 
 void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes_data()

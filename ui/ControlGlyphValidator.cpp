@@ -1,0 +1,27 @@
+#include "ControlGlyphValidator.h"
+
+#include "CodePage.h"
+#include "TableDocument.h"
+
+using quorvel::CodePage;
+
+ControlGlyphValidator::ControlGlyphValidator(const TableDocument& document, QObject* parent)
+    : QValidator(parent)
+    , m_document(document)
+{
+}
+
+QValidator::State ControlGlyphValidator::validate(QString& input, int& /*position*/) const
+{
+    const CodePage& codePage = m_document.codePage();
+    for (QChar& ch : input) {
+        // Every page's control characters lie there, ICU's DOS pages only trading 0x1A, 0x1C and 0x7F among
+        // them; the test keeps the walk over a long entry cheap.
+        if (ch.unicode() >= 0x20 && ch.unicode() != CodePage::kDeleteByte)
+            continue;
+        const std::optional<unsigned char> byte = codePage.byteOfCharacter(ch);
+        if (byte && CodePage::isShownAsGlyph(*byte))
+            ch = codePage.shownChar(*byte);
+    }
+    return Acceptable;
+}

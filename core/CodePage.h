@@ -1,11 +1,11 @@
 #pragma once
 
+#include "OfferedCodePages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
-
-#include "OfferedCodePages.h"
 
 #include <array>
 #include <optional>

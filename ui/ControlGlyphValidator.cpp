@@ -15,8 +15,9 @@ QValidator::State ControlGlyphValidator::validate(QString& input, int& /*positio
 {
     const CodePage& codePage = m_document.codePage();
     for (QChar& ch : input) {
-        // Every page's control characters lie there, ICU's DOS pages only trading 0x1A, 0x1C and 0x7F among
-        // them; the test keeps the walk over a long entry cheap.
+        // The control characters of every page lie below 0x20 or are DEL (ICU's DOS pages only trade 0x1A,
+        // 0x1C and 0x7F among themselves), so every other character is passed over at once: a long entry is
+        // walked on each keystroke.
         if (ch.unicode() >= 0x20 && ch.unicode() != CodePage::kDeleteByte)
             continue;
         const std::optional<unsigned char> byte = codePage.byteOfCharacter(ch);

@@ -23,7 +23,7 @@ int EntryItemDelegate::gutterWidth(const QFontMetrics& metrics, int rows)
     int widestDigit = 0;
     for (char16_t digit = u'0'; digit <= u'9'; ++digit)
         widestDigit = qMax(widestDigit, metrics.horizontalAdvance(QChar(digit)));
-    return decimalDigits(qMax(rows - 1, 0)) * widestDigit + kGutterGap;
+    return kGutterMargin + decimalDigits(qMax(rows - 1, 0)) * widestDigit + kGutterGap;
 }
 
 void EntryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -37,7 +37,8 @@ void EntryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, item.widget);
 
     const int gutter = gutterWidth(item.fontMetrics, index.model()->rowCount());
-    const QRect indexRect(item.rect.left(), item.rect.top(), gutter - kGutterGap, item.rect.height());
+    const QRect indexRect(item.rect.left() + kGutterMargin, item.rect.top(), gutter - kGutterMargin - kGutterGap,
+                          item.rect.height());
     const bool selected = item.state & QStyle::State_Selected;
     painter->save();
     painter->setFont(item.font);

@@ -12,7 +12,8 @@ class EntryItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    // Pixels between the index and the text.
+    // Pixels before the index, and between the index and the text.
+    static constexpr int kGutterMargin = 3;
     static constexpr int kGutterGap = 6;
 
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -20,6 +21,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The gutter's width, gap included, for a list of rows entries: room for the digits of the last index.
+    // The gutter's width, margin and gap included, for a list of rows entries: room for the digits of the
+    // last index.
     static int gutterWidth(const QFontMetrics& metrics, int rows);
 };

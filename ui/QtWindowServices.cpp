@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -75,6 +76,18 @@ WindowServices::Answer QtWindowServices::messageBox(const QString& text, Buttons
         break;
     }
     return Answer::Ok;
+}
+
+std::optional<QString> QtWindowServices::askText(const TextRequest& request)
+{
+    QInputDialog dialog(m_parent.data());
+    dialog.setWindowTitle(quorvel::programName());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.initialText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save)

@@ -27,9 +27,17 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
 {
 }
 
+void TableDocument::setCodePage(const quorvel::CodePage& codePage)
+{
+    if (codePage.name() == m_codePage.name())
+        return;
+    m_codePage = codePage;
+    emit codePageChanged();
+}
+
 QString TableDocument::text(int index) const
 {
-    return m_codePage.toText(m_table.entry(index));
+    return m_codePage.toShownText(m_table.entry(index));
 }
 
 bool TableDocument::setEntry(int index, QByteArrayView bytes)

@@ -48,8 +48,12 @@ public:
     // Takes the file as it stands now for the one the table equals: after a look found the same bytes under
     // a new stamp.
     void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
+    // Shows the same bytes in another code page, and takes typed text in it from now on. Changes no entry
+    // and not the change state.
+    void setCodePage(const quorvel::CodePage& codePage);
 
-    // The text of entry index as the windows show it. Precondition: 0 <= index < count().
+    // The text of entry index as the windows show it, control bytes as glyphs. Precondition:
+    // 0 <= index < count().
     QString text(int index) const;
 
     // Edits; each one that changes the table marks the document changed.
@@ -84,6 +88,8 @@ signals:
     // After every load and save; the path may be the same as before.
     void pathChanged(const QString& path);
     void changeStateChanged(quorvel::ChangeState state);
+    // Every entry now reads differently, although no byte changed.
+    void codePageChanged();
 
 private:
     void setChangeState(quorvel::ChangeState state);

@@ -23,9 +23,11 @@ enum class ErrorCode {
     AccessDenied,
     InvalidPattern, // a search word that breaks the wildcard rules
     PathNotFound,
-    FileTooLarge,  // larger than the editor opens
-    MalformedFile, // a JSON, CSV or PO file that breaks its format's rules or the table's
-    Unencodable,   // a character the code page has no byte for
+    FileTooLarge,           // larger than the editor opens
+    MalformedFile,          // a JSON, CSV or PO file that breaks its format's rules or the table's
+    CharacterNotInCodePage, // a character the chosen code page has no byte for
+    NotRegularFile,         // a device, FIFO, socket or the like, which is never read or replaced as a table
+    UnsafeLink,             // a symbolic link the kernel would not follow for this user in a shared folder
 };
 
 // A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,

@@ -58,7 +58,7 @@ Result<QByteArray> encodeEntry(QStringView text, int index, const CodePage& code
             const char32_t code = ch.isHighSurrogate() && i + 1 < text.size()
                                       ? QChar::surrogateToUcs4(ch, text.at(i + 1))
                                       : char32_t(ch.unicode());
-            return Error{ErrorCode::Unencodable,
+            return Error{ErrorCode::CharacterNotInCodePage,
                          QStringLiteral("entry %1 holds \"%2\" (U+%3), which code page %4 has no byte for")
                              .arg(index)
                              .arg(QString::fromUcs4(&code, 1))

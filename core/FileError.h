@@ -12,4 +12,10 @@ namespace quorvel {
 // a missing folder and a full disk apart.
 Error fileError(const QFileDevice& file, const QString& action, int osError = 0);
 
+// The kind of failure errno stands for.
+ErrorCode codeForSystemError(int osError);
+
+// The same for a failed system call on path: "<action> "<path>" (<the system's text for osError>)".
+Error systemError(const QString& action, const QString& path, int osError);
+
 } // namespace quorvel

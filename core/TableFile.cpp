@@ -4,9 +4,14 @@
 #include "OffsetTables.h"
 #include "TextFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "PathTarget.h"
+
 #include <QLocale>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -57,25 +62,39 @@ Result<LoadedTable> loadTable(QByteArrayView file)
 
 Result<QByteArray> readFileBytes(const QString& path)
 {
-    if (path.isEmpty())
-        return Error{ErrorCode::InvalidPath, QStringLiteral("no file name was given")};
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Error{ErrorCode::FileNotFound, QStringLiteral("the file \"%1\" does not exist").arg(path)};
-    if (info.isDir())
-        return Error{ErrorCode::InvalidPath, QStringLiteral("\"%1\" is a folder, not a file").arg(path)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fileError(file, QStringLiteral("cannot open"));
-    // A device or pipe reports size 0; reading it whole is bounded below.
-    if (file.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge, QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
-                                                             "at most %3")
-                                                  .arg(file.size())
-                                                  .arg(QLocale::c().formattedDataSize(file.size()), openLimitText())};
-    QByteArray bytes = file.read(kMaxOpenFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fileError(file, QStringLiteral("cannot read"));
+    Result<UniqueFd> opened = openRegularFile(path);
+    if (!opened)
+        return opened.error();
+    const int fd = opened.value().get();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return systemError(QStringLiteral("cannot read"), path, errno);
+    if (status.st_size > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
+                                    "at most %3")
+                         .arg(qint64(status.st_size))
+                         .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
+    // The size is only what the file had a moment ago: another program may still be writing it, so the read
+    // is bounded by the limit rather than by the size.
+    QByteArray bytes(qMin<qint64>(status.st_size, kMaxOpenFileBytes) + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > kMaxOpenFileBytes)
+                break;
+            bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError(QStringLiteral("cannot read"), path, errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
     if (bytes.size() > kMaxOpenFileBytes)
         return Error{ErrorCode::FileTooLarge,
                      QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
@@ -116,12 +135,14 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
     return writeTextFile(table);
 }
 
-Failure saveTable(const QString& path, SaveFormat format, const StringTable& table)
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost)
 {
+    if (lost)
+        lost->clear();
     Result<QByteArray> bytes = writeTable(format, table);
     if (!bytes)
         return bytes.error();
-    return writeFileAtomically(path, bytes.value());
+    return writeFileAtomically(path, bytes.value(), lost);
 }
 
 } // namespace quorvel

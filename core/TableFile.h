@@ -32,7 +32,8 @@ Result<StringTable> readTable(FileKind kind, QByteArrayView file);
 // Recognition and the matching reader, all or nothing.
 Result<LoadedTable> loadTable(QByteArrayView file);
 
-// The whole file's bytes; fails with a reason on a missing, unreadable or too large file.
+// The whole file's bytes; fails with a reason on a missing, unreadable or too large file, and on anything
+// but a regular file, at once (openRegularFile in PathTarget.h).
 Result<QByteArray> readFileBytes(const QString& path);
 
 // readFileBytes and loadTable.
@@ -52,7 +53,8 @@ std::optional<SaveFormat> saveFormatForPath(const QString& path);
 // The bytes of the table in the given layout, or the layout's limit it breaks.
 Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 
-// writeTable and writeFileAtomically (AtomicWrite.h).
-Failure saveTable(const QString& path, SaveFormat format, const StringTable& table);
+// writeTable and writeFileAtomically (AtomicWrite.h); lost, when given, hears what of the earlier file's
+// metadata could not be kept.
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost = nullptr);
 
 } // namespace quorvel

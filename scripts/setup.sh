@@ -4,8 +4,9 @@
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the build and the tests need.
-# libgettextpo-dev and libcsv-dev read and write PO and CSV; gettext gives the tests msgfmt to check our PO files.
-quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext)
+# libgettextpo-dev and libcsv-dev read and write PO and CSV; gettext gives the tests msgfmt to check our PO
+# files; libacl1-dev keeps a file's ACL across a save.
+quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext libacl1-dev)
 
 quorvel_missing_packages() {
     local package

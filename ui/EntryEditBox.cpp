@@ -83,7 +83,10 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit commitRequested();
+        if (event->modifiers() & Qt::ShiftModifier)
+            emit lineBreakRequested();
+        else
+            emit commitRequested();
         return;
     default:
         QLineEdit::keyPressEvent(event);

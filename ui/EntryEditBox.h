@@ -4,10 +4,10 @@
 
 class QAction;
 
-// The main window's edit box for the selected entry. Enter asks to commit the text; Page Up, Page Down, Up
-// and Down ask to go back to the list without committing. It holds entries of any length. While it is its
-// window's focus widget, a selection set in it survives the window's activation and deactivation, in
-// whatever order the window system reports them.
+// The main window's edit box for the selected entry. Enter asks to commit the text, Shift+Enter to insert a
+// line break; Page Up, Page Down, Up and Down ask to go back to the list without committing. It holds entries of any
+// length. While it is its window's focus widget, a selection set in it survives the window's activation and
+// deactivation, in whatever order the window system reports them.
 class EntryEditBox : public QLineEdit {
     Q_OBJECT
 
@@ -29,6 +29,7 @@ public:
 
 signals:
     void commitRequested();
+    void lineBreakRequested();
     void leaveRequested();
     // The pointer moved over the edit box with no button held.
     void pointerMoved();

@@ -1,5 +1,6 @@
 #include "EntryListView.h"
 
+#include "EntryItemDelegate.h"
 #include "MenuShortcuts.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,9 @@ EntryListView::EntryListView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideRight);
+    // Cut at the edge, never elided: see EntryItemDelegate.
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new EntryItemDelegate(this));
     setDragEnabled(false);
     viewport()->setMouseTracking(true);
 }

@@ -7,7 +7,8 @@ class QAction;
 // The main window's list of entries, one a row. It keeps the keys that move its selection (the arrows, Page
 // Up, Page Down, Home, End; Left and Right move as Up and Down do) and Tab; every other key, and text from
 // an input method, asks to edit the entry instead of being typed into the list. Only the left button picks
-// an entry, and dragging with it keeps the current entry under the pointer.
+// an entry, and dragging with it keeps the current entry under the pointer. Each row shows the entry's index
+// before its text (EntryItemDelegate).
 class EntryListView : public QListView {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "AboutBox.h"
 #include "ClientArea.h"
+#include "ControlGlyphValidator.h"
 #include "DocumentCaption.h"
 #include "EntryEditBox.h"
 #include "EntryListView.h"
@@ -109,8 +110,11 @@ void MainWindow::buildControls()
     m_editBox->setObjectName(QStringLiteral("editBox"));
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
+    m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &QLineEdit::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
+    connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
+            [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
     connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
     connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
     connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
@@ -174,6 +178,7 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, &MainWindow::addEntry);
     connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, &MainWindow::removeEntry);
+    buildInsertMenu(editMenu);
     editMenu->addSeparator();
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -190,10 +195,14 @@ void MainWindow::buildMenus()
         connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
     }
 
+    buildCodePageMenu(bar);
+
     QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
     connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
             &QAction::triggered, this, [this] { m_search.showForFind(); });
+    connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
@@ -213,6 +222,7 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::codePageChanged, this, &MainWindow::followCodePage);
     connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
     followWorkbench();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {

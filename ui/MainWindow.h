@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "OfferedCodePages.h"
 #include "SearchTarget.h"
 #include "SearchWindowOwner.h"
 #include "TableFile.h"
@@ -21,9 +22,11 @@ class EntryListView;
 class LongLineTooltip;
 class OutsideChangeGuard;
 class QAction;
+class QActionGroup;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QUrl;
 class StatusWindow;
 class StringTableModel;
@@ -101,6 +104,13 @@ public slots:
     void removeEntry();
     // The Font menu's items by index: 0 Courier New 8 pt, 1 MS Sans Serif 9 pt, 2 Terminal 10 pt.
     void chooseFont(int index);
+    // The Code Page menu: shows the same bytes in the page and takes typed text in it from now on.
+    void chooseCodePage(const quorvel::OfferedCodePage& page);
+    // Types the byte's glyph into the edit box at the caret, as Edit > Insert and Shift+Enter do; nothing
+    // while no entry is selected.
+    void insertShownByte(unsigned char byte);
+    // Asks for an index from 0 and selects that entry; anything else is refused with a message.
+    void goToIndexCommand();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +131,10 @@ private:
     // Selects the next entry after the selected one that carries the mark, from the first entry past the
     // last; a beep when no other entry carries it.
     void selectNextWith(quorvel::EntryMark mark);
+    void buildInsertMenu(QMenu* editMenu);
+    void buildCodePageMenu(QMenuBar* bar);
+    void followCodePage();
+    void updateCodePageMenus();
     void followDocument();
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();
@@ -175,4 +189,12 @@ private:
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
     UndoActions* m_undoActions = nullptr;
+    QActionGroup* m_codePageActions = nullptr;
+    // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
+    struct InsertAction {
+        QAction* action;
+        QString caption;
+        unsigned char byte;
+    };
+    QList<InsertAction> m_insertActions;
 };

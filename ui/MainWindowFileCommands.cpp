@@ -4,6 +4,8 @@
 
 #include "DroppedFiles.h"
 #include "EntryEditBox.h"
+#include "LocalPath.h"
+#include "PathTarget.h"
 #include "OutsideChangeGuard.h"
 #include "StatusWindow.h"
 #include "TableDocument.h"
@@ -11,7 +13,6 @@
 #include "WindowServices.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -58,6 +59,7 @@ const QList<FileFilter> kSaveFiltersLarge = {
 };
 const QString kSaving = QStringLiteral("Saving file...");
 const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+const QString kSavedWithLosses = QStringLiteral("The file was saved, but this could not be kept:");
 
 QString unsupportedFormatQuestion(bool advanced)
 {
@@ -90,8 +92,8 @@ void MainWindow::startUp(const QStringList& arguments)
     const QString text = arguments.join(QLatin1Char(' '));
     if (text.isEmpty())
         return;
-    const QFileInfo file(text);
-    if (!file.isFile() || file.size() <= 0)
+    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8.
+    if (quorvel::regularFileSize(text).value_or(0) <= 0)
         return;
     loadDocument(text);
 }
@@ -192,7 +194,7 @@ void MainWindow::openDropped(const QList<QUrl>& urls)
         return;
     }
     // A folder or a missing file fails in the load and says so, as after the dialog.
-    openFile(urls.constFirst().toLocalFile());
+    openFile(quorvel::pathFromFileUrl(urls.constFirst()));
 }
 
 std::optional<QString> MainWindow::chooseFileToOpen()
@@ -230,13 +232,18 @@ bool MainWindow::saveDocument(SaveFormat format, const QString& path)
     if (!m_outsideChanges->mayOverwrite(path))
         return false;
     showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
-    const quorvel::Failure failure = m_document->save(path, format);
+    quorvel::MetadataLosses lost;
+    const quorvel::Failure failure = m_document->save(path, format, &lost);
     closeStatus();
     if (failure) {
         m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
                               WindowServices::Buttons::Ok, WindowServices::Icon::None);
         return false;
     }
+    // The bytes are saved; the user should still hear that, say, another user lost access to the file.
+    if (!lost.isEmpty())
+        m_services.messageBox(kSavedWithLosses + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     return true;
 }
 

@@ -2,12 +2,15 @@
 
 #include "DisplayText.h"
 #include "DocumentCaption.h"
+#include "LocalPath.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -75,6 +78,18 @@ WindowServices::Answer QtWindowServices::messageBox(const QString& text, Buttons
     return Answer::Ok;
 }
 
+std::optional<QString> QtWindowServices::askText(const TextRequest& request)
+{
+    QInputDialog dialog(m_parent.data());
+    dialog.setWindowTitle(quorvel::programName());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.initialText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);
@@ -88,6 +103,11 @@ std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& req
         dialog.selectFile(request.initialName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    // A dialog of the desktop (through the portal) gives the name's bytes in the URL; Qt's own dialog has
+    // already read them as UTF-8, and the URL says no more than the name.
+    const QList<QUrl> chosenUrls = dialog.selectedUrls();
+    if (!chosenUrls.isEmpty() && chosenUrls.constFirst().isLocalFile())
+        return quorvel::pathFromFileUrl(chosenUrls.constFirst());
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return std::nullopt;

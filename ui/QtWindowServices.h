@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-// The window services on Qt: QMessageBox, QFileDialog, QApplication::beep, QCursor and QScreen.
+// The window services on Qt: QMessageBox, QFileDialog, QInputDialog, QApplication::beep, QCursor and QScreen.
 class QtWindowServices : public WindowServices {
 public:
     // Boxes and dialogs are modal over this window (none: application modal).
@@ -14,6 +14,7 @@ public:
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;
+    std::optional<QString> askText(const TextRequest& request) override;
 
     QPoint cursorPos() const override;
     QRect windowRect(const QWidget* window) const override;

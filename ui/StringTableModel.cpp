@@ -48,6 +48,11 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     // One reset for a whole new table, which is what keeps a load of the largest table quick.
     connect(&document, &TableDocument::aboutToBeReset, this, [this] { beginResetModel(); });
     connect(&document, &TableDocument::tableReset, this, [this] { endResetModel(); });
+    // The same bytes read as other characters: every row's text changes, none moves.
+    connect(&document, &TableDocument::codePageChanged, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+    });
 }
 
 int StringTableModel::rowCount(const QModelIndex& parent) const
@@ -61,7 +66,7 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QByteArray& entry = m_document.table().entry(index.row());
-        return m_document.codePage().toText(QByteArrayView(entry).first(qMin(entry.size(), kMaxShownChars)));
+        return m_document.codePage().toShownText(QByteArrayView(entry).first(qMin(entry.size(), kMaxShownChars)));
     }
     switch (role) {
     case EntryMarksRole:

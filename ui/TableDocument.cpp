@@ -36,9 +36,17 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
 }
 
+void TableDocument::setCodePage(const quorvel::CodePage& codePage)
+{
+    if (codePage.name() == m_codePage.name())
+        return;
+    m_codePage = codePage;
+    emit codePageChanged();
+}
+
 QString TableDocument::text(int index) const
 {
-    return m_codePage.toText(m_table.entry(index));
+    return m_codePage.toShownText(m_table.entry(index));
 }
 
 bool TableDocument::isChangedSinceSave(int index) const
@@ -156,11 +164,11 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     return std::nullopt;
 }
 
-quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format)
+quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was.
-    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table))
+    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table, lost))
         return failure;
     // The bytes are made once more rather than read back, so that a program writing the file right after
     // this save is not taken for this save.

@@ -75,8 +75,12 @@ public:
     // Takes the file as it stands now for the one the table equals: after a look found the same bytes under
     // a new stamp.
     void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
+    // Shows the same bytes in another code page, and takes typed text in it from now on. Changes no entry
+    // and not the change state.
+    void setCodePage(const quorvel::CodePage& codePage);
 
-    // The text of entry index as the windows show it. Precondition: 0 <= index < count().
+    // The text of entry index as the windows show it, control bytes as glyphs. Precondition:
+    // 0 <= index < count().
     QString text(int index) const;
 
     // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
@@ -113,8 +117,9 @@ public:
     // table is read.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Writes the table to path in the format; on success path becomes the document's and the table counts
-    // as unchanged. On failure the document stays as it was and the file at path too.
-    quorvel::Failure save(const QString& path, quorvel::SaveFormat format);
+    // as unchanged. On failure the document stays as it was and the file at path too. lost, when given,
+    // hears what of the replaced file's owner, group, mode, ACL and attributes could not be kept.
+    quorvel::Failure save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
     // Takes a table as if it had been read from path in the layout, unchanged; what the file holds is not
     // known then (no diskState).
     void reset(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
@@ -136,6 +141,8 @@ signals:
     // Entries from first to last changed their marks without changing their text. A change of text
     // (entryChanged) may change the entry's marks too, unsignalled.
     void marksChanged(int first, int last);
+    // Every entry now reads differently, although no byte changed.
+    void codePageChanged();
 
 public:
     // What the document keeps beside each entry, moving with it.

@@ -52,6 +52,13 @@ public:
         bool confirmOverwrite = false;
     };
 
+    // A one-line question: the prompt above a text box that starts with the initial text.
+    struct TextRequest {
+        QString prompt;
+        QString initialText;
+        friend bool operator==(const TextRequest&, const TextRequest&) = default;
+    };
+
     virtual ~WindowServices() = default;
 
     // Modal over its owner, the window the user was in (none: the services' own parent window), titled
@@ -61,6 +68,9 @@ public:
     virtual std::optional<QString> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileDialog(const FileDialogRequest& request) = 0;
     virtual void beep() = 0;
+    // Modal over the services' parent window, titled with the program's name: the text typed, or nothing
+    // when the user cancelled.
+    virtual std::optional<QString> askText(const TextRequest& request) = 0;
 
     // The pointer's position in screen pixels.
     virtual QPoint cursorPos() const = 0;

@@ -2,6 +2,7 @@
 
 #include "CliInput.h"
 #include "CodePage.h"
+#include "CodePageConversion.h"
 #include "EntryMatcher.h"
 #include "JsonTable.h"
 #include "TableFile.h"
@@ -50,30 +51,25 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
 
 } // namespace
 
-QString escapeForDump(const QString& text)
+QString escapeForDump(QByteArrayView entry, const CodePage& codePage)
 {
     QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '\\':
+    escaped.reserve(entry.size());
+    for (const char raw : entry) {
+        const auto byte = static_cast<unsigned char>(raw);
+        const QChar ch = codePage.toChar(byte);
+        if (ch == u'\\') {
             escaped += QLatin1StringView("\\\\");
-            break;
-        case '\r':
+        } else if (ch.category() != QChar::Other_Control) {
+            escaped += ch;
+        } else if (byte == '\r') {
             escaped += QLatin1StringView("\\r");
-            break;
-        case '\n':
+        } else if (byte == '\n') {
             escaped += QLatin1StringView("\\n");
-            break;
-        case '\t':
+        } else if (byte == '\t') {
             escaped += QLatin1StringView("\\t");
-            break;
-        default:
-            if (ch.unicode() < 0x20)
-                escaped +=
-                    QStringLiteral("\\x%1").arg(QString::number(ch.unicode(), 16).toUpper(), 2, QLatin1Char('0'));
-            else
-                escaped += ch;
+        } else {
+            escaped += QStringLiteral("\\x%1").arg(QString::number(byte, 16).toUpper(), 2, QLatin1Char('0'));
         }
     }
     return escaped;
@@ -111,7 +107,7 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
         return kExitOk;
     }
     for (const QByteArray& entry : table.entries())
-        output.out << escapeForDump(codePage.toText(entry)) << '\n';
+        output.out << escapeForDump(entry, codePage) << '\n';
     output.out.flush();
     return kExitOk;
 }

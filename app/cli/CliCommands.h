@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QTextStream;
 
@@ -24,8 +27,10 @@ struct Output {
     QTextStream& err;
 };
 
-// One entry as one line of dump output: UTF-8 text with backslash escapes for '\' and bytes below 0x20.
-QString escapeForDump(const QString& text);
+// One entry as one line of dump output: UTF-8 text of the code page's characters, with backslash escapes
+// for '\\' and for every byte whose character is a control character in the page (C1 ones included):
+// \r \n \t, else \xHH with the byte's value.
+QString escapeForDump(QByteArrayView entry, const CodePage& codePage);
 
 // Every path may be "-" for standard input; .json, .csv and .po names are read as those forms (CliInput.h).
 // identify with json prints {"kind": ..., "entries": n}, which needs the table read as well.

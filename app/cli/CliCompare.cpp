@@ -70,7 +70,8 @@ int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& 
                                        {QStringLiteral("a"), inA ? QJsonValue(textA) : QJsonValue()},
                                        {QStringLiteral("b"), inB ? QJsonValue(textB) : QJsonValue()}});
         else
-            output.out << i << '\t' << change << '\t' << escapeForDump(textA) << '\t' << escapeForDump(textB) << '\n';
+            output.out << i << '\t' << change << '\t' << (inA ? escapeForDump(a.entry(i), codePage) : QString()) << '\t'
+                       << (inB ? escapeForDump(b.entry(i), codePage) : QString()) << '\n';
     }
     if (json)
         printJson(changes, output);

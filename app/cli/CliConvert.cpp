@@ -2,6 +2,7 @@
 
 #include "CliInput.h"
 #include "CodePage.h"
+#include "CodePageConversion.h"
 #include "ExchangeFormat.h"
 #include "TableFile.h"
 #include "TextSaveLoss.h"
@@ -80,7 +81,7 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     if (!request.reference.isEmpty() && !takesReference)
         return usage(output, QStringLiteral("--reference is for PO and CSV output"));
 
-    const Result<StringTable> table = loadInput(request.input, codePage);
+    Result<StringTable> table = loadInput(request.input, codePage);
     if (!table)
         return failure(output, request.input, table.error().description);
     std::optional<StringTable> reference;
@@ -90,10 +91,23 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
             return failure(output, request.reference, loaded.error().description);
         reference = std::move(loaded).value();
     }
+    const CodePage& outputPage = request.reencoding ? request.reencoding->to : codePage;
+    if (request.reencoding) {
+        table = convertCodePage(table.value(), request.reencoding->from, request.reencoding->to);
+        if (!table)
+            return failure(output, request.input, table.error().description);
+        if (reference) {
+            Result<StringTable> converted =
+                convertCodePage(*reference, request.reencoding->from, request.reencoding->to);
+            if (!converted)
+                return failure(output, request.reference, converted.error().description);
+            reference = std::move(converted).value();
+        }
+    }
 
     Result<QByteArray> bytes = QByteArray();
     if (exchange) {
-        bytes = writeExchange(*exchange, table.value(), codePage, reference ? &*reference : nullptr);
+        bytes = writeExchange(*exchange, table.value(), outputPage, reference ? &*reference : nullptr);
     } else {
         const SaveFormat layout = std::get<SaveFormat>(*format);
         if (layout == SaveFormat::Text && !request.allowSplit)
@@ -104,8 +118,12 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     }
     if (!bytes)
         return failure(output, request.output, bytes.error().description);
-    if (const Failure written = writeOutput(request.output, bytes.value(), output.out))
+    MetadataLosses lost;
+    if (const Failure written = writeOutput(request.output, bytes.value(), output.out, &lost))
         return failure(output, request.output, written->description);
+    if (!lost.isEmpty())
+        output.err << "quorvel-cli: warning: " << request.output << ": saved, but could not keep "
+                   << describeLosses(lost) << Qt::endl;
     return kExitOk;
 }
 

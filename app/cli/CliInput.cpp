@@ -62,15 +62,12 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage)
     return std::move(loaded).value().table;
 }
 
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out)
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost)
 {
     if (!isStandardStream(path))
-        return writeFileAtomically(path, bytes);
+        return writeFileAtomically(path, bytes, lost);
     out.flush();
-    QFile stream;
-    if (!stream.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        stream.write(bytes.data(), bytes.size()) != bytes.size() || !stream.flush())
-        return streamError(stream, QStringLiteral("cannot write to standard output"));
+    out.device()->write(bytes.data(), bytes.size());
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "ExchangeFormat.h"
+#include "FileMetadata.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -29,8 +30,10 @@ Result<QByteArray> readInput(const QString& path);
 // by recognising its contents, as the editor opens files.
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage);
 
-// Writes bytes to the file (replacing it only once they are all written), or to standard output for "-",
-// after what text has already gone there.
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out);
+// Writes bytes to the file (replacing it only once they are all written; lost hears what of the replaced
+// file's metadata could not be kept), or to standard output for "-", after what text has already gone
+// there. A failed write to standard output is kept by the device under out and reported as the program
+// ends, as for every other command's output.
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost);
 
 } // namespace quorvel::cli

@@ -1,7 +1,10 @@
+#include "CliCodePages.h"
 #include "CliCommands.h"
 #include "CliCompare.h"
 #include "CliConvert.h"
 #include "CodePage.h"
+#include "LocalPath.h"
+#include "StandardOutput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,16 +24,21 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"identify", "[--json] FILE", "print the kind of table the file holds (with --json also its entry count)"},
-    {"dump", "[--json] FILE", "print the entries, one line each (or one JSON array)"},
-    {"convert", "[--as FORMAT] [--reference ORIGINAL] [--allow-split] IN OUT",
+    {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
+    {"convert", "[--as FORMAT] [--reference ORIGINAL] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN OUT",
      "write IN's table to OUT, in the format --as names or OUT's extension: ingame (eng, fre, ger, us),\n"
      "      advanced (ais), text (txt), json, csv or po; PO and CSV take the original from --reference;\n"
-     "      text refuses a table it cannot keep unless --allow-split is given"},
-    {"count", "[--match-case] [--json] FILE WORD", "print how many entries match the wildcard word (? * # [list])"},
-    {"find", "[--match-case] [--json] FILE WORD", "print the index (from 0) of each entry that matches the word"},
-    {"diff", "[--json] A B", "print the entries that differ by index: index, change, A's text, B's text"},
-    {"check", "[--json] TABLE --reference ORIGINAL",
+     "      text refuses a table it cannot keep unless --allow-split is given; --to-codepage re-encodes\n"
+     "      every entry from the --codepage page into another one"},
+    {"count", "[--match-case] [--json] [--codepage NAME] FILE WORD",
+     "print how many entries match the wildcard word (? * # [list])"},
+    {"find", "[--match-case] [--json] [--codepage NAME] FILE WORD",
+     "print the index (from 0) of each entry that matches the word"},
+    {"diff", "[--json] [--codepage NAME] A B",
+     "print the entries that differ by index: index, change, A's text, B's text"},
+    {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
      "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
+    {"codepages", "", "list the code pages --codepage and --to-codepage take"},
 };
 
 const char kFilesAndExitCodes[] = "\nFiles: '-' reads standard input (and convert's OUT writes standard output, with "
@@ -46,8 +54,9 @@ QString commandsHelp()
 {
     QString help = QStringLiteral("Commands:\n");
     for (const Command& command : kCommands)
-        help += QStringLiteral("  %1 %2\n      %3\n")
-                    .arg(QLatin1StringView(command.name), QLatin1StringView(command.arguments),
+        help += QStringLiteral("  %1%2\n      %3\n")
+                    .arg(QLatin1StringView(command.name),
+                         *command.arguments ? QLatin1Char(' ') + QLatin1StringView(command.arguments) : QString(),
                          QLatin1StringView(command.summary));
     return help + QLatin1StringView(kFilesAndExitCodes);
 }
@@ -58,18 +67,18 @@ int usageError(QTextStream& err, const QString& message)
     return cli::kExitUsage;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The arguments as the bytes they are, file names included: QCoreApplication::arguments() would turn bytes
+// that are not UTF-8 into U+FFFD, and the name would then name no file.
+QStringList argumentsAsGiven(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += pathFromLocalBytes(argv[i]);
+    return arguments;
+}
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
     const cli::Output output{out, err};
 
     QCommandLineParser parser;
@@ -88,15 +97,26 @@ int main(int argc, char* argv[])
                                               QStringLiteral("convert: write text even where it splits entries"));
     const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
                                              QStringLiteral("count, find: tell capitals from small letters"));
+    const QCommandLineOption codePageOption(
+        QStringLiteral("codepage"),
+        QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
+                       "see codepages)")
+            .arg(QLatin1StringView(offeredCodePages().first().shortName)),
+        QStringLiteral("NAME"));
+    const QCommandLineOption toCodePageOption(QStringLiteral("to-codepage"),
+                                              QStringLiteral("convert: re-encode every entry into this code page"),
+                                              QStringLiteral("NAME"));
     parser.addOption(jsonOption);
+    parser.addOption(codePageOption);
+    parser.addOption(toCodePageOption);
     parser.addOption(asOption);
     parser.addOption(matchCaseOption);
     parser.addOption(referenceOption);
     parser.addOption(allowSplitOption);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("identify, dump, convert, count, find, diff or check"));
+                                 QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
 
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
@@ -112,7 +132,6 @@ int main(int argc, char* argv[])
         return usageError(err, QStringLiteral("no command given"));
     const QString command = args.first();
     const QStringList operands = args.mid(1);
-    const CodePage codePage;
     const bool json = parser.isSet(jsonOption);
     // An option is a usage error on a command whose arguments do not name it, rather than silently ignored.
     for (const Command& known : kCommands) {
@@ -122,15 +141,33 @@ int main(int argc, char* argv[])
             if (!QLatin1StringView(known.arguments).contains(QStringLiteral("--") + option))
                 return usageError(err, QStringLiteral("%1 does not take --%2").arg(command, option));
     }
+    std::optional<CodePage> chosenPage = CodePage();
+    if (parser.isSet(codePageOption))
+        chosenPage = cli::codePageNamed(codePageOption.names().first(), parser.value(codePageOption), output);
+    if (!chosenPage)
+        return cli::kExitUsage;
+    const CodePage& codePage = *chosenPage;
+    std::optional<CodePage> targetPage;
+    if (parser.isSet(toCodePageOption)) {
+        targetPage = cli::codePageNamed(toCodePageOption.names().first(), parser.value(toCodePageOption), output);
+        if (!targetPage)
+            return cli::kExitUsage;
+    }
 
     if (command == QLatin1StringView("identify") && operands.size() == 1)
         return cli::identify(operands[0], json, output);
     if (command == QLatin1StringView("dump") && operands.size() == 1)
         return cli::dump(operands[0], json, codePage, output);
-    if (command == QLatin1StringView("convert") && operands.size() == 2)
+    if (command == QLatin1StringView("convert") && operands.size() == 2) {
+        std::optional<cli::Reencoding> reencoding;
+        if (targetPage)
+            reencoding.emplace(cli::Reencoding{codePage, *targetPage});
         return cli::convert({operands[0], operands[1], parser.value(asOption), parser.value(referenceOption),
-                             parser.isSet(allowSplitOption)},
+                             parser.isSet(allowSplitOption), reencoding},
                             codePage, output);
+    }
+    if (command == QLatin1StringView("codepages") && operands.isEmpty())
+        return cli::codePages(output);
     // A count is a number, which is JSON as it stands.
     if (command == QLatin1StringView("count") && operands.size() == 2)
         return cli::count(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
@@ -145,4 +182,21 @@ int main(int argc, char* argv[])
             return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")
                                        .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
     return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+
+    cli::StandardOutput standardOutput;
+    QTextStream out(&standardOutput);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    const int status = runCommand(argumentsAsGiven(argc, argv), out, err);
+    return cli::finishStandardOutput(out, standardOutput, err, status);
 }

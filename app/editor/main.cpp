@@ -1,4 +1,5 @@
 #include "DocumentCaption.h"
+#include "LocalPath.h"
 #include "MainWindow.h"
 #include "QtWindowServices.h"
 
@@ -59,8 +60,13 @@ int main(int argc, char* argv[])
     MainWindow mainWindow(services);
     services.setParentWindow(&mainWindow);
 
-    // The whole argument text is one path, spaces included.
-    mainWindow.startUp(QApplication::arguments().mid(1));
+    // The whole argument text is one path, spaces included, taken as its bytes: QApplication::arguments()
+    // would turn bytes that are not UTF-8 into U+FFFD and name another file. argv holds what QApplication
+    // left of it.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments += quorvel::pathFromLocalBytes(argv[i]);
+    mainWindow.startUp(arguments);
     mainWindow.show();
     return QApplication::exec();
 }

@@ -252,7 +252,7 @@ void tst_BigInputs::bigInputs()
     }
 }
 
-// A device that never ends (the open dialog lets one be chosen) is read only up to the size limit.
+// A device that never ends (the open dialog lets one be chosen) is refused before a byte is read.
 void tst_BigInputs::endlessDevice()
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
@@ -261,7 +261,8 @@ void tst_BigInputs::endlessDevice()
     qInfo("/dev/zero: %s, peak RSS %lld MiB", qPrintable(outcome.description), outcome.peakRssKiB / 1024);
     QVERIFY(outcome.finished);
     QVERIFY(!outcome.loaded);
-    QCOMPARE(outcome.errorCode, ErrorCode::FileTooLarge);
+    QCOMPARE(outcome.errorCode, ErrorCode::NotRegularFile);
+    QVERIFY2(outcome.description.contains(QLatin1StringView("is not a regular file")), qPrintable(outcome.description));
 }
 
 QTEST_GUILESS_MAIN(tst_BigInputs)

@@ -297,7 +297,7 @@ void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()
     const Result<StringTable> table =
         readExchange(ExchangeFormat::Json, QByteArray("[\"ok\", \"\xE2\x86\x92\"]"), CodePage());
     QVERIFY(!table);
-    QCOMPARE(table.error().code, ErrorCode::Unencodable);
+    QCOMPARE(table.error().code, ErrorCode::CharacterNotInCodePage);
     QCOMPARE(table.error().description,
              QStringLiteral("entry 1 holds \"\u2192\" (U+2192), which code page windows-1252 has no byte for"));
 }

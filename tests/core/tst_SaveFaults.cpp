@@ -140,6 +140,7 @@ private slots:
     void init();
     void cleanup();
 
+    void readOnlyFolder_data();
     void readOnlyFolder();
     void missingFolder();
     void targetIsAFolder();
@@ -205,20 +206,40 @@ void tst_SaveFaults::verifyReason(const Error& error, ErrorCode code, const QStr
     QVERIFY2(!message.contains(QLatin1StringView("..")), qPrintable(message));
 }
 
+void tst_SaveFaults::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("fileWritable");
+    // No temporary file can go beside the target: a file the user may write is rewritten in place ...
+    QTest::newRow("writable file") << true;
+    // ... and one they may not write fails, naming the folder that refused the new file.
+    QTest::newRow("read-only file") << false;
+}
+
 void tst_SaveFaults::readOnlyFolder()
 {
+    QFETCH(bool, fileWritable);
     const QString folder = m_dir->path();
     prepareEarlierFile(folder);
+    if (!fileWritable)
+        QVERIFY(QFile::setPermissions(m_target, QFileDevice::ReadOwner));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const StringTable table = tableOfBytes(2000);
     Failure failure;
     {
         WithoutFolderOverride asUser;
         if (!asUser.effective())
             QSKIP("cannot give up root's right to write into read-only folders");
-        failure = saveTable(m_target, SaveFormat::IngameStrings, tableOfBytes(2000));
+        failure = saveTable(m_target, SaveFormat::IngameStrings, table);
+    }
+    if (fileWritable) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+        QCOMPARE(fileBytes(m_target), writeIngameStrings(table).value());
+        QCOMPARE(folderListing(folder), m_listing);
+        return;
     }
     QVERIFY(failure);
     verifyReason(*failure, ErrorCode::AccessDenied, QStringLiteral("Permission denied"));
+    QVERIFY(failure->description.contains(QStringLiteral("the folder \"%1\"").arg(folder)));
     QVERIFY(failure->description.contains(m_target));
     verifyEarlierFileKept(folder);
 }

@@ -57,10 +57,10 @@ man)
     output=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$file" 2>&1) || { echo "$output"; exit 1; }
     [ -z "$output" ] || { echo "$output"; exit 1; }
     if [ $# -ge 3 ]; then
-        commands=$("$3" --help | sed -n '/^Commands:/,/^$/ s/^  \([a-z][a-z]*\) .*/\1/p')
+        commands=$("$3" --help | sed -n '/^Commands:/,/^$/ s/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p')
         [ -n "$commands" ] || { echo "$3 --help lists no commands"; exit 1; }
         for command in $commands; do
-            grep -q "^\.BR $command " "$file" || { echo "$file does not describe the command $command"; exit 1; }
+            grep -Eq "^\.BR? $command( |$)" "$file" || { echo "$file does not describe the command $command"; exit 1; }
         done
     fi
     ;;

@@ -6,6 +6,7 @@ void ScriptedWindowServices::clearRecords()
 {
     m_messages.clear();
     m_dialogs.clear();
+    m_textRequests.clear();
     m_beeps = 0;
     m_unanswered = 0;
 }
@@ -59,4 +60,14 @@ std::optional<QString> ScriptedWindowServices::saveFileDialog(const FileDialogRe
 QRect ScriptedWindowServices::windowRect(const QWidget* window) const
 {
     return window ? window->frameGeometry() : QRect();
+}
+
+std::optional<QString> ScriptedWindowServices::askText(const TextRequest& request)
+{
+    m_textRequests.append(request);
+    if (m_texts.isEmpty()) {
+        ++m_unanswered;
+        return std::nullopt;
+    }
+    return m_texts.takeFirst();
 }

@@ -25,14 +25,18 @@ public:
     void answer(Answer reply) { m_answers.append(reply); }
     // Results of the next file dialogs, in order; nothing means Cancel. A dialog with no result left cancels.
     void choose(std::optional<QString> path) { m_paths.append(std::move(path)); }
+    // Texts typed into the next text questions, in order; nothing means Cancel. A question with no text left
+    // counts as unanswered and cancels.
+    void type(std::optional<QString> text) { m_texts.append(std::move(text)); }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
+    const QList<TextRequest>& textRequests() const { return m_textRequests; }
     int beeps() const { return m_beeps; }
     // Questions and dialogs asked for with no scripted answer left.
     int unanswered() const { return m_unanswered; }
     // Scripted answers nobody asked for.
-    qsizetype answersLeft() const { return m_answers.size() + m_paths.size(); }
+    qsizetype answersLeft() const { return m_answers.size() + m_paths.size() + m_texts.size(); }
     void clearRecords();
 
     void setCursorPos(QPoint pos) { m_cursor = pos; }
@@ -43,6 +47,7 @@ public:
     std::optional<QString> openFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override { ++m_beeps; }
+    std::optional<QString> askText(const TextRequest& request) override;
 
     QPoint cursorPos() const override { return m_cursor; }
     QRect windowRect(const QWidget* window) const override;
@@ -55,7 +60,9 @@ private:
 
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_paths;
+    QList<std::optional<QString>> m_texts;
     QList<Message> m_messages;
+    QList<TextRequest> m_textRequests;
     QList<Dialog> m_dialogs;
     int m_beeps = 0;
     int m_unanswered = 0;

@@ -108,6 +108,8 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts_data()
                               << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
     QTest::newRow("find") << "menuFind"
                           << "&Find..." << QKeySequence(Qt::Key_F3);
+    QTest::newRow("go to") << "menuGoTo"
+                           << "Go to index..." << QKeySequence(Qt::CTRL | Qt::Key_G);
     QTest::newRow("about") << "menuAbout"
                            << "&About..." << QKeySequence(Qt::Key_F1);
 }
@@ -130,7 +132,7 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts()
     QStringList menus;
     for (const QAction* menu : f.mainWindow->menuBar()->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ont", "&Search", "&Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "F&ont", "&Code Page", "&Search", "&Help"}));
 }
 
 void tst_MainWindow::layoutFillsTheWindow()

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 using quorvel::ChangeState;
 using quorvel::SaveFormat;
 using quorvel::StringTable;
@@ -341,6 +343,8 @@ void tst_MainWindowFiles::failedOpenKeepsTheDocument_data()
     const QString pastTheEnd = QStringLiteral("entry 2 would end at byte 100, beyond the file of 20 bytes");
     QTest::newRow("missing file") << "missing" << false << "does not exist";
     QTest::newRow("a folder") << "folder" << false << "is a folder";
+    // A FIFO without a writer: an open that waited for one would never return.
+    QTest::newRow("a FIFO") << "fifo" << false << "is not a regular file";
     QTest::newRow("more lines than the list holds") << "long" << false << tooManyLines;
     QTest::newRow("offsets past the end") << "offsets" << false << pastTheEnd;
     // The start-up open skips only missing and empty files; these pass that test and fail to load.
@@ -373,6 +377,8 @@ void tst_MainWindowFiles::failedOpenKeepsTheDocument()
     QString target = f.path(QStringLiteral("target.txt"));
     if (what == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(target));
+    if (what == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
     if (what == QLatin1String("long"))
         f.writeFile(QStringLiteral("target.txt"), QByteArray(quorvel::kMaxListEntries + 1, '\r'));
     if (what == QLatin1String("offsets")) {

@@ -50,6 +50,7 @@ public:
     std::optional<QString> openFileDialog(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
     void beep() override {}
+    std::optional<QString> askText(const TextRequest&) override { return std::nullopt; }
     QPoint cursorPos() const override { return {}; }
     QRect windowRect(const QWidget* window) const override { return window->frameGeometry(); }
     QSize screenSize() const override { return {1280, 1024}; }

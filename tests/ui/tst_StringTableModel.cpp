@@ -36,6 +36,7 @@ private slots:
     void showsAtMostTheFirstCharacters();
     void changedEntryUpdatesOnlyItsRow_data();
     void changedEntryUpdatesOnlyItsRow();
+    void anotherCodePageShowsEveryRowAnew();
 };
 
 void tst_StringTableModel::followsEveryEditOfTheDocument()
@@ -142,6 +143,31 @@ void tst_StringTableModel::changedEntryUpdatesOnlyItsRow()
     QCOMPARE(layouts.count(), 0);
     QCOMPARE(resets.count(), 0);
     QCOMPARE(model.rowCount(), 5);
+}
+
+void tst_StringTableModel::anotherCodePageShowsEveryRowAnew()
+{
+    TableDocument document;
+    StringTableModel model(document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    document.reset(tableOf({"f\x81r", "\x10\r", "plain"}), QStringLiteral("x.ger"), FileKind::IngameStrings);
+    QCOMPARE(shownTexts(model), (QStringList{QStringLiteral("f\u0081r"), QStringLiteral("\u2410\u21B5"), "plain"}));
+    QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy changeState(&document, &TableDocument::changeStateChanged);
+
+    document.setCodePage(quorvel::CodePage("IBM437"));
+    QCOMPARE(shownTexts(model), (QStringList{QStringLiteral("f\u00FCr"), QStringLiteral("\u25BA\u21B5"), "plain"}));
+    // One signal for all the rows, none of them moved, no byte and no change state touched.
+    QCOMPARE(dataChanged.size(), 1);
+    QCOMPARE(dataChanged.at(0).at(0).toModelIndex().row(), 0);
+    QCOMPARE(dataChanged.at(0).at(1).toModelIndex().row(), 2);
+    QCOMPARE(document.table().entry(0), QByteArray("f\x81r"));
+    QVERIFY(changeState.isEmpty());
+    QVERIFY(!document.isModified());
+
+    // The same page again is no change.
+    document.setCodePage(quorvel::CodePage("IBM437"));
+    QCOMPARE(dataChanged.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_StringTableModel)

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@ private slots:
     void fileDialogFlags_data();
     void fileDialogFlags();
     void twipsFollowTheLogicalDpi();
+    void textQuestionAnswersTheTypedText_data();
+    void textQuestionAnswersTheTypedText();
 };
 
 void tst_WindowServices::filtersBecomeQtNameFilters_data()
@@ -188,6 +192,50 @@ void tst_WindowServices::fileDialogFlags()
     QCOMPARE(seenMode, fileMode);
     QCOMPARE(seenConfirm, confirmOverwrite);
     QCOMPARE(selected.value(0), initial);
+}
+
+void tst_WindowServices::textQuestionAnswersTheTypedText_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("OK") << true << std::optional<QString>(QStringLiteral("500"));
+    QTest::newRow("Cancel") << false << std::optional<QString>();
+}
+
+void tst_WindowServices::textQuestionAnswersTheTypedText()
+{
+    QFETCH(bool, accept);
+    QFETCH(std::optional<QString>, answer);
+    QtWindowServices services;
+    QString title;
+    QString prompt;
+    QString initial;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        prompt = dialog->labelText();
+        auto* box = dialog->findChild<QLineEdit*>();
+        initial = box ? box->text() : QString();
+        if (box)
+            QTest::keyClicks(box, "500");
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    QCOMPARE(services.askText({QStringLiteral("Index of the entry:"), QStringLiteral("7")}), answer);
+    QCOMPARE(title, QStringLiteral("Quorvel"));
+    QCOMPARE(prompt, QStringLiteral("Index of the entry:"));
+    QCOMPARE(initial, QStringLiteral("7"));
+
+    ScriptedWindowServices scripted;
+    scripted.type(QStringLiteral("12"));
+    QCOMPARE(scripted.askText({QStringLiteral("first"), QString()}), std::optional<QString>(QStringLiteral("12")));
+    QCOMPARE(scripted.askText({QStringLiteral("second"), QString()}), std::optional<QString>());
+    QCOMPARE(scripted.unanswered(), 1);
+    QCOMPARE(scripted.textRequests().size(), 2);
 }
 
 void tst_WindowServices::twipsFollowTheLogicalDpi()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CliCommands.h"
+#include "CodePage.h"
+
+#include <optional>
+
+namespace quorvel::cli {
+
+// The code page an option names (CodePage's offered pages: "437", "cp437", "IBM437", case ignored); an
+// unknown name is reported on err with the valid ones, and the caller exits with kExitUsage.
+std::optional<CodePage> codePageNamed(const QString& optionName, const QString& name, Output output);
+
+// The offered code pages, one a line: the name the options take, a tab, and what the page is.
+int codePages(Output output);
+
+} // namespace quorvel::cli

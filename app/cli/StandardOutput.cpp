@@ -1,0 +1,65 @@
+#include "StandardOutput.h"
+
+#include "CliCommands.h"
+
+#include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quorvel::cli {
+
+StandardOutput::StandardOutput(int fd)
+    : m_fd(fd)
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+void StandardOutput::closeDescriptor()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && m_failure == 0 && (errno != EBADF || m_wroteAny))
+        m_failure = errno;
+}
+
+qint64 StandardOutput::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 StandardOutput::writeData(const char* data, qint64 size)
+{
+    if (m_failure != 0 || m_fd < 0) {
+        if (m_failure == 0)
+            m_failure = EBADF;
+        return -1;
+    }
+    m_wroteAny = true;
+    for (qint64 written = 0; written < size;) {
+        const ssize_t step = ::write(m_fd, data + written, size - written);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0) {
+            // write(2) returns 0 only for a zero count; taken as a device that will take nothing more.
+            m_failure = step < 0 ? errno : EIO;
+            return -1;
+        }
+        written += step;
+    }
+    return size;
+}
+
+int finishStandardOutput(QTextStream& out, StandardOutput& output, QTextStream& err, int status)
+{
+    out.flush();
+    output.closeDescriptor();
+    if (output.failure() == 0)
+        return status;
+    err << "quorvel-cli: write error: " << QString::fromLocal8Bit(std::strerror(output.failure())) << Qt::endl;
+    return kExitFileFailure;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+namespace quorvel {
+
+// Where a code page comes from decides how its control bytes are drawn on screen (CodePage::shownChar).
+enum class CodePageFamily {
+    Windows, // the ANSI pages: control bytes as Unicode control pictures
+    Dos,     // the OEM pages the games ran under: control bytes as the glyphs DOS draws for them
+};
+
+// A code page the user can choose for the open table.
+struct OfferedCodePage {
+    const char* converterName; // as Qt's converter (ICU) knows it
+    const char* shortName;     // the number the command line takes: "437"
+    const char* displayName;   // what the menu shows
+    CodePageFamily family;
+};
+
+// Every page the program knows, in menu order, whether or not this system converts it faithfully.
+std::span<const OfferedCodePage> knownCodePages();
+
+// The known pages whose conversion round-trips all 256 bytes on this system (each byte decodes to one
+// character without error and encodes back to itself), in menu order. A page that fails would change bytes
+// in an untouched entry, so it is not offered at all. Checked once, on first use.
+const QList<OfferedCodePage>& offeredCodePages();
+
+// The offered page named by its short name ("437"), with or without "cp" before it, or by its converter
+// name ("IBM437"), case ignored; nothing when no offered page has that name.
+std::optional<OfferedCodePage> findOfferedCodePage(QStringView name);
+
+// The short names of the offered pages, in menu order.
+QStringList offeredCodePageNames();
+
+// The known page with this converter name, case ignored, offered or not.
+std::optional<OfferedCodePage> knownCodePage(QStringView converterName);
+
+bool roundTripsEveryByte(const char* converterName);
+
+} // namespace quorvel

@@ -1,0 +1,472 @@
+#include "MainWindowFixture.h"
+
+#include "EntryItemDelegate.h"
+#include "LongLineTooltip.h"
+#include "OfferedCodePages.h"
+#include "SearchWindow.h"
+#include "TableDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+using quorvel::ChangeState;
+
+namespace {
+
+// A German and French translation as the games store it, in code page 437: the arrows of the options screens,
+// a message broken in two lines, and a long entry the tooltip shows whole.
+const QByteArray kGerman("\x9A"
+                         "bung f\x81r Stra\xE1"
+                         "e");
+const QByteArray kFrench("Fran\x87"
+                         "ais: d\x82j\x85 vu");
+const QByteArray kArrows("\x10 \x11 \x1E \x1F");
+const QByteArray kBrokenLine("Connection error!\rCheck your cables.");
+const QString kGermanText = QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe");
+
+QByteArray longDosEntry()
+{
+    QByteArray entry;
+    while (entry.size() < 600)
+        entry += kGerman + ' ';
+    return entry;
+}
+
+QAction* codePageAction(const MainWindowFixture& f, const char* shortName)
+{
+    return f.mainWindow->findChild<QAction*>(QStringLiteral("menuCodePage") + QLatin1StringView(shortName));
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// The bytes 0x01 to 0xFF spread over entries of 16, none of them a text file's line end.
+QList<QByteArray> everyByteEntries(bool textFile)
+{
+    QList<QByteArray> entries;
+    QByteArray entry;
+    for (int value = 1; value < 256; ++value) {
+        if (textFile && (value == '\r' || value == '\n'))
+            continue;
+        entry.append(static_cast<char>(value));
+        if (entry.size() == 16) {
+            entries.append(entry);
+            entry.clear();
+        }
+    }
+    entries.append(entry);
+    // A text file's last line is written in quotes; a plain one keeps them off the bytes above.
+    entries.append("end");
+    return entries;
+}
+
+QImage rowImage(QListView* list, int row, int fromX, int toX)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    return list->viewport()->grab(QRect(fromX, rect.top(), toX - fromX, rect.height())).toImage();
+}
+
+} // namespace
+
+// The code page, the glyphs of the control bytes, the Insert menu, Go to index and the list's rows, driven
+// through the window's menus and real key events.
+class tst_MainWindowCodePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsInTheDefaultPageChecked();
+    void choosingAPageShowsTheSameBytesAnew();
+    void typedTextIsStoredInTheChosenPage_data();
+    void typedTextIsStoredInTheChosenPage();
+    void aCharacterThePageLacksIsRefusedNamingThePage();
+    void shiftEnterInsertsALineBreak();
+    void pastedControlCharactersShowAsGlyphs_data();
+    void pastedControlCharactersShowAsGlyphs();
+    void insertMenuTypesTheGamesBytes_data();
+    void insertMenuTypesTheGamesBytes();
+    void untouchedEntriesSurviveEveryPage_data();
+    void untouchedEntriesSurviveEveryPage();
+    void searchFollowsThePage();
+    void goToIndexSelectsTheEntry();
+    void goToIndexRefusesAnythingElse_data();
+    void goToIndexRefusesAnythingElse();
+    void goToIndexOnAnEmptyTable();
+    void rowsShowTheirIndexInAGutter();
+    void longEntriesAreCutNotElided();
+};
+
+void tst_MainWindowCodePages::startsInTheDefaultPageChecked()
+{
+    MainWindowFixture f;
+    QCOMPARE(f.mainWindow->codePage().name(), QByteArray("windows-1252"));
+    QStringList captions;
+    for (const quorvel::OfferedCodePage& page : quorvel::offeredCodePages()) {
+        QAction* action = codePageAction(f, page.shortName);
+        QVERIFY(action);
+        QVERIFY(action->isCheckable());
+        QCOMPARE(action->isChecked(), page.converterName == QByteArrayView("windows-1252"));
+        captions << action->text();
+    }
+    QVERIFY(captions.contains(QStringLiteral("DOS 437 (the games' own)")));
+}
+
+void tst_MainWindowCodePages::choosingAPageShowsTheSameBytesAnew()
+{
+    MainWindowFixture f;
+    f.open({kGerman, kFrench, kArrows, kBrokenLine, longDosEntry()});
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(4);
+    const QString windowsLong = f.editBox()->text();
+    QCOMPARE(f.mainWindow->tooltip()->text(), windowsLong);
+
+    codePageAction(f, "437")->trigger();
+
+    const QAbstractItemModel* model = f.entryList()->model();
+    QCOMPARE(model->index(0, 0).data().toString(), kGermanText);
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Fran\u00E7ais: d\u00E9j\u00E0 vu"));
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("\u25BA \u25C4 \u25B2 \u25BC"));
+    QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("Connection error!\u21B5Check your cables."));
+    // The edit box is filled again, and the tooltip follows it.
+    QVERIFY(f.editBox()->text().startsWith(kGermanText + u' ' + kGermanText));
+    QCOMPARE(f.mainWindow->tooltip()->text(), f.editBox()->text());
+    QVERIFY(codePageAction(f, "437")->isChecked());
+    QVERIFY(!codePageAction(f, "1252")->isChecked());
+    // No byte changed, and nothing counts as changed.
+    QCOMPARE(f.mainWindow->table().entry(0), kGerman);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+
+    // Back again: the same bytes read as before.
+    codePageAction(f, "1252")->trigger();
+    QCOMPARE(f.editBox()->text(), windowsLong);
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("\u2410 \u2411 \u241E \u241F"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindowCodePages::typedTextIsStoredInTheChosenPage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("437 u umlaut") << QByteArray("437") << QStringLiteral("\u00FC") << QByteArray("\x81");
+    QTest::newRow("437 German") << QByteArray("437") << kGermanText << kGerman;
+    QTest::newRow("1252 u umlaut") << QByteArray("1252") << QStringLiteral("\u00FC") << QByteArray("\xFC");
+    QTest::newRow("866 be") << QByteArray("866") << QStringLiteral("\u0411") << QByteArray("\x81");
+    QTest::newRow("437 arrow glyph") << QByteArray("437") << QStringLiteral("\u25BA") << QByteArray("\x10");
+    QTest::newRow("1252 control picture") << QByteArray("1252") << QStringLiteral("\u2410") << QByteArray("\x10");
+}
+
+void tst_MainWindowCodePages::typedTextIsStoredInTheChosenPage()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    MainWindowFixture f;
+    f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+    f.mainWindow->selectEntry(1);
+    // Any key in the list goes to the edit box with the whole text selected; the typing replaces it.
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    typeText(f.editBox(), typed);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(f.mainWindow->table().entry(1), stored);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QCOMPARE(f.editBox()->text(), typed);
+}
+
+void tst_MainWindowCodePages::aCharacterThePageLacksIsRefusedNamingThePage()
+{
+    MainWindowFixture f;
+    f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    codePageAction(f, "437")->trigger();
+    f.mainWindow->selectEntry(1);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    typeText(f.editBox(), QStringLiteral("5 \u20AC"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text,
+             QStringLiteral("The character '\u20AC' cannot be stored: the file holds only the characters of code "
+                            "page IBM437."));
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("\u20AC"));
+}
+
+void tst_MainWindowCodePages::shiftEnterInsertsALineBreak()
+{
+    MainWindowFixture f;
+    f.open({"Connection error!", "Other"});
+    QVERIFY(f.showActive());
+    codePageAction(f, "437")->trigger();
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClick(f.editBox(), Qt::Key_End);
+    QTest::keyClick(f.editBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(f.editBox(), "Check");
+    // Shift+Enter only typed the break: the entry is not committed yet, and the focus stays.
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Connection error!\u21B5Check"));
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Connection error!"));
+    QTest::keyClick(f.editBox(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Connection error!\rCheck\r"));
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    // The break shows in the list.
+    QCOMPARE(f.entryList()->model()->index(0, 0).data().toString(),
+             QStringLiteral("Connection error!\u21B5Check\u21B5"));
+}
+
+void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("437 break and arrow") << QByteArray("437") << QStringLiteral("a\rb\x10")
+                                         << QStringLiteral("a\u21B5b\u25BA") << QByteArray("a\rb\x10");
+    // ICU's 437 reads the byte 0x1A as U+001C: the glyph is the one of the byte it is stored as.
+    QTest::newRow("437 ICU's rotated control")
+        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u2192") << QByteArray("\x1A");
+    QTest::newRow("1252 break") << QByteArray("1252") << QStringLiteral("a\rb") << QStringLiteral("a\u21B5b")
+                                << QByteArray("a\rb");
+    QTest::newRow("1252 letters stay") << QByteArray("1252") << QStringLiteral("caf\u00E9")
+                                       << QStringLiteral("caf\u00E9") << QByteArray("caf\xE9");
+}
+
+void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    MainWindowFixture f;
+    f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), shown);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), stored);
+}
+
+void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<char>("byte");
+    QTest::newRow("line break") << "menuInsertLineBreak" << QStringLiteral("&Line break (\u21B5)\tShift+Enter") << '\r';
+    QTest::newRow("right") << "menuInsertRightArrow" << QStringLiteral("&Right arrow (\u25BA)") << '\x10';
+    QTest::newRow("left") << "menuInsertLeftArrow" << QStringLiteral("L&eft arrow (\u25C4)") << '\x11';
+    QTest::newRow("up") << "menuInsertUpArrow" << QStringLiteral("&Up arrow (\u25B2)") << '\x1E';
+    QTest::newRow("down") << "menuInsertDownArrow" << QStringLiteral("&Down arrow (\u25BC)") << '\x1F';
+}
+
+void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, caption);
+    QFETCH(char, byte);
+    MainWindowFixture f;
+    f.open({"Volume", "Other"});
+    QVERIFY(f.showActive());
+    codePageAction(f, "437")->trigger();
+    QAction* insert = f.mainWindow->findChild<QAction*>(action);
+    QVERIFY(insert);
+    QCOMPARE(insert->text(), caption);
+    // From the list: the edit box takes the focus and the byte at its caret, before the text.
+    insert->trigger();
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray(1, byte) + "Volume");
+
+    // Under a Windows page the caption shows the control picture.
+    codePageAction(f, "1252")->trigger();
+    QVERIFY(insert->text().contains(byte == '\r' ? QChar(u'\u21B5') : QChar(char16_t(0x2400 + byte))));
+}
+
+void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("format");
+    const struct {
+        const char* name;
+        quorvel::SaveFormat format;
+    } shapes[] = {{"16-bit", quorvel::SaveFormat::IngameStrings},
+                  {"32-bit", quorvel::SaveFormat::AdvIngameStrings},
+                  {"text", quorvel::SaveFormat::Text}};
+    for (const quorvel::OfferedCodePage& page : quorvel::offeredCodePages())
+        for (const auto& shape : shapes)
+            QTest::addRow("%s %s", page.shortName, shape.name)
+                << QByteArray(page.shortName) << static_cast<int>(shape.format);
+}
+
+void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, format);
+    const auto saveFormat = static_cast<quorvel::SaveFormat>(format);
+    MainWindowFixture f;
+    const QList<QByteArray> entries = everyByteEntries(saveFormat == quorvel::SaveFormat::Text);
+    const QString file = f.openTable(MainWindowFixture::tableOf(entries), QStringLiteral("every.byte"), saveFormat);
+    QCOMPARE(f.mainWindow->table().count(), entries.size());
+    // A text file's last line is read with the quotes it was written in.
+    const quorvel::StringTable loaded = f.mainWindow->table();
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+
+    // Every entry through the edit box and back with Enter: the shown text gives the same bytes again.
+    for (int i = 0; i < entries.size(); ++i) {
+        f.mainWindow->selectEntry(i);
+        f.editBox()->setFocus();
+        QTest::keyClick(f.editBox(), Qt::Key_Return);
+        QVERIFY2(f.services.messages().isEmpty(), qPrintable(QStringLiteral("entry %1").arg(i)));
+    }
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.mainWindow->table(), loaded);
+    const QString copy = f.path(QStringLiteral("copy.byte"));
+    QVERIFY(!f.mainWindow->document().save(copy, saveFormat));
+    // What the table's own bytes give in the layout: for a text file, the writer quotes the last line again.
+    QCOMPARE(MainWindowFixture::readFile(copy), quorvel::writeTable(saveFormat, loaded).value());
+    if (saveFormat != quorvel::SaveFormat::Text)
+        QCOMPARE(MainWindowFixture::readFile(copy), MainWindowFixture::readFile(file));
+}
+
+void tst_MainWindowCodePages::searchFollowsThePage()
+{
+    MainWindowFixture f;
+    f.open({"Alpha", kFrench, kGerman});
+    QVERIFY(f.showActive());
+    codePageAction(f, "437")->trigger();
+    // Capitals of the page match its small letters: "ÜBUNG" finds the entry with 0x81.
+    QTest::keyClick(f.mainWindow.get(), Qt::Key_F3);
+    SearchWindow* search = f.mainWindow->searchWindow();
+    QVERIFY(search);
+    QTRY_VERIFY(search->isActiveWindow());
+    auto* word = search->findChild<QLineEdit*>(QStringLiteral("wordBox"));
+    QVERIFY(word);
+    typeText(word, QStringLiteral("\u00FCBUNG"));
+    QTest::keyClick(word, Qt::Key_Return);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("\u00DCbung"));
+}
+
+void tst_MainWindowCodePages::goToIndexSelectsTheEntry()
+{
+    MainWindowFixture f;
+    const QString file = f.openTable(MainWindowFixture::numberedTable(722), QStringLiteral("big.ais"),
+                                     quorvel::SaveFormat::AdvIngameStrings);
+    QVERIFY(f.showActive());
+    f.services.type(QStringLiteral("500"));
+    QTest::keyClick(f.entryList(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(f.services.textRequests().size(), 1);
+    QCOMPARE(f.services.textRequests().at(0).prompt, QStringLiteral("Index of the entry, from 0 to 721:"));
+    QCOMPARE(f.mainWindow->currentIndex(), 500);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("entry 500"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 501 / 722"));
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QVERIFY(f.services.messages().isEmpty());
+
+    // From the edit box too, the menu's shortcut first; the question starts at the current index.
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    f.services.type(QStringLiteral(" 0 "));
+    QTest::keyClick(f.editBox(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(f.services.textRequests().at(1).initialText, QStringLiteral("500"));
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 1 / 722"));
+}
+
+void tst_MainWindowCodePages::goToIndexRefusesAnythingElse_data()
+{
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QString>("message");
+    const QString noIndex = QStringLiteral("'%1' is not an index. Type the number of an entry, from 0 to 721.");
+    const QString noEntry = QStringLiteral("There is no entry %1. The entries are numbered from 0 to 721.");
+    QTest::newRow("word") << std::optional<QString>(QStringLiteral("abc")) << noIndex.arg(QStringLiteral("abc"));
+    QTest::newRow("empty") << std::optional<QString>(QString()) << noIndex.arg(QString());
+    QTest::newRow("fraction") << std::optional<QString>(QStringLiteral("5.5")) << noIndex.arg(QStringLiteral("5.5"));
+    QTest::newRow("negative") << std::optional<QString>(QStringLiteral("-1")) << noEntry.arg(-1);
+    QTest::newRow("the count") << std::optional<QString>(QStringLiteral("722")) << noEntry.arg(722);
+    QTest::newRow("huge") << std::optional<QString>(QStringLiteral("99999999999")) << noEntry.arg(99999999999LL);
+    QTest::newRow("cancelled") << std::optional<QString>() << QString();
+}
+
+void tst_MainWindowCodePages::goToIndexRefusesAnythingElse()
+{
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QString, message);
+    MainWindowFixture f;
+    f.openTable(MainWindowFixture::numberedTable(722), QStringLiteral("big.ais"),
+                quorvel::SaveFormat::AdvIngameStrings);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(3);
+    f.services.type(typed);
+    QTest::keyClick(f.entryList(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+    QCOMPARE(f.services.unanswered(), 0);
+    if (message.isEmpty()) {
+        QVERIFY(f.services.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text, message);
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+}
+
+void tst_MainWindowCodePages::goToIndexOnAnEmptyTable()
+{
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(f.services.textRequests().isEmpty());
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text, QStringLiteral("The table has no entries to go to."));
+    QCOMPARE(f.mainWindow->currentIndex(), -1);
+}
+
+void tst_MainWindowCodePages::rowsShowTheirIndexInAGutter()
+{
+    MainWindowFixture f;
+    f.open(QList<QByteArray>(12, "Same text"));
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(11);
+    QListView* list = f.entryList();
+    const int gutter = EntryItemDelegate::gutterWidth(list->fontMetrics(), 12);
+    const int width = list->viewport()->width();
+    // Two unselected rows with the same text: they differ in the gutter only, where their indexes stand.
+    QVERIFY(rowImage(list, 1, 0, gutter) != rowImage(list, 2, 0, gutter));
+    QCOMPARE(rowImage(list, 1, gutter, width), rowImage(list, 2, gutter, width));
+    // Room for two digits, in the list's font.
+    QVERIFY(gutter > EntryItemDelegate::gutterWidth(list->fontMetrics(), 10));
+    QVERIFY(list->uniformItemSizes());
+}
+
+void tst_MainWindowCodePages::longEntriesAreCutNotElided()
+{
+    MainWindowFixture f;
+    f.open({QByteArray(400, 'x'), "short"});
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    QListView* list = f.entryList();
+    f.mainWindow->resize(300, f.mainWindow->height());
+    QTRY_COMPARE(f.mainWindow->width(), 300);
+    const int narrow = list->viewport()->width();
+    const QImage cut = rowImage(list, 0, 0, narrow);
+    f.mainWindow->resize(700, f.mainWindow->height());
+    QTRY_COMPARE(f.mainWindow->width(), 700);
+    // Cut at the edge, the narrow list shows exactly what the wide one shows there: an elided entry would end
+    // in a "\u2026" the entry does not hold.
+    QCOMPARE(rowImage(list, 0, 0, narrow), cut);
+}
+
+QTEST_MAIN(tst_MainWindowCodePages)
+#include "tst_MainWindowCodePages.moc"

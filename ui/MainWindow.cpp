@@ -10,6 +10,7 @@
 #include "LongLineTooltip.h"
 #include "OutsideChangeGuard.h"
 #include "ProgramIcon.h"
+#include "ReferenceBox.h"
 #include "StatusWindow.h"
 #include "StringTableModel.h"
 #include "TableDocument.h"
@@ -138,7 +139,6 @@ void MainWindow::buildControls()
     m_measuringLabel->setGeometry(m_services.twipsToPixels(kMeasuringLabelStartTwips));
     m_measuringLabel->hide();
 
-    buildWorkbenchControls();
     setTabOrder(m_entryList, m_editBox);
 }
 
@@ -168,6 +168,7 @@ void MainWindow::buildMenus()
     m_saveAsAction =
         addMenuAction(fileMenu, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    buildReferenceMenu(fileMenu);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
     connect(addMenuAction(fileMenu, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
             &QWidget::close);
@@ -245,15 +246,19 @@ void MainWindow::layoutControls()
     const double width = s.pixelsToTwipsX(m_clientArea->width());
     const double height = s.pixelsToTwipsY(m_clientArea->height());
 
-    // The check line, while shown, sits between the edit box and the status line.
-    const double checkHeight = m_checkLine->isHidden() ? 0 : kCheckLineHeightTwips;
+    // The check line, while shown, sits between the edit box and the status line, and the reference box
+    // above the edit box; both as high as the line they go with.
+    const double checkHeight = m_checkLine ? kCheckLineHeightTwips : 0;
+    const double referenceHeight = m_referenceBox ? kEditHeightTwips : 0;
     const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
     // In a very low window the list's height comes out negative: the list then keeps its place and size.
-    const double listHeight = editTop - kListGapTwips;
+    const double listHeight = editTop - referenceHeight - kListGapTwips;
     if (listHeight >= 0)
         m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
+    if (m_referenceBox)
+        m_referenceBox->setGeometry(s.twipsToPixels(QRectF(0, editTop - referenceHeight, width, referenceHeight)));
     m_editBox->setGeometry(s.twipsToPixels(QRectF(0, editTop, width, kEditHeightTwips)));
-    if (!m_checkLine->isHidden())
+    if (m_checkLine)
         m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
     keepCurrentInView();
@@ -325,7 +330,7 @@ void MainWindow::selectionEffects()
     else
         m_editBox->clear();
     updateStatusLine();
-    updateCheckLine();
+    updateWorkbenchLines();
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)
@@ -429,6 +434,8 @@ void MainWindow::applyFont(const QFont& font)
     m_entryList->setFont(font);
     m_editBox->setFont(font);
     m_measuringLabel->setFont(font);
+    if (m_referenceBox)
+        m_referenceBox->setTextFont(font);
     if (m_tooltip)
         m_tooltip->label()->setFont(font);
     keepCurrentInView();

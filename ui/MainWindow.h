@@ -28,6 +28,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QUrl;
+class ReferenceBox;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
@@ -85,8 +86,11 @@ public:
     QLineEdit* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
     // The line under the edit box that tells what the check at the last commit into the selected entry
-    // found; shown only while some entry of the table has such problems.
+    // found; there only while some entry of the table has such problems, null otherwise.
     QLabel* checkLine() const { return m_checkLine; }
+    // The reference's entry of the selected index above the edit box; there only while a reference is open,
+    // null otherwise.
+    ReferenceBox* referenceBox() const { return m_referenceBox; }
     // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
     QLabel* measuringLabel() const { return m_measuringLabel; }
     // The long-line tooltip, created at start-up; gone once the program has begun to close.
@@ -111,6 +115,12 @@ public slots:
     void insertShownByte(unsigned char byte);
     // Asks for an index from 0 and selects that entry; anything else is refused with a message.
     void goToIndexCommand();
+    // File > Open Reference...: a table to translate from, chosen in the open dialog and read as Open
+    // reads, in the table's code page; a failure is reported and keeps the reference there was.
+    void openReferenceCommand();
+    // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
+    void openReference(const QString& path);
+    void closeReferenceCommand();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,11 +133,16 @@ private:
     void buildControls();
     void buildMenus();
     void buildEntryWalks(QMenu* searchMenu);
-    void buildWorkbenchControls();
+    void buildReferenceMenu(QMenu* fileMenu);
+    void updateReferenceMenu();
     void followWorkbench();
-    // Shows or hides the rows for the translator's work and lays the window out again when that changed.
+    // Makes or takes away the rows for the translator's work, and lays the window out again when that
+    // changed. A row is made only when needed, so that a window without them is the window it always was,
+    // also to a screen reader.
     void updateWorkbenchRows();
-    void updateCheckLine();
+    // The check line's and the reference box's texts for the selected entry.
+    void updateWorkbenchLines();
+    std::optional<QString> chooseReferenceFile();
     // Selects the next entry after the selected one that carries the mark, from the first entry past the
     // last; a beep when no other entry carries it.
     void selectNextWith(quorvel::EntryMark mark);
@@ -180,6 +195,7 @@ private:
     QLabel* m_statusLine = nullptr;
     QLabel* m_measuringLabel = nullptr;
     QLabel* m_checkLine = nullptr;
+    ReferenceBox* m_referenceBox = nullptr;
     std::unique_ptr<StatusWindow> m_statusWindow;
     // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
     QPointer<LongLineTooltip> m_tooltip;
@@ -189,6 +205,10 @@ private:
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
     UndoActions* m_undoActions = nullptr;
+    QAction* m_closeReferenceAction = nullptr;
+    QAction* m_nextUntranslatedAction = nullptr;
+    QMenu* m_referenceCodePageMenu = nullptr;
+    QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;
     // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
     struct InsertAction {

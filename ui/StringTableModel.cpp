@@ -3,6 +3,7 @@
 #include "TableDocument.h"
 
 #include <QColor>
+#include <QFont>
 #include <QStringList>
 
 using quorvel::EntryMark;
@@ -13,6 +14,9 @@ namespace {
 // Light enough to keep the text readable in a light or a dark palette.
 const QColor kChangedBackground(255, 196, 0, 72);
 const QColor kProblemText(200, 0, 30);
+// Grey as what is still to be done; never together with a problem, since an entry that reads as the
+// reference has nothing to check.
+const QColor kUntranslatedText(128, 128, 128);
 
 // The marks in words, for screen readers.
 QString marksDescription(EntryMarks marks)
@@ -22,6 +26,10 @@ QString marksDescription(EntryMarks marks)
         words << QStringLiteral("changed");
     if (marks.testFlag(EntryMark::Problem))
         words << QStringLiteral("problem");
+    if (marks.testFlag(EntryMark::Untranslated))
+        words << QStringLiteral("untranslated");
+    if (marks.testFlag(EntryMark::MissingFromReference))
+        words << QStringLiteral("not in the reference");
     return words.join(QStringLiteral(", "));
 }
 
@@ -43,7 +51,8 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     connect(&document, &TableDocument::entryRemoved, this, [this] { endRemoveRows(); });
     connect(&document, &TableDocument::marksChanged, this, [this](int first, int last) {
         emit dataChanged(index(first), index(last),
-                         {EntryMarksRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::AccessibleDescriptionRole});
+                         {EntryMarksRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole,
+                          Qt::AccessibleDescriptionRole});
     });
     // One reset for a whole new table, which is what keeps a load of the largest table quick.
     connect(&document, &TableDocument::aboutToBeReset, this, [this] { beginResetModel(); });
@@ -75,9 +84,21 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
         if (m_document.marks(index.row()).testFlag(EntryMark::Changed))
             return kChangedBackground;
         break;
-    case Qt::ForegroundRole:
-        if (m_document.marks(index.row()).testFlag(EntryMark::Problem))
+    case Qt::ForegroundRole: {
+        const EntryMarks marks = m_document.marks(index.row());
+        if (marks.testFlag(EntryMark::Problem))
             return kProblemText;
+        if (marks.testFlag(EntryMark::Untranslated))
+            return kUntranslatedText;
+        break;
+    }
+    case Qt::FontRole:
+        if (m_document.marks(index.row()).testFlag(EntryMark::MissingFromReference)) {
+            // Only the style: the list's own font stays.
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
         break;
     case Qt::AccessibleDescriptionRole:
         if (const EntryMarks marks = m_document.marks(index.row()))

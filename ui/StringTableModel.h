@@ -17,7 +17,7 @@ public:
 
     // The entry's marks (TableDocument::marks) as quorvel::EntryMarks. The list shows them through the
     // standard roles, so that any delegate draws them: a tinted background for a changed entry, red
-    // text for a problem.
+    // text for a problem, grey text for an untranslated entry, italics for one the reference lacks.
     static constexpr int EntryMarksRole = Qt::UserRole + 1;
 
     explicit StringTableModel(const TableDocument& document, QObject* parent = nullptr);

@@ -42,6 +42,9 @@ void TableDocument::setCodePage(const quorvel::CodePage& codePage)
         return;
     m_codePage = codePage;
     emit codePageChanged();
+    // Whether an entry reads as the reference's may have changed with it.
+    if (m_reference)
+        markAllEntries();
 }
 
 QString TableDocument::text(int index) const
@@ -60,6 +63,10 @@ quorvel::EntryMarks TableDocument::marks(int index) const
     quorvel::EntryMarks marks;
     marks.setFlag(quorvel::EntryMark::Changed, isChangedSinceSave(index));
     marks.setFlag(quorvel::EntryMark::Problem, !m_records.at(index).check.problems.isEmpty());
+    if (m_reference) {
+        marks.setFlag(quorvel::EntryMark::MissingFromReference, index >= m_reference->table.count());
+        marks.setFlag(quorvel::EntryMark::Untranslated, isUntranslated(index));
+    }
     return marks;
 }
 
@@ -97,9 +104,14 @@ quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes)
 {
     // Against the text the file holds rather than the one before this commit, so that a placeholder lost
     // in one commit is not forgotten at the next.
+    quorvel::CommitCheck check;
+    if (m_reference && index < m_reference->table.count()) {
+        check.basis = quorvel::CheckBasis::Reference;
+        check.problems = quorvel::checkTranslation(m_reference->table.entry(index), bytes);
+        return check;
+    }
     const std::optional<QByteArray>& saved = m_records.at(index).savedBytes;
     const QByteArrayView earlier = saved ? QByteArrayView(*saved) : QByteArrayView(m_table.entry(index));
-    quorvel::CommitCheck check;
     if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
         check.problems.append(std::move(*problem));
     return check;
@@ -195,6 +207,67 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     // The steps before the load belong to another table.
     m_undoStack->clear();
     setChangeState(ChangeState::Unchanged);
+}
+
+quorvel::Failure TableDocument::openReference(const QString& path, const quorvel::CodePage& codePage,
+                                              const std::function<void(FileKind)>& recognized)
+{
+    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
+    if (!read)
+        return read.error();
+    const FileKind kind = quorvel::recognize(read.value());
+    if (recognized)
+        recognized(kind);
+    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, read.value());
+    if (!loaded)
+        return loaded.error();
+    m_reference = ReferenceTable{path, kind, std::move(loaded).value(), codePage};
+    emit referenceChanged();
+    markAllEntries();
+    return std::nullopt;
+}
+
+void TableDocument::closeReference()
+{
+    if (!m_reference)
+        return;
+    m_reference.reset();
+    emit referenceChanged();
+    markAllEntries();
+}
+
+void TableDocument::setReferenceCodePage(const quorvel::CodePage& codePage)
+{
+    if (!m_reference || m_reference->codePage.name() == codePage.name())
+        return;
+    m_reference->codePage = codePage;
+    emit referenceChanged();
+    markAllEntries();
+}
+
+std::optional<QString> TableDocument::referenceText(int index) const
+{
+    if (!m_reference || index < 0 || index >= m_reference->table.count())
+        return std::nullopt;
+    return m_reference->codePage.toShownText(m_reference->table.entry(index));
+}
+
+bool TableDocument::isUntranslated(int index) const
+{
+    if (!m_reference || index >= m_reference->table.count())
+        return false;
+    const QByteArray& original = m_reference->table.entry(index);
+    const QByteArray& entry = m_table.entry(index);
+    // In two code pages the same text may be other bytes, and the same bytes another text.
+    if (m_reference->codePage.name() == m_codePage.name())
+        return original == entry;
+    return m_reference->codePage.toText(original) == m_codePage.toText(entry);
+}
+
+void TableDocument::markAllEntries()
+{
+    if (!m_table.isEmpty())
+        emit marksChanged(0, m_table.count() - 1);
 }
 
 void TableDocument::recordSavedEntries()

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "FileKind.h"
 #include "FileSnapshot.h"
+#include "ReferenceTable.h"
 #include "StringTable.h"
 #include "TableFile.h"
 #include "TranslationChecks.h"
@@ -27,6 +28,8 @@ enum class ChangeState {
 enum class EntryMark {
     Changed = 0x1, // differs from the file at the last load or save, or added since
     Problem = 0x2, // its last commit broke what the game relies on (TranslationChecks.h)
+    Untranslated = 0x4,         // reads as the reference's entry of the same index
+    MissingFromReference = 0x8, // the reference has no entry of its index
 };
 
 // What a commit's text was checked against.
@@ -98,6 +101,19 @@ public:
     // and stopping before after itself; -1 when there is none. after may be -1 (none selected).
     int nextEntryWith(quorvel::EntryMark mark, int after) const;
 
+    // The reference beside the table, if one is open. A load of the table keeps it.
+    const std::optional<ReferenceTable>& reference() const { return m_reference; }
+    // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
+    // it was. recognized, when given, hears the kind once it is known and before the table is read.
+    quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
+                                   const std::function<void(quorvel::FileKind)>& recognized = {});
+    void closeReference();
+    // Shows the reference's bytes in another code page; an untranslated entry is one that reads the same.
+    void setReferenceCodePage(const quorvel::CodePage& codePage);
+    // The reference's entry of index as the windows show it; nothing without a reference or when it has
+    // no entry of that index.
+    std::optional<QString> referenceText(int index) const;
+
     // The edits of the table since the last load, for undo and redo; owned by the document. A load clears
     // it and a save marks its current step as the one the file holds.
     QUndoStack& undoStack() const { return *m_undoStack; }
@@ -143,6 +159,9 @@ signals:
     void marksChanged(int first, int last);
     // Every entry now reads differently, although no byte changed.
     void codePageChanged();
+    // A reference was opened or closed, or reads differently; the marks of every entry may have changed
+    // with it (marksChanged follows).
+    void referenceChanged();
 
 public:
     // What the document keeps beside each entry, moving with it.
@@ -165,6 +184,8 @@ private:
     void setPath(const QString& path);
     // Takes the entries as they are now for what the file holds.
     void recordSavedEntries();
+    bool isUntranslated(int index) const;
+    void markAllEntries();
 
     quorvel::CodePage m_codePage;
     quorvel::StringTable m_table;
@@ -175,4 +196,5 @@ private:
     // One record for each entry of m_table, in the same order.
     QList<EntryRecord> m_records;
     QUndoStack* m_undoStack = nullptr;
+    std::optional<ReferenceTable> m_reference;
 };

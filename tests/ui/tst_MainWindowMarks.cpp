@@ -122,7 +122,7 @@ void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()
     MainWindowFixture f;
     f.open({"%d credits", "Time %3d.%02d", "Plain"});
     QVERIFY(f.showActive());
-    QVERIFY(f.mainWindow->checkLine()->isHidden());
+    QVERIFY(!f.mainWindow->checkLine());
     const int editTop = f.editBox()->y();
     const int listHeight = f.entryList()->height();
 
@@ -135,7 +135,7 @@ void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()
     const QAbstractItemModel* model = f.entryList()->model();
     QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
     QVERIFY(!model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
-    QVERIFY(!f.mainWindow->checkLine()->isHidden());
+    QVERIFY(f.mainWindow->checkLine());
     QCOMPARE(f.mainWindow->checkLine()->text(),
              QStringLiteral(
                  "Against the earlier text: the placeholders differ: the original has %d, the translation none."));
@@ -171,7 +171,7 @@ void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()
         QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"%d credits", "Time %3d.%02d", "Plain"}));
     QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{});
-    QVERIFY(f.mainWindow->checkLine()->isHidden());
+    QVERIFY(!f.mainWindow->checkLine());
     QCOMPARE(f.editBox()->y(), editTop);
     QCOMPARE(f.entryList()->height(), listHeight);
 }

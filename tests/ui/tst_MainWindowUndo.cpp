@@ -111,6 +111,12 @@ void tst_MainWindowUndo::ctrlZUndoesUncommittedTypingFirst()
     QTest::keyClick(f.editBox(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(f.editBox()->text(), QStringLiteral("Zulux"));
     QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    // A line break typed with Shift+Enter is typing too.
+    QTest::keyClick(f.editBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Zulu\u21B5"));
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Zulu"));
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Zulu"));
 
     // With the typing undone, the commit is next.
     QCOMPARE(action(f, "menuUndo")->text(), QStringLiteral("Undo Edit of 0"));

@@ -20,14 +20,7 @@ namespace {
 
 QByteArray everyByteTableFile()
 {
-    StringTable table;
-    QByteArray all;
-    for (int byte = 1; byte < 256; ++byte) {
-        table.append(QByteArray(1, char(byte)));
-        all.append(char(byte));
-    }
-    table.append(all);
-    return writeTable(SaveFormat::AdvIngameStrings, table).value();
+    return writeTable(SaveFormat::AdvIngameStrings, everyByteTable()).value();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "StringTable.h"
 #include "TableFile.h"
+#include "core/TestBytes.h"
 #include "WindowManagerSession.h"
 
 #include <QFile>
@@ -17,14 +18,6 @@ namespace {
 constexpr int kStepTimeoutMs = 10000;
 // How long the test waits to see that no box comes: the file system reports a change within milliseconds.
 constexpr int kQuietMs = 1000;
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 QByteArray bytesOf(const QList<QByteArray>& entries)
 {

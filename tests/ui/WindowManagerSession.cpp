@@ -2,6 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -15,6 +18,33 @@ constexpr int kPollMs = 50;
 constexpr int kWindowPollMs = 100;
 // The delay xdotool leaves between typed keys, in milliseconds.
 const QString kTypingDelayMs = QStringLiteral("20");
+
+// Prints the text boxes of the editor's windows as JSON: for each, the title of its window, its text, its
+// selection (-1 for none), its caret and whether it has the focus. The list and the menus are left out:
+// they hold no text box and are slow to walk.
+constexpr char kReadTextBoxes[] = R"(
+import json, pyatspi
+found = []
+def walk(accessible, window):
+    role = accessible.getRole()
+    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
+        window = accessible.name
+    if role == pyatspi.ROLE_TEXT:
+        text = accessible.queryText()
+        start, end = text.getSelection(0) if text.getNSelections() > 0 else (-1, -1)
+        found.append({"window": window, "text": text.getText(0, -1), "selectionStart": start,
+                      "selectionEnd": end, "caret": text.caretOffset,
+                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
+    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
+        return
+    for child in accessible:
+        if child is not None:
+            walk(child, window)
+for application in pyatspi.Registry.getDesktop(0):
+    if application is not None and application.name == "Quorvel":
+        walk(application, "")
+print(json.dumps(found))
+)";
 
 // Waits, with the events processed, until done() holds or the timeout has passed.
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -136,6 +166,33 @@ QString WindowManagerSession::startEditor(QProcess& editor, const QStringList& a
         QTest::qWait(kWindowPollMs);
     }
     return QString();
+}
+
+QString AccessibleTextBox::describe() const
+{
+    return QStringLiteral("'%1' selection %2..%3 caret %4%5")
+        .arg(text)
+        .arg(selectionStart)
+        .arg(selectionEnd)
+        .arg(caret)
+        .arg(focused ? QStringLiteral(" focused") : QString());
+}
+
+std::optional<QList<AccessibleTextBox>> WindowManagerSession::editorTextBoxes() const
+{
+    QByteArray output;
+    if (!runAccessibilityScript(kReadTextBoxes, &output).isEmpty())
+        return std::nullopt;
+    QList<AccessibleTextBox> boxes;
+    for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
+        const QJsonObject object = value.toObject();
+        boxes.append({object.value(QStringLiteral("window")).toString(),
+                      object.value(QStringLiteral("text")).toString(),
+                      object.value(QStringLiteral("selectionStart")).toInt(),
+                      object.value(QStringLiteral("selectionEnd")).toInt(),
+                      object.value(QStringLiteral("caret")).toInt(), object.value(QStringLiteral("focused")).toBool()});
+    }
+    return boxes;
 }
 
 QString WindowManagerSession::runAccessibilityScript(const char* script, QByteArray* output) const

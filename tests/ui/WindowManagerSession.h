@@ -7,6 +7,7 @@
 #include "RealDisplay.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -15,6 +16,18 @@
 
 #include <functional>
 #include <optional>
+
+// A text box of the editor's as a screen reader reads it.
+struct AccessibleTextBox {
+    QString window; // the title of the window it is in
+    QString text;
+    int selectionStart = -1; // -1 for no selection
+    int selectionEnd = -1;
+    int caret = -1;
+    bool focused = false;
+
+    QString describe() const;
+};
 
 class WindowManagerSession {
 public:
@@ -47,9 +60,9 @@ public:
                         const QString& caption = QStringLiteral(" - Quorvel$"),
                         const std::function<bool(const QString&)>& accept = {}) const;
 
-    // Runs a Python script on the accessibility bus with the system's python3 and its pyatspi; answers what
-    // went wrong, or an empty text. Only for a session with Accessibility::On.
-    QString runAccessibilityScript(const char* script, QByteArray* output) const;
+    // The text boxes in the editor's windows, read from outside through the accessibility bus; nothing when
+    // they could not be read. Only for a session with Accessibility::On.
+    std::optional<QList<AccessibleTextBox>> editorTextBoxes() const;
 
     std::optional<QByteArray> xdotool(const QStringList& arguments) const { return m_display.xdotool(arguments); }
     QStringList visibleWindows(const QStringList& match) const { return m_display.visibleWindows(match); }
@@ -62,6 +75,10 @@ public:
     bool type(const QString& text) const;
 
 private:
+    // Runs a Python script with the system's python3 and its pyatspi on the accessibility bus; answers what
+    // went wrong, or an empty text.
+    QString runAccessibilityScript(const char* script, QByteArray* output) const;
+
     const Accessibility m_accessibility;
     QString m_xvfb;
     QString m_xdotool;

@@ -8,9 +8,6 @@
 #include "WindowManagerSession.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,29 +17,6 @@ namespace {
 
 // How long one step may take to show on the screen.
 constexpr int kStepTimeoutMs = 10000;
-
-// Prints the text of the main window's edit box, the one text box of a window whose name ends in
-// " - Quorvel", and whether it has the focus.
-constexpr char kReadEditBox[] = R"(
-import json, pyatspi
-found = []
-def walk(accessible, window):
-    role = accessible.getRole()
-    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
-        window = accessible.name
-    if role == pyatspi.ROLE_TEXT and window.endswith(" - Quorvel"):
-        found.append({"text": accessible.queryText().getText(0, -1),
-                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
-    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
-        return
-    for child in accessible:
-        if child is not None:
-            walk(child, window)
-for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.name == "Quorvel":
-        walk(application, "")
-print(json.dumps(found))
-)";
 
 const QByteArray kGerman("\x9A" "bung f\x81r Stra\xE1" "e");
 
@@ -84,14 +58,18 @@ void tst_CodePagesUnderWindowManager::cleanupTestCase()
 
 QString tst_CodePagesUnderWindowManager::readEditBox(bool* focused) const
 {
-    QByteArray output;
-    if (!m_desktop.runAccessibilityScript(kReadEditBox, &output).isEmpty())
+    const std::optional<QList<AccessibleTextBox>> found = m_desktop.editorTextBoxes();
+    if (!found)
         return QString();
-    const QJsonArray boxes = QJsonDocument::fromJson(output).array();
-    if (boxes.size() != 1)
+    // The main window's edit box is the one text box of a window whose name ends in " - Quorvel".
+    QList<AccessibleTextBox> editBoxes;
+    for (const AccessibleTextBox& box : *found)
+        if (box.window.endsWith(QLatin1StringView(" - Quorvel")))
+            editBoxes.append(box);
+    if (editBoxes.size() != 1)
         return QString();
-    *focused = boxes.at(0).toObject().value(QStringLiteral("focused")).toBool();
-    return boxes.at(0).toObject().value(QStringLiteral("text")).toString();
+    *focused = editBoxes.constFirst().focused;
+    return editBoxes.constFirst().text;
 }
 
 bool tst_CodePagesUnderWindowManager::waitForEditBox(const QString& text, bool focused) const

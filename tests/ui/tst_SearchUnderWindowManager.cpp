@@ -8,9 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,55 +21,10 @@ constexpr int kStepTimeoutMs = 10000;
 // activations queued has run.
 constexpr int kSettleMs = 150;
 
-// Prints the text boxes of the editor's windows as JSON: for each, the title of its window, its text, its
-// selection (-1 for none), its caret and whether it has the focus. The list and the menus are left out:
-// they hold no text box and are slow to walk.
-constexpr char kReadTextBoxes[] = R"(
-import json, pyatspi
-found = []
-def walk(accessible, window):
-    role = accessible.getRole()
-    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
-        window = accessible.name
-    if role == pyatspi.ROLE_TEXT:
-        text = accessible.queryText()
-        start, end = text.getSelection(0) if text.getNSelections() > 0 else (-1, -1)
-        found.append({"window": window, "text": text.getText(0, -1), "selectionStart": start,
-                      "selectionEnd": end, "caret": text.caretOffset,
-                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
-    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
-        return
-    for child in accessible:
-        if child is not None:
-            walk(child, window)
-for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.name == "Quorvel":
-        walk(application, "")
-print(json.dumps(found))
-)";
-
-struct TextBox {
-    QString text;
-    int selectionStart = -1;
-    int selectionEnd = -1;
-    int caret = -1;
-    bool focused = false;
-
-    QString describe() const
-    {
-        return QStringLiteral("'%1' selection %2..%3 caret %4%5")
-            .arg(text)
-            .arg(selectionStart)
-            .arg(selectionEnd)
-            .arg(caret)
-            .arg(focused ? QStringLiteral(" focused") : QString());
-    }
-};
-
 // The two text boxes of the editor: the main window's edit box and the Search window's word box.
 struct TextBoxes {
-    std::optional<TextBox> editBox;
-    std::optional<TextBox> wordBox;
+    std::optional<AccessibleTextBox> editBox;
+    std::optional<AccessibleTextBox> wordBox;
 
     QString describe() const
     {
@@ -187,20 +139,14 @@ bool tst_SearchUnderWindowManager::searchWindowIsActive() const
 
 std::optional<TextBoxes> tst_SearchUnderWindowManager::readTextBoxes() const
 {
-    QByteArray output;
-    if (!m_desktop.runAccessibilityScript(kReadTextBoxes, &output).isEmpty())
+    const std::optional<QList<AccessibleTextBox>> found = m_desktop.editorTextBoxes();
+    if (!found)
         return std::nullopt;
     TextBoxes boxes;
-    for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
-        const QJsonObject object = value.toObject();
-        const TextBox box{
-            object.value(QStringLiteral("text")).toString(), object.value(QStringLiteral("selectionStart")).toInt(),
-            object.value(QStringLiteral("selectionEnd")).toInt(), object.value(QStringLiteral("caret")).toInt(),
-            object.value(QStringLiteral("focused")).toBool()};
-        const QString window = object.value(QStringLiteral("window")).toString();
-        if (window == QLatin1StringView("Search"))
+    for (const AccessibleTextBox& box : *found) {
+        if (box.window == QLatin1StringView("Search"))
             boxes.wordBox = box;
-        else if (window.endsWith(QLatin1StringView(" - Quorvel")))
+        else if (box.window.endsWith(QLatin1StringView(" - Quorvel")))
             boxes.editBox = box;
     }
     return boxes;

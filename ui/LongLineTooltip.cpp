@@ -34,7 +34,6 @@ LongLineTooltip::LongLineTooltip(WindowServices& services)
     m_parentWatch.setObjectName(QStringLiteral("parentWatch"));
     m_parentWatch.setInterval(kParentPollInterval);
     connect(&m_parentWatch, &QTimer::timeout, this, &LongLineTooltip::watchParent);
-    m_parentWatch.start();
 
     m_showTimer.setObjectName(QStringLiteral("showTimer"));
     connect(&m_showTimer, &QTimer::timeout, this, &LongLineTooltip::hideTip);
@@ -127,8 +126,7 @@ void LongLineTooltip::showTip()
     show();
     // Restarted on each showing, so every tooltip gets its whole time.
     m_showTimer.start();
-    if (!m_parentWatch.isActive())
-        m_parentWatch.start();
+    m_parentWatch.start();
 }
 
 void LongLineTooltip::attachTo(QWidget& window)
@@ -220,6 +218,15 @@ void LongLineTooltip::setFontPointSize(qreal points)
 qreal LongLineTooltip::fontPointSize() const
 {
     return m_label->font().pointSizeF();
+}
+
+void LongLineTooltip::hideEvent(QHideEvent* event)
+{
+    // A hidden tooltip has nothing to hide: polling the pointer every few milliseconds would keep an idle
+    // editor awake (a round trip to the X server each time) for nothing.
+    m_parentWatch.stop();
+    m_showTimer.stop();
+    QWidget::hideEvent(event);
 }
 
 void LongLineTooltip::paintEvent(QPaintEvent*)

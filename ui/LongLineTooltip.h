@@ -56,7 +56,7 @@ public:
     // Attaches the tooltip to the window whose outer rectangle it watches, and whose hiding, deactivation and
     // blocking by a modal widget hide it. Before this the tooltip shows whatever the other windows do.
     void attachTo(QWidget& window);
-    // Hides the window; the timers go on.
+    // Hides the window; both timers stop until the next showing.
     void hideTip();
     // Places and sizes the window at the mouse pointer around label.
     void updatePosition();
@@ -72,13 +72,14 @@ public:
 
     // The owner sets the label's width and font directly.
     WrapLabel* label() const { return m_label; }
-    // Polls the pointer while the tooltip is attached, to hide it once the pointer leaves the window.
+    // Polls the pointer while the tooltip is shown, to hide it once the pointer leaves the attached window.
     QTimer* parentWatch() { return &m_parentWatch; }
     QTimer* showTimer() { return &m_showTimer; }
     bool isDestroying() const { return m_destroying; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

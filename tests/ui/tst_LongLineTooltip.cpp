@@ -98,7 +98,8 @@ void tst_LongLineTooltip::loadSettings()
     QCOMPARE(tip.showTimer()->interval(), 5000);
     QVERIFY(!tip.showTimer()->isActive());
     QCOMPARE(tip.parentWatch()->interval(), 5);
-    QVERIFY(tip.parentWatch()->isActive());
+    // Nothing is shown, so nothing is watched: an idle editor does not poll the pointer.
+    QVERIFY(!tip.parentWatch()->isActive());
     QCOMPARE(tip.text(), QString());
     QCOMPARE(tip.backgroundColor(), tip.palette().color(QPalette::ToolTipBase));
     QCOMPARE(tip.textColor(), tip.palette().color(QPalette::ToolTipText));
@@ -196,8 +197,9 @@ void tst_LongLineTooltip::hidesOnEveryShowTick()
     QVERIFY(tip.isVisible());
     tick(tip.showTimer());
     QVERIFY(!tip.isVisible());
-    // The tick does not stop the timer, and the text stays for the next showing.
-    QVERIFY(tip.showTimer()->isActive());
+    // Hidden, it has nothing to time until the next showing; the text stays for that showing.
+    QVERIFY(!tip.showTimer()->isActive());
+    QVERIFY(!tip.parentWatch()->isActive());
     QCOMPARE(tip.text(), QStringLiteral("a long entry"));
     tip.showTip();
     QVERIFY(tip.isVisible());
@@ -258,10 +260,10 @@ void tst_LongLineTooltip::parentWatch()
     f.services.setCursorPos(pointer);
     tick(f.tip.parentWatch());
     QCOMPARE(f.tip.isVisible(), staysVisible);
-    // A refused close keeps the window with its text and its timers.
+    // A refused close keeps the window with its text; its timers run exactly while it is shown.
     QCOMPARE(f.tip.text(), QStringLiteral("a long entry"));
-    QVERIFY(f.tip.parentWatch()->isActive());
-    QVERIFY(f.tip.showTimer()->isActive());
+    QCOMPARE(f.tip.parentWatch()->isActive(), staysVisible);
+    QCOMPARE(f.tip.showTimer()->isActive(), staysVisible);
 }
 
 void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
@@ -282,20 +284,16 @@ void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(tip);
 
-    // After destroyTip the tooltip stays hidden, and the parent watch's next close request destroys it.
+    // After destroyTip the tooltip stays hidden, unwatched, and the next close request destroys it.
     tip->showTip();
     tip->destroyTip();
     QVERIFY(!tip->isVisible());
     QVERIFY(tip->isDestroying());
     tip->showTip();
     QVERIFY(!tip->isVisible());
-    services.setCursorPos(QPoint(300, 250));
-    tick(tip->parentWatch());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(tip);
-    services.setCursorPos(QPoint(50, 50));
-    tick(tip->parentWatch());
+    QVERIFY(!tip->parentWatch()->isActive());
     (void)guard.release();
+    QVERIFY(tip->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!tip);
 }

@@ -40,6 +40,21 @@ EntryListView::EntryListView(QWidget* parent)
     viewport()->setMouseTracking(true);
 }
 
+void EntryListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Qt's list lays out every row again at the next paint after any change of data, which costs a few
+    // milliseconds at the largest table on each commit. In a one-column list of uniform rows a changed text
+    // moves no row, so repainting the changed rows is enough. Only the first row decides the uniform row
+    // size (Qt measures it for all rows); a change there still takes the whole layout.
+    const bool rowsKeepTheirPlaces = uniformItemSizes() && viewMode() == QListView::ListMode && !isWrapping() &&
+                                     topLeft.isValid() && topLeft.row() > 0 && topLeft.parent() == rootIndex();
+    if (rowsKeepTheirPlaces) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
 bool EntryListView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride &&

@@ -26,6 +26,9 @@ signals:
     void pickRepeated();
 
 protected:
+    // Repaints the changed rows without laying out the whole list again.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -21,6 +21,13 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     connect(&document, &TableDocument::tableReset, this, [this] { endResetModel(); });
 }
 
+QModelIndex StringTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= m_document.count() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 int StringTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_document.count();

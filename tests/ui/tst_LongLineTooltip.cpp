@@ -82,6 +82,8 @@ private slots:
     void closeIsRefusedUntilDestroyTip();
     void raisedEdge();
     void fontFollowsIntoHeight();
+    void neverTallerThanTheScreen_data();
+    void neverTallerThanTheScreen();
     void showingLeavesFocusAndActivation();
     void neverCoversAWindowInFront_data();
     void neverCoversAWindowInFront();
@@ -324,6 +326,56 @@ void tst_LongLineTooltip::raisedEdge()
     QCOMPARE(QColor(image.pixel(0, h - 1)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(1, 1)), QColor(255, 255, 200));
     QCOMPARE(QColor(image.pixel(w - 2, h - 2)), QColor(255, 255, 200));
+}
+
+void tst_LongLineTooltip::neverTallerThanTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<bool>("cut");
+
+    const QString words = QStringLiteral("Hold the ridge until the convoy arrives. ");
+    QTest::newRow("a few lines") << words.repeated(4) << 1024 << false;
+    QTest::newRow("a million characters of words") << words.repeated(25000) << 1024 << true;
+    QTest::newRow("lines of their own") << QStringLiteral("Line\n").repeated(5000) << 1024 << true;
+    QTest::newRow("carriage returns and line feeds") << QStringLiteral("Row one\r\n").repeated(5000) << 600 << true;
+    QTest::newRow("one word longer than the label") << QString(100000, u'w') << 1024 << false;
+    QTest::newRow("a small screen") << words.repeated(100) << 120 << true;
+}
+
+void tst_LongLineTooltip::neverTallerThanTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, screenHeight);
+    QFETCH(bool, cut);
+
+    ScriptedWindowServices services;
+    services.setScreenSize(QSize(1280, screenHeight));
+    LongLineTooltip tip(services);
+    giveLabel(tip, 333, text);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.text(), text);
+    QVERIFY(tip.height() <= screenHeight);
+    const QString shown = tip.label()->text();
+    QVERIFY(text.startsWith(shown));
+    QCOMPARE(shown.size() < text.size(), cut);
+    if (cut) {
+        // As many lines as the screen holds: one more would not fit.
+        const int lineSpacing = tip.label()->fontMetrics().lineSpacing();
+        QVERIFY(tip.height() + lineSpacing > screenHeight - 2 * tip.margin());
+    }
+    QCOMPARE(tip.label()->height(), tip.label()->heightForWidth(333));
+
+    // A new start of the text shows at once; a change after the part shown changes nothing shown.
+    tip.setText(QStringLiteral("New start. ") + text);
+    QVERIFY(tip.label()->text().startsWith(QStringLiteral("New start. ")));
+    QVERIFY(tip.height() <= screenHeight);
+    if (cut) {
+        const QString before = tip.label()->text();
+        tip.setText(QStringLiteral("New start. ") + text + QStringLiteral("more"));
+        QCOMPARE(tip.label()->text(), before);
+    }
 }
 
 void tst_LongLineTooltip::fontFollowsIntoHeight()

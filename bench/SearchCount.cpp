@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <string>
 #include <string_view>
 
 using namespace quorvel;
@@ -141,6 +142,27 @@ void BM_CountHostileWord_AnyCase(benchmark::State& state)
     countWithMatcher(state, allATable(), kHostileWord, false);
 }
 
+// Words of up to 64 characters whose common letters come before the one that fails, over the entries of
+// 200 'a': each against the one-character word "b" over the same entries.
+const char* wordOfFamily(int family)
+{
+    static const QByteArray kWords[] = {
+        QByteArray("b"),
+        QByteArray(63, 'a') + "b",
+        QByteArray(61, 'a') + "[b]",
+        "*" + QByteArray(62, 'a') + "b",
+        QByteArray(100, 'a') + "[b]",
+        "*" + QByteArray(150, 'a') + "b",
+    };
+    return kWords[family].constData();
+}
+
+void BM_CountWordOverA(benchmark::State& state)
+{
+    countWithMatcher(state, allATable(), wordOfFamily(static_cast<int>(state.range(0))), state.range(1) != 0);
+    state.SetLabel(std::string(wordOfFamily(static_cast<int>(state.range(0)))).substr(0, 8) + "...");
+}
+
 void BM_CountLongWord_AnyCase(benchmark::State& state)
 {
     countWithMatcher(state, longLineTable(), longWord().constData(), false);
@@ -155,5 +177,8 @@ BENCHMARK(BM_CountHostileWord_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_MatchCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_AnyCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountLongWord_AnyCase)->Unit(benchmark::kMicrosecond);
+// Arguments: the word (0 is the one-character baseline "b"; 1 to 3 are 64 characters; 4 and 5 longer),
+// match case (1) or not (0).
+BENCHMARK(BM_CountWordOverA)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -68,6 +73,30 @@ Result<std::bitset<256>> compileList(QByteArrayView body)
     return named;
 }
 
+// The first place in bytes[from..to) holding first or second, or -1: a letter in either case, in one pass
+// over the text where two memchr calls would read it twice. Sixteen bytes at a time where SSE2 is there
+// (every x86-64 processor); the C library has no memchr for a choice of two bytes.
+qsizetype findEitherByte(const unsigned char* bytes, qsizetype from, qsizetype to, unsigned char first,
+                         unsigned char second)
+{
+    qsizetype at = from;
+#ifdef __SSE2__
+    const __m128i firstBytes = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i secondBytes = _mm_set1_epi8(static_cast<char>(second));
+    for (; at + 16 <= to; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, firstBytes), _mm_cmpeq_epi8(block, secondBytes)));
+        if (hits != 0)
+            return at + std::countr_zero(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; at < to; ++at)
+        if (bytes[at] == first || bytes[at] == second)
+            return at;
+    return -1;
+}
+
 } // namespace
 
 void WordPattern::addElement(unsigned char byte, const CaseFold* fold)
@@ -129,8 +158,47 @@ void WordPattern::finish()
         if (static_cast<qsizetype>(bytes.size()) == segment.size) {
             segment.finder = ByteFinder(bytes);
             segment.bytes = std::move(bytes);
+        } else {
+            chooseAnchor(segment);
         }
     }
+}
+
+void WordPattern::chooseAnchor(Segment& segment) const
+{
+    // How often an element's bytes occur together; the element with the lowest count is the anchor.
+    const auto expectedCount = [this](const Element& element) {
+        if (element.single)
+            return ByteFinder::frequencyRank(element.byte);
+        int sum = 0;
+        const std::bitset<256>& set = m_sets[element.set];
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            if (set[byte])
+                sum += ByteFinder::frequencyRank(static_cast<unsigned char>(byte));
+        return sum;
+    };
+    int best = 0;
+    for (qsizetype i = 0; i < segment.size; ++i) {
+        const int count = expectedCount(m_elements[static_cast<std::size_t>(segment.first + i)]);
+        if (i == 0 || count < best) {
+            best = count;
+            segment.anchor = i;
+        }
+    }
+    const Element& anchor = m_elements[static_cast<std::size_t>(segment.first + segment.anchor)];
+    if (anchor.single) {
+        segment.anchorByteCount = 1;
+        segment.anchorBytes[0] = anchor.byte;
+        return;
+    }
+    const std::bitset<256>& set = m_sets[anchor.set];
+    if (set.count() != 2)
+        return;
+    int found = 0;
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        if (set[byte])
+            segment.anchorBytes[found++] = static_cast<unsigned char>(byte);
+    segment.anchorByteCount = 2;
 }
 
 Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold)
@@ -218,23 +286,40 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
         return found == std::string_view::npos ? -1 : from + static_cast<qsizetype>(found);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const Element& head = m_elements[static_cast<std::size_t>(segment.first)];
-    if (head.single) {
-        // Jump from one occurrence of the segment's first byte to the next.
-        for (qsizetype start = from; start <= lastStart; ++start) {
-            const void* hit = std::memchr(bytes + start, head.byte, static_cast<std::size_t>(lastStart - start + 1));
-            if (!hit)
+    // The anchor element lies at this offset in the segment: the places its bytes may take.
+    const qsizetype anchor = segment.anchor;
+    const qsizetype firstAt = from + anchor;
+    const qsizetype lastAt = lastStart + anchor;
+    // The next place at or after at where byte occurs, or lastAt + 1 for none.
+    const auto next = [bytes, lastAt](unsigned char byte, qsizetype at) -> qsizetype {
+        if (at > lastAt)
+            return lastAt + 1;
+        const void* hit = std::memchr(bytes + at, byte, static_cast<std::size_t>(lastAt - at + 1));
+        return hit ? static_cast<const unsigned char*>(hit) - bytes : lastAt + 1;
+    };
+    switch (segment.anchorByteCount) {
+    case 1:
+        for (qsizetype at = next(segment.anchorBytes[0], firstAt); at <= lastAt;
+             at = next(segment.anchorBytes[0], at + 1))
+            if (segmentMatchesAt(segment, bytes + at - anchor))
+                return at - anchor;
+        return -1;
+    case 2:
+        for (qsizetype at = firstAt; at <= lastAt; ++at) {
+            at = findEitherByte(bytes, at, lastAt + 1, segment.anchorBytes[0], segment.anchorBytes[1]);
+            if (at < 0)
                 return -1;
-            start = static_cast<const unsigned char*>(hit) - bytes;
-            if (segmentMatchesAt(segment, bytes + start))
-                return start;
+            if (segmentMatchesAt(segment, bytes + at - anchor))
+                return at - anchor;
         }
         return -1;
+    default:
+        break;
     }
-    const std::bitset<256>& first = m_sets[head.set];
-    for (qsizetype start = from; start <= lastStart; ++start)
-        if (first[bytes[start]] && segmentMatchesAt(segment, bytes + start))
-            return start;
+    const std::bitset<256>& set = m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set];
+    for (qsizetype at = firstAt; at <= lastAt; ++at)
+        if (set[bytes[at]] && segmentMatchesAt(segment, bytes + at - anchor))
+            return at - anchor;
     return -1;
 }
 

@@ -137,6 +137,8 @@ private slots:
     void agreesWithBacktrackingOnRandomWords();
     void byteFinderAgreesWithFind();
     void hostileWordStaysLinear();
+    void rareLetterFoundAtEveryPlace_data();
+    void rareLetterFoundAtEveryPlace();
 };
 
 void tst_EntryMatcher::entryRule_data()
@@ -451,6 +453,50 @@ void tst_EntryMatcher::byteFinderAgreesWithFind()
         const std::string needle = randomText(5);
         const std::string haystack = randomText(30);
         QCOMPARE(ByteFinder(needle).find(haystack), std::string_view(haystack).find(needle));
+    }
+}
+
+void tst_EntryMatcher::rareLetterFoundAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("lettersBefore");
+
+    // Words whose places are found from their rarest letter, the 'b', in either case.
+    QTest::newRow("plain") << QByteArray("aaaab") << 4;
+    QTest::newRow("letter first") << QByteArray("baa") << 0;
+    QTest::newRow("list last") << QByteArray("aaaaaaaaaaaaaaaaaaa[b]") << 19;
+    QTest::newRow("after a star") << QByteArray("*aaab") << 3;
+    QTest::newRow("between wildcards") << QByteArray("a?b#") << 2;
+}
+
+void tst_EntryMatcher::rareLetterFoundAtEveryPlace()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(int, lettersBefore);
+
+    // Entries of 'a' and digits around one 'b' or 'B', at every place, across the 16-byte blocks the
+    // search reads at once; what the word asks of the bytes after the letter, the entries hold.
+    for (const bool matchCase : {true, false}) {
+        const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+        QVERIFY(matcher);
+        for (const int length : {15, 16, 17, 33, 100}) {
+            for (int place = 0; place < length; ++place) {
+                for (const char letter : {'b', 'B'}) {
+                    QByteArray entry(length, 'a');
+                    entry[place] = letter;
+                    if (place + 1 < length)
+                        entry[place + 1] = word.endsWith('#') ? '7' : 'a';
+                    const bool fitsAfter = !word.endsWith('#') || place + 1 < length;
+                    const bool expected =
+                        place >= lettersBefore && fitsAfter && (letter == 'b' || !matchCase) &&
+                        (word != "baa" || place + 2 < length);
+                    const QByteArray where = word + " in " + entry + (matchCase ? " (case)" : "");
+                    QVERIFY2(matcher.value().matches(entry) == expected, where.constData());
+                    QVERIFY2(matcher.value().matchesPrepared(matcher.value().prepare(entry)) == expected,
+                             where.constData());
+                }
+            }
+        }
     }
 }
 

@@ -44,10 +44,13 @@ void EntryListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& b
 {
     // Qt's list lays out every row again at the next paint after any change of data, which costs a few
     // milliseconds at the largest table on each commit. In a one-column list of uniform rows a changed text
-    // moves no row, so repainting the changed rows is enough. Only the first row decides the uniform row
-    // size (Qt measures it for all rows); a change there still takes the whole layout.
+    // moves no row, so repainting the changed rows is enough. Only the last row decides the uniform row
+    // size (Qt measures it for all rows, and a wider one widens the scrolled area); a change there still
+    // takes the whole layout.
     const bool rowsKeepTheirPlaces = uniformItemSizes() && viewMode() == QListView::ListMode && !isWrapping() &&
-                                     topLeft.isValid() && topLeft.row() > 0 && topLeft.parent() == rootIndex();
+                                     topLeft.isValid() && bottomRight.isValid() &&
+                                     topLeft.parent() == rootIndex() &&
+                                     bottomRight.row() < model()->rowCount(rootIndex()) - 1;
     if (rowsKeepTheirPlaces) {
         QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
         return;

@@ -74,6 +74,9 @@ void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
     QTest::newRow("entry in view, emptied") << Edit::Change << 4 << QByteArray() << 0 << true;
     QTest::newRow("entry in view, wider than the list") << Edit::Change << 5 << wide << 0 << true;
     QTest::newRow("entry out of view, then scrolled to") << Edit::Change << 150 << QByteArray("Changed") << 150 << true;
+    QTest::newRow("last entry, wider than the list") << Edit::Change << kEntries - 1 << wide << kEntries - 1 << true;
+    QTest::newRow("entry before the last, wider than the list")
+        << Edit::Change << kEntries - 2 << wide << kEntries - 1 << true;
     QTest::newRow("entry in view at the end")
         << Edit::Change << kEntries - 1 << QByteArray("Changed") << kEntries - 1 << true;
     QTest::newRow("added at the end, in view") << Edit::Add << kEntries << QByteArray("Added") << kEntries - 1 << true;

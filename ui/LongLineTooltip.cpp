@@ -116,6 +116,14 @@ void LongLineTooltip::fitLabel()
     // it without filling them.
     const qsizetype charsPerLine = width / std::max(1, metrics.averageCharWidth()) + 1;
     qsizetype considered = std::min(m_text.size(), kFitGuessFactor * maxLines * charsPerLine);
+    if (considered == m_text.size()) {
+        // Most likely the whole text fits: the label's own layout says so, without a second one here.
+        m_label->setText(m_text);
+        if (m_label->height() <= maxHeight) {
+            m_labelFit = LabelFit{m_text, true, width, maxHeight, m_label->font()};
+            return;
+        }
+    }
     std::vector<qsizetype> lineEnds;
     for (;;) {
         lineEnds = wrappedLineEnds(QStringView(m_text).first(considered), m_label->font(), width, maxLines + 1);

@@ -10,7 +10,7 @@ class StringTable;
 
 // The longest entry the editor opens, in bytes (one byte a character). Qt's line edit lays out its whole
 // text on every change and paint, about 0.4 ms per 1000 characters here: at this length selecting the entry
-// or typing a key into it takes some 35 ms (bench_LongEntry), within the 100 ms a window may take to answer
+// or typing a key into it takes under 30 ms (bench_LongEntry), within the 100 ms a window may take to answer
 // with room for a busy machine; an entry of 1 MiB took 0.4 s a key.
 inline constexpr qsizetype kMaxEditableEntryBytes = 64 * 1024;
 

@@ -21,12 +21,12 @@ constexpr qsizetype kFitGuessFactor = 2;
 // it, up to maxLines lines.
 std::vector<qsizetype> wrappedLineEnds(QStringView text, const QFont& font, int width, int maxLines)
 {
-    // The label breaks lines at line feeds and takes carriage returns for spaces.
+    // The label breaks lines at line feeds and takes carriage returns and tabs for spaces.
     QString laidOut = text.toString();
     for (QChar& ch : laidOut) {
         if (ch == u'\n')
             ch = QChar::LineSeparator;
-        else if (ch == u'\r')
+        else if (ch == u'\r' || ch == u'\t')
             ch = u' ';
     }
     QTextLayout layout(laidOut, font);
@@ -132,12 +132,13 @@ void LongLineTooltip::fitLabel()
         considered = std::min(m_text.size(), considered * 2);
     }
     qsizetype lines = std::min<qsizetype>(maxLines, qsizetype(lineEnds.size()));
-    const bool whole = qsizetype(lineEnds.size()) <= maxLines;
+    bool whole = qsizetype(lineEnds.size()) <= maxLines;
     m_label->setText(whole ? m_text : m_text.first(lineEnds[lines - 1]));
-    // The label wraps as the layout above does; should a line still come out taller, the label drops lines
-    // until it fits.
-    while (!whole && lines > 1 && m_label->height() > maxHeight) {
+    // The label wraps as the layout above does; should it still come out taller, it drops lines until it
+    // fits.
+    while (lines > 1 && m_label->height() > maxHeight) {
         --lines;
+        whole = false;
         m_label->setText(m_text.first(lineEnds[lines - 1]));
     }
     m_labelFit = LabelFit{m_text.first(considered), whole, width, maxHeight, m_label->font()};

@@ -339,6 +339,7 @@ void tst_LongLineTooltip::neverTallerThanTheScreen_data()
     QTest::newRow("a million characters of words") << words.repeated(25000) << 1024 << true;
     QTest::newRow("lines of their own") << QStringLiteral("Line\n").repeated(5000) << 1024 << true;
     QTest::newRow("carriage returns and line feeds") << QStringLiteral("Row one\r\n").repeated(5000) << 600 << true;
+    QTest::newRow("tabs and ampersands") << QStringLiteral("Col\tumn && \t&x ").repeated(3000) << 800 << true;
     QTest::newRow("one word longer than the label") << QString(100000, u'w') << 1024 << false;
     QTest::newRow("a small screen") << words.repeated(100) << 120 << true;
 }

@@ -97,6 +97,13 @@ qsizetype findEitherByte(const unsigned char* bytes, qsizetype from, qsizetype t
     return -1;
 }
 
+// Segments of at least this many elements keep Shift-And masks; shorter ones cost little at every place.
+constexpr qsizetype kBitParallelMinElements = 32;
+// How many failed places a segment's search allows before it turns bit-parallel: this many, and one more
+// for every so many bytes it has passed.
+constexpr qsizetype kFailuresAllowed = 16;
+constexpr qsizetype kBytesPerFailureAllowed = 8;
+
 } // namespace
 
 void WordPattern::addElement(unsigned char byte, const CaseFold* fold)
@@ -160,8 +167,44 @@ void WordPattern::finish()
             segment.bytes = std::move(bytes);
         } else {
             chooseAnchor(segment);
+            if (segment.size >= kBitParallelMinElements)
+                buildShiftMasks(segment);
         }
     }
+}
+
+void WordPattern::buildShiftMasks(Segment& segment) const
+{
+    segment.shiftWords = (segment.size + 63) / 64;
+    segment.shiftMasks.assign(static_cast<std::size_t>(256 * segment.shiftWords), 0);
+    for (qsizetype i = 0; i < segment.size; ++i) {
+        const Element& element = m_elements[static_cast<std::size_t>(segment.first + i)];
+        for (int byte = 0; byte < 256; ++byte)
+            if (elementMatches(element, static_cast<unsigned char>(byte)))
+                segment.shiftMasks[static_cast<std::size_t>(byte * segment.shiftWords + i / 64)] |=
+                    std::uint64_t(1) << (i % 64);
+    }
+}
+
+qsizetype WordPattern::findSegmentBitParallel(const Segment& segment, const unsigned char* text, qsizetype from,
+                                              qsizetype limit) const
+{
+    // Bit i of the state: elements 0 to i match the text ending at the current byte.
+    std::vector<std::uint64_t> state(static_cast<std::size_t>(segment.shiftWords), 0);
+    const qsizetype lastWord = segment.shiftWords - 1;
+    const std::uint64_t lastBit = std::uint64_t(1) << ((segment.size - 1) % 64);
+    for (qsizetype at = from; at < limit; ++at) {
+        const std::uint64_t* mask = segment.shiftMasks.data() + text[at] * segment.shiftWords;
+        std::uint64_t carry = 1;
+        for (qsizetype word = 0; word <= lastWord; ++word) {
+            const std::uint64_t next = state[static_cast<std::size_t>(word)] >> 63;
+            state[static_cast<std::size_t>(word)] = ((state[static_cast<std::size_t>(word)] << 1) | carry) & mask[word];
+            carry = next;
+        }
+        if (state[static_cast<std::size_t>(lastWord)] & lastBit)
+            return at - segment.size + 1;
+    }
+    return -1;
 }
 
 void WordPattern::chooseAnchor(Segment& segment) const
@@ -297,29 +340,37 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
         const void* hit = std::memchr(bytes + at, byte, static_cast<std::size_t>(lastAt - at + 1));
         return hit ? static_cast<const unsigned char*>(hit) - bytes : lastAt + 1;
     };
-    switch (segment.anchorByteCount) {
-    case 1:
-        for (qsizetype at = next(segment.anchorBytes[0], firstAt); at <= lastAt;
-             at = next(segment.anchorBytes[0], at + 1))
-            if (segmentMatchesAt(segment, bytes + at - anchor))
-                return at - anchor;
-        return -1;
-    case 2:
-        for (qsizetype at = firstAt; at <= lastAt; ++at) {
+    // Places that fail cost up to the segment's length each; once they come too thick, a long segment
+    // takes the rest of the text bit-parallel, from the place after the last one tried.
+    qsizetype failures = 0;
+    const auto failedTooOften = [&](qsizetype at) {
+        return !segment.shiftMasks.empty() &&
+               ++failures > kFailuresAllowed + (at - firstAt) / kBytesPerFailureAllowed;
+    };
+    // The anchor's set, when it takes more than two bytes.
+    const std::bitset<256>* set =
+        segment.anchorByteCount == 0 ? &m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set]
+                                     : nullptr;
+    for (qsizetype at = firstAt; at <= lastAt; ++at) {
+        switch (segment.anchorByteCount) {
+        case 1:
+            at = next(segment.anchorBytes[0], at);
+            break;
+        case 2:
             at = findEitherByte(bytes, at, lastAt + 1, segment.anchorBytes[0], segment.anchorBytes[1]);
-            if (at < 0)
-                return -1;
-            if (segmentMatchesAt(segment, bytes + at - anchor))
-                return at - anchor;
+            break;
+        default:
+            while (at <= lastAt && !(*set)[bytes[at]])
+                ++at;
+            break;
         }
-        return -1;
-    default:
-        break;
-    }
-    const std::bitset<256>& set = m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set];
-    for (qsizetype at = firstAt; at <= lastAt; ++at)
-        if (set[bytes[at]] && segmentMatchesAt(segment, bytes + at - anchor))
+        if (at < 0 || at > lastAt)
+            return -1;
+        if (segmentMatchesAt(segment, bytes + at - anchor))
             return at - anchor;
+        if (failedTooOften(at))
+            return findSegmentBitParallel(segment, bytes, at - anchor + 1, limit);
+    }
     return -1;
 }
 

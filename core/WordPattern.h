@@ -28,7 +28,9 @@ class CaseFold;
 // does not fit, only the most recent star takes more text. That is exact for these patterns and costs at
 // most O(text length x pattern length), whatever the word; backtracking over every star would be exponential.
 // The places a segment is tried at come from its rarest element (memchr on its one or two bytes), so a
-// word of many common letters and one rare one costs about a search for the rare one.
+// word of many common letters and one rare one costs about a search for the rare one. Where too many of
+// those places fail, a long segment reads the rest of the text once, bit-parallel: O(text length x segment
+// length / 64) at worst.
 class WordPattern {
 public:
     // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, or on a range written from a
@@ -77,6 +79,11 @@ private:
         qsizetype anchor = 0;
         int anchorByteCount = 0; // 1, 2, or 0 for more
         unsigned char anchorBytes[2] = {0, 0};
+        // A long segment also keeps, for every byte, the elements that take it as bits (Shift-And), so
+        // that a text where many places fail deep inside it is read once instead: 256 rows of shiftWords
+        // words.
+        std::vector<std::uint64_t> shiftMasks;
+        qsizetype shiftWords = 0;
     };
 
     WordPattern() = default;
@@ -89,6 +96,10 @@ private:
     bool elementMatches(const Element& element, unsigned char byte) const;
     bool segmentMatchesAt(const Segment& segment, const unsigned char* text) const;
     void chooseAnchor(Segment& segment) const;
+    void buildShiftMasks(Segment& segment) const;
+    // The leftmost place >= from where the segment fits into text[..limit), reading the text once.
+    qsizetype findSegmentBitParallel(const Segment& segment, const unsigned char* text, qsizetype from,
+                                     qsizetype limit) const;
     // The leftmost place >= from where the segment fits into text[..limit), or -1.
     qsizetype findSegment(const Segment& segment, QByteArrayView text, qsizetype from, qsizetype limit) const;
     // Places segments [first, last) leftmost one after the other in text[from..limit); the end of the last

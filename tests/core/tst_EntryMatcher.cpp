@@ -139,6 +139,8 @@ private slots:
     void hostileWordStaysLinear();
     void rareLetterFoundAtEveryPlace_data();
     void rareLetterFoundAtEveryPlace();
+    void longSegmentsFailingDeepStayExact_data();
+    void longSegmentsFailingDeepStayExact();
 };
 
 void tst_EntryMatcher::entryRule_data()
@@ -497,6 +499,67 @@ void tst_EntryMatcher::rareLetterFoundAtEveryPlace()
                 }
             }
         }
+    }
+}
+
+void tst_EntryMatcher::longSegmentsFailingDeepStayExact_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("plantedAt");
+
+    // A word of `units` times "a?" then "[!a]b", over a text of "ab" repeated that holds the word's
+    // stretch only where it was planted (or nowhere): every place tried fails deep inside the word, until
+    // the search reads the text bit-parallel. Word lengths around the 64 bits of a state word.
+    for (const int units : {16, 31, 32, 33, 64, 100})
+        for (const int plantedAt : {-1, 0, 1, 37, 500, 3999})
+            QTest::addRow("%d units, planted at %d", units, plantedAt) << units << plantedAt;
+}
+
+void tst_EntryMatcher::longSegmentsFailingDeepStayExact()
+{
+    QFETCH(int, units);
+    QFETCH(int, plantedAt);
+
+    QByteArray word;
+    for (int i = 0; i < units; ++i)
+        word += "a?";
+    word += "[!a]b";
+    QByteArray stretch;
+    for (int i = 0; i < units; ++i)
+        stretch += "ab";
+    stretch += "bb";
+    QByteArray text;
+    while (text.size() < 4000 + stretch.size())
+        text += "ab";
+    if (plantedAt >= 0)
+        text.replace(plantedAt, stretch.size(), stretch);
+
+    // Where the word's stretch first occurs, read element by element.
+    qsizetype expected = -1;
+    for (qsizetype start = 0; expected < 0 && start + stretch.size() <= text.size(); ++start) {
+        bool fits = true;
+        for (qsizetype i = 0; fits && i < 2 * units; ++i)
+            fits = i % 2 == 1 || text.at(start + i) == 'a';
+        fits = fits && text.at(start + 2 * units) != 'a' && text.at(start + 2 * units + 1) == 'b';
+        if (fits)
+            expected = start;
+    }
+
+    const Result<WordPattern> pattern = WordPattern::compile(word);
+    QVERIFY(pattern);
+    const auto found = pattern.value().leftmostShortestStretch(text);
+    QCOMPARE(found.has_value(), expected >= 0);
+    if (found)
+        QCOMPARE(*found, (WordPattern::Stretch{expected, stretch.size()}));
+    for (const bool matchCase : {true, false}) {
+        const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+        QVERIFY(matcher);
+        QCOMPARE(matcher.value().matches(text), expected >= 0);
+        QCOMPARE(matcher.value().markFor(text).start, qMax<qsizetype>(expected, 0));
+        // After a star the segment is looked for the same way.
+        const Result<EntryMatcher> afterStar = EntryMatcher::compile("*" + word, matchCase);
+        QVERIFY(afterStar);
+        QCOMPARE(afterStar.value().matches(text), expected >= 0);
     }
 }
 

@@ -90,10 +90,11 @@ void countWithMatcher(benchmark::State& state, const StringTable& table, const c
         state.SkipWithError("invalid word");
         return;
     }
+    const EntryMatcher& prepared = matcher.value();
     for (auto _ : state) {
         int count = 0;
         for (const QByteArray& entry : table.entries())
-            count += matcher.value().matches(entry) ? 1 : 0;
+            count += prepared.matches(entry) ? 1 : 0;
         benchmark::DoNotOptimize(count);
         state.counters["matches"] = count;
     }

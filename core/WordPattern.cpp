@@ -85,8 +85,8 @@ qsizetype findEitherByte(const unsigned char* bytes, qsizetype from, qsizetype t
     const __m128i secondBytes = _mm_set1_epi8(static_cast<char>(second));
     for (; at + 16 <= to; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        const int hits = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, firstBytes), _mm_cmpeq_epi8(block, secondBytes)));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, firstBytes), _mm_cmpeq_epi8(block, secondBytes)));
         if (hits != 0)
             return at + std::countr_zero(static_cast<unsigned>(hits));
     }
@@ -181,8 +181,8 @@ void WordPattern::buildShiftMasks(Segment& segment) const
         const Element& element = m_elements[static_cast<std::size_t>(segment.first + i)];
         for (int byte = 0; byte < 256; ++byte)
             if (elementMatches(element, static_cast<unsigned char>(byte)))
-                segment.shiftMasks[static_cast<std::size_t>(byte * segment.shiftWords + i / 64)] |=
-                    std::uint64_t(1) << (i % 64);
+                segment.shiftMasks[static_cast<std::size_t>(byte * segment.shiftWords + i / 64)] |= std::uint64_t(1)
+                                                                                                    << (i % 64);
     }
 }
 
@@ -344,13 +344,12 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
     // takes the rest of the text bit-parallel, from the place after the last one tried.
     qsizetype failures = 0;
     const auto failedTooOften = [&](qsizetype at) {
-        return !segment.shiftMasks.empty() &&
-               ++failures > kFailuresAllowed + (at - firstAt) / kBytesPerFailureAllowed;
+        return !segment.shiftMasks.empty() && ++failures > kFailuresAllowed + (at - firstAt) / kBytesPerFailureAllowed;
     };
     // The anchor's set, when it takes more than two bytes.
-    const std::bitset<256>* set =
-        segment.anchorByteCount == 0 ? &m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set]
-                                     : nullptr;
+    const std::bitset<256>* set = segment.anchorByteCount == 0
+                                      ? &m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set]
+                                      : nullptr;
     for (qsizetype at = firstAt; at <= lastAt; ++at) {
         switch (segment.anchorByteCount) {
         case 1:

@@ -55,8 +55,8 @@ public:
     void removeEntry(int index);
 
     // Reads the file and takes its table, path and layout, unchanged; all or nothing: on failure the
-    // document stays as it was. A table with an entry longer than kMaxEditableEntryBytes is refused. recognized, when given, hears the kind once it is known and before the
-    // table is read.
+    // document stays as it was. recognized, when given, hears the kind once it is known and before the
+    // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Writes the table to path in the format; on success path becomes the document's and the table counts
     // as unchanged. On failure the document stays as it was and the file at path too.

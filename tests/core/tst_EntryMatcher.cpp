@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bitset>
 #include <optional>
+#include <vector>
 
 using namespace quorvel;
 
@@ -141,6 +143,7 @@ private slots:
     void rareLetterFoundAtEveryPlace();
     void longSegmentsFailingDeepStayExact_data();
     void longSegmentsFailingDeepStayExact();
+    void longSegmentsAgreeWithElementByElement();
 };
 
 void tst_EntryMatcher::entryRule_data()
@@ -560,6 +563,59 @@ void tst_EntryMatcher::longSegmentsFailingDeepStayExact()
         const Result<EntryMatcher> afterStar = EntryMatcher::compile("*" + word, matchCase);
         QVERIFY(afterStar);
         QCOMPARE(afterStar.value().matches(text), expected >= 0);
+    }
+}
+
+void tst_EntryMatcher::longSegmentsAgreeWithElementByElement()
+{
+    // Star-free words of 32 to 140 elements over two letters, so that many places fit deep and then fail,
+    // against a search that tries every place element by element.
+    const QList<QByteArray> kElements = {"a", "b", "?", "[ab]", "[!a]", "a", "b"};
+    QRandomGenerator random(20261223);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray word;
+        std::vector<std::bitset<256>> takes;
+        const int elements = 32 + random.bounded(109);
+        for (int i = 0; i < elements; ++i) {
+            const QByteArray& element = kElements[random.bounded(int(kElements.size()))];
+            word += element;
+            std::bitset<256> bytes;
+            if (element == "?")
+                bytes.set();
+            else if (element == "[ab]")
+                bytes.set('a').set('b');
+            else if (element == "[!a]")
+                bytes.set().reset('a');
+            else
+                bytes.set(static_cast<unsigned char>(element.at(0)));
+            takes.push_back(bytes);
+        }
+        // A third 'b', the rarer letter the word is anchored on: it comes often, and most places fail.
+        QByteArray text;
+        const int length = random.bounded(3000);
+        for (int i = 0; i < length; ++i)
+            text += random.bounded(3) == 0 ? 'b' : 'a';
+        // Half the texts also hold the word's stretch somewhere, built from its elements.
+        if (random.bounded(2) == 0 && text.size() > elements) {
+            const int at = random.bounded(int(text.size()) - elements);
+            for (int i = 0; i < elements; ++i)
+                if (!takes[std::size_t(i)][static_cast<unsigned char>(text.at(at + i))])
+                    text[at + i] = takes[std::size_t(i)]['a'] ? 'a' : 'b';
+        }
+        qsizetype expected = -1;
+        for (qsizetype start = 0; expected < 0 && start + elements <= text.size(); ++start) {
+            bool fits = true;
+            for (int i = 0; fits && i < elements; ++i)
+                fits = takes[std::size_t(i)][static_cast<unsigned char>(text.at(start + i))];
+            if (fits)
+                expected = start;
+        }
+        const Result<WordPattern> pattern = WordPattern::compile(word);
+        QVERIFY(pattern);
+        const auto found = pattern.value().leftmostShortestStretch(text);
+        QVERIFY2(found.has_value() == (expected >= 0), word.constData());
+        if (found)
+            QCOMPARE(found->start, expected);
     }
 }
 

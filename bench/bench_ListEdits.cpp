@@ -71,6 +71,24 @@ void commitEdit(benchmark::State& state)
 }
 BENCHMARK(commitEdit)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
 
+// The same on the last entry, whose size Qt's list takes for every row: that commit still lays out the list.
+void commitLastEntry(benchmark::State& state)
+{
+    EditedWindow f(static_cast<int>(state.range(0)));
+    f.window.selectEntry(f.window.table().count() - 1);
+    EditedWindow::settle();
+    QLineEdit* editBox = f.window.editBox();
+    bool flip = false;
+    for (auto _ : state) {
+        editBox->setFocus();
+        editBox->setText(flip ? QStringLiteral("Hold the ridge.") : QStringLiteral("Hold the bridge."));
+        flip = !flip;
+        pressEnter(editBox);
+        EditedWindow::settle();
+    }
+}
+BENCHMARK(commitLastEntry)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+
 // Edit > Add: a new entry at the end, selected, the edit box focused.
 void addEntry(benchmark::State& state)
 {

@@ -17,6 +17,8 @@ public:
     // The menu's shortcuts, which the list leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
 
+    void doItemsLayout() override;
+
 signals:
     // A key that starts editing the current entry; the key itself is typed nowhere.
     void editRequested();
@@ -37,5 +39,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The size the delegate gives the last row, which Qt's list takes for every row of uniform size.
+    QSize lastRowSizeHint() const;
+
     QList<QAction*> m_menuShortcuts;
+    // The last row's size at the last whole layout: the size every row was laid out with.
+    QSize m_laidOutRowSize;
 };

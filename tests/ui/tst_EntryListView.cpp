@@ -66,24 +66,40 @@ void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("scrolledTo");
     QTest::addColumn<bool>("inView");
+    QTest::addColumn<QByteArray>("lastEntryAtStart"); // empty: numbered as the others
 
     const QByteArray wide(300, 'w');
-    QTest::newRow("first entry, in view") << Edit::Change << 0 << QByteArray("Changed") << 0 << true;
-    QTest::newRow("first entry, wider than the list") << Edit::Change << 0 << wide << 0 << true;
-    QTest::newRow("entry in view") << Edit::Change << 3 << QByteArray("Changed") << 0 << true;
-    QTest::newRow("entry in view, emptied") << Edit::Change << 4 << QByteArray() << 0 << true;
-    QTest::newRow("entry in view, wider than the list") << Edit::Change << 5 << wide << 0 << true;
-    QTest::newRow("entry out of view, then scrolled to") << Edit::Change << 150 << QByteArray("Changed") << 150 << true;
-    QTest::newRow("last entry, wider than the list") << Edit::Change << kEntries - 1 << wide << kEntries - 1 << true;
+    QTest::newRow("first entry, in view") << Edit::Change << 0 << QByteArray("Changed") << 0 << true << QByteArray();
+    QTest::newRow("first entry, wider than the list") << Edit::Change << 0 << wide << 0 << true << QByteArray();
+    QTest::newRow("entry in view") << Edit::Change << 3 << QByteArray("Changed") << 0 << true << QByteArray();
+    QTest::newRow("entry in view, emptied") << Edit::Change << 4 << QByteArray() << 0 << true << QByteArray();
+    QTest::newRow("entry in view, wider than the list") << Edit::Change << 5 << wide << 0 << true << QByteArray();
+    QTest::newRow("entry out of view, then scrolled to")
+        << Edit::Change << 150 << QByteArray("Changed") << 150 << true << QByteArray();
+    QTest::newRow("last entry, wider than the list")
+        << Edit::Change << kEntries - 1 << wide << kEntries - 1 << true << QByteArray();
+    QTest::newRow("last entry, as wide as before")
+        << Edit::Change << kEntries - 1 << QByteArray("Entry 198") << kEntries - 1 << true << QByteArray();
+    QTest::newRow("last entry, narrower")
+        << Edit::Change << kEntries - 1 << QByteArray("E") << kEntries - 1 << true << QByteArray();
+    QTest::newRow("last entry, from wider than the list to narrow")
+        << Edit::Change << kEntries - 1 << QByteArray("E") << kEntries - 1 << true << wide;
+    QTest::newRow("last entry, from wider than the list to wider still")
+        << Edit::Change << kEntries - 1 << wide + wide << kEntries - 1 << false << wide;
+    QTest::newRow("entry before a last one wider than the list")
+        << Edit::Change << kEntries - 2 << QByteArray("Changed") << kEntries - 1 << true << wide;
     QTest::newRow("entry before the last, wider than the list")
-        << Edit::Change << kEntries - 2 << wide << kEntries - 1 << true;
+        << Edit::Change << kEntries - 2 << wide << kEntries - 1 << true << QByteArray();
     QTest::newRow("entry in view at the end")
-        << Edit::Change << kEntries - 1 << QByteArray("Changed") << kEntries - 1 << true;
-    QTest::newRow("added at the end, in view") << Edit::Add << kEntries << QByteArray("Added") << kEntries - 1 << true;
-    QTest::newRow("added at the end, out of view") << Edit::Add << kEntries << QByteArray("Added") << 0 << false;
-    QTest::newRow("removed in view") << Edit::Remove << 2 << QByteArray() << 0 << true;
-    QTest::newRow("removed out of view") << Edit::Remove << 150 << QByteArray() << 0 << false;
-    QTest::newRow("removed the last, in view") << Edit::Remove << kEntries - 1 << QByteArray() << kEntries - 2 << true;
+        << Edit::Change << kEntries - 1 << QByteArray("Changed") << kEntries - 1 << true << QByteArray();
+    QTest::newRow("added at the end, in view")
+        << Edit::Add << kEntries << QByteArray("Added") << kEntries - 1 << true << QByteArray();
+    QTest::newRow("added at the end, out of view")
+        << Edit::Add << kEntries << QByteArray("Added") << 0 << false << QByteArray();
+    QTest::newRow("removed in view") << Edit::Remove << 2 << QByteArray() << 0 << true << QByteArray();
+    QTest::newRow("removed out of view") << Edit::Remove << 150 << QByteArray() << 0 << false << QByteArray();
+    QTest::newRow("removed the last, in view")
+        << Edit::Remove << kEntries - 1 << QByteArray() << kEntries - 2 << true << QByteArray();
 }
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout()
@@ -93,8 +109,11 @@ void tst_EntryListView::editsShowAsAfterAWholeLayout()
     QFETCH(QByteArray, text);
     QFETCH(int, scrolledTo);
     QFETCH(bool, inView);
+    QFETCH(QByteArray, lastEntryAtStart);
 
     QList<QByteArray> entries = numberedEntries();
+    if (!lastEntryAtStart.isEmpty())
+        entries.last() = lastEntryAtStart;
     ShownList edited(entries, scrolledTo);
     const QImage before = edited.picture();
     switch (edit) {

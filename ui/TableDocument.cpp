@@ -1,5 +1,7 @@
 #include "TableDocument.h"
 
+#include "EditableEntries.h"
+
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
@@ -84,6 +86,8 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
     if (!loaded)
         return loaded.error();
+    if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
+        return tooLong;
     quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
     // The file's bytes go before the table is taken, so that the largest file is never held three times.
     bytes.clear();

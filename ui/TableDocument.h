@@ -67,7 +67,7 @@ public:
 
     // Reads the file and takes its table, path and layout, unchanged; all or nothing: on failure the
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
-    // table is read.
+    // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Writes the table to path in the format; on success path becomes the document's and the table counts
     // as unchanged. On failure the document stays as it was and the file at path too. lost, when given,

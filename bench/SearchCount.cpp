@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <string>
 #include <string_view>
 
 using namespace quorvel;
@@ -89,10 +90,11 @@ void countWithMatcher(benchmark::State& state, const StringTable& table, const c
         state.SkipWithError("invalid word");
         return;
     }
+    const EntryMatcher& prepared = matcher.value();
     for (auto _ : state) {
         int count = 0;
         for (const QByteArray& entry : table.entries())
-            count += matcher.value().matches(entry) ? 1 : 0;
+            count += prepared.matches(entry) ? 1 : 0;
         benchmark::DoNotOptimize(count);
         state.counters["matches"] = count;
     }
@@ -141,6 +143,54 @@ void BM_CountHostileWord_AnyCase(benchmark::State& state)
     countWithMatcher(state, allATable(), kHostileWord, false);
 }
 
+// Words of up to 64 characters whose common letters come before the one that fails, over the entries of
+// 200 'a': each against the one-character word "b" over the same entries.
+const char* wordOfFamily(int family)
+{
+    static const QByteArray kWords[] = {
+        QByteArray("b"),
+        QByteArray(63, 'a') + "b",
+        QByteArray(61, 'a') + "[b]",
+        "*" + QByteArray(62, 'a') + "b",
+        QByteArray(100, 'a') + "[b]",
+        "*" + QByteArray(150, 'a') + "b",
+    };
+    return kWords[family].constData();
+}
+
+void BM_CountWordOverA(benchmark::State& state)
+{
+    countWithMatcher(state, allATable(), wordOfFamily(static_cast<int>(state.range(0))), state.range(1) != 0);
+    state.SetLabel(std::string(wordOfFamily(static_cast<int>(state.range(0)))).substr(0, 8) + "...");
+}
+
+// One entry of 4 MB ("ab" over and over) and a word of 2000 characters with wildcards that fits, and fails,
+// at every other place deep inside: the search stays linear in entry length x word length / 64.
+constexpr int kHugeEntryBytes = 4 * 1024 * 1024;
+
+const StringTable& hugeEntryTable()
+{
+    static const StringTable table = [] {
+        StringTable built;
+        built.append(QByteArray("ab").repeated(kHugeEntryBytes / 2));
+        return built;
+    }();
+    return table;
+}
+
+void BM_CountDeepFailingWordInHugeEntry(benchmark::State& state)
+{
+    static const QByteArray word = QByteArray("a?").repeated(kLongWordLength / 2 - 2) + "[!a]b";
+    countWithMatcher(state, hugeEntryTable(), word.constData(), state.range(0) != 0);
+}
+
+// Its baseline: a find of a word of the same length that is not there, with the same first letters.
+void BM_CountDeepFailingWordInHugeEntry_Baseline(benchmark::State& state)
+{
+    static const QByteArray word = QByteArray("ab").repeated(kLongWordLength / 2 - 1) + "bb";
+    countWithFind(state, hugeEntryTable(), std::string_view(word.constData(), std::size_t(word.size())));
+}
+
 void BM_CountLongWord_AnyCase(benchmark::State& state)
 {
     countWithMatcher(state, longLineTable(), longWord().constData(), false);
@@ -155,5 +205,10 @@ BENCHMARK(BM_CountHostileWord_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_MatchCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountHostileWord_AnyCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountLongWord_AnyCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountDeepFailingWordInHugeEntry)->Arg(1)->Arg(0)->ArgName("matchCase")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountDeepFailingWordInHugeEntry_Baseline)->Unit(benchmark::kMillisecond);
+// Arguments: the word (0 is the one-character baseline "b"; 1 to 3 are 64 characters; 4 and 5 longer),
+// match case (1) or not (0).
+BENCHMARK(BM_CountWordOverA)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "EntryListView.h"
 #include "ScriptedWindowServices.h"
 #include "StringTable.h"
+#include "TableDocument.h"
 #include "TableFile.h"
 
 #include <QApplication>
@@ -69,14 +70,10 @@ void paintListWithLongEntry(benchmark::State& state)
     quorvel::StringTable table;
     for (int i = 0; i < 20; ++i)
         table.append(i == 1 ? QByteArray(1000000, 'w') : "Unit ready.");
-    const QString path = dir.filePath(QStringLiteral("long.txt"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
-    file.close();
     ScriptedWindowServices services;
     MainWindow mainWindow(services);
-    mainWindow.startUp({path});
+    // Longer than the editor opens from a file: taken into the document directly.
+    mainWindow.document().reset(table, dir.filePath(QStringLiteral("long.txt")), quorvel::FileKind::Unknown);
     mainWindow.show();
     for (auto _ : state)
         benchmark::DoNotOptimize(mainWindow.entryList()->viewport()->grab());

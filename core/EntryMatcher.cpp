@@ -8,8 +8,9 @@
 namespace quorvel {
 namespace {
 
-// Folded text is searched in chunks of this many bytes on the stack: a typical entry is one chunk.
-constexpr qsizetype kFoldChunkBytes = 512;
+// A plain word of up to half this many bytes is matched through the fold; a longer one against the entry
+// folded whole.
+constexpr qsizetype kLongWordBytes = 512;
 
 std::string_view view(QByteArrayView bytes)
 {
@@ -64,36 +65,20 @@ bool EntryMatcher::matchesPrepared(QByteArrayView preparedEntry) const
     return m_preparedPlainWord.matches(preparedEntry) || m_preparedPattern.matchesSomeStretch(preparedEntry);
 }
 
-bool EntryMatcher::matches(QByteArrayView entry) const
+bool EntryMatcher::matchesUnprepared(QByteArrayView entry) const
 {
     // A word that occurs in an entry or equals it, as plain bytes, is a substring of it.
     if (m_substringOnly) {
         if (m_matchCase)
             return m_substring.find(view(entry)) != std::string_view::npos;
-        // Chunks overlap by the word's length, so a word longer than half a chunk is looked for in the entry
-        // folded whole; read through the fold letter by letter, a long word costs its length at every place.
-        if (m_word.size() * 2 <= kFoldChunkBytes)
-            return containsFolded(entry);
+        // The pattern reads the entry through the fold and jumps between the places of the word's rarest
+        // letter in either case. A word longer than half a chunk is looked for in the entry folded whole
+        // instead: read through the fold, a long word of common letters could cost its length at every place.
+        if (m_word.size() * 2 <= kLongWordBytes)
+            return m_pattern.matchesSomeStretch(entry);
         return m_substring.find(view(m_fold.fold(entry))) != std::string_view::npos;
     }
     return m_plainWord.matches(entry) || m_pattern.matchesSomeStretch(entry);
-}
-
-bool EntryMatcher::containsFolded(QByteArrayView entry) const
-{
-    const auto wordSize = static_cast<qsizetype>(m_substring.needle().size());
-    char chunk[kFoldChunkBytes];
-    for (qsizetype from = 0; from + wordSize <= entry.size();) {
-        const qsizetype size = std::min(kFoldChunkBytes, entry.size() - from);
-        m_fold.fold(entry.data() + from, size, chunk);
-        const std::string_view folded(chunk, static_cast<std::size_t>(size));
-        if (m_substring.find(folded) != std::string_view::npos)
-            return true;
-        if (from + size == entry.size())
-            break;
-        from += size - (wordSize - 1);
-    }
-    return wordSize == 0;
 }
 
 int EntryMatcher::findWordPosition(QByteArrayView text) const

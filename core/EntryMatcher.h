@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <string_view>
+
 namespace quorvel {
 
 // The search word of one Search or Count, prepared once and applied to every entry.
@@ -36,7 +38,13 @@ public:
     // Whether a prepared entry matches the prepared word.
     bool matchesPrepared(QByteArrayView preparedEntry) const;
     // Whether an entry, not prepared, matches: the same answer as matchesPrepared(prepare(entry)).
-    bool matches(QByteArrayView entry) const;
+    bool matches(QByteArrayView entry) const
+    {
+        // Inline for the commonest case, a plain word with match case on, which costs about a call.
+        if (m_substringOnly && m_matchCase)
+            return m_substring.find({entry.data(), static_cast<std::size_t>(entry.size())}) != std::string_view::npos;
+        return matchesUnprepared(entry);
+    }
 
     // Where the prepared word first occurs in the text read as plain bytes (wildcards stand for
     // themselves), letters compared apart from case when match case is off: 1 for the first byte, 0 when
@@ -50,7 +58,7 @@ public:
 
 private:
     EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold, WordPattern pattern);
-    bool containsFolded(QByteArrayView entry) const;
+    bool matchesUnprepared(QByteArrayView entry) const;
 
     QByteArray m_word;
     bool m_matchCase;

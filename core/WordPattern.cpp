@@ -4,6 +4,11 @@
 
 #include <QString>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -68,6 +73,37 @@ Result<std::bitset<256>> compileList(QByteArrayView body)
     return named;
 }
 
+// The first place in bytes[from..to) holding first or second, or -1: a letter in either case, in one pass
+// over the text where two memchr calls would read it twice. Sixteen bytes at a time where SSE2 is there
+// (every x86-64 processor); the C library has no memchr for a choice of two bytes.
+qsizetype findEitherByte(const unsigned char* bytes, qsizetype from, qsizetype to, unsigned char first,
+                         unsigned char second)
+{
+    qsizetype at = from;
+#ifdef __SSE2__
+    const __m128i firstBytes = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i secondBytes = _mm_set1_epi8(static_cast<char>(second));
+    for (; at + 16 <= to; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, firstBytes), _mm_cmpeq_epi8(block, secondBytes)));
+        if (hits != 0)
+            return at + std::countr_zero(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; at < to; ++at)
+        if (bytes[at] == first || bytes[at] == second)
+            return at;
+    return -1;
+}
+
+// Segments of at least this many elements keep Shift-And masks; shorter ones cost little at every place.
+constexpr qsizetype kBitParallelMinElements = 32;
+// How many failed places a segment's search allows before it turns bit-parallel: this many, and one more
+// for every so many bytes it has passed.
+constexpr qsizetype kFailuresAllowed = 16;
+constexpr qsizetype kBytesPerFailureAllowed = 8;
+
 } // namespace
 
 void WordPattern::addElement(unsigned char byte, const CaseFold* fold)
@@ -129,8 +165,83 @@ void WordPattern::finish()
         if (static_cast<qsizetype>(bytes.size()) == segment.size) {
             segment.finder = ByteFinder(bytes);
             segment.bytes = std::move(bytes);
+        } else {
+            chooseAnchor(segment);
+            if (segment.size >= kBitParallelMinElements)
+                buildShiftMasks(segment);
         }
     }
+}
+
+void WordPattern::buildShiftMasks(Segment& segment) const
+{
+    segment.shiftWords = (segment.size + 63) / 64;
+    segment.shiftMasks.assign(static_cast<std::size_t>(256 * segment.shiftWords), 0);
+    for (qsizetype i = 0; i < segment.size; ++i) {
+        const Element& element = m_elements[static_cast<std::size_t>(segment.first + i)];
+        for (int byte = 0; byte < 256; ++byte)
+            if (elementMatches(element, static_cast<unsigned char>(byte)))
+                segment.shiftMasks[static_cast<std::size_t>(byte * segment.shiftWords + i / 64)] |= std::uint64_t(1)
+                                                                                                    << (i % 64);
+    }
+}
+
+qsizetype WordPattern::findSegmentBitParallel(const Segment& segment, const unsigned char* text, qsizetype from,
+                                              qsizetype limit) const
+{
+    // Bit i of the state: elements 0 to i match the text ending at the current byte.
+    std::vector<std::uint64_t> state(static_cast<std::size_t>(segment.shiftWords), 0);
+    const qsizetype lastWord = segment.shiftWords - 1;
+    const std::uint64_t lastBit = std::uint64_t(1) << ((segment.size - 1) % 64);
+    for (qsizetype at = from; at < limit; ++at) {
+        const std::uint64_t* mask = segment.shiftMasks.data() + text[at] * segment.shiftWords;
+        std::uint64_t carry = 1;
+        for (qsizetype word = 0; word <= lastWord; ++word) {
+            const std::uint64_t next = state[static_cast<std::size_t>(word)] >> 63;
+            state[static_cast<std::size_t>(word)] = ((state[static_cast<std::size_t>(word)] << 1) | carry) & mask[word];
+            carry = next;
+        }
+        if (state[static_cast<std::size_t>(lastWord)] & lastBit)
+            return at - segment.size + 1;
+    }
+    return -1;
+}
+
+void WordPattern::chooseAnchor(Segment& segment) const
+{
+    // How often an element's bytes occur together; the element with the lowest count is the anchor.
+    const auto expectedCount = [this](const Element& element) {
+        if (element.single)
+            return ByteFinder::frequencyRank(element.byte);
+        int sum = 0;
+        const std::bitset<256>& set = m_sets[element.set];
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            if (set[byte])
+                sum += ByteFinder::frequencyRank(static_cast<unsigned char>(byte));
+        return sum;
+    };
+    int best = 0;
+    for (qsizetype i = 0; i < segment.size; ++i) {
+        const int count = expectedCount(m_elements[static_cast<std::size_t>(segment.first + i)]);
+        if (i == 0 || count < best) {
+            best = count;
+            segment.anchor = i;
+        }
+    }
+    const Element& anchor = m_elements[static_cast<std::size_t>(segment.first + segment.anchor)];
+    if (anchor.single) {
+        segment.anchorByteCount = 1;
+        segment.anchorBytes[0] = anchor.byte;
+        return;
+    }
+    const std::bitset<256>& set = m_sets[anchor.set];
+    if (set.count() != 2)
+        return;
+    int found = 0;
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        if (set[byte])
+            segment.anchorBytes[found++] = static_cast<unsigned char>(byte);
+    segment.anchorByteCount = 2;
 }
 
 Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold)
@@ -218,23 +329,47 @@ qsizetype WordPattern::findSegment(const Segment& segment, QByteArrayView text, 
         return found == std::string_view::npos ? -1 : from + static_cast<qsizetype>(found);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const Element& head = m_elements[static_cast<std::size_t>(segment.first)];
-    if (head.single) {
-        // Jump from one occurrence of the segment's first byte to the next.
-        for (qsizetype start = from; start <= lastStart; ++start) {
-            const void* hit = std::memchr(bytes + start, head.byte, static_cast<std::size_t>(lastStart - start + 1));
-            if (!hit)
-                return -1;
-            start = static_cast<const unsigned char*>(hit) - bytes;
-            if (segmentMatchesAt(segment, bytes + start))
-                return start;
+    // The anchor element lies at this offset in the segment: the places its bytes may take.
+    const qsizetype anchor = segment.anchor;
+    const qsizetype firstAt = from + anchor;
+    const qsizetype lastAt = lastStart + anchor;
+    // The next place at or after at where byte occurs, or lastAt + 1 for none.
+    const auto next = [bytes, lastAt](unsigned char byte, qsizetype at) -> qsizetype {
+        if (at > lastAt)
+            return lastAt + 1;
+        const void* hit = std::memchr(bytes + at, byte, static_cast<std::size_t>(lastAt - at + 1));
+        return hit ? static_cast<const unsigned char*>(hit) - bytes : lastAt + 1;
+    };
+    // Places that fail cost up to the segment's length each; once they come too thick, a long segment
+    // takes the rest of the text bit-parallel, from the place after the last one tried.
+    qsizetype failures = 0;
+    const auto failedTooOften = [&](qsizetype at) {
+        return !segment.shiftMasks.empty() && ++failures > kFailuresAllowed + (at - firstAt) / kBytesPerFailureAllowed;
+    };
+    // The anchor's set, when it takes more than two bytes.
+    const std::bitset<256>* set = segment.anchorByteCount == 0
+                                      ? &m_sets[m_elements[static_cast<std::size_t>(segment.first + anchor)].set]
+                                      : nullptr;
+    for (qsizetype at = firstAt; at <= lastAt; ++at) {
+        switch (segment.anchorByteCount) {
+        case 1:
+            at = next(segment.anchorBytes[0], at);
+            break;
+        case 2:
+            at = findEitherByte(bytes, at, lastAt + 1, segment.anchorBytes[0], segment.anchorBytes[1]);
+            break;
+        default:
+            while (at <= lastAt && !(*set)[bytes[at]])
+                ++at;
+            break;
         }
-        return -1;
+        if (at < 0 || at > lastAt)
+            return -1;
+        if (segmentMatchesAt(segment, bytes + at - anchor))
+            return at - anchor;
+        if (failedTooOften(at))
+            return findSegmentBitParallel(segment, bytes, at - anchor + 1, limit);
     }
-    const std::bitset<256>& first = m_sets[head.set];
-    for (qsizetype start = from; start <= lastStart; ++start)
-        if (first[bytes[start]] && segmentMatchesAt(segment, bytes + start))
-            return start;
     return -1;
 }
 

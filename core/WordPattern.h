@@ -27,6 +27,10 @@ class CaseFold;
 // stars. Matching places each segment at its leftmost possible place after the one before: when a segment
 // does not fit, only the most recent star takes more text. That is exact for these patterns and costs at
 // most O(text length x pattern length), whatever the word; backtracking over every star would be exponential.
+// The places a segment is tried at come from its rarest element (memchr on its one or two bytes), so a
+// word of many common letters and one rare one costs about a search for the rare one. Where too many of
+// those places fail, a long segment reads the rest of the text once, bit-parallel: O(text length x segment
+// length / 64) at worst.
 class WordPattern {
 public:
     // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, or on a range written from a
@@ -69,6 +73,17 @@ private:
         qsizetype size = 0;
         std::string bytes; // every element single: the bytes, for a substring search
         ByteFinder finder; // over bytes
+        // Otherwise the places to try are found from the element that takes the rarest bytes (a letter
+        // rather than its neighbours, whatever the case): its index in the segment, and when it takes one
+        // or two bytes, those, for memchr.
+        qsizetype anchor = 0;
+        int anchorByteCount = 0; // 1, 2, or 0 for more
+        unsigned char anchorBytes[2] = {0, 0};
+        // A long segment also keeps, for every byte, the elements that take it as bits (Shift-And), so
+        // that a text where many places fail deep inside it is read once instead: 256 rows of shiftWords
+        // words.
+        std::vector<std::uint64_t> shiftMasks;
+        qsizetype shiftWords = 0;
     };
 
     WordPattern() = default;
@@ -80,6 +95,11 @@ private:
 
     bool elementMatches(const Element& element, unsigned char byte) const;
     bool segmentMatchesAt(const Segment& segment, const unsigned char* text) const;
+    void chooseAnchor(Segment& segment) const;
+    void buildShiftMasks(Segment& segment) const;
+    // The leftmost place >= from where the segment fits into text[..limit), reading the text once.
+    qsizetype findSegmentBitParallel(const Segment& segment, const unsigned char* text, qsizetype from,
+                                     qsizetype limit) const;
     // The leftmost place >= from where the segment fits into text[..limit), or -1.
     qsizetype findSegment(const Segment& segment, QByteArrayView text, qsizetype from, qsizetype limit) const;
     // Places segments [first, last) leftmost one after the other in text[from..limit); the end of the last

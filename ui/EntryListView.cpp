@@ -43,6 +43,49 @@ EntryListView::EntryListView(QWidget* parent)
     viewport()->setMouseTracking(true);
 }
 
+void EntryListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Qt's list lays out every row again at the next paint after any change of data, which costs a few
+    // milliseconds at the largest table on each commit. In a one-column list of uniform rows a changed text
+    // moves no row, so repainting the changed rows is enough. Only the last row decides the uniform row
+    // size (Qt measures it for all rows, and a wider one widens the scrolled area): a change there that
+    // gives it another height, or another width where either is wider than the list, still takes the
+    // whole layout. Rows narrower than the list are as wide as the list.
+    const auto lastRowKeepsItsSize = [this] {
+        const QSize now = lastRowSizeHint();
+        const int listWidth = viewport()->width();
+        return m_laidOutRowSize.isValid() && now.height() == m_laidOutRowSize.height() &&
+               (now.width() == m_laidOutRowSize.width() ||
+                (now.width() <= listWidth && m_laidOutRowSize.width() <= listWidth));
+    };
+    const bool rowsKeepTheirPlaces = uniformItemSizes() && viewMode() == QListView::ListMode && !isWrapping() &&
+                                     topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == rootIndex() &&
+                                     (bottomRight.row() < model()->rowCount(rootIndex()) - 1 || lastRowKeepsItsSize());
+    if (rowsKeepTheirPlaces) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void EntryListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    m_laidOutRowSize = lastRowSizeHint();
+}
+
+QSize EntryListView::lastRowSizeHint() const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return QSize();
+    const QModelIndex last = model()->index(rows - 1, modelColumn(), rootIndex());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(last);
+    return delegate ? delegate->sizeHint(option, last) : QSize();
+}
+
 bool EntryListView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride &&

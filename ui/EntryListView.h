@@ -18,6 +18,8 @@ public:
     // The menu's shortcuts, which the list leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
 
+    void doItemsLayout() override;
+
 signals:
     // A key that starts editing the current entry; the key itself is typed nowhere.
     void editRequested();
@@ -27,6 +29,9 @@ signals:
     void pickRepeated();
 
 protected:
+    // Repaints the changed rows without laying out the whole list again.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -35,5 +40,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The size the delegate gives the last row, which Qt's list takes for every row of uniform size.
+    QSize lastRowSizeHint() const;
+
     QList<QAction*> m_menuShortcuts;
+    // The last row's size at the last whole layout: the size every row was laid out with.
+    QSize m_laidOutRowSize;
 };

@@ -20,6 +20,8 @@ void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, con
                    double innerWidthTwips);
 
 // The same, measuring the text with the main window's hidden measuring label (no word wrap, the edit box's
-// font), which takes the text and sizes itself to it. The inner width in pixels.
+// font), which takes the text and sizes itself to it. Only a start of a long text is measured, at least as
+// wide as the threshold and the tooltip's cap, so the label may hold just that start. The inner width in
+// pixels.
 void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& measuringLabel, const QString& text,
                    int innerWidthPixels);

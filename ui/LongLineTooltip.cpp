@@ -7,6 +7,46 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// How many times the characters of an average width that would fill the label the first layout takes.
+constexpr qsizetype kFitGuessFactor = 2;
+
+// Where each of the first lines of the text ends when wrapped at the width as a word-wrapped label wraps
+// it, up to maxLines lines.
+std::vector<qsizetype> wrappedLineEnds(QStringView text, const QFont& font, int width, int maxLines)
+{
+    // The label breaks lines at line feeds and takes carriage returns and tabs for spaces.
+    QString laidOut = text.toString();
+    for (QChar& ch : laidOut) {
+        if (ch == u'\n')
+            ch = QChar::LineSeparator;
+        else if (ch == u'\r' || ch == u'\t')
+            ch = u' ';
+    }
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<qsizetype> ends;
+    layout.beginLayout();
+    while (qsizetype(ends.size()) < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ends.push_back(line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    return ends;
+}
+
+} // namespace
 
 LongLineTooltip::LongLineTooltip(WindowServices& services)
     : QWidget(nullptr,
@@ -34,7 +74,6 @@ LongLineTooltip::LongLineTooltip(WindowServices& services)
     m_parentWatch.setObjectName(QStringLiteral("parentWatch"));
     m_parentWatch.setInterval(kParentPollInterval);
     connect(&m_parentWatch, &QTimer::timeout, this, &LongLineTooltip::watchParent);
-    m_parentWatch.start();
 
     m_showTimer.setObjectName(QStringLiteral("showTimer"));
     connect(&m_showTimer, &QTimer::timeout, this, &LongLineTooltip::hideTip);
@@ -47,12 +86,62 @@ LongLineTooltip::~LongLineTooltip() = default;
 
 void LongLineTooltip::setText(const QString& text)
 {
-    m_label->setText(text);
+    m_text = text;
+    fitLabel();
 }
 
 QString LongLineTooltip::text() const
 {
-    return m_label->text();
+    return m_text;
+}
+
+bool LongLineTooltip::labelFitIsCurrent(int width, int maxHeight) const
+{
+    const LabelFit& fit = m_labelFit;
+    if (fit.width != width || fit.maxHeight != maxHeight || fit.font != m_label->font())
+        return false;
+    // A text cut at the screen's height looks the same whatever follows the part that was laid out.
+    return fit.whole ? m_text == fit.considered : m_text.startsWith(fit.considered);
+}
+
+void LongLineTooltip::fitLabel()
+{
+    const int width = m_label->width();
+    const int maxHeight = std::max(0, m_services.availableScreenSize().height() - 2 * m_margin);
+    if (labelFitIsCurrent(width, maxHeight))
+        return;
+    const QFontMetrics metrics(m_label->font());
+    const int maxLines = std::max(1, (maxHeight + metrics.leading()) / std::max(1, metrics.lineSpacing()));
+    // A generous first guess of how much text fills that many lines, doubled while the text goes on beyond
+    // it without filling them.
+    const qsizetype charsPerLine = width / std::max(1, metrics.averageCharWidth()) + 1;
+    qsizetype considered = std::min(m_text.size(), kFitGuessFactor * maxLines * charsPerLine);
+    if (considered == m_text.size()) {
+        // Most likely the whole text fits: the label's own layout says so, without a second one here.
+        m_label->setText(m_text);
+        if (m_label->height() <= maxHeight) {
+            m_labelFit = LabelFit{m_text, true, width, maxHeight, m_label->font()};
+            return;
+        }
+    }
+    std::vector<qsizetype> lineEnds;
+    for (;;) {
+        lineEnds = wrappedLineEnds(QStringView(m_text).first(considered), m_label->font(), width, maxLines + 1);
+        if (qsizetype(lineEnds.size()) > maxLines || considered == m_text.size())
+            break;
+        considered = std::min(m_text.size(), considered * 2);
+    }
+    qsizetype lines = std::min<qsizetype>(maxLines, qsizetype(lineEnds.size()));
+    bool whole = qsizetype(lineEnds.size()) <= maxLines;
+    m_label->setText(whole ? m_text : m_text.first(lineEnds[lines - 1]));
+    // The label wraps as the layout above does; should it still come out taller, it drops lines until it
+    // fits.
+    while (lines > 1 && m_label->height() > maxHeight) {
+        --lines;
+        whole = false;
+        m_label->setText(m_text.first(lineEnds[lines - 1]));
+    }
+    m_labelFit = LabelFit{m_text.first(considered), whole, width, maxHeight, m_label->font()};
 }
 
 void LongLineTooltip::setMargin(int value)
@@ -111,7 +200,7 @@ void LongLineTooltip::showTip()
 {
     // Called on every mouse move over the main window: these tests come first. After destroyTip the tooltip
     // stays hidden until it goes.
-    if (isVisible() || m_label->text().isEmpty() || m_destroying || !attachedWindowInFront())
+    if (isVisible() || m_text.isEmpty() || m_destroying || !attachedWindowInFront())
         return;
     updatePosition();
     // Only the right and bottom edges are corrected; near the left or top edge the tooltip may start a
@@ -127,8 +216,7 @@ void LongLineTooltip::showTip()
     show();
     // Restarted on each showing, so every tooltip gets its whole time.
     m_showTimer.start();
-    if (!m_parentWatch.isActive())
-        m_parentWatch.start();
+    m_parentWatch.start();
 }
 
 void LongLineTooltip::attachTo(QWidget& window)
@@ -175,6 +263,7 @@ void LongLineTooltip::hideTip()
 void LongLineTooltip::updatePosition()
 {
     // The offsets and the margin are whole pixels, so the window's twips convert back without loss.
+    fitLabel();
     const QPoint pointer = m_services.cursorPos();
     setGeometry(pointer.x() + kPointerOffsetX, pointer.y() + kPointerOffsetY, m_label->width() + 2 * m_margin,
                 m_label->height() + 2 * m_margin);
@@ -220,6 +309,15 @@ void LongLineTooltip::setFontPointSize(qreal points)
 qreal LongLineTooltip::fontPointSize() const
 {
     return m_label->font().pointSizeF();
+}
+
+void LongLineTooltip::hideEvent(QHideEvent* event)
+{
+    // A hidden tooltip has nothing to hide: polling the pointer every few milliseconds would keep an idle
+    // editor awake (a round trip to the X server each time) for nothing.
+    m_parentWatch.stop();
+    m_showTimer.stop();
+    QWidget::hideEvent(event);
 }
 
 void LongLineTooltip::paintEvent(QPaintEvent*)

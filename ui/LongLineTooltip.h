@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,10 @@ class WrapLabel;
 // other window, so it also hides, and does not show, while the attached window is hidden, not active, or
 // blocked by a modal dialog or message box: it never covers them. A close request only hides it until
 // destroyTip(); after that the next close request deletes it, so an owner keeps it in a QPointer.
+//
+// The label shows the text wrapped at its width, but never more of it than the screen's available height
+// holds: a longer text is cut after the last whole line that fits. Only that part is ever laid out, so an
+// entry of a million characters costs what a screenful of it does.
 class LongLineTooltip : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +38,8 @@ public:
     explicit LongLineTooltip(WindowServices& services);
     ~LongLineTooltip() override;
 
+    // The whole text; the label gets the part of it that fits the screen's available height, and gets it
+    // again for a new width, font or screen when the tooltip is next placed.
     void setText(const QString& text);
     QString text() const;
     // Pixels; moves the label to (value, value). The window is resized at the next updatePosition().
@@ -56,9 +63,10 @@ public:
     // Attaches the tooltip to the window whose outer rectangle it watches, and whose hiding, deactivation and
     // blocking by a modal widget hide it. Before this the tooltip shows whatever the other windows do.
     void attachTo(QWidget& window);
-    // Hides the window; the timers go on.
+    // Hides the window; both timers stop until the next showing.
     void hideTip();
-    // Places and sizes the window at the mouse pointer around label.
+    // Places and sizes the window at the mouse pointer around label, giving the label its part of the text
+    // first.
     void updatePosition();
     // Hides the window for good: the next close request deletes it.
     void destroyTip();
@@ -72,23 +80,38 @@ public:
 
     // The owner sets the label's width and font directly.
     WrapLabel* label() const { return m_label; }
-    // Polls the pointer while the tooltip is attached, to hide it once the pointer leaves the window.
+    // Polls the pointer while the tooltip is shown, to hide it once the pointer leaves the attached window.
     QTimer* parentWatch() { return &m_parentWatch; }
     QTimer* showTimer() { return &m_showTimer; }
     bool isDestroying() const { return m_destroying; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the label's text was fitted from: the label is up to date while none of it changed.
+    struct LabelFit {
+        QString considered; // the start of the text that was laid out; all of it when whole
+        bool whole = true;
+        int width = -1;
+        int maxHeight = -1;
+        QFont font;
+    };
+
     void watchParent();
+    // Gives the label the text, or the start of it that fills the screen's available height.
+    void fitLabel();
+    bool labelFitIsCurrent(int width, int maxHeight) const;
     bool attachedWindowInFront() const;
 
     WindowServices& m_services;
     WrapLabel* m_label;
+    QString m_text;
+    LabelFit m_labelFit;
     QTimer m_parentWatch;
     QTimer m_showTimer;
     int m_margin = 0;

@@ -145,6 +145,12 @@ QSize QtWindowServices::screenSize() const
     return screen ? screen->geometry().size() : QSize();
 }
 
+QSize QtWindowServices::availableScreenSize() const
+{
+    const QScreen* screen = screenOf(m_parent);
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
 double QtWindowServices::twipsPerPixelX() const
 {
     const QScreen* screen = screenOf(m_parent);

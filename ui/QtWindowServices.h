@@ -19,6 +19,7 @@ public:
     QPoint cursorPos() const override;
     QRect windowRect(const QWidget* window) const override;
     QSize screenSize() const override;
+    QSize availableScreenSize() const override;
     double twipsPerPixelX() const override;
     double twipsPerPixelY() const override;
 

@@ -249,13 +249,17 @@ void SearchWindow::search()
     const StringTable& table = m_target.table();
     const int entries = table.count();
     int found = -1;
+    int lastCompared = -1;
+    // Compared without a copy each, as Count compares them; only the last one is kept as it was compared.
     for (int i = m_startIndex; i < entries && !matchesNothing; ++i) {
-        matcher->prepare(table.entry(i), m_preparedEntry);
-        if (matcher->matchesPrepared(m_preparedEntry)) {
+        lastCompared = i;
+        if (matcher->matches(table.entry(i))) {
             found = i;
             break;
         }
     }
+    if (lastCompared >= 0)
+        matcher->prepare(table.entry(lastCompared), m_preparedEntry);
 
     if (found < 0) {
         m_target.closeStatus();

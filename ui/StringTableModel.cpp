@@ -64,6 +64,13 @@ StringTableModel::StringTableModel(const TableDocument& document, QObject* paren
     });
 }
 
+QModelIndex StringTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= m_document.count() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 int StringTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_document.count();

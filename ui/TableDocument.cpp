@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "EditableEntries.h"
 #include "TableEditCommands.h"
 
 #include <QUndoStack>
@@ -168,6 +169,8 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
     if (!loaded)
         return loaded.error();
+    if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
+        return tooLong;
     quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
     // The file's bytes go before the table is taken, so that the largest file is never held three times.
     bytes.clear();
@@ -221,6 +224,9 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, read.value());
     if (!loaded)
         return loaded.error();
+    // Its entries are shown in a line edit as the table's are, with the same cost.
+    if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
+        return tooLong;
     m_reference = ReferenceTable{path, kind, std::move(loaded).value(), codePage};
     emit referenceChanged();
     markAllEntries();

@@ -104,7 +104,7 @@ public:
     // The reference beside the table, if one is open. A load of the table keeps it.
     const std::optional<ReferenceTable>& reference() const { return m_reference; }
     // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
-    // it was. recognized, when given, hears the kind once it is known and before the table is read.
+    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized, when given, hears the kind once it is known and before the table is read.
     quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
                                    const std::function<void(quorvel::FileKind)>& recognized = {});
     void closeReference();
@@ -130,7 +130,7 @@ public:
 
     // Reads the file and takes its table, path and layout, unchanged; all or nothing: on failure the
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
-    // table is read.
+    // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Writes the table to path in the format; on success path becomes the document's and the table counts
     // as unchanged. On failure the document stays as it was and the file at path too. lost, when given,

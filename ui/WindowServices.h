@@ -78,6 +78,9 @@ public:
     virtual QRect windowRect(const QWidget* window) const = 0;
     // The screen's size in pixels.
     virtual QSize screenSize() const = 0;
+    // The part of the screen windows may take (without panels and task bars), in pixels; the whole screen
+    // unless a platform says otherwise.
+    virtual QSize availableScreenSize() const { return screenSize(); }
     // Twips per pixel, from the screen's logical DPI (1440 twips to the inch).
     virtual double twipsPerPixelX() const = 0;
     virtual double twipsPerPixelY() const = 0;

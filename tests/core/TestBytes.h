@@ -26,6 +26,19 @@ inline quorvel::StringTable tableOf(const QList<QByteArray>& entries)
     return table;
 }
 
+// One entry per byte 1-255, then all of them in one entry: every character a code page gives a byte.
+inline quorvel::StringTable everyByteTable()
+{
+    quorvel::StringTable table;
+    QByteArray all;
+    for (int byte = 1; byte < 256; ++byte) {
+        table.append(QByteArray(1, char(byte)));
+        all.append(char(byte));
+    }
+    table.append(all);
+    return table;
+}
+
 // n entries of the given text.
 inline quorvel::StringTable repeatedTable(int n, const QByteArray& text)
 {

@@ -1,4 +1,4 @@
-#include "CliRunner.h"
+#include "CliTestCase.h"
 #include "TestBytes.h"
 
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_Cli : public QObject {
+class tst_Cli : public CliTestCase {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -19,26 +19,12 @@ private slots:
     void convertFailureLeavesOutputAlone();
     void usageErrors_data();
     void usageErrors();
-
-private:
-    QString fixture(const QString& name, const QByteArray& bytes);
-
-    QTemporaryDir m_dir;
 };
 
 void tst_Cli::initTestCase()
 {
     QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
     QVERIFY(m_dir.isValid());
-}
-
-QString tst_Cli::fixture(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void tst_Cli::identify_data()

@@ -1,4 +1,4 @@
-#include "CliRunner.h"
+#include "CliTestCase.h"
 #include "TableFile.h"
 #include "TestBytes.h"
 
@@ -19,7 +19,7 @@ const QList<QByteArray> kDosEntries = {QByteArray("\x9A"
 
 } // namespace
 
-class tst_CliCodePages : public QObject {
+class tst_CliCodePages : public CliTestCase {
     Q_OBJECT
 
 private slots:
@@ -39,25 +39,13 @@ private slots:
     void diffEscapesInThePage();
 
 private:
-    QString fixture(const QString& name, const QByteArray& bytes);
     QString dosTable();
-
-    QTemporaryDir m_dir;
 };
 
 void tst_CliCodePages::initTestCase()
 {
     QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
     QVERIFY(m_dir.isValid());
-}
-
-QString tst_CliCodePages::fixture(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
 }
 
 QString tst_CliCodePages::dosTable()

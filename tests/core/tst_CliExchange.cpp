@@ -1,7 +1,7 @@
 // quorvel-cli as scripts and translators' pipelines use it: the exchange forms, standard input and output,
 // --json, diff and check.
 
-#include "CliRunner.h"
+#include "CliTestCase.h"
 #include "TestBytes.h"
 
 #include "TableFile.h"
@@ -20,19 +20,12 @@ namespace {
 
 QByteArray everyByteTableFile()
 {
-    StringTable table;
-    QByteArray all;
-    for (int byte = 1; byte < 256; ++byte) {
-        table.append(QByteArray(1, char(byte)));
-        all.append(char(byte));
-    }
-    table.append(all);
-    return writeTable(SaveFormat::AdvIngameStrings, table).value();
+    return writeTable(SaveFormat::AdvIngameStrings, everyByteTable()).value();
 }
 
 } // namespace
 
-class tst_CliExchange : public QObject {
+class tst_CliExchange : public CliTestCase {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -54,25 +47,13 @@ private slots:
     void helpListsTheExitCodes();
 
 private:
-    QString fixture(const QString& name, const QByteArray& bytes);
     QByteArray readBack(const QString& name);
-
-    QTemporaryDir m_dir;
 };
 
 void tst_CliExchange::initTestCase()
 {
     QVERIFY2(QFile::exists(cliPath()), qPrintable(QStringLiteral("not built: ") + cliPath()));
     QVERIFY(m_dir.isValid());
-}
-
-QString tst_CliExchange::fixture(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
 }
 
 QByteArray tst_CliExchange::readBack(const QString& name)

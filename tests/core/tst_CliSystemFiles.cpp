@@ -3,6 +3,7 @@
 // than QProcess, which can neither pass such bytes nor leave SIGPIPE ignored.
 
 #include "CliRunner.h"
+#include "RealFiles.h"
 #include "TestBytes.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <poll.h>
@@ -22,12 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A program that waits on a FIFO would hang the test for good; this ends it instead.
-constexpr unsigned kHangSeconds = 20;
-// A user and a group that own nothing else here.
-constexpr uid_t kOtherUser = 12345;
-constexpr gid_t kOtherGroup = 23456;
 
 enum class StandardOutputTo {
     Captured,
@@ -124,22 +118,6 @@ RawRun runCliRaw(const QList<QByteArray>& arguments, const RunOptions& options =
     else if (WIFSIGNALED(status))
         run.signal = WTERMSIG(status);
     return run;
-}
-
-// The names in folder as the bytes they are (QDir would decode them).
-QList<QByteArray> folderNames(const QByteArray& folder)
-{
-    QList<QByteArray> names;
-    if (DIR* dir = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names += name;
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace

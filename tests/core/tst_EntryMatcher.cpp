@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bitset>
 #include <optional>
+#include <vector>
 
 using namespace quorvel;
 
@@ -137,6 +139,11 @@ private slots:
     void agreesWithBacktrackingOnRandomWords();
     void byteFinderAgreesWithFind();
     void hostileWordStaysLinear();
+    void rareLetterFoundAtEveryPlace_data();
+    void rareLetterFoundAtEveryPlace();
+    void longSegmentsFailingDeepStayExact_data();
+    void longSegmentsFailingDeepStayExact();
+    void longSegmentsAgreeWithElementByElement();
 };
 
 void tst_EntryMatcher::entryRule_data()
@@ -451,6 +458,164 @@ void tst_EntryMatcher::byteFinderAgreesWithFind()
         const std::string needle = randomText(5);
         const std::string haystack = randomText(30);
         QCOMPARE(ByteFinder(needle).find(haystack), std::string_view(haystack).find(needle));
+    }
+}
+
+void tst_EntryMatcher::rareLetterFoundAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("lettersBefore");
+
+    // Words whose places are found from their rarest letter, the 'b', in either case.
+    QTest::newRow("plain") << QByteArray("aaaab") << 4;
+    QTest::newRow("letter first") << QByteArray("baa") << 0;
+    QTest::newRow("list last") << QByteArray("aaaaaaaaaaaaaaaaaaa[b]") << 19;
+    QTest::newRow("after a star") << QByteArray("*aaab") << 3;
+    QTest::newRow("between wildcards") << QByteArray("a?b#") << 2;
+}
+
+void tst_EntryMatcher::rareLetterFoundAtEveryPlace()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(int, lettersBefore);
+
+    // Entries of 'a' and digits around one 'b' or 'B', at every place, across the 16-byte blocks the
+    // search reads at once; what the word asks of the bytes after the letter, the entries hold.
+    for (const bool matchCase : {true, false}) {
+        const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+        QVERIFY(matcher);
+        for (const int length : {15, 16, 17, 33, 100}) {
+            for (int place = 0; place < length; ++place) {
+                for (const char letter : {'b', 'B'}) {
+                    QByteArray entry(length, 'a');
+                    entry[place] = letter;
+                    if (place + 1 < length)
+                        entry[place + 1] = word.endsWith('#') ? '7' : 'a';
+                    const bool fitsAfter = !word.endsWith('#') || place + 1 < length;
+                    const bool expected =
+                        place >= lettersBefore && fitsAfter && (letter == 'b' || !matchCase) &&
+                        (word != "baa" || place + 2 < length);
+                    const QByteArray where = word + " in " + entry + (matchCase ? " (case)" : "");
+                    QVERIFY2(matcher.value().matches(entry) == expected, where.constData());
+                    QVERIFY2(matcher.value().matchesPrepared(matcher.value().prepare(entry)) == expected,
+                             where.constData());
+                }
+            }
+        }
+    }
+}
+
+void tst_EntryMatcher::longSegmentsFailingDeepStayExact_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("plantedAt");
+
+    // A word of `units` times "a?" then "[!a]b", over a text of "ab" repeated that holds the word's
+    // stretch only where it was planted (or nowhere): every place tried fails deep inside the word, until
+    // the search reads the text bit-parallel. Word lengths around the 64 bits of a state word.
+    for (const int units : {16, 31, 32, 33, 64, 100})
+        for (const int plantedAt : {-1, 0, 1, 37, 500, 3999})
+            QTest::addRow("%d units, planted at %d", units, plantedAt) << units << plantedAt;
+}
+
+void tst_EntryMatcher::longSegmentsFailingDeepStayExact()
+{
+    QFETCH(int, units);
+    QFETCH(int, plantedAt);
+
+    QByteArray word;
+    for (int i = 0; i < units; ++i)
+        word += "a?";
+    word += "[!a]b";
+    QByteArray stretch;
+    for (int i = 0; i < units; ++i)
+        stretch += "ab";
+    stretch += "bb";
+    QByteArray text;
+    while (text.size() < 4000 + stretch.size())
+        text += "ab";
+    if (plantedAt >= 0)
+        text.replace(plantedAt, stretch.size(), stretch);
+
+    // Where the word's stretch first occurs, read element by element.
+    qsizetype expected = -1;
+    for (qsizetype start = 0; expected < 0 && start + stretch.size() <= text.size(); ++start) {
+        bool fits = true;
+        for (qsizetype i = 0; fits && i < 2 * units; ++i)
+            fits = i % 2 == 1 || text.at(start + i) == 'a';
+        fits = fits && text.at(start + 2 * units) != 'a' && text.at(start + 2 * units + 1) == 'b';
+        if (fits)
+            expected = start;
+    }
+
+    const Result<WordPattern> pattern = WordPattern::compile(word);
+    QVERIFY(pattern);
+    const auto found = pattern.value().leftmostShortestStretch(text);
+    QCOMPARE(found.has_value(), expected >= 0);
+    if (found)
+        QCOMPARE(*found, (WordPattern::Stretch{expected, stretch.size()}));
+    for (const bool matchCase : {true, false}) {
+        const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+        QVERIFY(matcher);
+        QCOMPARE(matcher.value().matches(text), expected >= 0);
+        QCOMPARE(matcher.value().markFor(text).start, qMax<qsizetype>(expected, 0));
+        // After a star the segment is looked for the same way.
+        const Result<EntryMatcher> afterStar = EntryMatcher::compile("*" + word, matchCase);
+        QVERIFY(afterStar);
+        QCOMPARE(afterStar.value().matches(text), expected >= 0);
+    }
+}
+
+void tst_EntryMatcher::longSegmentsAgreeWithElementByElement()
+{
+    // Star-free words of 32 to 140 elements over two letters, so that many places fit deep and then fail,
+    // against a search that tries every place element by element.
+    const QList<QByteArray> kElements = {"a", "b", "?", "[ab]", "[!a]", "a", "b"};
+    QRandomGenerator random(20261223);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray word;
+        std::vector<std::bitset<256>> takes;
+        const int elements = 32 + random.bounded(109);
+        for (int i = 0; i < elements; ++i) {
+            const QByteArray& element = kElements[random.bounded(int(kElements.size()))];
+            word += element;
+            std::bitset<256> bytes;
+            if (element == "?")
+                bytes.set();
+            else if (element == "[ab]")
+                bytes.set('a').set('b');
+            else if (element == "[!a]")
+                bytes.set().reset('a');
+            else
+                bytes.set(static_cast<unsigned char>(element.at(0)));
+            takes.push_back(bytes);
+        }
+        // A third 'b', the rarer letter the word is anchored on: it comes often, and most places fail.
+        QByteArray text;
+        const int length = random.bounded(3000);
+        for (int i = 0; i < length; ++i)
+            text += random.bounded(3) == 0 ? 'b' : 'a';
+        // Half the texts also hold the word's stretch somewhere, built from its elements.
+        if (random.bounded(2) == 0 && text.size() > elements) {
+            const int at = random.bounded(int(text.size()) - elements);
+            for (int i = 0; i < elements; ++i)
+                if (!takes[std::size_t(i)][static_cast<unsigned char>(text.at(at + i))])
+                    text[at + i] = takes[std::size_t(i)]['a'] ? 'a' : 'b';
+        }
+        qsizetype expected = -1;
+        for (qsizetype start = 0; expected < 0 && start + elements <= text.size(); ++start) {
+            bool fits = true;
+            for (int i = 0; fits && i < elements; ++i)
+                fits = takes[std::size_t(i)][static_cast<unsigned char>(text.at(start + i))];
+            if (fits)
+                expected = start;
+        }
+        const Result<WordPattern> pattern = WordPattern::compile(word);
+        QVERIFY(pattern);
+        const auto found = pattern.value().leftmostShortestStretch(text);
+        QVERIFY2(found.has_value() == (expected >= 0), word.constData());
+        if (found)
+            QCOMPARE(found->start, expected);
     }
 }
 

@@ -17,19 +17,6 @@ Q_DECLARE_METATYPE(quorvel::StringTable)
 
 namespace {
 
-// One entry per byte 1-255, then all of them in one entry: every character a code page gives a byte.
-StringTable everyByteTable()
-{
-    StringTable table;
-    QByteArray all;
-    for (int byte = 1; byte < 256; ++byte) {
-        table.append(QByteArray(1, char(byte)));
-        all.append(char(byte));
-    }
-    table.append(all);
-    return table;
-}
-
 // Texts that look like the escapes and line breaks of the forms, where a careless writer or reader slips.
 StringTable trickyTable()
 {

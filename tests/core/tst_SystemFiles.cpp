@@ -6,7 +6,9 @@
 #include "LocalPath.h"
 #include "OffsetTables.h"
 #include "PathTarget.h"
+#include "RealFiles.h"
 #include "TableFile.h"
+#include "TestBytes.h"
 #include "WithoutCapabilities.h"
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <csignal>
 
 #include <acl/libacl.h>
-#include <dirent.h>
 #include <sys/acl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,16 +34,11 @@ using namespace quorvel;
 
 namespace {
 
-// A user and a group that own nothing else here.
-constexpr uid_t kOtherUser = 12345;
-constexpr gid_t kOtherGroup = 23456;
 // A user named in an ACL entry.
 constexpr uid_t kAclUser = 4242;
 // /dev/full's numbers, for a device node of the test's own.
 constexpr unsigned kFullDeviceMajor = 1;
 constexpr unsigned kFullDeviceMinor = 7;
-// An open or save that waits for a FIFO's other end would hang the test for good; this ends it instead.
-constexpr unsigned kHangSeconds = 20;
 
 bool isRoot()
 {
@@ -59,22 +55,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The names in folder as the bytes they are (QDir would decode them).
-QList<QByteArray> folderNames(const QByteArray& folder)
-{
-    QList<QByteArray> names;
-    if (DIR* dir = ::opendir(folder.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names += name;
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat linkStatus(const QString& path)
@@ -110,14 +90,6 @@ bool makeNode(NodeKind kind, const QString& path)
         return QDir().mkdir(path);
     }
     return false;
-}
-
-StringTable tableOf(const QList<QByteArray>& entries)
-{
-    StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
 }
 
 QString aclText(const QString& path)

@@ -24,6 +24,8 @@ private slots:
     void labelWidthIsCapped();
     void wideTextWrapsAtTheCap();
     void rerunHidesAndShowsAtThePointer();
+    void longTextDecidesAsIfMeasuredWhole_data();
+    void longTextDecidesAsIfMeasuredWhole();
 };
 
 void tst_LongLineCheck::threshold_data()
@@ -156,6 +158,45 @@ void tst_LongLineCheck::rerunHidesAndShowsAtThePointer()
     longLineCheck(tip, services, measuringLabel, kLongText, measuringLabel.width() + 100);
     QVERIFY(!tip.isVisible());
     QCOMPARE(tip.text(), QString());
+}
+
+void tst_LongLineCheck::longTextDecidesAsIfMeasuredWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("innerWidth");
+
+    const QString words = QStringLiteral("Hold the ridge until the convoy arrives. ");
+    QTest::newRow("words, usual window") << words.repeated(500) << 450;
+    QTest::newRow("words, window wider than the first part measured") << words.repeated(500) << 4000;
+    QTest::newRow("narrow letters first") << QString(2000, u'i') + words.repeated(50) << 2500;
+    // About 2390 pixels wide, with the threshold 2 pixels below the inner width.
+    QTest::newRow("just too narrow for a very wide window") << words.repeated(10) << 2450;
+    QTest::newRow("just wide enough for a very wide window") << words.repeated(10) << 2300;
+}
+
+void tst_LongLineCheck::longTextDecidesAsIfMeasuredWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, innerWidth);
+
+    ScriptedWindowServices services;
+    // Inside a window, as the main window's are: a label that is a window of its own is kept narrower
+    // than the screen.
+    QWidget window;
+    QLabel measuringLabel(&window);
+    LongLineTooltip tip(services);
+    longLineCheck(tip, services, measuringLabel, text, innerWidth);
+
+    QLabel whole(&window);
+    whole.setText(text);
+    whole.adjustSize();
+    LongLineTooltip expected(services);
+    longLineCheck(expected, services, text, services.pixelsToTwipsX(whole.width()),
+                  services.pixelsToTwipsX(innerWidth));
+    QVERIFY(whole.width() > innerWidth / 2);
+    QCOMPARE(tip.isVisible(), expected.isVisible());
+    QCOMPARE(tip.text(), expected.text());
+    QCOMPARE(tip.label()->width(), expected.label()->width());
 }
 
 QTEST_MAIN(tst_LongLineCheck)

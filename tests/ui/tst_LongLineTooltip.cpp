@@ -82,6 +82,8 @@ private slots:
     void closeIsRefusedUntilDestroyTip();
     void raisedEdge();
     void fontFollowsIntoHeight();
+    void neverTallerThanTheScreen_data();
+    void neverTallerThanTheScreen();
     void showingLeavesFocusAndActivation();
     void neverCoversAWindowInFront_data();
     void neverCoversAWindowInFront();
@@ -98,7 +100,8 @@ void tst_LongLineTooltip::loadSettings()
     QCOMPARE(tip.showTimer()->interval(), 5000);
     QVERIFY(!tip.showTimer()->isActive());
     QCOMPARE(tip.parentWatch()->interval(), 5);
-    QVERIFY(tip.parentWatch()->isActive());
+    // Nothing is shown, so nothing is watched: an idle editor does not poll the pointer.
+    QVERIFY(!tip.parentWatch()->isActive());
     QCOMPARE(tip.text(), QString());
     QCOMPARE(tip.backgroundColor(), tip.palette().color(QPalette::ToolTipBase));
     QCOMPARE(tip.textColor(), tip.palette().color(QPalette::ToolTipText));
@@ -196,8 +199,9 @@ void tst_LongLineTooltip::hidesOnEveryShowTick()
     QVERIFY(tip.isVisible());
     tick(tip.showTimer());
     QVERIFY(!tip.isVisible());
-    // The tick does not stop the timer, and the text stays for the next showing.
-    QVERIFY(tip.showTimer()->isActive());
+    // Hidden, it has nothing to time until the next showing; the text stays for that showing.
+    QVERIFY(!tip.showTimer()->isActive());
+    QVERIFY(!tip.parentWatch()->isActive());
     QCOMPARE(tip.text(), QStringLiteral("a long entry"));
     tip.showTip();
     QVERIFY(tip.isVisible());
@@ -258,10 +262,10 @@ void tst_LongLineTooltip::parentWatch()
     f.services.setCursorPos(pointer);
     tick(f.tip.parentWatch());
     QCOMPARE(f.tip.isVisible(), staysVisible);
-    // A refused close keeps the window with its text and its timers.
+    // A refused close keeps the window with its text; its timers run exactly while it is shown.
     QCOMPARE(f.tip.text(), QStringLiteral("a long entry"));
-    QVERIFY(f.tip.parentWatch()->isActive());
-    QVERIFY(f.tip.showTimer()->isActive());
+    QCOMPARE(f.tip.parentWatch()->isActive(), staysVisible);
+    QCOMPARE(f.tip.showTimer()->isActive(), staysVisible);
 }
 
 void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
@@ -282,20 +286,16 @@ void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(tip);
 
-    // After destroyTip the tooltip stays hidden, and the parent watch's next close request destroys it.
+    // After destroyTip the tooltip stays hidden, unwatched, and the next close request destroys it.
     tip->showTip();
     tip->destroyTip();
     QVERIFY(!tip->isVisible());
     QVERIFY(tip->isDestroying());
     tip->showTip();
     QVERIFY(!tip->isVisible());
-    services.setCursorPos(QPoint(300, 250));
-    tick(tip->parentWatch());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(tip);
-    services.setCursorPos(QPoint(50, 50));
-    tick(tip->parentWatch());
+    QVERIFY(!tip->parentWatch()->isActive());
     (void)guard.release();
+    QVERIFY(tip->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!tip);
 }
@@ -326,6 +326,57 @@ void tst_LongLineTooltip::raisedEdge()
     QCOMPARE(QColor(image.pixel(0, h - 1)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(1, 1)), QColor(255, 255, 200));
     QCOMPARE(QColor(image.pixel(w - 2, h - 2)), QColor(255, 255, 200));
+}
+
+void tst_LongLineTooltip::neverTallerThanTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("screenHeight");
+    QTest::addColumn<bool>("cut");
+
+    const QString words = QStringLiteral("Hold the ridge until the convoy arrives. ");
+    QTest::newRow("a few lines") << words.repeated(4) << 1024 << false;
+    QTest::newRow("a million characters of words") << words.repeated(25000) << 1024 << true;
+    QTest::newRow("lines of their own") << QStringLiteral("Line\n").repeated(5000) << 1024 << true;
+    QTest::newRow("carriage returns and line feeds") << QStringLiteral("Row one\r\n").repeated(5000) << 600 << true;
+    QTest::newRow("tabs and ampersands") << QStringLiteral("Col\tumn && \t&x ").repeated(3000) << 800 << true;
+    QTest::newRow("one word longer than the label") << QString(100000, u'w') << 1024 << false;
+    QTest::newRow("a small screen") << words.repeated(100) << 120 << true;
+}
+
+void tst_LongLineTooltip::neverTallerThanTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, screenHeight);
+    QFETCH(bool, cut);
+
+    ScriptedWindowServices services;
+    services.setScreenSize(QSize(1280, screenHeight));
+    LongLineTooltip tip(services);
+    giveLabel(tip, 333, text);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.text(), text);
+    QVERIFY(tip.height() <= screenHeight);
+    const QString shown = tip.label()->text();
+    QVERIFY(text.startsWith(shown));
+    QCOMPARE(shown.size() < text.size(), cut);
+    if (cut) {
+        // As many lines as the screen holds: one more would not fit.
+        const int lineSpacing = tip.label()->fontMetrics().lineSpacing();
+        QVERIFY(tip.height() + lineSpacing > screenHeight - 2 * tip.margin());
+    }
+    QCOMPARE(tip.label()->height(), tip.label()->heightForWidth(333));
+
+    // A new start of the text shows at once; a change after the part shown changes nothing shown.
+    tip.setText(QStringLiteral("New start. ") + text);
+    QVERIFY(tip.label()->text().startsWith(QStringLiteral("New start. ")));
+    QVERIFY(tip.height() <= screenHeight);
+    if (cut) {
+        const QString before = tip.label()->text();
+        tip.setText(QStringLiteral("New start. ") + text + QStringLiteral("more"));
+        QCOMPARE(tip.label()->text(), before);
+    }
 }
 
 void tst_LongLineTooltip::fontFollowsIntoHeight()

@@ -2,7 +2,7 @@
 // frames: the main window with examples/outpost.eng open, and the Search window with a hit. They are
 // written to screenshots/ in the build folder; scripts/screenshots copies them into docs/.
 
-#include "RealDisplay.h"
+#include "WindowManagerSession.h"
 
 #include <QDir>
 #include <QImage>
@@ -91,10 +91,8 @@ private:
     // Photographs the screen and saves the windows on it as NAME in the screenshots folder; answers the
     // picture saved.
     QImage takeScreenshot(const QString& name) const;
-    bool key(const QString& keys) const { return m_display.xdotool({QStringLiteral("key"), keys}).has_value(); }
 
-    RealDisplay m_display;
-    QProcess m_windowManager;
+    WindowManagerSession m_desktop;
     QProcess m_editor;
     QString m_import;
     QString m_mainWindow;
@@ -103,49 +101,40 @@ private:
 
 void tst_Screenshots::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString missing = m_desktop.findTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
     m_import = QStandardPaths::findExecutable(QStringLiteral("import"));
-    if (xvfb.isEmpty() || xdotool.isEmpty() || openbox.isEmpty() || m_import.isEmpty())
-        QSKIP("Xvfb, xdotool, openbox or ImageMagick's import is not installed (Debian packages xvfb, xdotool, "
-              "openbox, imagemagick): no screen to photograph the editor on");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
+    if (m_import.isEmpty())
+        QSKIP("ImageMagick's import is not installed (Debian package imagemagick): no screen to photograph the "
+              "editor on");
     QVERIFY(m_scratch.isValid());
     const QString example = QFINDTESTDATA("../../examples/outpost.eng");
     QVERIFY2(!example.isEmpty(), "examples/outpost.eng is missing");
 
-    QCOMPARE(m_display.start(xvfb, xdotool), QString());
-    m_windowManager.setProcessEnvironment(m_display.environment());
-    m_windowManager.start(openbox, QStringList());
-    QVERIFY2(m_windowManager.waitForStarted(kRealDisplayTimeoutMs), "openbox did not start");
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.xdotool({QStringLiteral("get_desktop")}).has_value(), kRealDisplayTimeoutMs);
+    const QString failure = m_desktop.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     // The pointer out of the way, so that no tooltip shows.
-    QVERIFY(m_display.xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
 
     // Started beside the example and given its bare name, the editor shows no folder in its caption.
-    m_editor.setProcessEnvironment(m_display.environment());
     m_editor.setWorkingDirectory(QFileInfo(example).absolutePath());
-    m_editor.start(QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel")),
-                   {QFileInfo(example).fileName()});
-    QVERIFY2(m_editor.waitForStarted(kRealDisplayTimeoutMs), "the editor did not start");
-    const QStringList caption{QStringLiteral("--name"), QStringLiteral("^outpost.eng - Quorvel$")};
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(caption).isEmpty(), kRealDisplayTimeoutMs);
-    m_mainWindow = m_display.visibleWindows(caption).constFirst();
-    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow}));
+    m_mainWindow =
+        m_desktop.startEditor(m_editor, {QFileInfo(example).fileName()}, QStringLiteral("^outpost.eng - Quorvel$"));
+    QVERIFY2(!m_mainWindow.isEmpty(), "the editor did not show a window captioned \"outpost.eng - Quorvel\"");
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow}));
 }
 
 void tst_Screenshots::cleanupTestCase()
 {
     stopProcess(m_editor);
-    stopProcess(m_windowManager);
-    m_display.stop();
+    m_desktop.stop();
 }
 
 QImage tst_Screenshots::takeScreenshot(const QString& name) const
 {
     const QString screen = m_scratch.filePath(QStringLiteral("screen.png"));
-    if (!runTool(m_import, {QStringLiteral("-window"), QStringLiteral("root"), screen}, m_display.environment())
+    if (!runTool(m_import, {QStringLiteral("-window"), QStringLiteral("root"), screen}, m_desktop.environment())
              .isEmpty())
         return QImage();
     const QImage windows = windowsOnly(QImage(screen));
@@ -159,11 +148,11 @@ void tst_Screenshots::editorWithATable()
 {
     // A mission text selected: the list, the edit box with a long entry and the position in the status line.
     for (int i = 0; i < 8; ++i)
-        QVERIFY(key(QStringLiteral("Down")));
+        QVERIFY(m_desktop.key(QStringLiteral("Down")));
     QTest::qWait(kPaintMs);
     const QImage shot = takeScreenshot(QStringLiteral("editor.png"));
     QVERIFY(!shot.isNull());
-    const QRect window = m_display.windowGeometry(m_mainWindow);
+    const QRect window = m_desktop.windowGeometry(m_mainWindow);
     // The window with its frame, and painted: an unpainted one is dark.
     QVERIFY(shot.width() > window.width() && shot.height() > window.height());
     QVERIFY2(brightness(shot) > 128, "the window looks unpainted");
@@ -172,32 +161,32 @@ void tst_Screenshots::editorWithATable()
 void tst_Screenshots::searchWindowWithAHit()
 {
     // The search goes on from the selected entry: from the first, it finds the word in the list's upper half.
-    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow}));
-    QVERIFY(key(QStringLiteral("Home")));
-    QVERIFY(key(QStringLiteral("F3")));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_mainWindow}));
+    QVERIFY(m_desktop.key(QStringLiteral("Home")));
+    QVERIFY(m_desktop.key(QStringLiteral("F3")));
     const QStringList searchName{QStringLiteral("--name"), QStringLiteral("^Search$")};
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(searchName).isEmpty(), kRealDisplayTimeoutMs);
-    const QString search = m_display.visibleWindows(searchName).constFirst();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.visibleWindows(searchName).isEmpty(), kRealDisplayTimeoutMs);
+    const QString search = m_desktop.visibleWindows(searchName).constFirst();
     // Beside the main window rather than over its list, so that both show the hit.
-    const QRect main = m_display.windowGeometry(m_mainWindow);
+    const QRect main = m_desktop.windowGeometry(m_mainWindow);
     const QPoint place(main.right() + kWindowGap, main.top());
-    QVERIFY(m_display.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), search,
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), search,
                                QString::number(place.x()), QString::number(place.y())}));
     // The window manager places the frame where the window was asked to go; the tops of the two windows
     // line up once the second move takes off the difference.
-    const QPoint off = m_display.windowGeometry(search).topLeft() - place;
-    QVERIFY(m_display.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), search,
+    const QPoint off = m_desktop.windowGeometry(search).topLeft() - place;
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), search,
                                QString::number(place.x() - off.x()), QString::number(place.y() - off.y())}));
-    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), search}));
-    QVERIFY(m_display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), kSearchWord}));
-    QVERIFY(key(QStringLiteral("Return")));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), search}));
+    QVERIFY(m_desktop.type(kSearchWord));
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
     // The hit hides the Search window for a moment and brings it back.
     QTest::qWait(kPaintMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(searchName).isEmpty(), kRealDisplayTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.visibleWindows(searchName).isEmpty(), kRealDisplayTimeoutMs);
     QTest::qWait(kPaintMs);
     const QImage shot = takeScreenshot(QStringLiteral("search.png"));
     QVERIFY(!shot.isNull());
-    const QRect window = m_display.windowGeometry(m_mainWindow);
+    const QRect window = m_desktop.windowGeometry(m_mainWindow);
     QVERIFY(shot.width() > window.width() && shot.height() > window.height());
     QVERIFY2(brightness(shot) > 128, "the windows look unpainted");
 }

@@ -2,17 +2,12 @@
 // stacks and minimises windows as a desktop does, driven with xdotool. What the widgets hold is read from
 // outside, as a screen reader does, through the accessibility bus.
 
-#include "RealDisplay.h"
 #include "StringTable.h"
 #include "TableFile.h"
+#include "WindowManagerSession.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,58 +20,11 @@ constexpr int kStepTimeoutMs = 10000;
 // After the windows have settled, how long the test waits before it reads the mark, so that whatever the
 // activations queued has run.
 constexpr int kSettleMs = 150;
-// Where the accessibility bus launcher lives on Debian.
-const QStringList kLibexecFolders{QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")};
-
-// Prints the text boxes of the editor's windows as JSON: for each, the title of its window, its text, its
-// selection (-1 for none), its caret and whether it has the focus. The list and the menus are left out:
-// they hold no text box and are slow to walk.
-constexpr char kReadTextBoxes[] = R"(
-import json, pyatspi
-found = []
-def walk(accessible, window):
-    role = accessible.getRole()
-    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
-        window = accessible.name
-    if role == pyatspi.ROLE_TEXT:
-        text = accessible.queryText()
-        start, end = text.getSelection(0) if text.getNSelections() > 0 else (-1, -1)
-        found.append({"window": window, "text": text.getText(0, -1), "selectionStart": start,
-                      "selectionEnd": end, "caret": text.caretOffset,
-                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
-    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
-        return
-    for child in accessible:
-        if child is not None:
-            walk(child, window)
-for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.name == "Quorvel":
-        walk(application, "")
-print(json.dumps(found))
-)";
-
-struct TextBox {
-    QString text;
-    int selectionStart = -1;
-    int selectionEnd = -1;
-    int caret = -1;
-    bool focused = false;
-
-    QString describe() const
-    {
-        return QStringLiteral("'%1' selection %2..%3 caret %4%5")
-            .arg(text)
-            .arg(selectionStart)
-            .arg(selectionEnd)
-            .arg(caret)
-            .arg(focused ? QStringLiteral(" focused") : QString());
-    }
-};
 
 // The two text boxes of the editor: the main window's edit box and the Search window's word box.
 struct TextBoxes {
-    std::optional<TextBox> editBox;
-    std::optional<TextBox> wordBox;
+    std::optional<AccessibleTextBox> editBox;
+    std::optional<AccessibleTextBox> wordBox;
 
     QString describe() const
     {
@@ -121,7 +69,6 @@ private:
     QString startSearching(const quorvel::StringTable& table, const QString& word);
     // The Search window, or an empty text while it is not shown.
     QString searchWindow() const;
-    QString activeWindow() const;
     bool searchWindowIsActive() const;
     std::optional<TextBoxes> readTextBoxes() const;
     // Waits until the Search window is the active window with the focus in its word box.
@@ -129,73 +76,20 @@ private:
     // Presses Enter in the Search window and waits for the hit to be shown and the Search window to come
     // back; answers what the text boxes then hold.
     std::optional<TextBoxes> findNext(const QByteArray& expectedEntry) const;
-    bool key(const QString& keys) const;
 
-    RealDisplay m_display;
-    QProcess m_sessionBus;
-    QProcess m_accessibilityBus;
-    QProcess m_windowManager;
+    WindowManagerSession m_desktop{WindowManagerSession::Accessibility::On};
     QProcess m_editor;
     QTemporaryDir m_folder;
-    QString m_python;
 };
 
 void tst_SearchUnderWindowManager::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || xdotool.isEmpty())
-        QSKIP("Xvfb or xdotool is not installed (Debian packages xvfb, xdotool): no real X display to drive here");
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (openbox.isEmpty())
-        QSKIP("openbox is not installed (Debian package openbox): no window manager to activate the windows");
-    const QString sessionBus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    const QString busLauncher = QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"), kLibexecFolders);
-    if (sessionBus.isEmpty() || busLauncher.isEmpty())
-        QSKIP("dbus-daemon or at-spi-bus-launcher is not installed (Debian packages dbus-daemon, at-spi2-core): "
-              "the widgets cannot be read from outside");
-    // pyatspi belongs to the system's Python, whatever else comes first on the path.
-    m_python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (m_python.isEmpty() || !runTool(m_python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
-                                       QProcessEnvironment::systemEnvironment())
-                                   .isEmpty())
-        QSKIP("python3 with pyatspi is not installed (Debian package python3-pyatspi): the widgets cannot be read "
-              "from outside");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
+    const QString missing = m_desktop.findTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
     QVERIFY(m_folder.isValid());
-
-    QCOMPARE(m_display.start(xvfb, xdotool), QString());
-
-    // A session bus of its own, which the accessibility bus announces itself on.
-    m_sessionBus.setProcessEnvironment(m_display.environment());
-    m_sessionBus.start(sessionBus,
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QVERIFY2(m_sessionBus.waitForStarted(kRealDisplayTimeoutMs), "dbus-daemon did not start");
-    QByteArray address;
-    const QDeadlineTimer busDeadline(kRealDisplayTimeoutMs);
-    while (!address.contains('\n') && !busDeadline.hasExpired() && m_sessionBus.state() == QProcess::Running) {
-        m_sessionBus.waitForReadyRead(100);
-        address += m_sessionBus.readAllStandardOutput();
-    }
-    QVERIFY2(address.contains('\n'), "dbus-daemon did not name its address");
-    m_display.addEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
-    m_display.addEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-
-    m_accessibilityBus.setProcessEnvironment(m_display.environment());
-    m_accessibilityBus.start(busLauncher, {QStringLiteral("--launch-immediately")});
-    QVERIFY2(m_accessibilityBus.waitForStarted(kRealDisplayTimeoutMs), "at-spi-bus-launcher did not start");
-
-    m_windowManager.setProcessEnvironment(m_display.environment());
-    m_windowManager.start(openbox, QStringList());
-    QVERIFY2(m_windowManager.waitForStarted(kRealDisplayTimeoutMs), "openbox did not start");
-    // The current desktop is known once a window manager runs.
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.xdotool({QStringLiteral("get_desktop")}).has_value(), kRealDisplayTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        runTool(m_python,
-                {QStringLiteral("-c"), QStringLiteral("import pyatspi; pyatspi.Registry.getDesktop(0).childCount")},
-                m_display.environment())
-            .isEmpty(),
-        kRealDisplayTimeoutMs);
+    const QString failure = m_desktop.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_SearchUnderWindowManager::cleanup()
@@ -206,10 +100,7 @@ void tst_SearchUnderWindowManager::cleanup()
 void tst_SearchUnderWindowManager::cleanupTestCase()
 {
     stopProcess(m_editor);
-    stopProcess(m_windowManager);
-    stopProcess(m_accessibilityBus);
-    stopProcess(m_sessionBus);
-    m_display.stop();
+    m_desktop.stop();
 }
 
 QString tst_SearchUnderWindowManager::startEditor(const quorvel::StringTable& table)
@@ -220,68 +111,42 @@ QString tst_SearchUnderWindowManager::startEditor(const quorvel::StringTable& ta
         return QString();
     file.write(quorvel::writeTable(quorvel::SaveFormat::IngameStrings, table).value());
     file.close();
-
-    m_editor.setProcessEnvironment(m_display.environment());
-    m_editor.start(QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel")), {path});
-    if (!m_editor.waitForStarted(kRealDisplayTimeoutMs))
-        return QString();
-    const QDeadlineTimer deadline(kRealDisplayTimeoutMs);
-    while (!deadline.hasExpired() && m_editor.state() == QProcess::Running) {
-        const QStringList found = m_display.visibleWindows({QStringLiteral("--name"), QStringLiteral(" - Quorvel$")});
-        if (!found.isEmpty())
-            return found.constFirst();
-        QTest::qWait(100);
-    }
-    return QString();
+    return m_desktop.startEditor(m_editor, {path});
 }
 
 QString tst_SearchUnderWindowManager::startSearching(const quorvel::StringTable& table, const QString& word)
 {
     const QString mainWindow = startEditor(table);
     if (mainWindow.isEmpty() ||
-        !m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}) ||
-        !key(QStringLiteral("F3")) || !waitForSearchWindowInFront())
+        !m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}) ||
+        !m_desktop.key(QStringLiteral("F3")) || !waitForSearchWindowInFront())
         return QString();
-    if (!word.isEmpty() &&
-        !m_display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), word}))
+    if (!word.isEmpty() && !m_desktop.type(word))
         return QString();
     return mainWindow;
 }
 
 QString tst_SearchUnderWindowManager::searchWindow() const
 {
-    return m_display.visibleWindows({QStringLiteral("--name"), QStringLiteral("^Search$")}).value(0);
-}
-
-QString tst_SearchUnderWindowManager::activeWindow() const
-{
-    const std::optional<QByteArray> active = m_display.xdotool({QStringLiteral("getactivewindow")});
-    return active ? QString::fromLatin1(active->trimmed()) : QString();
+    return m_desktop.visibleWindows({QStringLiteral("--name"), QStringLiteral("^Search$")}).value(0);
 }
 
 bool tst_SearchUnderWindowManager::searchWindowIsActive() const
 {
     const QString search = searchWindow();
-    return !search.isEmpty() && activeWindow() == search;
+    return !search.isEmpty() && m_desktop.activeWindow() == search;
 }
 
 std::optional<TextBoxes> tst_SearchUnderWindowManager::readTextBoxes() const
 {
-    QByteArray output;
-    if (!runTool(m_python, {QStringLiteral("-c"), QLatin1StringView(kReadTextBoxes)}, m_display.environment(), &output)
-             .isEmpty())
+    const std::optional<QList<AccessibleTextBox>> found = m_desktop.editorTextBoxes();
+    if (!found)
         return std::nullopt;
     TextBoxes boxes;
-    for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
-        const QJsonObject object = value.toObject();
-        const TextBox box{
-            object.value(QStringLiteral("text")).toString(), object.value(QStringLiteral("selectionStart")).toInt(),
-            object.value(QStringLiteral("selectionEnd")).toInt(), object.value(QStringLiteral("caret")).toInt(),
-            object.value(QStringLiteral("focused")).toBool()};
-        const QString window = object.value(QStringLiteral("window")).toString();
-        if (window == QLatin1StringView("Search"))
+    for (const AccessibleTextBox& box : *found) {
+        if (box.window == QLatin1StringView("Search"))
             boxes.wordBox = box;
-        else if (window.endsWith(QLatin1StringView(" - Quorvel")))
+        else if (box.window.endsWith(QLatin1StringView(" - Quorvel")))
             boxes.editBox = box;
     }
     return boxes;
@@ -301,14 +166,9 @@ bool tst_SearchUnderWindowManager::waitForSearchWindowInFront() const
     return false;
 }
 
-bool tst_SearchUnderWindowManager::key(const QString& keys) const
-{
-    return m_display.xdotool({QStringLiteral("key"), keys}).has_value();
-}
-
 std::optional<TextBoxes> tst_SearchUnderWindowManager::findNext(const QByteArray& expectedEntry) const
 {
-    if (!key(QStringLiteral("Return")))
+    if (!m_desktop.key(QStringLiteral("Return")))
         return std::nullopt;
     const QString expected = QString::fromLatin1(expectedEntry);
     const QDeadlineTimer deadline(kStepTimeoutMs);
@@ -365,18 +225,18 @@ void tst_SearchUnderWindowManager::afterEndOfFileEnterSearchesFromTheTop()
         QVERIFY2(findNext(table.entry(hit)), qPrintable(QStringLiteral("entry %1 was not found").arg(hit)));
 
     // The fourth Enter reaches the end: the box comes up in front, and Enter closes it.
-    QVERIFY(key(QStringLiteral("Return")));
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
     const QStringList boxName{QStringLiteral("--name"), QStringLiteral("^Quorvel$")};
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(boxName).isEmpty() &&
-                                 activeWindow() == m_display.visibleWindows(boxName).constFirst(),
+    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.visibleWindows(boxName).isEmpty() &&
+                                 m_desktop.activeWindow() == m_desktop.visibleWindows(boxName).constFirst(),
                              kStepTimeoutMs);
-    QVERIFY(key(QStringLiteral("Return")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.visibleWindows(boxName).isEmpty(), kStepTimeoutMs);
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.visibleWindows(boxName).isEmpty(), kStepTimeoutMs);
 
     // The Search window the user was in is back in front, so the next Enter begins again at the top.
     QVERIFY2(waitForSearchWindowInFront(),
              qPrintable(QStringLiteral("after the box closed the active window is %1, the Search window %2")
-                            .arg(activeWindow(), searchWindow())));
+                            .arg(m_desktop.activeWindow(), searchWindow())));
     const std::optional<TextBoxes> boxes = findNext(table.entry(7));
     QVERIFY2(boxes && boxes->editBox, "Enter after \"End of file.\" did not find the first entry again");
     QCOMPARE(boxes->editBox->selectionStart, int(table.entry(7).indexOf("Tank")));
@@ -387,17 +247,17 @@ void tst_SearchUnderWindowManager::findBringsBackAMinimisedSearchWindow()
     const QString mainWindow = startSearching(tableWithTanks(20), QString());
     QVERIFY2(!mainWindow.isEmpty(), "the editor did not show the Search window in front after F3");
     const QString search = searchWindow();
-    QVERIFY(m_display.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), search}));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), search}));
     QTRY_VERIFY_WITH_TIMEOUT(searchWindow().isEmpty(), kStepTimeoutMs);
-    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), mainWindow, kStepTimeoutMs);
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), mainWindow, kStepTimeoutMs);
 
     // F3 in the main window: the Search window is mapped again (a minimised one is not), in front, with the
     // focus in its word box.
-    QVERIFY(key(QStringLiteral("F3")));
+    QVERIFY(m_desktop.key(QStringLiteral("F3")));
     QVERIFY2(waitForSearchWindowInFront(),
              qPrintable(QStringLiteral("after F3 the Search window is '%1' and the active window %2")
-                            .arg(searchWindow(), activeWindow())));
+                            .arg(searchWindow(), m_desktop.activeWindow())));
     QCOMPARE(searchWindow(), search);
 }
 

@@ -1,0 +1,229 @@
+// Long entries in the main window: a keystroke in the edit box, painted, with entries of several lengths
+// (compare each length with the short one); the start-up open of a one-line file against its baseline,
+// QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets.
+
+#include "MainWindow.h"
+#include "ScriptedWindowServices.h"
+#include "StringTable.h"
+#include "TableDocument.h"
+#include "TableFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A typical entry, and the entry lengths the keystroke is measured at.
+constexpr int kShortEntry = 40;
+constexpr int kMediumEntry = 2000;
+constexpr int kLongEntry = 20000;
+// The one line of the large files: the longest entry the editor opens, and 1 MiB, which it refuses.
+constexpr int kLongestEditableLine = 64 * 1024;
+constexpr int kOneMiBLine = 1024 * 1024;
+
+// Words of ordinary length, so that the tooltip wraps as it does for real text.
+QByteArray entryOfLength(int length)
+{
+    static const QByteArray kWords = "Hold the ridge until the convoy arrives; then fall back to the river. ";
+    QByteArray entry;
+    entry.reserve(length);
+    while (entry.size() < length)
+        entry.append(kWords.left(length - entry.size()));
+    return entry;
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void sendKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// One key typed into the selected entry and painted, then taken back with Backspace and painted: two
+// keystrokes an iteration. The caret stays where the selection put it, at the start of the entry, with the
+// tooltip up as it is for a long entry.
+void typeIntoEntry(benchmark::State& state)
+{
+    ScriptedWindowServices services;
+    MainWindow window(services);
+    quorvel::StringTable table;
+    table.append("Unit ready.");
+    table.append(entryOfLength(static_cast<int>(state.range(0))));
+    window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
+    window.show();
+    window.activateWindow();
+    window.selectEntry(1);
+    QLineEdit* editBox = window.editBox();
+    editBox->setFocus();
+    editBox->setCursorPosition(0);
+    services.setCursorPos(window.geometry().center());
+    settle();
+    for (auto _ : state) {
+        sendKey(editBox, Qt::Key_A, QStringLiteral("a"));
+        settle();
+        sendKey(editBox, Qt::Key_Backspace, QString());
+        settle();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(typeIntoEntry)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
+
+// The same in a bare QLineEdit of the main window's edit box size: what Qt's line edit itself costs.
+void typeIntoBareLineEdit(benchmark::State& state)
+{
+    QLineEdit bare;
+    bare.setMaxLength(std::numeric_limits<int>::max());
+    bare.resize(466, 19);
+    bare.show();
+    bare.activateWindow();
+    bare.setText(QString::fromLatin1(entryOfLength(static_cast<int>(state.range(0)))));
+    bare.setFocus();
+    bare.setCursorPosition(0);
+    settle();
+    for (auto _ : state) {
+        sendKey(&bare, Qt::Key_A, QStringLiteral("a"));
+        settle();
+        sendKey(&bare, Qt::Key_Backspace, QString());
+        settle();
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(typeIntoBareLineEdit)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
+
+// What a user does with a huge entry, each answered before the next: select it from the list, type a key
+// into it, click into the edit box. Each should take at most 100 ms.
+enum class HugeEntryInput { Select, Key, Click };
+
+void handleHugeEntry(benchmark::State& state)
+{
+    const auto input = static_cast<HugeEntryInput>(state.range(1));
+    ScriptedWindowServices services;
+    MainWindow window(services);
+    quorvel::StringTable table;
+    table.append("Unit ready.");
+    table.append(entryOfLength(static_cast<int>(state.range(0))));
+    window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
+    window.show();
+    window.activateWindow();
+    window.selectEntry(1);
+    QLineEdit* editBox = window.editBox();
+    editBox->setFocus();
+    services.setCursorPos(window.geometry().center());
+    settle();
+    // The clicks go to two places in turn, so that each one moves the caret.
+    const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),
+                             QPoint(editBox->width() * 3 / 4, editBox->height() / 2)};
+    int clicks = 0;
+    for (auto _ : state) {
+        switch (input) {
+        case HugeEntryInput::Select:
+            state.PauseTiming();
+            window.selectEntry(0);
+            settle();
+            state.ResumeTiming();
+            window.selectEntry(1);
+            break;
+        case HugeEntryInput::Key:
+            sendKey(editBox, Qt::Key_A, QStringLiteral("a"));
+            break;
+        case HugeEntryInput::Click: {
+            const QPoint inBox = places[clicks++ % 2];
+            QMouseEvent press(QEvent::MouseButtonPress, inBox, editBox->mapToGlobal(inBox), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editBox, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, inBox, editBox->mapToGlobal(inBox), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(editBox, &release);
+            break;
+        }
+        }
+        settle();
+    }
+}
+BENCHMARK(handleHugeEntry)
+    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine, kOneMiBLine},
+                   {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click)}})
+    ->Unit(benchmark::kMillisecond);
+
+QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel::StringTable& table)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
+    return path;
+}
+
+// The start-up open of a file of one long line, up to the painted window (or the refusal).
+void openOneLineFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one-line.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(entryOfLength(static_cast<int>(state.range(0))));
+    file.close();
+    for (auto _ : state) {
+        ScriptedWindowServices services;
+        MainWindow window(services);
+        window.show();
+        window.startUp({path});
+        settle();
+        state.counters["opened"] = window.table().count() == 1 ? 1 : 0;
+        state.counters["messages"] = double(services.messages().size());
+        if (!services.messages().isEmpty()) state.SetLabel(services.messages().constFirst().text.toStdString());
+    }
+}
+BENCHMARK(openOneLineFile)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+
+// Its baseline: the same text set into a bare QLineEdit, plus the start-up open of a one-entry file.
+void openOneLineFile_Baseline(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    quorvel::StringTable table;
+    table.append("Unit ready.");
+    const QString path = writeTable(dir, QStringLiteral("one-entry.txt"), table);
+    const QString text = QString::fromLatin1(entryOfLength(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        {
+            ScriptedWindowServices services;
+            MainWindow window(services);
+            window.show();
+            window.startUp({path});
+            settle();
+        }
+        QLineEdit bare;
+        bare.setMaxLength(std::numeric_limits<int>::max());
+        bare.show();
+        bare.setText(text);
+        bare.setCursorPosition(0);
+        settle();
+    }
+}
+BENCHMARK(openOneLineFile_Baseline)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 
 using quorvel::EntryMark;
@@ -11,8 +13,19 @@ using quorvel::EntryMarks;
 
 namespace {
 
-// Light enough to keep the text readable in a light or a dark palette.
-const QColor kChangedBackground(255, 196, 0, 72);
+// A changed entry's background: this amber over the list's own, light enough to keep the text readable in
+// a light or a dark palette.
+const QColor kChangedTint(255, 196, 0);
+constexpr double kChangedTintShare = 0.28;
+
+// Opaque, so that a delegate that fills a row's background in more than one part shows it evenly.
+QColor changedBackground()
+{
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    const auto mix = [](int under, int over) { return qRound(under + (over - under) * kChangedTintShare); };
+    return QColor(mix(base.red(), kChangedTint.red()), mix(base.green(), kChangedTint.green()),
+                  mix(base.blue(), kChangedTint.blue()));
+}
 const QColor kProblemText(200, 0, 30);
 // Grey as what is still to be done; never together with a problem, since an entry that reads as the
 // reference has nothing to check.
@@ -89,7 +102,7 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(m_document.marks(index.row()));
     case Qt::BackgroundRole:
         if (m_document.marks(index.row()).testFlag(EntryMark::Changed))
-            return kChangedBackground;
+            return changedBackground();
         break;
     case Qt::ForegroundRole: {
         const EntryMarks marks = m_document.marks(index.row());

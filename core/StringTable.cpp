@@ -21,6 +21,14 @@ bool StringTable::append(QByteArrayView text)
     return true;
 }
 
+bool StringTable::insert(int index, QByteArrayView text)
+{
+    if (isFull())
+        return false;
+    m_entries.insert(index, cutAtNul(text).toByteArray());
+    return true;
+}
+
 void StringTable::remove(int index)
 {
     m_entries.removeAt(index);

@@ -26,6 +26,9 @@ public:
     // Adds an entry at the end, cut at its first NUL. Returns false, changing nothing, when the table is
     // full.
     bool append(QByteArrayView text);
+    // Puts an entry, cut at its first NUL, before entry index (at the end for count()). Returns false,
+    // changing nothing, when the table is full. Precondition: 0 <= index <= count().
+    bool insert(int index, QByteArrayView text);
     // Precondition: 0 <= index < count().
     void remove(int index);
     void clear() { m_entries.clear(); }

@@ -74,18 +74,26 @@ QByteArrayList printfPlaceholders(QByteArrayView text)
     return placeholders;
 }
 
+std::optional<TranslationProblem> checkPlaceholders(QByteArrayView original, QByteArrayView translation)
+{
+    const QByteArrayList originalPlaceholders = printfPlaceholders(original);
+    const QByteArrayList translationPlaceholders = printfPlaceholders(translation);
+    if (originalPlaceholders == translationPlaceholders)
+        return std::nullopt;
+    return TranslationProblem{
+        TranslationProblemKind::Placeholders,
+        QStringLiteral("the placeholders differ: the original has %1, the translation %2")
+            .arg(placeholderList(originalPlaceholders), placeholderList(translationPlaceholders))};
+}
+
 QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayView translation)
 {
     QList<TranslationProblem> problems;
     if (original == translation)
         return problems;
 
-    const QByteArrayList originalPlaceholders = printfPlaceholders(original);
-    const QByteArrayList translationPlaceholders = printfPlaceholders(translation);
-    if (originalPlaceholders != translationPlaceholders)
-        problems.append({TranslationProblemKind::Placeholders,
-                         QStringLiteral("the placeholders differ: the original has %1, the translation %2")
-                             .arg(placeholderList(originalPlaceholders), placeholderList(translationPlaceholders))});
+    if (std::optional<TranslationProblem> placeholders = checkPlaceholders(original, translation))
+        problems.append(std::move(*placeholders));
 
     const qsizetype originalBreaks = original.count(kLineBreakByte);
     const qsizetype translationBreaks = translation.count(kLineBreakByte);

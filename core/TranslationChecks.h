@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace quorvel {
 
 // What a translated entry may have broken that the games rely on.
@@ -40,6 +42,10 @@ QByteArrayList printfPlaceholders(QByteArrayView text);
 // The problems of translation against its original, in the order of TranslationProblemKind; an entry
 // equal to its original has none.
 QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayView translation);
+
+// Only the placeholder check of checkTranslation: for a text checked against an earlier text of the same
+// entry, whose line breaks and length may change at will but whose placeholders the game still fills in.
+std::optional<TranslationProblem> checkPlaceholders(QByteArrayView original, QByteArrayView translation);
 
 // A short name of the kind for lists and scripts: "placeholders", "line breaks", "arrows", "length".
 QString translationProblemName(TranslationProblemKind kind);

@@ -30,6 +30,14 @@ void EntryEditBox::selectAllFromStart()
     setSelection(length, -length);
 }
 
+void EntryEditBox::forgetTyping()
+{
+    const int caret = cursorPosition();
+    // QLineEdit keeps its undo history until its text is set, even to the same text.
+    setText(text());
+    setCursorPosition(caret);
+}
+
 bool EntryEditBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride &&

@@ -23,6 +23,9 @@ public:
     // Selects the whole text with the caret at its start, which keeps the start in view; selectAll puts the
     // caret at the end.
     void selectAllFromStart();
+    // Keeps the text and the caret but forgets how the text was typed: once committed, the typing is no
+    // longer the edit box's to undo.
+    void forgetTyping();
 
 signals:
     void commitRequested();

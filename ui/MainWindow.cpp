@@ -10,9 +10,11 @@
 #include "LongLineTooltip.h"
 #include "OutsideChangeGuard.h"
 #include "ProgramIcon.h"
+#include "ReferenceBox.h"
 #include "StatusWindow.h"
 #include "StringTableModel.h"
 #include "TableDocument.h"
+#include "UndoActions.h"
 #include "WindowServices.h"
 #include "WrapLabel.h"
 
@@ -35,6 +37,8 @@ constexpr double kEditHeightTwips = 285;
 constexpr double kStatusHeightTwips = 255;
 // The gap between the list and the edit box, in twips.
 constexpr double kListGapTwips = 30;
+// The check line under the edit box is one line of text, as high as the status line.
+constexpr double kCheckLineHeightTwips = kStatusHeightTwips;
 // The measuring label's size before it first measures anything, in twips.
 constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 
@@ -164,6 +168,7 @@ void MainWindow::buildMenus()
     m_saveAsAction =
         addMenuAction(fileMenu, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    buildReferenceMenu(fileMenu);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
     connect(addMenuAction(fileMenu, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
             &QWidget::close);
@@ -175,6 +180,11 @@ void MainWindow::buildMenus()
     connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
             &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
+    editMenu->addSeparator();
+    QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_undoActions = new UndoActions(m_document->undoStack(), *m_editBox, *undo, *redo, this);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -194,6 +204,7 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, [this] { m_search.showForFind(); });
     connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
+    buildEntryWalks(searchMenu);
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
@@ -213,6 +224,8 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::codePageChanged, this, &MainWindow::followCodePage);
+    connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
+    followWorkbench();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
@@ -233,12 +246,20 @@ void MainWindow::layoutControls()
     const double width = s.pixelsToTwipsX(m_clientArea->width());
     const double height = s.pixelsToTwipsY(m_clientArea->height());
 
+    // The check line, while shown, sits between the edit box and the status line, and the reference box
+    // above the edit box; both as high as the line they go with.
+    const double checkHeight = m_checkLine ? kCheckLineHeightTwips : 0;
+    const double referenceHeight = m_referenceBox ? kEditHeightTwips : 0;
+    const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
     // In a very low window the list's height comes out negative: the list then keeps its place and size.
-    const double listHeight = height - kEditHeightTwips - kStatusHeightTwips - kListGapTwips;
+    const double listHeight = editTop - referenceHeight - kListGapTwips;
     if (listHeight >= 0)
         m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
-    m_editBox->setGeometry(
-        s.twipsToPixels(QRectF(0, height - kEditHeightTwips - kStatusHeightTwips, width, kEditHeightTwips)));
+    if (m_referenceBox)
+        m_referenceBox->setGeometry(s.twipsToPixels(QRectF(0, editTop - referenceHeight, width, referenceHeight)));
+    m_editBox->setGeometry(s.twipsToPixels(QRectF(0, editTop, width, kEditHeightTwips)));
+    if (m_checkLine)
+        m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
@@ -309,7 +330,11 @@ void MainWindow::selectionEffects()
     else
         m_editBox->clear();
     updateStatusLine();
+    updateWorkbenchLines();
     m_search.hide();
+    // A new text in the edit box starts its own history, even when it equals the old one.
+    if (m_undoActions)
+        m_undoActions->update();
 }
 
 void MainWindow::updateStatusLine()
@@ -338,8 +363,15 @@ void MainWindow::commitEdit()
             return;
         }
         m_document->setEntry(index, codePage().fromText(stored));
+        m_editBox->forgetTyping();
+        m_undoActions->update();
     }
     goToList();
+}
+
+void MainWindow::followHistory(int index)
+{
+    selectEntry(qMin(index, table().count() - 1));
 }
 
 void MainWindow::refuseUnencodable(QStringView text)
@@ -402,6 +434,8 @@ void MainWindow::applyFont(const QFont& font)
     m_entryList->setFont(font);
     m_editBox->setFont(font);
     m_measuringLabel->setFont(font);
+    if (m_referenceBox)
+        m_referenceBox->setTextFont(font);
     if (m_tooltip)
         m_tooltip->label()->setFont(font);
     keepCurrentInView();

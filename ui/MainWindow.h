@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace quorvel {
+enum class EntryMark;
+} // namespace quorvel
+
 class ClientArea;
 class EntryEditBox;
 class EntryListView;
@@ -24,9 +28,11 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QUrl;
+class ReferenceBox;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
+class UndoActions;
 class WindowServices;
 
 // The main window: the list of entries, the edit box for the selected entry, the status line and the menu
@@ -79,6 +85,12 @@ public:
     EntryListView* entryList() const { return m_entryList; }
     QLineEdit* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
+    // The line under the edit box that tells what the check at the last commit into the selected entry
+    // found; there only while some entry of the table has such problems, null otherwise.
+    QLabel* checkLine() const { return m_checkLine; }
+    // The reference's entry of the selected index above the edit box; there only while a reference is open,
+    // null otherwise.
+    ReferenceBox* referenceBox() const { return m_referenceBox; }
     // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
     QLabel* measuringLabel() const { return m_measuringLabel; }
     // The long-line tooltip, created at start-up; gone once the program has begun to close.
@@ -103,6 +115,12 @@ public slots:
     void insertShownByte(unsigned char byte);
     // Asks for an index from 0 and selects that entry; anything else is refused with a message.
     void goToIndexCommand();
+    // File > Open Reference...: a table to translate from, chosen in the open dialog and read as Open
+    // reads, in the table's code page; a failure is reported and keeps the reference there was.
+    void openReferenceCommand();
+    // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
+    void openReference(const QString& path);
+    void closeReferenceCommand();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +132,20 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildEntryWalks(QMenu* searchMenu);
+    void buildReferenceMenu(QMenu* fileMenu);
+    void updateReferenceMenu();
+    void followWorkbench();
+    // Makes or takes away the rows for the translator's work, and lays the window out again when that
+    // changed. A row is made only when needed, so that a window without them is the window it always was,
+    // also to a screen reader.
+    void updateWorkbenchRows();
+    // The check line's and the reference box's texts for the selected entry.
+    void updateWorkbenchLines();
+    std::optional<QString> chooseReferenceFile();
+    // Selects the next entry after the selected one that carries the mark, from the first entry past the
+    // last; a beep when no other entry carries it.
+    void selectNextWith(quorvel::EntryMark mark);
     void buildInsertMenu(QMenu* editMenu);
     void buildCodePageMenu(QMenuBar* bar);
     void followCodePage();
@@ -128,6 +160,8 @@ private:
     void updateStatusLine();
     void updateFileMenu();
     void commitEdit();
+    // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
+    void followHistory(int index);
     void refuseUnencodable(QStringView text);
     void applyFont(const QFont& font);
     void goToEditBox();
@@ -160,6 +194,8 @@ private:
     EntryEditBox* m_editBox = nullptr;
     QLabel* m_statusLine = nullptr;
     QLabel* m_measuringLabel = nullptr;
+    QLabel* m_checkLine = nullptr;
+    ReferenceBox* m_referenceBox = nullptr;
     std::unique_ptr<StatusWindow> m_statusWindow;
     // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
     QPointer<LongLineTooltip> m_tooltip;
@@ -168,6 +204,11 @@ private:
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
+    UndoActions* m_undoActions = nullptr;
+    QAction* m_closeReferenceAction = nullptr;
+    QAction* m_nextUntranslatedAction = nullptr;
+    QMenu* m_referenceCodePageMenu = nullptr;
+    QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;
     // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
     struct InsertAction {

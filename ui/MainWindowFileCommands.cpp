@@ -204,6 +204,15 @@ std::optional<QString> MainWindow::chooseFileToOpen()
     return m_services.openFileDialog(request);
 }
 
+std::optional<QString> MainWindow::chooseReferenceFile()
+{
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
+                                              reference ? reference->path : m_document->path()};
+    request.mustExist = true;
+    return m_services.openFileDialog(request);
+}
+
 void MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.

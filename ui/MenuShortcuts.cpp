@@ -7,7 +7,7 @@ bool isShortcutOf(const QList<QAction*>& actions, const QKeyEvent& event)
 {
     const QKeySequence pressed(event.keyCombination());
     for (const QAction* action : actions)
-        if (action->shortcut() == pressed)
+        if (action->shortcuts().contains(pressed))
             return true;
     return false;
 }

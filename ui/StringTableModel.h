@@ -15,6 +15,11 @@ public:
     // eliding an entry of millions of characters on every repaint would stall the list while it scrolls past.
     static constexpr qsizetype kMaxShownChars = 4096;
 
+    // The entry's marks (TableDocument::marks) as quorvel::EntryMarks. The list shows them through the
+    // standard roles, so that any delegate draws them: a tinted background for a changed entry, red
+    // text for a problem, grey text for an untranslated entry, italics for one the reference lacks.
+    static constexpr int EntryMarksRole = Qt::UserRole + 1;
+
     explicit StringTableModel(const TableDocument& document, QObject* parent = nullptr);
 
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;

@@ -4,9 +4,12 @@
 #include "Error.h"
 #include "FileKind.h"
 #include "FileSnapshot.h"
+#include "ReferenceTable.h"
 #include "StringTable.h"
 #include "TableFile.h"
+#include "TranslationChecks.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -21,11 +24,38 @@ enum class ChangeState {
     Changed,   // an edit changed, added or removed an entry since the last load or save
 };
 
+// What the list marks beside an entry's text.
+enum class EntryMark {
+    Changed = 0x1, // differs from the file at the last load or save, or added since
+    Problem = 0x2, // its last commit broke what the game relies on (TranslationChecks.h)
+    Untranslated = 0x4,         // reads as the reference's entry of the same index
+    MissingFromReference = 0x8, // the reference has no entry of its index
+};
+
+// What a commit's text was checked against.
+enum class CheckBasis {
+    Reference,   // the reference's entry of the same index
+    EarlierText, // the entry's own text at the last load or save, or before the commit for an added one
+};
+
+// The problems a commit's check found in an entry.
+struct CommitCheck {
+    CheckBasis basis = CheckBasis::EarlierText;
+    QList<TranslationProblem> problems;
+};
+Q_DECLARE_FLAGS(EntryMarks, EntryMark)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EntryMarks)
+
 } // namespace quorvel
+
+class QUndoStack;
 
 // The open string table: its entries, the file they came from, the layout they were read in, the code page
 // their bytes are in, and whether they changed since. Every change goes through here and is signalled, so
 // the windows only follow the document: the list model, the caption, the status line and the File menu.
+//
+// Every edit is a step of the document's undo stack, and the change state follows the stack: undone back to
+// the last load or save, the table is unchanged again.
 class TableDocument : public QObject {
     Q_OBJECT
 
@@ -56,9 +86,42 @@ public:
     // 0 <= index < count().
     QString text(int index) const;
 
+    // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
+    // it was added since. Precondition: 0 <= index < count().
+    bool isChangedSinceSave(int index) const;
+    // What the check at the last commit into entry index found, kept until the next commit into it (and
+    // given back by undo); nothing for an entry not committed into since the load. Precondition:
+    // 0 <= index < count().
+    const quorvel::CommitCheck& commitCheck(int index) const { return m_records.at(index).check; }
+    // Whether any entry carries problems from its last commit.
+    bool hasProblems() const;
+    // Every mark of entry index. Precondition: 0 <= index < count().
+    quorvel::EntryMarks marks(int index) const;
+    // The first entry after entry after that carries the mark, going on from the first entry past the last
+    // and stopping before after itself; -1 when there is none. after may be -1 (none selected).
+    int nextEntryWith(quorvel::EntryMark mark, int after) const;
+
+    // The reference beside the table, if one is open. A load of the table keeps it.
+    const std::optional<ReferenceTable>& reference() const { return m_reference; }
+    // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
+    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized, when given, hears the kind once it is known and before the table is read.
+    quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
+                                   const std::function<void(quorvel::FileKind)>& recognized = {});
+    void closeReference();
+    // Shows the reference's bytes in another code page; an untranslated entry is one that reads the same.
+    void setReferenceCodePage(const quorvel::CodePage& codePage);
+    // The reference's entry of index as the windows show it; nothing without a reference or when it has
+    // no entry of that index.
+    std::optional<QString> referenceText(int index) const;
+
+    // The edits of the table since the last load, for undo and redo; owned by the document. A load clears
+    // it and a save marks its current step as the one the file holds.
+    QUndoStack& undoStack() const { return *m_undoStack; }
+
     // Edits; each one that changes the table marks the document changed.
     // Replaces the bytes of entry index, cut at the first NUL as the table stores them; false when they
-    // equal the entry's. Precondition: 0 <= index < count().
+    // equal the entry's. The new bytes are checked (commitCheck): against the reference's entry when there
+    // is one, else their placeholders against the entry's earlier text. Precondition: 0 <= index < count().
     bool setEntry(int index, QByteArrayView bytes);
     // False, changing nothing, when the table is full.
     bool appendEntry(QByteArrayView bytes);
@@ -88,12 +151,41 @@ signals:
     // After every load and save; the path may be the same as before.
     void pathChanged(const QString& path);
     void changeStateChanged(quorvel::ChangeState state);
+    // After an undo or redo of an edit: the entry it changed. For an entry it took away, the index the
+    // entry had, which may now be one past the last entry.
+    void historyStepped(int index);
+    // Entries from first to last changed their marks without changing their text. A change of text
+    // (entryChanged) may change the entry's marks too, unsignalled.
+    void marksChanged(int first, int last);
     // Every entry now reads differently, although no byte changed.
     void codePageChanged();
+    // A reference was opened or closed, or reads differently; the marks of every entry may have changed
+    // with it (marksChanged follows).
+    void referenceChanged();
+
+public:
+    // What the document keeps beside each entry, moving with it.
+    struct EntryRecord {
+        // The entry's bytes at the last load or save; nothing for an entry added since.
+        std::optional<QByteArray> savedBytes;
+        quorvel::CommitCheck check;
+    };
 
 private:
+    // The edits themselves, done and undone by the steps of the undo stack (TableEditCommands.h).
+    friend class TableEditCommand;
+    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check);
+    quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
+    void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record);
+    EntryRecord takeEntry(int index);
+    void stepped(int index) { emit historyStepped(index); }
+
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
+    // Takes the entries as they are now for what the file holds.
+    void recordSavedEntries();
+    bool isUntranslated(int index) const;
+    void markAllEntries();
 
     quorvel::CodePage m_codePage;
     quorvel::StringTable m_table;
@@ -101,4 +193,8 @@ private:
     std::optional<quorvel::FileKind> m_layout;
     std::optional<quorvel::FileSnapshot> m_diskState;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
+    // One record for each entry of m_table, in the same order.
+    QList<EntryRecord> m_records;
+    QUndoStack* m_undoStack = nullptr;
+    std::optional<ReferenceTable> m_reference;
 };

@@ -15,6 +15,8 @@ private slots:
     void placeholdersAsWritten_data();
     void placeholdersAsWritten();
     void descriptionsNameWhatDiffers();
+    void placeholdersAloneAgainstAnEarlierText_data();
+    void placeholdersAloneAgainstAnEarlierText();
 };
 
 void tst_TranslationChecks::problems_data()
@@ -99,6 +101,28 @@ void tst_TranslationChecks::descriptionsNameWhatDiffers()
     QCOMPARE(problems.at(2).description, QStringLiteral("the original has 1 arrow bytes 1F, the translation 0"));
     QCOMPARE(problems.at(3).description,
              QStringLiteral("the translation has 41 characters, more than 1.5 times the original's 22"));
+}
+
+void tst_TranslationChecks::placeholdersAloneAgainstAnEarlierText_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("placeholder kept, all else changed")
+        << QByteArray("%d\r\x10 left") << QByteArray("Noch %d Einheiten, viel mehr Text als vorher") << false;
+    QTest::newRow("placeholder dropped") << QByteArray("Time %3d.%02d") << QByteArray("Zeit %3d") << true;
+    QTest::newRow("percent sign added") << QByteArray("100") << QByteArray("100%%") << true;
+}
+
+void tst_TranslationChecks::placeholdersAloneAgainstAnEarlierText()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, problem);
+    const std::optional<TranslationProblem> found = checkPlaceholders(earlier, text);
+    QCOMPARE(found.has_value(), problem);
+    if (found)
+        QCOMPARE(found->kind, TranslationProblemKind::Placeholders);
 }
 
 QTEST_GUILESS_MAIN(tst_TranslationChecks)

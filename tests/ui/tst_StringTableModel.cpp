@@ -37,6 +37,7 @@ private slots:
     void changedEntryUpdatesOnlyItsRow_data();
     void changedEntryUpdatesOnlyItsRow();
     void anotherCodePageShowsEveryRowAnew();
+    void marksChangedWithoutATextUpdateTheirRows();
 };
 
 void tst_StringTableModel::followsEveryEditOfTheDocument()
@@ -168,6 +169,40 @@ void tst_StringTableModel::anotherCodePageShowsEveryRowAnew()
     // The same page again is no change.
     document.setCodePage(quorvel::CodePage("IBM437"));
     QCOMPARE(dataChanged.size(), 1);
+}
+
+void tst_StringTableModel::marksChangedWithoutATextUpdateTheirRows()
+{
+    QTemporaryDir dir;
+    TableDocument document;
+    document.reset(tableOf({"Alpha", "Bravo", "Charlie", "Delta"}), QString(), FileKind::Unknown);
+    StringTableModel model(document);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(document.setEntry(1, "Zulu"));
+    QVERIFY(document.setEntry(2, "Yankee"));
+    const auto marks = [&model](int row) {
+        return model.data(model.index(row, 0), StringTableModel::EntryMarksRole).value<quorvel::EntryMarks>();
+    };
+    QCOMPARE(marks(1), quorvel::EntryMarks(quorvel::EntryMark::Changed));
+    QCOMPARE(marks(0), quorvel::EntryMarks());
+
+    // A save takes the marks off the changed rows only, in one signal, and leaves the texts alone.
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(!document.save(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).value<QModelIndex>(), model.index(1, 0));
+    QCOMPARE(changes.at(0).at(1).value<QModelIndex>(), model.index(2, 0));
+    const QList<int> roles = changes.at(0).at(2).value<QList<int>>();
+    QVERIFY(roles.contains(StringTableModel::EntryMarksRole));
+    QVERIFY(roles.contains(Qt::BackgroundRole));
+    QVERIFY(!roles.contains(Qt::DisplayRole));
+    QCOMPARE(marks(1), quorvel::EntryMarks());
+    QVERIFY(!model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
+
+    // Saved again unchanged, no row changes its marks.
+    changes.clear();
+    QVERIFY(!document.save(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
+    QCOMPARE(changes.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_StringTableModel)

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using quorvel::ChangeState;
 using quorvel::FileKind;
@@ -100,6 +102,7 @@ private slots:
     void failedLoadOrSaveChangesNothing_data();
     void failedLoadOrSaveChangesNothing();
     void diskStateIsWhatTheLastLoadOrSaveLeft();
+    void undoAndRedoSignalAsTheEditsDo();
 };
 
 void tst_TableDocument::startsEmptyAndUnchanged()
@@ -367,6 +370,44 @@ void tst_TableDocument::diskStateIsWhatTheLastLoadOrSaveLeft()
     // A table taken from elsewhere has no file behind it yet.
     document.reset(tableOf(kThree), text, FileKind::Unknown);
     QCOMPARE(document.diskState(), std::nullopt);
+}
+
+void tst_TableDocument::undoAndRedoSignalAsTheEditsDo()
+{
+    TableDocument document;
+    document.reset(tableOf(kThree), QStringLiteral("/tables/units.eng"), FileKind::IngameStrings);
+    QVERIFY(document.setEntry(1, "Zulu"));
+    document.removeEntry(0);
+    QVERIFY(document.appendEntry("Delta"));
+    SignalLog log(document);
+    QSignalSpy stepped(&document, &TableDocument::historyStepped);
+    QUndoStack& history = document.undoStack();
+    QCOMPARE(history.count(), 3);
+    // The edits themselves select nothing: their windows do.
+    QCOMPARE(stepped.count(), 0);
+
+    history.undo();
+    history.undo();
+    history.undo();
+    QCOMPARE(document.table(), tableOf(kThree));
+    QCOMPARE(log.lines(), (QStringList{"removing 2, count 3", "removed 2, count 2", "inserting 0, count 2",
+                                       "inserted 0, count 3", "changed 1: Bravo", "unchanged state"}));
+    QCOMPARE(stepped.count(), 3);
+    QCOMPARE(stepped.at(0).at(0).toInt(), 2);
+    QCOMPARE(stepped.at(1).at(0).toInt(), 0);
+    QCOMPARE(stepped.at(2).at(0).toInt(), 1);
+    for (int index = 0; index < document.count(); ++index)
+        QVERIFY(!document.isChangedSinceSave(index));
+
+    log.clear();
+    history.redo();
+    QCOMPARE(log.lines(), (QStringList{"changed 1: Zulu", "changed state"}));
+    QVERIFY(document.isChangedSinceSave(1));
+    // A new edit after an undo drops the steps undone.
+    history.undo();
+    QVERIFY(document.setEntry(2, "Yankee"));
+    QVERIFY(!history.canRedo());
+    QCOMPARE(history.undoText(), QStringLiteral("Edit of 2"));
 }
 
 QTEST_GUILESS_MAIN(tst_TableDocument)

@@ -1,0 +1,180 @@
+#include "MainWindowFixture.h"
+
+#include "StringTableModel.h"
+#include "TableDocument.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+using quorvel::ChangeState;
+using quorvel::EntryMark;
+using quorvel::EntryMarks;
+
+namespace {
+
+const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+
+EntryMarks marksOf(const MainWindowFixture& f, int row)
+{
+    const QAbstractItemModel* model = f.entryList()->model();
+    return model->data(model->index(row, 0), StringTableModel::EntryMarksRole).value<EntryMarks>();
+}
+
+// The rows that carry the mark, in order.
+QList<int> rowsWith(const MainWindowFixture& f, EntryMark mark)
+{
+    QList<int> rows;
+    for (int row = 0; row < f.entryList()->model()->rowCount(); ++row)
+        if (marksOf(f, row).testFlag(mark))
+            rows << row;
+    return rows;
+}
+
+// Commits text into entry index through the keys: selected, typed over, Enter.
+void commit(MainWindowFixture& f, int index, const QString& text)
+{
+    f.mainWindow->selectEntry(index);
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), text);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+}
+
+// The entries a walk with the key selects from the current one on, until it beeps or has gone round twice.
+QList<int> walk(MainWindowFixture& f, Qt::Key key)
+{
+    QList<int> selected;
+    const int beeps = f.services.beeps();
+    for (int step = 0; step < 2 * f.mainWindow->table().count() && f.services.beeps() == beeps; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        if (f.services.beeps() == beeps)
+            selected << f.mainWindow->currentIndex();
+    }
+    return selected;
+}
+
+} // namespace
+
+class tst_MainWindowMarks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changeMarksFollowEditsUndoAndSaves();
+    void commitChecksMarkProblemsWithoutStopping();
+};
+
+void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{});
+    const QAbstractItemModel* model = f.entryList()->model();
+    QVERIFY(!model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+
+    commit(f, 1, QStringLiteral("Zulu"));
+    commit(f, 3, QStringLiteral("Yankee"));
+    QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), (QList<int>{1, 3, 5}));
+    QVERIFY(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+    QCOMPARE(model->data(model->index(1, 0), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("changed"));
+
+    // F7 walks them from the selected entry on, round past the last.
+    f.mainWindow->selectEntry(2);
+    QTest::keyClick(f.entryList(), Qt::Key_F7);
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QCOMPARE(walk(f, Qt::Key_F7), (QList<int>{5, 1, 3, 5, 1, 3, 5, 1, 3, 5, 1, 3}));
+
+    // The marks follow undo: the added entry goes, and an entry typed back to its old text is unchanged.
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+    commit(f, 1, QStringLiteral("Bravo"));
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{});
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+
+    // A save takes the table for the file: nothing is changed since, and the walk beeps.
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{});
+    const int beeps = f.services.beeps();
+    QTest::keyClick(f.entryList(), Qt::Key_F7);
+    QCOMPARE(f.services.beeps(), beeps + 1);
+    // Undone past the save, the entry differs from the file once more.
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+
+    // An entry removed and brought back keeps its mark, and the entries after it move with theirs.
+    f.mainWindow->selectEntry(0);
+    f.services.answer(WindowServices::Answer::Yes);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{0});
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+}
+
+void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()
+{
+    MainWindowFixture f;
+    f.open({"%d credits", "Time %3d.%02d", "Plain"});
+    QVERIFY(f.showActive());
+    QVERIFY(!f.mainWindow->checkLine());
+    const int editTop = f.editBox()->y();
+    const int listHeight = f.entryList()->height();
+
+    commit(f, 0, QStringLiteral("Credits"));
+    // Taken all the same, told without a box, and the work goes on in the list.
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Credits"));
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    const QAbstractItemModel* model = f.entryList()->model();
+    QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(!model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(f.mainWindow->checkLine());
+    QCOMPARE(f.mainWindow->checkLine()->text(),
+             QStringLiteral(
+                 "Against the earlier text: the placeholders differ: the original has %d, the translation none."));
+    // The line takes its room from the list; the edit box keeps its height and the status line its place.
+    const int checkHeight = f.mainWindow->checkLine()->height();
+    QCOMPARE(f.editBox()->y(), editTop - checkHeight);
+    QCOMPARE(f.entryList()->height(), listHeight - checkHeight);
+    QCOMPARE(f.mainWindow->checkLine()->y(), f.editBox()->geometry().bottom() + 1);
+    QCOMPARE(f.mainWindow->statusLine()->y(), f.mainWindow->checkLine()->geometry().bottom() + 1);
+
+    // A second commit is checked against the file's text, not the broken one before it.
+    commit(f, 0, QStringLiteral("Kredite"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    commit(f, 1, QStringLiteral("Zeit %3d"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), (QList<int>{0, 1}));
+    QVERIFY(
+        f.mainWindow->checkLine()->text().contains(QStringLiteral("the original has %3d %02d, the translation %3d")));
+
+    // The line tells of the selected entry only; F8 walks the marked ones.
+    f.mainWindow->selectEntry(2);
+    QCOMPARE(f.mainWindow->checkLine()->text(), QString());
+    QTest::keyClick(f.entryList(), Qt::Key_F8);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QVERIFY(f.mainWindow->checkLine()->text().contains(QStringLiteral("the original has %d")));
+    QCOMPARE(walk(f, Qt::Key_F8), (QList<int>{1, 0, 1, 0, 1, 0}));
+
+    // Mended, the mark goes; undone, it comes back with the broken text; the line goes with the last mark.
+    commit(f, 1, QStringLiteral("Zeit %3d.%02d"));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{0});
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Problem), (QList<int>{0, 1}));
+    for (int undo = 0; undo < 3; ++undo)
+        QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"%d credits", "Time %3d.%02d", "Plain"}));
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{});
+    QVERIFY(!f.mainWindow->checkLine());
+    QCOMPARE(f.editBox()->y(), editTop);
+    QCOMPARE(f.entryList()->height(), listHeight);
+}
+
+QTEST_MAIN(tst_MainWindowMarks)
+#include "tst_MainWindowMarks.moc"

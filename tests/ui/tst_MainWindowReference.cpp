@@ -1,0 +1,297 @@
+#include "MainWindowFixture.h"
+
+#include "ReferenceBox.h"
+#include "StringTableModel.h"
+#include "TableDocument.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using quorvel::EntryMark;
+using quorvel::EntryMarks;
+
+namespace {
+
+// The original and a copy translated half-way, as a translator has them: entry 0 and 2 translated, 1, 3
+// and 4 still the original, 5 added beyond the original's end.
+const QList<QByteArray> kOriginal = {"Mission accomplished", "%d credits", "Time %3d.%02d", "Yes", "Next \x10"};
+const QList<QByteArray> kHalfTranslated = {"Einsatz erf\xfcllt", "%d credits", "Zeit %3d.%02d", "Yes",
+                                           "Next \x10",          "Extra"};
+
+EntryMarks marksOf(const MainWindowFixture& f, int row)
+{
+    const QAbstractItemModel* model = f.entryList()->model();
+    return model->data(model->index(row, 0), StringTableModel::EntryMarksRole).value<EntryMarks>();
+}
+
+QList<int> rowsWith(const MainWindowFixture& f, EntryMark mark)
+{
+    QList<int> rows;
+    for (int row = 0; row < f.entryList()->model()->rowCount(); ++row)
+        if (marksOf(f, row).testFlag(mark))
+            rows << row;
+    return rows;
+}
+
+// Opens the half-translated table and, through Ctrl+R and the dialog, the original as its reference.
+bool openBoth(MainWindowFixture& f)
+{
+    f.open(kHalfTranslated, QStringLiteral("units.ger"));
+    const QString original = f.writeFile(
+        QStringLiteral("units.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf(kOriginal)).value());
+    if (!f.showActive())
+        return false;
+    f.services.choose(original);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    // The status window of the read took the activation.
+    return f.showActive() && f.mainWindow->referenceBox();
+}
+
+void commit(MainWindowFixture& f, int index, const QString& text)
+{
+    f.mainWindow->selectEntry(index);
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), text);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+}
+
+// What each Ctrl+U selects from the current entry on, until it beeps or has gone round twice.
+QList<int> walkUntranslated(MainWindowFixture& f)
+{
+    QList<int> selected;
+    const int beeps = f.services.beeps();
+    for (int step = 0; step < 2 * f.mainWindow->table().count() && f.services.beeps() == beeps; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+        if (f.services.beeps() == beeps)
+            selected << f.mainWindow->currentIndex();
+    }
+    return selected;
+}
+
+} // namespace
+
+class tst_MainWindowReference : public QObject {
+    Q_OBJECT
+
+private slots:
+    void referenceShowsBesideTheSelectedEntry();
+    void nextUntranslatedWalksTheEntriesThatReadAsTheReference();
+    void commitIsCheckedAgainstTheReference_data();
+    void commitIsCheckedAgainstTheReference();
+    void aReferenceThatCannotBeReadIsReported_data();
+    void aReferenceThatCannotBeReadIsReported();
+    void referenceHasItsOwnCodePage();
+};
+
+void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
+{
+    MainWindowFixture f;
+    f.open(kHalfTranslated, QStringLiteral("units.ger"));
+    QVERIFY(f.showActive());
+    const QRect editBefore = f.editBox()->geometry();
+    const QRect listBefore = f.entryList()->geometry();
+    const QString statusBefore = f.mainWindow->statusLine()->text();
+    QVERIFY(!f.mainWindow->findChild<QAction*>(QStringLiteral("menuCloseReference"))->isEnabled());
+    QVERIFY(!f.mainWindow->findChild<QAction*>(QStringLiteral("menuNextUntranslated"))->isEnabled());
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
+
+    QVERIFY(openBoth(f));
+    QCOMPARE(f.services.dialogs().constLast().request.title, QStringLiteral("Open Reference"));
+    ReferenceBox* box = f.mainWindow->referenceBox();
+    QCOMPARE(box->label()->text(), QStringLiteral("Reference:"));
+    QCOMPARE(box->textBox()->text(), QStringLiteral("Mission accomplished"));
+    QVERIFY(box->textBox()->isReadOnly());
+    // The box sits on the list's bottom, above the edit box, as high as the edit box; only the list gives
+    // room for it, and the status line says what it said.
+    QCOMPARE(f.editBox()->geometry(), editBefore);
+    QCOMPARE(box->geometry(),
+             QRect(0, editBefore.top() - editBefore.height(), editBefore.width(), editBefore.height()));
+    QCOMPARE(f.entryList()->height(), listBefore.height() - editBefore.height());
+    QCOMPARE(f.mainWindow->statusLine()->text(), statusBefore);
+    f.mainWindow->resize(700, 500);
+    QTRY_COMPARE(box->width(), f.editBox()->width());
+    QCOMPARE(box->geometry().bottom() + 1, f.editBox()->y());
+
+    // It follows the selection; an entry the reference lacks says so.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QCOMPARE(box->textBox()->text(), QStringLiteral("%d credits"));
+    QTest::keyClick(f.entryList(), Qt::Key_End);
+    QCOMPARE(box->textBox()->text(), QString());
+    QCOMPARE(box->textBox()->placeholderText(), QStringLiteral("(not in the reference)"));
+    QCOMPARE(rowsWith(f, EntryMark::MissingFromReference), QList<int>{5});
+    const QAbstractItemModel* model = f.entryList()->model();
+    QVERIFY(model->data(model->index(5, 0), Qt::FontRole).value<QFont>().italic());
+    // The keys go on as without it: the box takes no focus, and Ctrl+C is still the font's.
+    QTest::keyClick(f.entryList(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(box->textBox()->font().family(), f.editBox()->font().family());
+    QCOMPARE(box->textBox()->font().pointSize(), 8);
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(box->textBox()->focusPolicy(), Qt::NoFocus);
+
+    // A load of the table keeps the reference.
+    f.mainWindow->openFile(f.path(QStringLiteral("units.ger")));
+    QVERIFY(f.showActive());
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QStringLiteral("Mission accomplished"));
+
+    // Closed, the window is what it was.
+    f.mainWindow->resize(f.mainWindow->size() - QSize(100, 50));
+    f.mainWindow->resize(f.mainWindow->size() + QSize(100, 50));
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCloseReference"))->trigger();
+    QVERIFY(!f.mainWindow->referenceBox());
+    QTRY_COMPARE(f.editBox()->width(), f.entryList()->width());
+    QCOMPARE(f.entryList()->height() + f.editBox()->height() + f.mainWindow->statusLine()->height(),
+             f.mainWindow->centralWidget()->height() - 2);
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
+    QCOMPARE(rowsWith(f, EntryMark::MissingFromReference), QList<int>{});
+    QVERIFY(!f.mainWindow->findChild<QAction*>(QStringLiteral("menuNextUntranslated"))->isEnabled());
+}
+
+void tst_MainWindowReference::nextUntranslatedWalksTheEntriesThatReadAsTheReference()
+{
+    MainWindowFixture f;
+    QVERIFY(openBoth(f));
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), (QList<int>{1, 3, 4}));
+    const QAbstractItemModel* model = f.entryList()->model();
+    QVERIFY(model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(!model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
+
+    QCOMPARE(walkUntranslated(f), (QList<int>{1, 3, 4, 1, 3, 4, 1, 3, 4, 1, 3, 4}));
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+
+    // Translated one by one, the walk shortens; the last one left beeps, since there is no other.
+    commit(f, 1, QStringLiteral("%d Kredite"));
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), (QList<int>{3, 4}));
+    commit(f, 4, QStringLiteral("Weiter"));
+    f.mainWindow->selectEntry(0);
+    QCOMPARE(walkUntranslated(f), (QList<int>{3}));
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+    // Undo gives the entry back its original text, and the walk finds it again.
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), (QList<int>{3, 4}));
+    commit(f, 3, QStringLiteral("Ja"));
+    commit(f, 4, QStringLiteral("Weiter"));
+    const int beeps = f.services.beeps();
+    QTest::keyClick(f.entryList(), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(f.services.beeps(), beeps + 1);
+    QCOMPARE(f.mainWindow->currentIndex(), 4);
+}
+
+void tst_MainWindowReference::commitIsCheckedAgainstTheReference_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all kept") << QByteArray("%d units lost") << "%d verloren" << QString();
+    QTest::newRow("placeholder dropped")
+        << QByteArray("%d credits") << "Kredite"
+        << "Against the reference: the placeholders differ: the original has %d, the translation none.";
+    QTest::newRow("line break dropped")
+        << QByteArray("Line one\rLine two") << "Zeile eins Zeile zwei"
+        << "Against the reference: the original has 1 line breaks (byte 0D), the translation 0.";
+    QTest::newRow("arrow dropped") << QByteArray("\x10 Next") << "Weiter"
+                                   << "Against the reference: the original has 1 arrow bytes 10, the translation 0.";
+    // The factor is in the message, so the translator knows how long the text may be.
+    QTest::newRow("too long") << QByteArray("Mission accomplished") << "Der Einsatz wurde erfolgreich beendet"
+                              << "Against the reference: the translation has 37 characters, more than 1.5 times "
+                                 "the original's 20.";
+    QTest::newRow("two at once") << QByteArray("%d\rdone") << "fertig"
+                                 << "Against the reference: the placeholders differ: the original has %d, the "
+                                    "translation none; the original has 1 line breaks (byte 0D), the translation 0.";
+}
+
+void tst_MainWindowReference::commitIsCheckedAgainstTheReference()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    MainWindowFixture f;
+    f.open({"Alpha", original});
+    const QString reference =
+        f.writeFile(QStringLiteral("original.eng"), quorvel::writeTable(quorvel::SaveFormat::IngameStrings,
+                                                                        MainWindowFixture::tableOf({"Alpha", original}))
+                                                        .value());
+    QVERIFY(f.showActive());
+    f.services.choose(reference);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+
+    commit(f, 1, typed);
+    QCOMPARE(f.mainWindow->table().entry(1), typed.toLatin1());
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(marksOf(f, 1).testFlag(EntryMark::Problem), !message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(!f.mainWindow->checkLine());
+        return;
+    }
+    QVERIFY(f.mainWindow->checkLine());
+    QCOMPARE(f.mainWindow->checkLine()->text(), message);
+    // Both rows fit: the reference box above the edit box, the check line below it.
+    QCOMPARE(f.mainWindow->referenceBox()->geometry().bottom() + 1, f.editBox()->y());
+    QCOMPARE(f.editBox()->geometry().bottom() + 1, f.mainWindow->checkLine()->y());
+    QCOMPARE(f.mainWindow->checkLine()->geometry().bottom() + 1, f.mainWindow->statusLine()->y());
+}
+
+void tst_MainWindowReference::aReferenceThatCannotBeReadIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "missing.eng";
+    QTest::newRow("a folder") << "folder";
+}
+
+void tst_MainWindowReference::aReferenceThatCannotBeReadIsReported()
+{
+    QFETCH(QString, name);
+    MainWindowFixture f;
+    QVERIFY(openBoth(f));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder")));
+    f.services.choose(f.path(name));
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.services.messages().size(), 1);
+    QVERIFY2(
+        f.services.messages().at(0).text.startsWith(QStringLiteral("Could not open the reference.\r\n\r\nReason: ")),
+        qPrintable(f.services.messages().at(0).text));
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+    // The reference there was stays, and so does the table.
+    QVERIFY(f.mainWindow->referenceBox());
+    QCOMPARE(f.mainWindow->document().reference()->path, f.path(QStringLiteral("units.eng")));
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kHalfTranslated));
+}
+
+void tst_MainWindowReference::referenceHasItsOwnCodePage()
+{
+    MainWindowFixture f;
+    f.open({"\x81"
+            "ber"});
+    // The original in the games' DOS page 437, where 0x81 is u with diaeresis; the table in 1252 holds the
+    // same word as 0xFC.
+    const QString reference =
+        f.writeFile(QStringLiteral("original.eng"),
+                    quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf({"\xfc"
+                                                                                                        "ber"}))
+                        .value());
+    QVERIFY(f.showActive());
+    f.services.choose(reference);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QString::fromUtf8("\u00fcber"));
+    QVERIFY(f.mainWindow->findChild<QAction*>(QStringLiteral("menuReferenceCodePage1252"))->isChecked());
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
+
+    // The table read as 437 reads as the reference: untranslated, although the bytes differ.
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCodePage437"))->trigger();
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{0});
+    // The reference in 437 too: the same bytes no longer read alike.
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuReferenceCodePage437"))->trigger();
+    QVERIFY(f.mainWindow->findChild<QAction*>(QStringLiteral("menuReferenceCodePage437"))->isChecked());
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QString::fromUtf8("\u207fber"));
+    QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("\x81"
+                                                        "ber"));
+}
+
+QTEST_MAIN(tst_MainWindowReference)
+#include "tst_MainWindowReference.moc"

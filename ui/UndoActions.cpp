@@ -1,0 +1,60 @@
+#include "UndoActions.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QUndoStack>
+
+namespace {
+
+const QString kTypingStep = QStringLiteral("Typing");
+
+QString caption(const QString& verb, const QString& step)
+{
+    return step.isEmpty() ? verb : verb + u' ' + step;
+}
+
+} // namespace
+
+UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, QAction& redo, QObject* parent)
+    : QObject(parent)
+    , m_stack(stack)
+    , m_editBox(editBox)
+    , m_undo(undo)
+    , m_redo(redo)
+{
+    connect(&m_undo, &QAction::triggered, this, &UndoActions::undo);
+    connect(&m_redo, &QAction::triggered, this, &UndoActions::redo);
+    connect(&m_stack, &QUndoStack::indexChanged, this, &UndoActions::update);
+    connect(&m_stack, &QUndoStack::cleanChanged, this, &UndoActions::update);
+    connect(&m_editBox, &QLineEdit::textChanged, this, &UndoActions::update);
+    update();
+}
+
+void UndoActions::undo()
+{
+    if (m_editBox.isUndoAvailable())
+        m_editBox.undo();
+    else
+        m_stack.undo();
+    update();
+}
+
+void UndoActions::redo()
+{
+    // Typing undone in the edit box is redone first; a table step undone has already replaced it.
+    if (m_editBox.isRedoAvailable())
+        m_editBox.redo();
+    else
+        m_stack.redo();
+    update();
+}
+
+void UndoActions::update()
+{
+    const bool typingToUndo = m_editBox.isUndoAvailable();
+    const bool typingToRedo = m_editBox.isRedoAvailable();
+    m_undo.setText(caption(QStringLiteral("Undo"), typingToUndo ? kTypingStep : m_stack.undoText()));
+    m_undo.setEnabled(typingToUndo || m_stack.canUndo());
+    m_redo.setText(caption(QStringLiteral("Redo"), typingToRedo ? kTypingStep : m_stack.redoText()));
+    m_redo.setEnabled(typingToRedo || m_stack.canRedo());
+}

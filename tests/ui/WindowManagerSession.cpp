@@ -130,8 +130,13 @@ QString WindowManagerSession::start()
     if (!m_windowManager.waitForStarted(kRealDisplayTimeoutMs))
         return QStringLiteral("openbox did not start");
     // The current desktop is known once a window manager runs.
-    if (!waitFor([this] { return xdotool({QStringLiteral("get_desktop")}).has_value(); }, kRealDisplayTimeoutMs))
-        return QStringLiteral("openbox did not take the display");
+    if (!waitFor([this] { return xdotool({QStringLiteral("get_desktop")}).has_value(); }, kRealDisplayTimeoutMs)) {
+        // Whether it ended or hangs, and what it said, tells a slow machine from a broken set-up.
+        const bool running = m_windowManager.state() == QProcess::Running;
+        return QStringLiteral("openbox did not take the display (%1): %2")
+            .arg(running ? QStringLiteral("still running") : QStringLiteral("ended"),
+                 QString::fromLocal8Bit(m_windowManager.readAllStandardError().trimmed()));
+    }
     if (m_accessibility == Accessibility::On &&
         !waitFor(
             [this] {

@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "ByteEscapes.h"
+#include "ChunkedOutput.h"
 #include "CliInput.h"
 #include "CodePage.h"
 #include "CodePageConversion.h"
@@ -14,6 +16,13 @@
 
 namespace quorvel::cli {
 namespace {
+
+// An indented JSON array of strings as QJsonDocument writes one: an element a line, four spaces in.
+constexpr char kJsonArrayStart[] = "[\n";
+constexpr char kJsonElementStart[] = "    \"";
+constexpr char kJsonElementEnd[] = "\",\n";
+constexpr char kJsonLastElementEnd[] = "\"\n";
+constexpr char kJsonArrayEnd[] = "]\n";
 
 int reportFailure(Output output, const QString& path, const Error& error)
 {
@@ -100,15 +109,25 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
     if (!loaded)
         return reportFailure(output, path, loaded.error());
     const StringTable& table = loaded.value();
+    ChunkedOutput out(output);
     if (json) {
-        // The very bytes convert reads back from a .json file.
-        output.out << QString::fromUtf8(writeJsonTable(table, codePage));
-        output.out.flush();
+        // The very bytes writeJsonTable gives, which convert reads back from a .json file, written as they
+        // are made rather than built whole first.
+        const ByteEscapes escapes = ByteEscapes::forJson(codePage);
+        out.append(kJsonArrayStart);
+        for (int i = 0; i < table.count(); ++i) {
+            out.append(kJsonElementStart);
+            out.appendEscaped(table.entry(i), escapes);
+            out.append(i + 1 < table.count() ? kJsonElementEnd : kJsonLastElementEnd);
+        }
+        out.append(kJsonArrayEnd);
         return kExitOk;
     }
-    for (const QByteArray& entry : table.entries())
-        output.out << escapeForDump(entry, codePage) << '\n';
-    output.out.flush();
+    const ByteEscapes escapes = ByteEscapes::forText(codePage);
+    for (int i = 0; i < table.count(); ++i) {
+        out.appendEscaped(table.entry(i), escapes);
+        out.append("\n");
+    }
     return kExitOk;
 }
 

@@ -1,12 +1,10 @@
 #include "CliCommands.h"
 
-#include "ByteEscapes.h"
-#include "ChunkedOutput.h"
 #include "CliInput.h"
 #include "CodePage.h"
 #include "CodePageConversion.h"
+#include "DumpWriter.h"
 #include "EntryMatcher.h"
-#include "JsonTable.h"
 #include "TableFile.h"
 
 #include <QJsonArray>
@@ -16,13 +14,6 @@
 
 namespace quorvel::cli {
 namespace {
-
-// An indented JSON array of strings as QJsonDocument writes one: an element a line, four spaces in.
-constexpr char kJsonArrayStart[] = "[\n";
-constexpr char kJsonElementStart[] = "    \"";
-constexpr char kJsonElementEnd[] = "\",\n";
-constexpr char kJsonLastElementEnd[] = "\"\n";
-constexpr char kJsonArrayEnd[] = "]\n";
 
 int reportFailure(Output output, const QString& path, const Error& error)
 {
@@ -108,26 +99,9 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
     const Result<StringTable> loaded = loadInput(path, codePage);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    const StringTable& table = loaded.value();
-    ChunkedOutput out(output);
-    if (json) {
-        // The very bytes writeJsonTable gives, which convert reads back from a .json file, written as they
-        // are made rather than built whole first.
-        const ByteEscapes escapes = ByteEscapes::forJson(codePage);
-        out.append(kJsonArrayStart);
-        for (int i = 0; i < table.count(); ++i) {
-            out.append(kJsonElementStart);
-            out.appendEscaped(table.entry(i), escapes);
-            out.append(i + 1 < table.count() ? kJsonElementEnd : kJsonLastElementEnd);
-        }
-        out.append(kJsonArrayEnd);
-        return kExitOk;
-    }
-    const ByteEscapes escapes = ByteEscapes::forText(codePage);
-    for (int i = 0; i < table.count(); ++i) {
-        out.appendEscaped(table.entry(i), escapes);
-        out.append("\n");
-    }
+    // The very bytes writeJsonTable gives, which convert reads back from a .json file, without building
+    // the whole document first.
+    writeDump(loaded.value(), json, codePage, output);
     return kExitOk;
 }
 

@@ -36,6 +36,17 @@ FileKind recognize(QByteArrayView file)
     return FileKind::Unknown;
 }
 
+FileKind recognize(const FileBytes& file)
+{
+    if (isIngameStrings(file))
+        return FileKind::IngameStrings;
+    if (isAdvIngameStrings(file))
+        return FileKind::AdvIngameStrings;
+    if (isNulSeparated(file))
+        return FileKind::Binary;
+    return FileKind::Unknown;
+}
+
 Result<StringTable> readTable(FileKind kind, QByteArrayView file)
 {
     switch (kind) {

@@ -77,13 +77,16 @@ QString escapeForDump(QByteArrayView entry, const CodePage& codePage)
 
 int identify(const QString& path, bool json, Output output)
 {
+    if (!json) {
+        const Result<FileKind> kind = recognizeInput(path);
+        if (!kind)
+            return reportFailure(output, path, kind.error());
+        output.out << fileKindText(kind.value()) << Qt::endl;
+        return kExitOk;
+    }
     const Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return reportFailure(output, path, bytes.error());
-    if (!json) {
-        output.out << fileKindText(recognize(bytes.value())) << Qt::endl;
-        return kExitOk;
-    }
     const Result<LoadedTable> loaded = loadTable(bytes.value());
     if (!loaded)
         return reportFailure(output, path, loaded.error());

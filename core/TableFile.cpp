@@ -23,9 +23,8 @@ QString openLimitText()
         .arg(kMaxOpenFileBytes);
 }
 
-} // namespace
-
-FileKind recognize(QByteArrayView file)
+// The tests in the recognition order, over the bytes in memory or a FileBytes.
+template <typename File> FileKind recognizeKind(const File& file)
 {
     if (isIngameStrings(file))
         return FileKind::IngameStrings;
@@ -36,15 +35,16 @@ FileKind recognize(QByteArrayView file)
     return FileKind::Unknown;
 }
 
+} // namespace
+
+FileKind recognize(QByteArrayView file)
+{
+    return recognizeKind(file);
+}
+
 FileKind recognize(const FileBytes& file)
 {
-    if (isIngameStrings(file))
-        return FileKind::IngameStrings;
-    if (isAdvIngameStrings(file))
-        return FileKind::AdvIngameStrings;
-    if (isNulSeparated(file))
-        return FileKind::Binary;
-    return FileKind::Unknown;
+    return recognizeKind(file);
 }
 
 Result<StringTable> readTable(FileKind kind, QByteArrayView file)

@@ -17,8 +17,9 @@ struct Layout {
 constexpr Layout kIngame{2, kMaxIngameStringsEntries, kMaxIngameStringsBytes, "16-bit"};
 constexpr Layout kAdvanced{4, kMaxAdvIngameStringsEntries, std::numeric_limits<qint32>::max(), "32-bit"};
 
-// A signed little-endian cell at byte pos; bytes beyond the end of the file read as zero.
-qint64 cellAt(QByteArrayView file, qint64 pos, int width)
+// A signed little-endian cell at byte pos; bytes beyond the end of the file read as zero. File is the bytes
+// in memory or a FileBytes.
+template <typename File> qint64 cellAt(const File& file, qint64 pos, int width)
 {
     std::uint32_t raw = 0;
     for (int i = 0; i < width; ++i) {
@@ -31,7 +32,7 @@ qint64 cellAt(QByteArrayView file, qint64 pos, int width)
     return static_cast<qint32>(raw);
 }
 
-bool isOffsetTable(QByteArrayView file, const Layout& layout)
+template <typename File> bool isOffsetTable(const File& file, const Layout& layout)
 {
     const int w = layout.cellBytes;
     const qint64 length = file.size();
@@ -154,6 +155,16 @@ bool isIngameStrings(QByteArrayView file)
 }
 
 bool isAdvIngameStrings(QByteArrayView file)
+{
+    return isOffsetTable(file, kAdvanced);
+}
+
+bool isIngameStrings(const FileBytes& file)
+{
+    return isOffsetTable(file, kIngame);
+}
+
+bool isAdvIngameStrings(const FileBytes& file)
 {
     return isOffsetTable(file, kAdvanced);
 }

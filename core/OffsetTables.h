@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Error.h"
+#include "FileBytes.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ namespace quorvel {
 // Recognition tests. Both answer no, never fail, on any input.
 bool isIngameStrings(QByteArrayView file);
 bool isAdvIngameStrings(QByteArrayView file);
+// The same tests reading only the bytes they look at.
+bool isIngameStrings(const FileBytes& file);
+bool isAdvIngameStrings(const FileBytes& file);
 
 // Readers. They expect a file their test said yes to, but fail cleanly on anything.
 Result<StringTable> readIngameStrings(QByteArrayView file);

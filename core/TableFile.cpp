@@ -23,9 +23,8 @@ QString openLimitText()
         .arg(kMaxOpenFileBytes);
 }
 
-} // namespace
-
-FileKind recognize(QByteArrayView file)
+// The tests in the recognition order, over the bytes in memory or a FileBytes.
+template <typename File> FileKind recognizeKind(const File& file)
 {
     if (isIngameStrings(file))
         return FileKind::IngameStrings;
@@ -34,6 +33,18 @@ FileKind recognize(QByteArrayView file)
     if (isNulSeparated(file))
         return FileKind::Binary;
     return FileKind::Unknown;
+}
+
+} // namespace
+
+FileKind recognize(QByteArrayView file)
+{
+    return recognizeKind(file);
+}
+
+FileKind recognize(const FileBytes& file)
+{
+    return recognizeKind(file);
 }
 
 Result<StringTable> readTable(FileKind kind, QByteArrayView file)

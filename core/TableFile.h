@@ -2,6 +2,7 @@
 
 #include "AtomicWrite.h"
 #include "Error.h"
+#include "FileBytes.h"
 #include "FileKind.h"
 #include "StringTable.h"
 
@@ -25,6 +26,8 @@ struct LoadedTable {
 
 // The recognition order: Ingame Strings, Advanced Ingame Strings, Binary, Unknown.
 FileKind recognize(QByteArrayView file);
+// The same, reading only the few bytes the tests look at.
+FileKind recognize(const FileBytes& file);
 
 // The reader of the given kind.
 Result<StringTable> readTable(FileKind kind, QByteArrayView file);

@@ -17,6 +17,16 @@ bool isNulSeparated(QByteArrayView file)
     return file.size() >= kNulTestBytes && file.first(kNulTestBytes).contains('\0');
 }
 
+bool isNulSeparated(const FileBytes& file)
+{
+    if (file.size() < kNulTestBytes)
+        return false;
+    for (qint64 pos = 0; pos < kNulTestBytes; ++pos)
+        if (file[pos] == '\0')
+            return true;
+    return false;
+}
+
 Result<StringTable> readNulSeparated(QByteArrayView file)
 {
     // The body is split at every zero byte: a trailing zero gives a last, empty entry.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Error.h"
+#include "FileBytes.h"
 #include "StringTable.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@ namespace quorvel {
 
 // The NUL test: at least kNulTestBytes bytes, with a zero byte among the first kNulTestBytes.
 bool isNulSeparated(QByteArrayView file);
+bool isNulSeparated(const FileBytes& file);
 
 // A NUL-separated ("Binary") file: a 4-byte header, ignored, then entries each ended by a zero byte; a body
 // ending in a zero byte gives a last, empty entry. Fails only when the list cannot hold the entries.

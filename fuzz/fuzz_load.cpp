@@ -21,6 +21,24 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
+// The bytes as recognition reads a file on disk, each read checked to lie within the file.
+class CheckedFileBytes : public FileBytes {
+public:
+    explicit CheckedFileBytes(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    char operator[](qint64 pos) const override
+    {
+        FUZZ_CHECK(pos >= 0 && pos < m_bytes.size());
+        return m_bytes[pos];
+    }
+
+private:
+    QByteArrayView m_bytes;
+};
+
 std::string cutAtNul(std::string text)
 {
     const std::size_t nul = text.find('\0');
@@ -182,6 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(isNulSeparated(bytes) == referenceIsNulSeparated(file));
     const FileKind kind = recognize(bytes);
     FUZZ_CHECK(kind == referenceKind(file));
+    // Recognition byte by byte, as of a file on disk, decides the same and reads only inside the file.
+    FUZZ_CHECK(recognize(CheckedFileBytes(bytes)) == kind);
 
     for (FileKind each : {FileKind::IngameStrings, FileKind::AdvIngameStrings, FileKind::Binary, FileKind::Unknown})
         checkReader(each, bytes, file);

@@ -3,8 +3,8 @@
 #include "CliInput.h"
 #include "CodePage.h"
 #include "CodePageConversion.h"
+#include "DumpWriter.h"
 #include "EntryMatcher.h"
-#include "JsonTable.h"
 #include "TableFile.h"
 
 #include <QJsonArray>
@@ -77,13 +77,16 @@ QString escapeForDump(QByteArrayView entry, const CodePage& codePage)
 
 int identify(const QString& path, bool json, Output output)
 {
+    if (!json) {
+        const Result<FileKind> kind = recognizeInput(path);
+        if (!kind)
+            return reportFailure(output, path, kind.error());
+        output.out << fileKindText(kind.value()) << Qt::endl;
+        return kExitOk;
+    }
     const Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return reportFailure(output, path, bytes.error());
-    if (!json) {
-        output.out << fileKindText(recognize(bytes.value())) << Qt::endl;
-        return kExitOk;
-    }
     const Result<LoadedTable> loaded = loadTable(bytes.value());
     if (!loaded)
         return reportFailure(output, path, loaded.error());
@@ -99,16 +102,9 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
     const Result<StringTable> loaded = loadInput(path, codePage);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    const StringTable& table = loaded.value();
-    if (json) {
-        // The very bytes convert reads back from a .json file.
-        output.out << QString::fromUtf8(writeJsonTable(table, codePage));
-        output.out.flush();
-        return kExitOk;
-    }
-    for (const QByteArray& entry : table.entries())
-        output.out << escapeForDump(entry, codePage) << '\n';
-    output.out.flush();
+    // The very bytes writeJsonTable gives, which convert reads back from a .json file, without building
+    // the whole document first.
+    writeDump(loaded.value(), json, codePage, output);
     return kExitOk;
 }
 

@@ -2,12 +2,18 @@
 
 #include "AtomicWrite.h"
 #include "CodePage.h"
+#include "FileError.h"
+#include "FileOnDisk.h"
+#include "PathTarget.h"
 #include "TableFile.h"
 
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace quorvel::cli {
 namespace {
@@ -46,6 +52,37 @@ Result<QByteArray> readInput(const QString& path)
             ErrorCode::FileTooLarge,
             QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
     return bytes;
+}
+
+Result<FileKind> recognizeInput(const QString& path)
+{
+    const auto recognizeWhole = [&path]() -> Result<FileKind> {
+        const Result<QByteArray> bytes = readInput(path);
+        if (!bytes)
+            return bytes.error();
+        return recognize(bytes.value());
+    };
+    if (isStandardStream(path))
+        return recognizeWhole();
+    Result<UniqueFd> opened = openRegularFile(path);
+    if (!opened)
+        return opened.error();
+    struct stat status {};
+    if (::fstat(opened.value().get(), &status) != 0)
+        return systemError(QStringLiteral("cannot read"), path, errno);
+    // The whole read where it costs no more than a block, or where the size is not the whole story: a file
+    // too large, which it refuses in its own words, or one of the system's files that tell no size (size 0).
+    if (status.st_size <= FileOnDisk::kBlockBytes || status.st_size > kMaxOpenFileBytes)
+        return recognizeWhole();
+    const FileOnDisk file(opened.value().get(), status.st_size);
+    const FileKind kind = recognize(file);
+    if (file.failure() != 0)
+        return systemError(QStringLiteral("cannot read"), path, file.failure());
+    // A file that ended before its size (it shrank, or a system file that tells a size it does not hold):
+    // as the whole read sees it.
+    if (file.endedEarly())
+        return recognizeWhole();
+    return kind;
 }
 
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage)

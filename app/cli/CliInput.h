@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "ExchangeFormat.h"
+#include "FileKind.h"
 #include "FileMetadata.h"
 #include "StringTable.h"
 
@@ -25,6 +26,10 @@ bool isStandardStream(const QString& path);
 
 // The whole file, or standard input for "-", within the size the editor opens.
 Result<QByteArray> readInput(const QString& path);
+
+// The kind of table a file holds, as recognize() decides it for the whole of readInput's bytes, with the
+// same failures; a regular file is read only where recognition looks.
+Result<FileKind> recognizeInput(const QString& path);
 
 // The table of a file: a .json, .csv or .po name is read as that form, anything else (standard input too)
 // by recognising its contents, as the editor opens files.

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
 
 using namespace quorvel;
 
@@ -81,11 +82,6 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const cli::Output output{out, err};
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("print JSON: identify, dump, count, find, diff, check"));
     const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output format"),
@@ -97,29 +93,41 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
                                               QStringLiteral("convert: write text even where it splits entries"));
     const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
                                              QStringLiteral("count, find: tell capitals from small letters"));
-    const QCommandLineOption codePageOption(
-        QStringLiteral("codepage"),
-        QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
-                       "see codepages)")
-            .arg(QLatin1StringView(offeredCodePages().first().shortName)),
-        QStringLiteral("NAME"));
+    // Its description names the default page, and finding that checks every page the program knows
+    // (OfferedCodePages.h), which costs more than a whole identify: only the help, which shows it, describes it.
+    QCommandLineOption codePageOption(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption toCodePageOption(QStringLiteral("to-codepage"),
                                               QStringLiteral("convert: re-encode every entry into this code page"),
                                               QStringLiteral("NAME"));
-    parser.addOption(jsonOption);
-    parser.addOption(codePageOption);
-    parser.addOption(toCodePageOption);
-    parser.addOption(asOption);
-    parser.addOption(matchCaseOption);
-    parser.addOption(referenceOption);
-    parser.addOption(allowSplitOption);
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
+    const auto setUp = [&](QCommandLineParser& parser) {
+        parser.setApplicationDescription(
+            QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") +
+            commandsHelp());
+        const std::pair standardOptions{parser.addHelpOption(), parser.addVersionOption()};
+        parser.addOption(jsonOption);
+        parser.addOption(codePageOption);
+        parser.addOption(toCodePageOption);
+        parser.addOption(asOption);
+        parser.addOption(matchCaseOption);
+        parser.addOption(referenceOption);
+        parser.addOption(allowSplitOption);
+        parser.addPositionalArgument(QStringLiteral("command"),
+                                     QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
+        return standardOptions;
+    };
 
+    QCommandLineParser parser;
+    const auto [helpOption, versionOption] = setUp(parser);
     if (!parser.parse(arguments))
         return usageError(err, parser.errorText());
     if (parser.isSet(helpOption)) {
-        out << parser.helpText();
+        codePageOption.setDescription(
+            QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
+                           "see codepages)")
+                .arg(QLatin1StringView(offeredCodePages().first().shortName)));
+        QCommandLineParser described;
+        setUp(described);
+        out << described.helpText();
         return cli::kExitOk;
     }
     if (parser.isSet(versionOption)) {
@@ -141,12 +149,12 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
             if (!QLatin1StringView(known.arguments).contains(QStringLiteral("--") + option))
                 return usageError(err, QStringLiteral("%1 does not take --%2").arg(command, option));
     }
-    std::optional<CodePage> chosenPage = CodePage();
-    if (parser.isSet(codePageOption))
+    std::optional<CodePage> chosenPage;
+    if (parser.isSet(codePageOption)) {
         chosenPage = cli::codePageNamed(codePageOption.names().first(), parser.value(codePageOption), output);
-    if (!chosenPage)
-        return cli::kExitUsage;
-    const CodePage& codePage = *chosenPage;
+        if (!chosenPage)
+            return cli::kExitUsage;
+    }
     std::optional<CodePage> targetPage;
     if (parser.isSet(toCodePageOption)) {
         targetPage = cli::codePageNamed(toCodePageOption.names().first(), parser.value(toCodePageOption), output);
@@ -156,6 +164,11 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     if (command == QLatin1StringView("identify") && operands.size() == 1)
         return cli::identify(operands[0], json, output);
+    // The default page is built only here, past identify: building one reads every byte through the
+    // converter, which would cost identify more than the rest of its work.
+    if (!chosenPage)
+        chosenPage.emplace();
+    const CodePage& codePage = *chosenPage;
     if (command == QLatin1StringView("dump") && operands.size() == 1)
         return cli::dump(operands[0], json, codePage, output);
     if (command == QLatin1StringView("convert") && operands.size() == 2) {

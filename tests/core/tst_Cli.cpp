@@ -1,4 +1,5 @@
 #include "CliTestCase.h"
+#include "OffsetTables.h"
 #include "TestBytes.h"
 
 #include <QDir>
@@ -38,6 +39,19 @@ void tst_Cli::identify_data()
                             << QByteArray("Advanced Ingame Strings");
     QTest::newRow("binary") << (QByteArray("HEAD") + QByteArray(120, '\0')) << QByteArray("Binary");
     QTest::newRow("text") << QByteArray("Hello\r\n") << QByteArray("Unknown");
+
+    // Files of several blocks of 4096 bytes, which identify reads only where recognition looks: the table's
+    // last cell lies blocks away from its first.
+    QTest::newRow("16-bit of 5000 entries")
+        << writeIngameStrings(repeatedTable(5000, "A")).value() << QByteArray("Ingame Strings");
+    const QByteArray advanced = writeAdvIngameStrings(repeatedTable(3000, "Tank")).value();
+    QTest::newRow("32-bit of 3000 entries") << advanced << QByteArray("Advanced Ingame Strings");
+    // The same with the last cell pointing past the end: a zero byte among the first hundred, so Binary.
+    QByteArray lastCellPastTheEnd = advanced;
+    lastCellPastTheEnd[4 * 3000 - 1] = 0x7F;
+    QTest::newRow("32-bit whose last cell points past the end") << lastCellPastTheEnd << QByteArray("Binary");
+    QTest::newRow("binary of several blocks") << (QByteArray("HEAD") + QByteArray(20000, '\0')) << QByteArray("Binary");
+    QTest::newRow("text of several blocks") << QByteArray("Hello there\r\n").repeated(2000) << QByteArray("Unknown");
 }
 
 void tst_Cli::identify()

@@ -1,0 +1,158 @@
+#include "ByteEscapes.h"
+
+#include "CliCommands.h"
+#include "CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace quorvel::cli {
+namespace {
+
+constexpr unsigned char kFirstPrintableAscii = 0x20;
+constexpr unsigned char kDeleteByte = 0x7F; // the one ASCII control above the printable range
+
+} // namespace
+
+ByteEscapes ByteEscapes::forText(const CodePage& codePage)
+{
+    ByteEscapes escapes;
+    for (int value = 0; value < kByteValues; ++value) {
+        const char byte = static_cast<char>(value);
+        // escapeForDump stays the one statement of the text form; each byte is escaped alone.
+        const QByteArray form = escapeForDump(QByteArrayView(&byte, 1), codePage).toUtf8();
+        Q_ASSERT(form.size() <= kMaxBytesPerByte);
+        Escape& escape = escapes.m_escapes[value];
+        escape.length = static_cast<std::uint8_t>(form.size());
+        std::memcpy(escape.bytes, form.constData(), form.size());
+    }
+    escapes.finish();
+    return escapes;
+}
+
+ByteEscapes ByteEscapes::forJson(const CodePage& codePage)
+{
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    ByteEscapes escapes;
+    for (int value = 0; value < kByteValues; ++value) {
+        const QChar ch = codePage.toChar(static_cast<unsigned char>(value));
+        const char16_t code = ch.unicode();
+        QByteArray form;
+        // As QJsonDocument writes a string: the quote, the backslash and the C0 controls escaped (the short
+        // forms where JSON has them, \u00xx with small hex digits otherwise), everything else as UTF-8.
+        switch (code) {
+        case u'"':
+            form = "\\\"";
+            break;
+        case u'\\':
+            form = "\\\\";
+            break;
+        case u'\b':
+            form = "\\b";
+            break;
+        case u'\f':
+            form = "\\f";
+            break;
+        case u'\n':
+            form = "\\n";
+            break;
+        case u'\r':
+            form = "\\r";
+            break;
+        case u'\t':
+            form = "\\t";
+            break;
+        default:
+            if (code < kFirstPrintableAscii) {
+                form = "\\u00";
+                form += kHexDigits[code >> 4];
+                form += kHexDigits[code & 0xF];
+            } else {
+                form = QString(ch).toUtf8();
+            }
+        }
+        Q_ASSERT(form.size() <= kMaxBytesPerByte);
+        Escape& escape = escapes.m_escapes[value];
+        escape.length = static_cast<std::uint8_t>(form.size());
+        std::memcpy(escape.bytes, form.constData(), form.size());
+    }
+    escapes.finish();
+    return escapes;
+}
+
+void ByteEscapes::finish()
+{
+    for (int value = 0; value < kByteValues; ++value)
+        m_isItself[value] =
+            m_escapes[value].length == 1 && static_cast<unsigned char>(m_escapes[value].bytes[0]) == value;
+    m_wideScan = true;
+    m_printableExceptionCount = 0;
+    // Unused exception slots repeat DEL, which the scan stops at anyway.
+    m_printableExceptions.fill(kDeleteByte);
+    for (int value = kFirstPrintableAscii; value < kDeleteByte; ++value) {
+        if (m_isItself[value])
+            continue;
+        if (m_printableExceptionCount == kMaxPrintableExceptions) {
+            m_wideScan = false;
+            return;
+        }
+        m_printableExceptions[m_printableExceptionCount++] = static_cast<unsigned char>(value);
+    }
+}
+
+const unsigned char* ByteEscapes::skipPlain(const unsigned char* from, const unsigned char* end) const
+{
+    const unsigned char* at = from;
+#ifdef __SSE2__
+    if (m_wideScan) {
+        // Sixteen bytes at a time; as signed bytes, printable ASCII is above 0x1F and below DEL, and every
+        // byte from 0x80 up is negative.
+        const __m128i belowPrintable = _mm_set1_epi8(kFirstPrintableAscii - 1);
+        const __m128i deleteByte = _mm_set1_epi8(kDeleteByte);
+        const __m128i firstException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[0]));
+        const __m128i secondException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[1]));
+        constexpr int kAllPlain = 0xFFFF;
+        while (end - at >= qsizetype(sizeof(__m128i))) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i printable =
+                _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable), _mm_cmplt_epi8(bytes, deleteByte));
+            const __m128i exception =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, firstException), _mm_cmpeq_epi8(bytes, secondException));
+            const int plain = _mm_movemask_epi8(_mm_andnot_si128(exception, printable));
+            if (plain != kAllPlain)
+                return at + std::countr_one(static_cast<unsigned>(plain));
+            at += sizeof(__m128i);
+        }
+    }
+#endif
+    while (at < end && m_isItself[*at])
+        ++at;
+    return at;
+}
+
+char* ByteEscapes::escape(QByteArrayView bytes, char* out) const
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    while (at < end) {
+        const unsigned char* plainEnd = skipPlain(at, end);
+        std::memcpy(out, at, plainEnd - at);
+        out += plainEnd - at;
+        at = plainEnd;
+        if (at == end)
+            break;
+        const Escape& escape = m_escapes[*at++];
+        std::memcpy(out, escape.bytes, escape.length);
+        out += escape.length;
+    }
+    return out;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CliCommands.h"
+
+namespace quorvel {
+class CodePage;
+class StringTable;
+} // namespace quorvel
+
+namespace quorvel::cli {
+
+// What dump prints for a table: every entry escapeForDump's way and a line feed after it, or with json the
+// very bytes of writeJsonTable, written to output's device as they are made.
+void writeDump(const StringTable& table, bool json, const CodePage& codePage, Output output);
+
+} // namespace quorvel::cli

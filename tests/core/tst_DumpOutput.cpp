@@ -1,0 +1,153 @@
+#include "ChunkedOutput.h"
+#include "CliCommands.h"
+#include "CodePage.h"
+#include "DumpWriter.h"
+#include "JsonTable.h"
+#include "OfferedCodePages.h"
+#include "TestBytes.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextStream>
+
+using namespace quorvel;
+
+// dump writes bytes straight from tables of byte forms; these hold what it prints against the plain
+// statements of the two forms, escapeForDump and writeJsonTable, under every page the program offers.
+class tst_DumpOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textIsEscapeForDump_data() { tables(); }
+    void textIsEscapeForDump();
+    void jsonIsWriteJsonTable_data() { tables(); }
+    void jsonIsWriteJsonTable();
+    void textStreamWithoutDeviceGetsTheSameText();
+
+private:
+    static void tables();
+};
+
+namespace {
+
+constexpr char kPrintable[] = "Tank of the Allies, ready. ";
+// Beyond the longest run the scan takes at once, on either side of a byte: every position in it.
+constexpr int kRunAroundByte = 40;
+
+QByteArray dumpOf(const Entries& entries, bool json, const CodePage& codePage)
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    QTextStream out(&device);
+    QString errors;
+    QTextStream err(&errors);
+    cli::writeDump(tableOf(entries), json, codePage, {out, err});
+    out.flush();
+    return device.data();
+}
+
+// Where two outputs part, rather than megabytes of both.
+QString firstDifference(const QByteArray& got, const QByteArray& expected)
+{
+    qsizetype same = 0;
+    while (same < qMin(got.size(), expected.size()) && got[same] == expected[same])
+        ++same;
+    return QStringLiteral("from byte %1: %2 instead of %3")
+        .arg(same)
+        .arg(QString::fromLatin1(got.mid(same, 12).toHex(' ')), QString::fromLatin1(expected.mid(same, 12).toHex(' ')));
+}
+
+// Every byte but NUL (which ends an entry) at every position of a printable run, and once all in a row.
+Entries everyByteEverywhere()
+{
+    Entries entries;
+    QByteArray all;
+    for (int value = 1; value < 256; ++value) {
+        all += char(value);
+        for (int at = 0; at < kRunAroundByte; ++at) {
+            QByteArray entry = QByteArray(kPrintable).repeated(2).left(kRunAroundByte);
+            entry[at] = char(value);
+            entries += entry;
+        }
+    }
+    entries += all;
+    return entries;
+}
+
+// Mostly printable text with every kind of byte mixed in, at random.
+QByteArray randomText(QRandomGenerator& random, qsizetype length)
+{
+    QByteArray text(length, Qt::Uninitialized);
+    for (char& byte : text) {
+        const int kind = random.bounded(10);
+        if (kind < 7)
+            byte = kPrintable[random.bounded(int(sizeof kPrintable - 1))];
+        else if (kind == 7)
+            byte = "\\\"\t\r\n\x7F"[random.bounded(6)];
+        else
+            byte = char(random.bounded(1, 256));
+    }
+    return text;
+}
+
+} // namespace
+
+void tst_DumpOutput::tables()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<Entries>("entries");
+    QRandomGenerator random(20261222);
+    Entries randomEntries;
+    for (int i = 0; i < 300; ++i)
+        randomEntries += randomText(random, random.bounded(120));
+    // Escaped in several pieces, into several chunks.
+    const Entries longEntry{randomText(random, 3 * cli::ChunkedOutput::kChunkBytes + 7), "after"};
+    for (const OfferedCodePage& page : offeredCodePages()) {
+        const QByteArray name = page.converterName;
+        QTest::addRow("%s, every byte everywhere", page.shortName) << name << everyByteEverywhere();
+        QTest::addRow("%s, random", page.shortName) << name << randomEntries;
+        QTest::addRow("%s, an entry longer than a chunk", page.shortName) << name << longEntry;
+    }
+    QTest::newRow("no entries") << QByteArray(CodePage::kDefaultName) << Entries{};
+    QTest::newRow("one empty entry") << QByteArray(CodePage::kDefaultName) << Entries{""};
+    QTest::newRow("empty entries around one") << QByteArray(CodePage::kDefaultName) << Entries{"", "a", ""};
+}
+
+void tst_DumpOutput::textIsEscapeForDump()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(Entries, entries);
+    const CodePage page(codePage);
+    QByteArray expected;
+    for (const QByteArray& entry : entries)
+        expected += cli::escapeForDump(entry, page).toUtf8() + '\n';
+    const QByteArray dumped = dumpOf(entries, false, page);
+    QVERIFY2(dumped == expected, qPrintable(firstDifference(dumped, expected)));
+}
+
+void tst_DumpOutput::jsonIsWriteJsonTable()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(Entries, entries);
+    const CodePage page(codePage);
+    const QByteArray expected = writeJsonTable(tableOf(entries), page);
+    const QByteArray dumped = dumpOf(entries, true, page);
+    QVERIFY2(dumped == expected, qPrintable(firstDifference(dumped, expected)));
+}
+
+void tst_DumpOutput::textStreamWithoutDeviceGetsTheSameText()
+{
+    const CodePage page(CodePage::kDefaultName);
+    const Entries entries{"caf\xE9 \\ \x01", "\x80\x9D"};
+    QString text;
+    QTextStream out(&text);
+    QString errors;
+    QTextStream err(&errors);
+    cli::writeDump(tableOf(entries), false, page, {out, err});
+    out.flush();
+    QCOMPARE(text.toUtf8(), dumpOf(entries, false, page));
+}
+
+QTEST_GUILESS_MAIN(tst_DumpOutput)
+#include "tst_DumpOutput.moc"

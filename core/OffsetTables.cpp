@@ -1,6 +1,11 @@
 #include "OffsetTables.h"
 
+#include "SharedSlices.h"
+
+#include <QtEndian>
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quorvel {
@@ -60,7 +65,23 @@ bool isOffsetTable(QByteArrayView file, const Layout& layout)
     return last <= length;
 }
 
-Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
+// The cell at byte pos, which the caller has checked lies wholly inside the file.
+qint64 cellInside(const char* file, qint64 pos, int width)
+{
+    if (width == 2)
+        return qFromLittleEndian<qint16>(file + pos);
+    return qFromLittleEndian<qint32>(file + pos);
+}
+
+void putCell(char* at, qint64 value, int width)
+{
+    if (width == 2)
+        qToLittleEndian(static_cast<qint16>(value), at);
+    else
+        qToLittleEndian(static_cast<qint32>(value), at);
+}
+
+Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout)
 {
     const int w = layout.cellBytes;
     const qint64 length = file.size();
@@ -83,11 +104,14 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
                                               .arg(QLatin1StringView(layout.name))
                                               .arg(layout.maxFileBytes)};
 
-    StringTable table;
-    table.reserve(static_cast<int>(cells));
+    const char* bytes = file.constData();
+    QList<QByteArray> entries;
+    entries.reserve(cells);
+    SharedSlices slices(file, cells);
     qint64 start = first;
     for (qint64 i = 0; i < cells; ++i) {
-        const qint64 end = (i + 1 < cells) ? cellAt(file, (i + 1) * w, w) : length;
+        // Every cell but the first lies before the first text, so inside the file.
+        const qint64 end = (i + 1 < cells) ? cellInside(bytes, (i + 1) * w, w) : length;
         if (start < 0 || start > length)
             return Error{ErrorCode::BadPosition, QStringLiteral("entry %1 starts at byte %2, outside the file of %3 "
                                                                 "bytes")
@@ -106,10 +130,12 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
                                                      .arg(i)
                                                      .arg(end)
                                                      .arg(length)};
-        table.append(file.sliced(start, end - start));
+        const void* nul = std::memchr(bytes + start, '\0', end - start);
+        const qint64 size = nul ? static_cast<const char*>(nul) - (bytes + start) : end - start;
+        entries.append(slices.slice(start, size));
         start = end;
     }
-    return table;
+    return StringTable::fromEntries(std::move(entries));
 }
 
 Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layout)
@@ -131,17 +157,15 @@ Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layo
                                               .arg(QLatin1StringView(layout.name))
                                               .arg(layout.maxFileBytes)};
 
-    QByteArray bytes;
-    bytes.reserve(total);
-    qint64 offset = w * count;
-    for (const QByteArray& text : table.entries()) {
-        for (int i = 0; i < w; ++i)
-            bytes.append(static_cast<char>((static_cast<std::uint64_t>(offset) >> (8 * i)) & 0xFF));
-        offset += text.size() + 1;
-    }
-    for (const QByteArray& text : table.entries()) {
-        bytes.append(text);
-        bytes.append('\0');
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* cell = bytes.data();
+    char* text = cell + w * count;
+    for (const QByteArray& entry : table.entries()) {
+        putCell(cell, text - bytes.constData(), w);
+        cell += w;
+        std::memcpy(text, entry.constData(), entry.size());
+        text += entry.size();
+        *text++ = '\0';
     }
     return bytes;
 }
@@ -158,12 +182,12 @@ bool isAdvIngameStrings(QByteArrayView file)
     return isOffsetTable(file, kAdvanced);
 }
 
-Result<StringTable> readIngameStrings(QByteArrayView file)
+Result<StringTable> readIngameStrings(const QByteArray& file)
 {
     return readOffsetTable(file, kIngame);
 }
 
-Result<StringTable> readAdvIngameStrings(QByteArrayView file)
+Result<StringTable> readAdvIngameStrings(const QByteArray& file)
 {
     return readOffsetTable(file, kAdvanced);
 }

@@ -21,6 +21,22 @@ bool StringTable::append(QByteArrayView text)
     return true;
 }
 
+bool StringTable::insert(int index, QByteArrayView text)
+{
+    if (isFull())
+        return false;
+    m_entries.insert(index, cutAtNul(text).toByteArray());
+    return true;
+}
+
+StringTable StringTable::fromEntries(QList<QByteArray> entries)
+{
+    Q_ASSERT(entries.size() <= kMaxListEntries);
+    StringTable table;
+    table.m_entries = std::move(entries);
+    return table;
+}
+
 void StringTable::remove(int index)
 {
     m_entries.removeAt(index);

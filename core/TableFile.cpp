@@ -23,61 +23,13 @@ QString openLimitText()
         .arg(kMaxOpenFileBytes);
 }
 
-} // namespace
-
-FileKind recognize(QByteArrayView file)
+// Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer
+// file.
+Result<QByteArray> readToEnd(int fd, const QString& path)
 {
-    if (isIngameStrings(file))
-        return FileKind::IngameStrings;
-    if (isAdvIngameStrings(file))
-        return FileKind::AdvIngameStrings;
-    if (isNulSeparated(file))
-        return FileKind::Binary;
-    return FileKind::Unknown;
-}
-
-Result<StringTable> readTable(FileKind kind, QByteArrayView file)
-{
-    switch (kind) {
-    case FileKind::IngameStrings:
-        return readIngameStrings(file);
-    case FileKind::AdvIngameStrings:
-        return readAdvIngameStrings(file);
-    case FileKind::Binary:
-        return readNulSeparated(file);
-    case FileKind::Unknown:
-        break;
-    }
-    return readTextFile(file);
-}
-
-Result<LoadedTable> loadTable(QByteArrayView file)
-{
-    const FileKind kind = recognize(file);
-    Result<StringTable> table = readTable(kind, file);
-    if (!table)
-        return table.error();
-    return LoadedTable{kind, std::move(table).value()};
-}
-
-Result<QByteArray> readFileBytes(const QString& path)
-{
-    Result<UniqueFd> opened = openRegularFile(path);
-    if (!opened)
-        return opened.error();
-    const int fd = opened.value().get();
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return systemError(QStringLiteral("cannot read"), path, errno);
-    if (status.st_size > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
-                                    "at most %3")
-                         .arg(qint64(status.st_size))
-                         .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
-    // The size is only what the file had a moment ago: another program may still be writing it, so the read
-    // is bounded by the limit rather than by the size.
-    QByteArray bytes(qMin<qint64>(status.st_size, kMaxOpenFileBytes) + 1, Qt::Uninitialized);
+    // What a pseudo-file of /proc or /sys usually holds.
+    constexpr qsizetype kFirstReadBytes = 4096;
+    QByteArray bytes(kFirstReadBytes, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
         if (done == bytes.size()) {
@@ -101,12 +53,95 @@ Result<QByteArray> readFileBytes(const QString& path)
     return bytes;
 }
 
+} // namespace
+
+FileKind recognize(QByteArrayView file)
+{
+    if (isIngameStrings(file))
+        return FileKind::IngameStrings;
+    if (isAdvIngameStrings(file))
+        return FileKind::AdvIngameStrings;
+    if (isNulSeparated(file))
+        return FileKind::Binary;
+    return FileKind::Unknown;
+}
+
+Result<StringTable> readTable(FileKind kind, QByteArray file)
+{
+    switch (kind) {
+    case FileKind::IngameStrings:
+        return readIngameStrings(file);
+    case FileKind::AdvIngameStrings:
+        return readAdvIngameStrings(file);
+    case FileKind::Binary:
+        return readNulSeparated(file);
+    case FileKind::Unknown:
+        break;
+    }
+    return readTextFile(std::move(file));
+}
+
+Result<StringTable> readTable(FileKind kind, QByteArrayView file)
+{
+    return readTable(kind, file.toByteArray());
+}
+
+Result<LoadedTable> loadTable(QByteArray file)
+{
+    const FileKind kind = recognize(file);
+    Result<StringTable> table = readTable(kind, std::move(file));
+    if (!table)
+        return table.error();
+    return LoadedTable{kind, std::move(table).value()};
+}
+
+Result<LoadedTable> loadTable(QByteArrayView file)
+{
+    return loadTable(file.toByteArray());
+}
+
+Result<QByteArray> readFileBytes(const QString& path)
+{
+    Result<UniqueFd> opened = openRegularFile(path);
+    if (!opened)
+        return opened.error();
+    const int fd = opened.value().get();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return systemError(QStringLiteral("cannot read"), path, errno);
+    if (status.st_size > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
+                                    "at most %3")
+                         .arg(qint64(status.st_size))
+                         .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
+    // A regular file is read as long as it was when looked at, in one read of that size: a writer still
+    // adding to it is seen at the next load, as after any read. A file the kernel gives no size for (those
+    // of /proc) is read to its end instead, bounded by the limit.
+    if (status.st_size == 0)
+        return readToEnd(fd, path);
+    QByteArray bytes(status.st_size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError(QStringLiteral("cannot read"), path, errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
 Result<LoadedTable> loadFile(const QString& path)
 {
     Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return bytes.error();
-    return loadTable(bytes.value());
+    return loadTable(std::move(bytes).value());
 }
 
 std::optional<SaveFormat> saveFormatForPath(const QString& path)

@@ -26,10 +26,12 @@ struct LoadedTable {
 // The recognition order: Ingame Strings, Advanced Ingame Strings, Binary, Unknown.
 FileKind recognize(QByteArrayView file);
 
-// The reader of the given kind.
+// The reader of the given kind. The table shares file's bytes; given a view, it makes one copy of them.
+Result<StringTable> readTable(FileKind kind, QByteArray file);
 Result<StringTable> readTable(FileKind kind, QByteArrayView file);
 
 // Recognition and the matching reader, all or nothing.
+Result<LoadedTable> loadTable(QByteArray file);
 Result<LoadedTable> loadTable(QByteArrayView file);
 
 // The whole file's bytes; fails with a reason on a missing, unreadable or too large file, and on anything

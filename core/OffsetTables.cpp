@@ -2,6 +2,7 @@
 
 #include "SharedSlices.h"
 
+#include <QtAlgorithms>
 #include <QtEndian>
 
 #include <cstdint>
@@ -81,6 +82,26 @@ void putCell(char* at, qint64 value, int width)
         qToLittleEndian(static_cast<qint32>(value), at);
 }
 
+// Where the text from begin on ends: at its first NUL, or at end. readable is how far the buffer may be
+// read. The short entries of a full 16-bit table (a few bytes each) are the common case: a call of memchr
+// for each would cost more than reading it, so a text of up to one word is looked at as one word.
+const char* textBefore(const char* begin, const char* end, const char* readable)
+{
+    constexpr qsizetype kWordBytes = sizeof(quint64);
+    if (end - begin <= kWordBytes && readable - begin >= kWordBytes) {
+        // The lowest byte of the word that is zero, found with the carries of one subtraction: a zero byte
+        // borrows, and only bytes above the first zero can be marked wrongly.
+        constexpr quint64 kLowBits = 0x0101010101010101;
+        constexpr quint64 kHighBits = 0x8080808080808080;
+        const quint64 word = qFromLittleEndian<quint64>(begin);
+        const quint64 zeros = (word - kLowBits) & ~word & kHighBits;
+        const qsizetype first = zeros ? qCountTrailingZeroBits(zeros) / 8 : kWordBytes;
+        return begin + qMin<qsizetype>(first, end - begin);
+    }
+    const void* nul = std::memchr(begin, '\0', end - begin);
+    return nul ? static_cast<const char*>(nul) : end;
+}
+
 Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout)
 {
     const int w = layout.cellBytes;
@@ -105,8 +126,9 @@ Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout
                                               .arg(layout.maxFileBytes)};
 
     const char* bytes = file.constData();
-    QList<QByteArray> entries;
-    entries.reserve(cells);
+    // Sized at once and filled in place: appending costs a capacity check for every entry.
+    QList<QByteArray> entries(cells);
+    QByteArray* entry = entries.data();
     SharedSlices slices(file, cells);
     qint64 start = first;
     for (qint64 i = 0; i < cells; ++i) {
@@ -130,9 +152,7 @@ Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout
                                                      .arg(i)
                                                      .arg(end)
                                                      .arg(length)};
-        const void* nul = std::memchr(bytes + start, '\0', end - start);
-        const qint64 size = nul ? static_cast<const char*>(nul) - (bytes + start) : end - start;
-        entries.append(slices.slice(start, size));
+        *entry++ = slices.slice(start, textBefore(bytes + start, bytes + end, bytes + length) - (bytes + start));
         start = end;
     }
     return StringTable::fromEntries(std::move(entries));

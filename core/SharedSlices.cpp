@@ -16,18 +16,7 @@ SharedSlices::~SharedSlices()
 {
     // m_bytes still holds a reference of its own here, so the count cannot reach zero.
     if (m_referencesLeft > 0)
-        m_bytes.data_ptr().d_ptr()->ref_.fetchAndSubRelaxed(int(m_referencesLeft));
-}
-
-QByteArray SharedSlices::slice(qsizetype start, qsizetype size)
-{
-    const char* begin = m_bytes.constData() + start;
-    const bool ended = start + size == m_bytes.size() || begin[size] == '\0';
-    if (m_referencesLeft == 0 || !ended || size == 0)
-        return QByteArray(begin, size);
-    --m_referencesLeft;
-    // The slice adopts one of the references taken in the constructor.
-    return QByteArray(QByteArray::DataPointer(m_bytes.data_ptr().d_ptr(), const_cast<char*>(begin), size));
+        m_bytes.data_ptr().d_ptr()->ref_.fetchAndSubRelease(int(m_referencesLeft));
 }
 
 } // namespace quorvel

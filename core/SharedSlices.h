@@ -18,7 +18,16 @@ public:
 
     // The size bytes of the buffer from start on. Every QByteArray ends in a NUL its users may rely on, so
     // bytes not followed by one, and the slices beyond maxSlices, are copied instead.
-    QByteArray slice(qsizetype start, qsizetype size);
+    QByteArray slice(qsizetype start, qsizetype size)
+    {
+        const char* begin = m_bytes.constData() + start;
+        const bool ended = start + size == m_bytes.size() || begin[size] == '\0';
+        if (m_referencesLeft == 0 || !ended || size == 0)
+            return QByteArray(begin, size);
+        --m_referencesLeft;
+        // The slice adopts one of the references taken in the constructor.
+        return QByteArray(QByteArray::DataPointer(m_bytes.data_ptr().d_ptr(), const_cast<char*>(begin), size));
+    }
 
 private:
     QByteArray m_bytes;

@@ -15,6 +15,11 @@ namespace quorvel {
 class StringTable {
 public:
     StringTable() = default;
+    StringTable(const StringTable&) = default;
+    StringTable(StringTable&&) noexcept = default;
+    StringTable& operator=(const StringTable& other);
+    StringTable& operator=(StringTable&& other) noexcept;
+    ~StringTable() { releaseEntries(); }
 
     int count() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -32,7 +37,11 @@ public:
     bool insert(int index, QByteArrayView text);
     // Precondition: 0 <= index < count().
     void remove(int index);
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        releaseEntries();
+        m_entries.clear();
+    }
     void reserve(int entries) { m_entries.reserve(entries); }
 
     const QList<QByteArray>& entries() const { return m_entries; }
@@ -47,6 +56,8 @@ public:
     static QByteArrayView cutAtNul(QByteArrayView text);
 
 private:
+    void releaseEntries() noexcept;
+
     QList<QByteArray> m_entries;
 };
 

@@ -102,13 +102,11 @@ Result<LoadedTable> loadTable(QByteArrayView file)
 
 Result<QByteArray> readFileBytes(const QString& path)
 {
-    Result<UniqueFd> opened = openRegularFile(path);
+    struct stat status {};
+    Result<UniqueFd> opened = openRegularFile(path, &status);
     if (!opened)
         return opened.error();
     const int fd = opened.value().get();
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return systemError(QStringLiteral("cannot read"), path, errno);
     if (status.st_size > kMaxOpenFileBytes)
         return Error{ErrorCode::FileTooLarge,
                      QStringLiteral("the file has %1 bytes (%2); the editor opens files of "

@@ -1,6 +1,7 @@
 // Opening and saving the largest tables of each layout, each against what the system itself needs for the
 // same bytes, measured in the same iterations so that the machine's drift cancels out:
-//   load   against open + read of the file's size + close, and one memchr scan for every separator;
+//   load   against open + read of the file's size + close, and one memchr scan for every separator, the
+//          table loaded before dropped in the measured time;
 //   save   against write + fdatasync + rename of the same bytes into the same folder;
 //   scale  a table of twice the entries against the table itself.
 // Each figure is the counter "ratio"; run with repetitions for its median and spread:
@@ -157,18 +158,24 @@ void measurePaired(benchmark::State& state, const std::function<void()>& measure
     state.counters["baseline_us"] = 1e6 * baselineSeconds / double(state.iterations());
 }
 
+// A load as the editor makes it: the table open until then stays until the new one has loaded, and is
+// dropped when the new one takes its place, within the measured time.
+void loadInPlaceOf(StringTable& open, const QString& path, int entries, benchmark::State& state)
+{
+    Result<LoadedTable> loaded = loadFile(path);
+    if (!loaded || loaded.value().table.count() != entries)
+        state.SkipWithError("the table did not load");
+    else
+        open = std::move(loaded.value().table);
+}
+
 void loadAgainstRead(benchmark::State& state, const TableCase& table)
 {
     const QString path = Files::instance().write(table, table.entries);
     const QByteArray localPath = QFile::encodeName(path);
+    StringTable open;
     measurePaired(
-        state,
-        [&] {
-            Result<LoadedTable> loaded = loadFile(path);
-            if (!loaded || loaded.value().table.count() != table.entries)
-                state.SkipWithError("the table did not load");
-            benchmark::DoNotOptimize(loaded);
-        },
+        state, [&] { loadInPlaceOf(open, path, table.entries, state); },
         [&] { benchmark::DoNotOptimize(readAndScan(localPath, table.separator)); });
 }
 
@@ -176,6 +183,8 @@ void loadTwiceTheEntries(benchmark::State& state, const TableCase& table)
 {
     const QString half = Files::instance().write(table, table.entries / 2);
     const QString whole = Files::instance().write(table, table.entries);
+    // Loaded and dropped at once, both: a table kept open between the two would make each load's place in
+    // the heap depend on the other's.
     measurePaired(
         state, [&] { benchmark::DoNotOptimize(loadFile(whole)); },
         [&] { benchmark::DoNotOptimize(loadFile(half)); });

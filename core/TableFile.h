@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-// Files the editor refuses to open, to keep memory bounded: loading takes about twice the file, and showing
+// Files the editor refuses to open, to keep memory bounded: loading takes up to twice the file, and showing
 // an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
 // in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
 inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;

@@ -186,8 +186,7 @@ void loadTwiceTheEntries(benchmark::State& state, const TableCase& table)
     // Loaded and dropped at once, both: a table kept open between the two would make each load's place in
     // the heap depend on the other's.
     measurePaired(
-        state, [&] { benchmark::DoNotOptimize(loadFile(whole)); },
-        [&] { benchmark::DoNotOptimize(loadFile(half)); });
+        state, [&] { benchmark::DoNotOptimize(loadFile(whole)); }, [&] { benchmark::DoNotOptimize(loadFile(half)); });
 }
 
 void saveAgainstWrite(benchmark::State& state, const TableCase& table)

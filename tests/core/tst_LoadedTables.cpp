@@ -55,15 +55,21 @@ void tst_LoadedTables::loadedEntries_data()
 
     QTest::newRow("16-bit") << QByteArray("\x06\x00\x0B\x00\x0F\x00Tank\0Ore\0\0", 16) << Entries{"Tank", "Ore", ""};
     // The middle entry has no NUL of its own: the next one starts right after it.
-    QTest::newRow("16-bit, unterminated entry") << QByteArray("\x06\x00\x09\x00\x0D\x00TanOre\0\0", 14)
-                                                << Entries{"Tan", "Ore", ""};
-    QTest::newRow("16-bit, NUL inside an entry")
-        << QByteArray("\x04\x00\x0A\x00" "AB\0CD\0" "EF", 12) << Entries{"AB", "EF"};
-    QTest::newRow("32-bit") << QByteArray("\x08\x00\x00\x00\x0D\x00\x00\x00" "Tank\0Ore\0", 17)
+    QTest::newRow("16-bit, unterminated entry")
+        << QByteArray("\x06\x00\x09\x00\x0D\x00TanOre\0\0", 14) << Entries{"Tan", "Ore", ""};
+    QTest::newRow("16-bit, NUL inside an entry") << QByteArray("\x04\x00\x0A\x00"
+                                                               "AB\0CD\0"
+                                                               "EF",
+                                                               12)
+                                                 << Entries{"AB", "EF"};
+    QTest::newRow("32-bit") << QByteArray("\x08\x00\x00\x00\x0D\x00\x00\x00"
+                                          "Tank\0Ore\0",
+                                          17)
                             << Entries{"Tank", "Ore"};
-    QTest::newRow("text, CR LF and a lone CR") << QByteArray("Tank\r\nOre\rHarvester\"\r\n")
-                                               << Entries{"Tank", "Ore", "Harvester\""};
-    QTest::newRow("text, lone LF and no last line end") << QByteArray("a\nb\r\n\r\nlast") << Entries{"a\nb", "", "last"};
+    QTest::newRow("text, CR LF and a lone CR")
+        << QByteArray("Tank\r\nOre\rHarvester\"\r\n") << Entries{"Tank", "Ore", "Harvester\""};
+    QTest::newRow("text, lone LF and no last line end")
+        << QByteArray("a\nb\r\n\r\nlast") << Entries{"a\nb", "", "last"};
     QTest::newRow("text, NUL inside a line") << QByteArray("Ta\0nk\r\nOre\r\n", 12) << Entries{"Ta", "Ore"};
     // The NUL test looks at the first kNulTestBytes bytes.
     const QByteArray x(kNulTestBytes / 2, 'x');

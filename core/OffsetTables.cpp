@@ -1,6 +1,12 @@
 #include "OffsetTables.h"
 
+#include "SharedSlices.h"
+
+#include <QtAlgorithms>
+#include <QtEndian>
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quorvel {
@@ -61,7 +67,43 @@ template <typename File> bool isOffsetTable(const File& file, const Layout& layo
     return last <= length;
 }
 
-Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
+// The cell at byte pos, which the caller has checked lies wholly inside the file.
+qint64 cellInside(const char* file, qint64 pos, int width)
+{
+    if (width == 2)
+        return qFromLittleEndian<qint16>(file + pos);
+    return qFromLittleEndian<qint32>(file + pos);
+}
+
+void putCell(char* at, qint64 value, int width)
+{
+    if (width == 2)
+        qToLittleEndian(static_cast<qint16>(value), at);
+    else
+        qToLittleEndian(static_cast<qint32>(value), at);
+}
+
+// Where the text from begin on ends: at its first NUL, or at end. readable is how far the buffer may be
+// read. The short entries of a full 16-bit table (a few bytes each) are the common case: a call of memchr
+// for each would cost more than reading it, so a text of up to one word is looked at as one word.
+const char* textBefore(const char* begin, const char* end, const char* readable)
+{
+    constexpr qsizetype kWordBytes = sizeof(quint64);
+    if (end - begin <= kWordBytes && readable - begin >= kWordBytes) {
+        // The lowest byte of the word that is zero, found with the carries of one subtraction: a zero byte
+        // borrows, and only bytes above the first zero can be marked wrongly.
+        constexpr quint64 kLowBits = 0x0101010101010101;
+        constexpr quint64 kHighBits = 0x8080808080808080;
+        const quint64 word = qFromLittleEndian<quint64>(begin);
+        const quint64 zeros = (word - kLowBits) & ~word & kHighBits;
+        const qsizetype first = zeros ? qCountTrailingZeroBits(zeros) / 8 : kWordBytes;
+        return begin + qMin<qsizetype>(first, end - begin);
+    }
+    const void* nul = std::memchr(begin, '\0', end - begin);
+    return nul ? static_cast<const char*>(nul) : end;
+}
+
+Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout)
 {
     const int w = layout.cellBytes;
     const qint64 length = file.size();
@@ -84,11 +126,15 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
                                               .arg(QLatin1StringView(layout.name))
                                               .arg(layout.maxFileBytes)};
 
-    StringTable table;
-    table.reserve(static_cast<int>(cells));
+    const char* bytes = file.constData();
+    // Sized at once and filled in place: appending costs a capacity check for every entry.
+    QList<QByteArray> entries(cells);
+    QByteArray* entry = entries.data();
+    SharedSlices slices(file, cells);
     qint64 start = first;
     for (qint64 i = 0; i < cells; ++i) {
-        const qint64 end = (i + 1 < cells) ? cellAt(file, (i + 1) * w, w) : length;
+        // Every cell but the first lies before the first text, so inside the file.
+        const qint64 end = (i + 1 < cells) ? cellInside(bytes, (i + 1) * w, w) : length;
         if (start < 0 || start > length)
             return Error{ErrorCode::BadPosition, QStringLiteral("entry %1 starts at byte %2, outside the file of %3 "
                                                                 "bytes")
@@ -107,10 +153,10 @@ Result<StringTable> readOffsetTable(QByteArrayView file, const Layout& layout)
                                                      .arg(i)
                                                      .arg(end)
                                                      .arg(length)};
-        table.append(file.sliced(start, end - start));
+        *entry++ = slices.slice(start, textBefore(bytes + start, bytes + end, bytes + length) - (bytes + start));
         start = end;
     }
-    return table;
+    return StringTable::fromEntries(std::move(entries));
 }
 
 Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layout)
@@ -132,17 +178,15 @@ Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layo
                                               .arg(QLatin1StringView(layout.name))
                                               .arg(layout.maxFileBytes)};
 
-    QByteArray bytes;
-    bytes.reserve(total);
-    qint64 offset = w * count;
-    for (const QByteArray& text : table.entries()) {
-        for (int i = 0; i < w; ++i)
-            bytes.append(static_cast<char>((static_cast<std::uint64_t>(offset) >> (8 * i)) & 0xFF));
-        offset += text.size() + 1;
-    }
-    for (const QByteArray& text : table.entries()) {
-        bytes.append(text);
-        bytes.append('\0');
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* cell = bytes.data();
+    char* text = cell + w * count;
+    for (const QByteArray& entry : table.entries()) {
+        putCell(cell, text - bytes.constData(), w);
+        cell += w;
+        std::memcpy(text, entry.constData(), entry.size());
+        text += entry.size();
+        *text++ = '\0';
     }
     return bytes;
 }
@@ -169,12 +213,12 @@ bool isAdvIngameStrings(const FileBytes& file)
     return isOffsetTable(file, kAdvanced);
 }
 
-Result<StringTable> readIngameStrings(QByteArrayView file)
+Result<StringTable> readIngameStrings(const QByteArray& file)
 {
     return readOffsetTable(file, kIngame);
 }
 
-Result<StringTable> readAdvIngameStrings(QByteArrayView file)
+Result<StringTable> readAdvIngameStrings(const QByteArray& file)
 {
     return readOffsetTable(file, kAdvanced);
 }

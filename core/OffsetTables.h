@@ -21,9 +21,10 @@ bool isAdvIngameStrings(QByteArrayView file);
 bool isIngameStrings(const FileBytes& file);
 bool isAdvIngameStrings(const FileBytes& file);
 
-// Readers. They expect a file their test said yes to, but fail cleanly on anything.
-Result<StringTable> readIngameStrings(QByteArrayView file);
-Result<StringTable> readAdvIngameStrings(QByteArrayView file);
+// Readers. They expect a file their test said yes to, but fail cleanly on anything. The table shares the
+// file's bytes.
+Result<StringTable> readIngameStrings(const QByteArray& file);
+Result<StringTable> readAdvIngameStrings(const QByteArray& file);
 
 // Writers: the exact bytes of the layout. They fail, with nothing written, at the layout's limits.
 Result<QByteArray> writeIngameStrings(const StringTable& table);

@@ -67,7 +67,7 @@ QString SaveTarget::folderText() const
     return pathFromLocalBytes(folderPath);
 }
 
-Result<UniqueFd> openRegularFile(const QString& path)
+Result<UniqueFd> openRegularFile(const QString& path, struct stat* opened)
 {
     if (path.isEmpty())
         return missingName();
@@ -95,6 +95,8 @@ Result<UniqueFd> openRegularFile(const QString& path)
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags >= 0)
         ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    if (opened)
+        *opened = status;
     return file;
 }
 

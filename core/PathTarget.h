@@ -17,8 +17,9 @@ namespace quorvel {
 // would put a plain file where the system expects the node.
 
 // Opens path for reading, following links as the kernel does. Fails at once, without waiting for a writer,
-// for a missing file, a folder and anything that is not a regular file.
-Result<UniqueFd> openRegularFile(const QString& path);
+// for a missing file, a folder and anything that is not a regular file. opened, when given, gets the open
+// file's status.
+Result<UniqueFd> openRegularFile(const QString& path, struct stat* opened = nullptr);
 
 // The size of the regular file path names (links followed); nothing for anything else or no file.
 std::optional<qint64> regularFileSize(const QString& path);

@@ -23,6 +23,36 @@ QString openLimitText()
         .arg(kMaxOpenFileBytes);
 }
 
+// Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer
+// file.
+Result<QByteArray> readToEnd(int fd, const QString& path)
+{
+    // What a pseudo-file of /proc or /sys usually holds.
+    constexpr qsizetype kFirstReadBytes = 4096;
+    QByteArray bytes(kFirstReadBytes, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > kMaxOpenFileBytes)
+                break;
+            bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError(QStringLiteral("cannot read"), path, errno);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    if (bytes.size() > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
+    return bytes;
+}
+
 // The tests in the recognition order, over the bytes in memory or a FileBytes.
 template <typename File> FileKind recognizeKind(const File& file)
 {
@@ -47,7 +77,7 @@ FileKind recognize(const FileBytes& file)
     return recognizeKind(file);
 }
 
-Result<StringTable> readTable(FileKind kind, QByteArrayView file)
+Result<StringTable> readTable(FileKind kind, QByteArray file)
 {
     switch (kind) {
     case FileKind::IngameStrings:
@@ -59,43 +89,49 @@ Result<StringTable> readTable(FileKind kind, QByteArrayView file)
     case FileKind::Unknown:
         break;
     }
-    return readTextFile(file);
+    return readTextFile(std::move(file));
 }
 
-Result<LoadedTable> loadTable(QByteArrayView file)
+Result<StringTable> readTable(FileKind kind, QByteArrayView file)
+{
+    return readTable(kind, file.toByteArray());
+}
+
+Result<LoadedTable> loadTable(QByteArray file)
 {
     const FileKind kind = recognize(file);
-    Result<StringTable> table = readTable(kind, file);
+    Result<StringTable> table = readTable(kind, std::move(file));
     if (!table)
         return table.error();
     return LoadedTable{kind, std::move(table).value()};
 }
 
+Result<LoadedTable> loadTable(QByteArrayView file)
+{
+    return loadTable(file.toByteArray());
+}
+
 Result<QByteArray> readFileBytes(const QString& path)
 {
-    Result<UniqueFd> opened = openRegularFile(path);
+    struct stat status {};
+    Result<UniqueFd> opened = openRegularFile(path, &status);
     if (!opened)
         return opened.error();
     const int fd = opened.value().get();
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return systemError(QStringLiteral("cannot read"), path, errno);
     if (status.st_size > kMaxOpenFileBytes)
         return Error{ErrorCode::FileTooLarge,
                      QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
                                     "at most %3")
                          .arg(qint64(status.st_size))
                          .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
-    // The size is only what the file had a moment ago: another program may still be writing it, so the read
-    // is bounded by the limit rather than by the size.
-    QByteArray bytes(qMin<qint64>(status.st_size, kMaxOpenFileBytes) + 1, Qt::Uninitialized);
+    // A regular file is read as long as it was when looked at, in one read of that size: a writer still
+    // adding to it is seen at the next load, as after any read. A file the kernel gives no size for (those
+    // of /proc) is read to its end instead, bounded by the limit.
+    if (status.st_size == 0)
+        return readToEnd(fd, path);
+    QByteArray bytes(status.st_size, Qt::Uninitialized);
     qint64 done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done > kMaxOpenFileBytes)
-                break;
-            bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
-        }
+    while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
@@ -106,9 +142,6 @@ Result<QByteArray> readFileBytes(const QString& path)
         done += got;
     }
     bytes.truncate(done);
-    if (bytes.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
     return bytes;
 }
 
@@ -117,7 +150,7 @@ Result<LoadedTable> loadFile(const QString& path)
     Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return bytes.error();
-    return loadTable(bytes.value());
+    return loadTable(std::move(bytes).value());
 }
 
 std::optional<SaveFormat> saveFormatForPath(const QString& path)

@@ -14,7 +14,7 @@
 
 namespace quorvel {
 
-// Files the editor refuses to open, to keep memory bounded: loading takes about twice the file, and showing
+// Files the editor refuses to open, to keep memory bounded: loading takes up to twice the file, and showing
 // an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
 // in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
 inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;
@@ -29,10 +29,12 @@ FileKind recognize(QByteArrayView file);
 // The same, reading only the few bytes the tests look at.
 FileKind recognize(const FileBytes& file);
 
-// The reader of the given kind.
+// The reader of the given kind. The table shares file's bytes; given a view, it makes one copy of them.
+Result<StringTable> readTable(FileKind kind, QByteArray file);
 Result<StringTable> readTable(FileKind kind, QByteArrayView file);
 
 // Recognition and the matching reader, all or nothing.
+Result<LoadedTable> loadTable(QByteArray file);
 Result<LoadedTable> loadTable(QByteArrayView file);
 
 // The whole file's bytes; fails with a reason on a missing, unreadable or too large file, and on anything

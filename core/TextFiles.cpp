@@ -1,5 +1,9 @@
 #include "TextFiles.h"
 
+#include "SharedSlices.h"
+
+#include <cstring>
+
 namespace quorvel {
 namespace {
 
@@ -27,83 +31,81 @@ bool isNulSeparated(const FileBytes& file)
     return false;
 }
 
-Result<StringTable> readNulSeparated(QByteArrayView file)
+Result<StringTable> readNulSeparated(const QByteArray& file)
 {
     // The body is split at every zero byte: a trailing zero gives a last, empty entry.
-    const QByteArrayView body =
-        file.size() > kNulSeparatedHeaderBytes ? file.sliced(kNulSeparatedHeaderBytes) : QByteArrayView();
-    const qint64 entries = body.count('\0') + 1;
+    const qsizetype bodyStart = qMin<qsizetype>(file.size(), kNulSeparatedHeaderBytes);
+    const qint64 entries = QByteArrayView(file).sliced(bodyStart).count('\0') + 1;
     if (entries > kMaxListEntries)
         return tooManyEntries(entries);
-    StringTable table;
-    table.reserve(static_cast<int>(entries));
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype nul = body.indexOf('\0', start);
-        if (nul < 0) {
-            table.append(body.sliced(start));
-            return table;
+    QList<QByteArray> cut;
+    cut.reserve(entries);
+    SharedSlices slices(file, entries);
+    const char* bytes = file.constData();
+    const char* end = bytes + file.size();
+    for (const char* start = bytes + bodyStart;;) {
+        const char* nul = static_cast<const char*>(std::memchr(start, '\0', end - start));
+        if (!nul) {
+            cut.append(slices.slice(start - bytes, end - start));
+            return StringTable::fromEntries(std::move(cut));
         }
-        table.append(body.sliced(start, nul - start));
+        cut.append(slices.slice(start - bytes, nul - start));
         start = nul + 1;
     }
 }
 
-namespace {
-
-// One line of a text file: its text ends at a CR or at the end of the file; a LF right after the CR
-// belongs to the line end.
-struct Line {
-    QByteArrayView text;
-    qsizetype next; // where the next line starts
-};
-
-Line lineAt(QByteArrayView file, qsizetype pos)
+Result<StringTable> readTextFile(QByteArray file)
 {
-    const qsizetype cr = file.indexOf('\r', pos);
-    if (cr < 0)
-        return {file.sliced(pos), file.size()};
-    const qsizetype next = (cr + 1 < file.size() && file[cr + 1] == '\n') ? cr + 2 : cr + 1;
-    return {file.sliced(pos, cr - pos), next};
-}
-
-} // namespace
-
-Result<StringTable> readTextFile(QByteArrayView file)
-{
-    qint64 entries = 0;
-    for (qsizetype pos = 0; pos < file.size(); pos = lineAt(file, pos).next)
-        ++entries;
-    if (entries > kMaxListEntries)
-        return tooManyEntries(entries);
-
-    StringTable table;
-    table.reserve(static_cast<int>(entries));
-    for (qsizetype pos = 0; pos < file.size();) {
-        const Line line = lineAt(file, pos);
-        table.append(line.text);
-        pos = line.next;
+    // A NUL ends an entry early; a file with none, as text files are, needs no look for one in every line.
+    const bool holdsNul = QByteArrayView(file).contains('\0');
+    // Each line end's CR becomes the NUL that ends the line's entry, so the entries can share the bytes.
+    char* bytes = file.data();
+    const char* end = bytes + file.size();
+    QList<QByteArray> cut;
+    SharedSlices slices(file, kMaxListEntries);
+    for (char* start = bytes; start < end;) {
+        if (cut.size() == kMaxListEntries) {
+            qint64 entries = cut.size();
+            for (const char* rest = start; rest < end; ++entries) {
+                const char* cr = static_cast<const char*>(std::memchr(rest, '\r', end - rest));
+                rest = !cr ? end : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+            }
+            return tooManyEntries(entries);
+        }
+        char* cr = static_cast<char*>(std::memchr(start, '\r', end - start));
+        char* lineEnd = cr ? cr : bytes + file.size();
+        if (cr)
+            *cr = '\0';
+        const char* nul = holdsNul ? static_cast<const char*>(std::memchr(start, '\0', lineEnd - start)) : nullptr;
+        cut.append(slices.slice(start - bytes, (nul ? nul : lineEnd) - start));
+        start = !cr ? lineEnd : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     }
-    return table;
+    return StringTable::fromEntries(std::move(cut));
 }
 
 QByteArray writeTextFile(const StringTable& table)
 {
-    QByteArray bytes;
     const int count = table.count();
     if (count == 0)
-        return bytes;
+        return QByteArray();
     qsizetype total = 2 /* quotes */;
     for (const QByteArray& text : table.entries())
         total += text.size() + 2;
-    bytes.reserve(total);
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* at = bytes.data();
+    const auto put = [&at](const char* data, qsizetype size) {
+        std::memcpy(at, data, size);
+        at += size;
+    };
     for (int i = 0; i < count - 1; ++i) {
-        bytes.append(table.entry(i));
-        bytes.append("\r\n");
+        const QByteArray& entry = table.entry(i);
+        put(entry.constData(), entry.size());
+        put("\r\n", 2);
     }
-    bytes.append('"');
-    bytes.append(table.entry(count - 1));
-    bytes.append("\"\r\n");
+    const QByteArray& last = table.entry(count - 1);
+    put("\"", 1);
+    put(last.constData(), last.size());
+    put("\"\r\n", 3);
     return bytes;
 }
 

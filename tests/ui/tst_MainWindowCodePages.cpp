@@ -83,6 +83,7 @@ class tst_MainWindowCodePages : public QObject {
 private slots:
     void startsInTheDefaultPageChecked();
     void choosingAPageShowsTheSameBytesAnew();
+    void typingSurvivesAPageChange();
     void typedTextIsStoredInTheChosenPage_data();
     void typedTextIsStoredInTheChosenPage();
     void aCharacterThePageLacksIsRefusedNamingThePage();
@@ -115,6 +116,22 @@ void tst_MainWindowCodePages::startsInTheDefaultPageChecked()
         captions << action->text();
     }
     QVERIFY(captions.contains(QStringLiteral("DOS 437 (the games' own)")));
+}
+
+void tst_MainWindowCodePages::typingSurvivesAPageChange()
+{
+    // Typing not yet kept with Enter stays, as the same bytes read in the new page.
+    MainWindowFixture f;
+    f.open({kGerman, kFrench});
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    typeText(f.editBox(), QStringLiteral("Zulu \u00FC"));
+    codePageAction(f, "437")->trigger();
+    // 0xFC, the 1252 byte of \u00FC, is \u207F in 437.
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Zulu \u207F"));
+    QCOMPARE(f.mainWindow->table().entry(0), kGerman);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Zulu \xFC"));
 }
 
 void tst_MainWindowCodePages::choosingAPageShowsTheSameBytesAnew()

@@ -79,6 +79,10 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
 
 MainWindow::~MainWindow()
 {
+    // The undo stack tells of its last changes as the document goes, after the list has gone: the Undo and
+    // Redo items, which look at the selected entry, must not hear them.
+    delete m_undoActions;
+    m_undoActions = nullptr;
     delete m_tooltip.data();
 }
 
@@ -184,7 +188,15 @@ void MainWindow::buildMenus()
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    m_undoActions = new UndoActions(m_document->undoStack(), *m_editBox, *undo, *redo, this);
+    m_undoActions = new UndoActions(
+        m_document->undoStack(), *m_editBox, *undo, *redo,
+        [this]() -> std::optional<QString> {
+            const int index = currentIndex();
+            if (index < 0)
+                return std::nullopt;
+            return m_document->text(index);
+        },
+        this);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));

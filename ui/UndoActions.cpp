@@ -15,12 +15,14 @@ QString caption(const QString& verb, const QString& step)
 
 } // namespace
 
-UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, QAction& redo, QObject* parent)
+UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, QAction& redo,
+                         std::function<std::optional<QString>()> committedText, QObject* parent)
     : QObject(parent)
     , m_stack(stack)
     , m_editBox(editBox)
     , m_undo(undo)
     , m_redo(redo)
+    , m_committedText(std::move(committedText))
 {
     connect(&m_undo, &QAction::triggered, this, &UndoActions::undo);
     connect(&m_redo, &QAction::triggered, this, &UndoActions::redo);
@@ -30,12 +32,24 @@ UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, Q
     update();
 }
 
-void UndoActions::undo()
+bool UndoActions::typingWithoutHistory() const
 {
     if (m_editBox.isUndoAvailable())
+        return false;
+    const std::optional<QString> committed = m_committedText();
+    return committed && m_editBox.text() != *committed;
+}
+
+void UndoActions::undo()
+{
+    if (m_editBox.isUndoAvailable()) {
         m_editBox.undo();
-    else
+    } else if (typingWithoutHistory()) {
+        m_editBox.setText(*m_committedText());
+        m_editBox.setCursorPosition(0);
+    } else {
         m_stack.undo();
+    }
     update();
 }
 
@@ -51,7 +65,7 @@ void UndoActions::redo()
 
 void UndoActions::update()
 {
-    const bool typingToUndo = m_editBox.isUndoAvailable();
+    const bool typingToUndo = m_editBox.isUndoAvailable() || typingWithoutHistory();
     const bool typingToRedo = m_editBox.isRedoAvailable();
     m_undo.setText(caption(QStringLiteral("Undo"), typingToUndo ? kTypingStep : m_stack.undoText()));
     m_undo.setEnabled(typingToUndo || m_stack.canUndo());

@@ -3,6 +3,8 @@
 #include "TableDocument.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using quorvel::ChangeState;
@@ -32,10 +34,37 @@ class tst_MainWindowUndo : public QObject {
 private slots:
     void ctrlZAfterEnterBringsTheOldTextBack();
     void ctrlZUndoesUncommittedTypingFirst();
+    void typingWithoutTheEditBoxHistoryIsUndoneFirst();
     void undoneRemoveAndAddRestoreTheTable_data();
     void undoneRemoveAndAddRestoreTheTable();
     void saveMarksTheCleanStepAndLoadClearsTheHistory();
 };
+
+void tst_MainWindowUndo::typingWithoutTheEditBoxHistoryIsUndoneFirst()
+{
+    // A paste holding a control character is rewritten into glyphs, which clears the edit box's own history:
+    // the typing must still be what Ctrl+Z takes back, not the committed edit of another entry.
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    typeOver(f, QStringLiteral("Zulu"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    typeOver(f, QStringLiteral("Hello"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\rb"));
+    QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(f.editBox()->text().startsWith(QStringLiteral("Hello")));
+    QCOMPARE(action(f, "menuUndo")->text(), QStringLiteral("Undo Typing"));
+
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Zulu", "Bravo", "Charlie", "Delta", "Echo"}));
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo"));
+    // Only then the table's edit.
+    QCOMPARE(action(f, "menuUndo")->text(), QStringLiteral("Undo Edit of 0"));
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kFive));
+}
 
 void tst_MainWindowUndo::ctrlZAfterEnterBringsTheOldTextBack()
 {

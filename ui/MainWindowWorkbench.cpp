@@ -6,6 +6,7 @@
 #include "ClientArea.h"
 #include "EntryEditBox.h"
 #include "FileKind.h"
+#include "OutsideChangeGuard.h"
 #include "ReferenceBox.h"
 #include "TableDocument.h"
 #include "WindowServices.h"
@@ -144,6 +145,9 @@ void MainWindow::openReferenceCommand()
 
 void MainWindow::openReference(const QString& path)
 {
+    // The status window lets queued events run: a notice of an outside change must wait until the reference
+    // is open, as it waits for a load or a save.
+    const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     showStatus(QStringLiteral("Trying to recognize file..."));
     // The reference starts in the table's code page, the likelier one for an original of the same game.
     const std::optional<ReferenceTable>& before = m_document->reference();

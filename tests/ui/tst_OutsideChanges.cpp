@@ -141,6 +141,7 @@ private slots:
     void failedReloadKeepsTheDocument();
     void noticeWaitsForTheActiveWindow_data();
     void noticeWaitsForTheActiveWindow();
+    void noticeWaitsUntilTheReferenceIsOpen();
 };
 
 void tst_OutsideChanges::saveAsksBeforeOverwriting_data()
@@ -485,6 +486,33 @@ void tst_OutsideChanges::noticeWaitsForTheActiveWindow()
     QCOMPARE(f.services.messages().at(0).text, changedNotice(file));
     QVERIFY(settle(f));
     QCOMPARE(f.services.messages().size(), 1);
+}
+
+void tst_OutsideChanges::noticeWaitsUntilTheReferenceIsOpen()
+{
+    // Opening a reference shows the status window, which lets queued events run; a notice of a change made
+    // meanwhile must not open its question in the middle of that, nor reload the table under it.
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    const QString reference = f.writeFile(QStringLiteral("reference.eng"), bytesOf(kThree));
+    QVERIFY(settle(f));
+    QVERIFY(changeFromOutside(file, QStringLiteral("in place")));
+    // The file dialog closing gives the main window back its activation, which asks for a look at the file.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f.mainWindow.get(), &activate);
+    f.services.choose(reference);
+    f.services.answer(WindowServices::Answer::No);
+    bool reloaded = false;
+    QObject::connect(&f.mainWindow->document(), &TableDocument::tableReset, [&reloaded] { reloaded = true; });
+    const qsizetype messagesBefore = f.services.messages().size();
+    f.mainWindow->openReferenceCommand();
+    QVERIFY(f.mainWindow->document().reference().has_value());
+    QCOMPARE(f.services.messages().size(), messagesBefore);
+    QVERIFY(!reloaded);
+    // Once the reference is open and the window active again, the change is told.
+    QVERIFY(f.showActive());
+    QTRY_COMPARE(f.services.messages().size(), messagesBefore + 1);
+    QVERIFY(f.services.messages().constLast().text.contains(QStringLiteral("changed by another program")));
 }
 
 QTEST_MAIN(tst_OutsideChanges)

@@ -1,5 +1,7 @@
 #include "FileSnapshot.h"
 
+#include "LocalPath.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
@@ -99,7 +101,7 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
 std::optional<FileStamp> FileSnapshot::stampAt(const QString& path)
 {
     struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(localPathBytes(path).constData(), &status) != 0)
         return std::nullopt;
     return stampOf(status);
 }
@@ -115,7 +117,7 @@ DiskCheck FileSnapshot::check(const QString& path) const
     if (!now->regularFile || now->size != m_stamp->size)
         return {DiskChange::Modified, FileSnapshot(now, QByteArray())};
 
-    const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     FileStamp readStamp;
     QByteArray hash;
     struct stat opened {};

@@ -1,4 +1,5 @@
 #include "FileSnapshot.h"
+#include "LocalPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using quorvel::DiskChange;
@@ -57,6 +59,7 @@ private slots:
     void checkTellsWhatAnotherProgramDid();
     void snapshotOfBytesDescribesTheFileThatHoldsThem();
     void pipeInTheFilesPlaceIsNotOpened();
+    void nameThatIsNotUtf8IsWatchedToo();
 };
 
 void tst_FileSnapshot::checkTellsWhatAnotherProgramDid_data()
@@ -121,6 +124,27 @@ void tst_FileSnapshot::checkTellsWhatAnotherProgramDid()
     // Where the bytes are the same, the new stamp goes with the same hash: the snapshot can be renewed.
     if (change == DiskChange::None)
         QCOMPARE(check.current, FileSnapshot::ofBytes(path, kOriginal));
+}
+
+void tst_FileSnapshot::nameThatIsNotUtf8IsWatchedToo()
+{
+    // A name in another encoding reaches the program as bytes, and the file's stamp must be looked up under
+    // the same bytes the load read it by.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xDC" "bersetzt.eng";
+    const auto write = [&name](const QByteArray& bytes) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        return ::close(fd) == 0 && written;
+    };
+    QVERIFY(write(kOriginal));
+    const QString path = quorvel::pathFromLocalBytes(name);
+    QVERIFY(FileSnapshot::stampAt(path).has_value());
+    const FileSnapshot snapshot = FileSnapshot::ofBytes(path, kOriginal);
+    QCOMPARE(snapshot.check(path).change, DiskChange::None);
+    QVERIFY(write(kOriginal + "more"));
+    QCOMPARE(snapshot.check(path).change, DiskChange::Modified);
 }
 
 void tst_FileSnapshot::snapshotOfBytesDescribesTheFileThatHoldsThem()

@@ -195,7 +195,9 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
     if (earlierCopy == EarlierCopy::InMemoryAndBeside) {
         UniqueFd copy(createNamedFile(target.folder.get(), target.name, true, S_IRUSR | S_IWUSR, backup));
         // Without a copy beside, a failure is still undone from memory; only a crash would not be.
-        if (copy.isValid() && (writeAll(copy.get(), earlier.value(), {}, path) || ::fsync(copy.get()) != 0)) {
+        // The copy's name must be on the disk too before the target is overwritten: the folder is synced.
+        if (copy.isValid() && (writeAll(copy.get(), earlier.value(), {}, path) || ::fsync(copy.get()) != 0 ||
+                               ::fsync(target.folder.get()) != 0)) {
             copy.reset();
             ::unlinkat(target.folder.get(), backup.name().constData(), 0);
             backup.keep();
@@ -308,14 +310,16 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
 
     if (Failure failure = writeAll(file.get(), bytes, faults.writeStep, targetPath))
         return failure;
-    if (::fsync(file.get()) != 0)
-        return systemError(QStringLiteral("cannot write"), targetPath, errno);
+    // The earlier file's owner, mode, ACL and attributes go on before the sync, so that they are on the disk
+    // with the bytes when the rename makes the file the target.
     if (target.existing) {
         const QByteArray existingPath = target.folderPath + '/' + target.name;
         MetadataLosses losses = FileMetadata::read(existingPath, *target.existing).applyTo(file.get());
         if (lost)
             *lost = std::move(losses);
     }
+    if (::fsync(file.get()) != 0)
+        return systemError(QStringLiteral("cannot write"), targetPath, errno);
     if (faults.beforeReplace) {
         if (Failure injected = faults.beforeReplace())
             return injected;

@@ -228,7 +228,14 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     if (!temporary.open())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot read the PO file back: %1").arg(temporary.errorString())};
-    return temporary.readAll();
+    QByteArray bytes = temporary.readAll();
+    // libgettextpo does not report a write the disk cut short (a full temporary folder): the file it wrote
+    // must give the table back whole, or it is not the PO file of this table.
+    const Result<StringTable> back = readPoTable(bytes, codePage);
+    if (!back || back.value() != table)
+        return Error{ErrorCode::IoError,
+                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
+    return bytes;
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)

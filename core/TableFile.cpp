@@ -23,6 +23,23 @@ QString openLimitText()
         .arg(kMaxOpenFileBytes);
 }
 
+// Reads from fd into bytes from done on until bytes is full or the file ends, moving done along; answers
+// whether bytes was filled (false: the file ended first).
+Result<bool> fill(int fd, QByteArray& bytes, qint64& done, const QString& path)
+{
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError(QStringLiteral("cannot read"), path, errno);
+        if (got == 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
 // Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer
 // file.
 Result<QByteArray> readToEnd(int fd, const QString& path)
@@ -37,14 +54,11 @@ Result<QByteArray> readToEnd(int fd, const QString& path)
                 break;
             bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
         }
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemError(QStringLiteral("cannot read"), path, errno);
-        if (got == 0)
+        const Result<bool> filled = fill(fd, bytes, done, path);
+        if (!filled)
+            return filled.error();
+        if (!filled.value())
             break;
-        done += got;
     }
     bytes.truncate(done);
     if (bytes.size() > kMaxOpenFileBytes)
@@ -131,16 +145,8 @@ Result<QByteArray> readFileBytes(const QString& path)
         return readToEnd(fd, path);
     QByteArray bytes(status.st_size, Qt::Uninitialized);
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemError(QStringLiteral("cannot read"), path, errno);
-        if (got == 0)
-            break;
-        done += got;
-    }
+    if (const Result<bool> filled = fill(fd, bytes, done, path); !filled)
+        return filled.error();
     bytes.truncate(done);
     return bytes;
 }

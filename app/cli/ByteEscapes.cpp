@@ -28,10 +28,7 @@ ByteEscapes ByteEscapes::forText(const CodePage& codePage)
         const char byte = static_cast<char>(value);
         // escapeForDump stays the one statement of the text form; each byte is escaped alone.
         const QByteArray form = escapeForDump(QByteArrayView(&byte, 1), codePage).toUtf8();
-        Q_ASSERT(form.size() <= kMaxBytesPerByte);
-        Escape& escape = escapes.m_escapes[value];
-        escape.length = static_cast<std::uint8_t>(form.size());
-        std::memcpy(escape.bytes, form.constData(), form.size());
+        escapes.set(value, form);
     }
     escapes.finish();
     return escapes;
@@ -78,13 +75,18 @@ ByteEscapes ByteEscapes::forJson(const CodePage& codePage)
                 form = QString(ch).toUtf8();
             }
         }
-        Q_ASSERT(form.size() <= kMaxBytesPerByte);
-        Escape& escape = escapes.m_escapes[value];
-        escape.length = static_cast<std::uint8_t>(form.size());
-        std::memcpy(escape.bytes, form.constData(), form.size());
+        escapes.set(value, form);
     }
     escapes.finish();
     return escapes;
+}
+
+void ByteEscapes::set(int value, const QByteArray& form)
+{
+    Q_ASSERT(form.size() <= kMaxBytesPerByte);
+    Escape& escape = m_escapes[value];
+    escape.length = static_cast<std::uint8_t>(form.size());
+    std::memcpy(escape.bytes, form.constData(), form.size());
 }
 
 void ByteEscapes::finish()

@@ -38,6 +38,8 @@ private:
     static constexpr int kMaxPrintableExceptions = 2;
 
     ByteEscapes() = default;
+    // Takes form as the byte's escape.
+    void set(int value, const QByteArray& form);
     void finish();
     const unsigned char* skipPlain(const unsigned char* from, const unsigned char* end) const;
 

@@ -34,7 +34,8 @@ def walk(accessible, window):
         start, end = text.getSelection(0) if text.getNSelections() > 0 else (-1, -1)
         found.append({"window": window, "text": text.getText(0, -1), "selectionStart": start,
                       "selectionEnd": end, "caret": text.caretOffset,
-                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
+                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
+                      "name": accessible.name})
     if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
         return
     for child in accessible:
@@ -195,7 +196,8 @@ std::optional<QList<AccessibleTextBox>> WindowManagerSession::editorTextBoxes() 
                       object.value(QStringLiteral("text")).toString(),
                       object.value(QStringLiteral("selectionStart")).toInt(),
                       object.value(QStringLiteral("selectionEnd")).toInt(),
-                      object.value(QStringLiteral("caret")).toInt(), object.value(QStringLiteral("focused")).toBool()});
+                      object.value(QStringLiteral("caret")).toInt(), object.value(QStringLiteral("focused")).toBool(),
+                      object.value(QStringLiteral("name")).toString()});
     }
     return boxes;
 }

@@ -25,6 +25,7 @@ struct AccessibleTextBox {
     int selectionEnd = -1;
     int caret = -1;
     bool focused = false;
+    QString name; // its accessible name: a labelled box has its label's
 
     QString describe() const;
 };

@@ -3,16 +3,11 @@
 // activation and focus a desktop gives. What the edit box and the reference box hold is read from outside,
 // as a screen reader does, through the accessibility bus.
 
-#include "RealDisplay.h"
 #include "StringTable.h"
 #include "TableFile.h"
+#include "WindowManagerSession.h"
 
-#include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,31 +17,6 @@ namespace {
 
 // How long one step may take to show on the screen.
 constexpr int kStepTimeoutMs = 10000;
-// Where the accessibility bus launcher lives on Debian.
-const QStringList kLibexecFolders{QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")};
-
-// Prints the text boxes of the window whose name ends in " - Quorvel": each one's name (the reference box
-// has its label's), text and whether it has the focus.
-constexpr char kReadTextBoxes[] = R"(
-import json, pyatspi
-found = []
-def walk(accessible, window):
-    role = accessible.getRole()
-    if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG):
-        window = accessible.name
-    if role == pyatspi.ROLE_TEXT and window.endswith(" - Quorvel"):
-        found.append({"name": accessible.name, "text": accessible.queryText().getText(0, -1),
-                      "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED)})
-    if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_BAR):
-        return
-    for child in accessible:
-        if child is not None:
-            walk(child, window)
-for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.name == "Quorvel":
-        walk(application, "")
-print(json.dumps(found))
-)";
 
 const QList<QByteArray> kOriginal = {"Mission accomplished", "%d credits", "Time %3d.%02d", "Yes"};
 const QList<QByteArray> kHalfTranslated = {"Einsatz erfolgreich", "%d credits", "Zeit %3d.%02d", "Yes"};
@@ -62,111 +32,47 @@ private slots:
     void referenceNextUntranslatedAndUndoByKeys();
 
 private:
-    QString startEditor(const QString& path);
-    // Whether the text box of that accessible name (empty: the edit box) comes to hold the text and, when
-    // asked, to have the focus.
+    // Whether the text box of that accessible name (empty: the edit box) in the main window comes to hold
+    // the text and, when asked, to have the focus.
     bool waitForTextBox(const QString& name, const QString& text, bool focused) const;
     bool waitForEditBox(const QString& text, bool focused) const { return waitForTextBox(QString(), text, focused); }
-    // The text box of that name; nothing when there is not exactly one.
-    std::optional<QJsonObject> readTextBox(const QString& name) const;
-    QString activeWindow() const;
-    bool key(const QString& keys) const { return m_display.xdotool({QStringLiteral("key"), keys}).has_value(); }
+    // The main window's text box of that name; nothing when there is not exactly one.
+    std::optional<AccessibleTextBox> readTextBox(const QString& name) const;
+    bool key(const QString& keys) const { return m_desktop.key(keys); }
 
-    RealDisplay m_display;
-    QProcess m_sessionBus;
-    QProcess m_accessibilityBus;
-    QProcess m_windowManager;
+    WindowManagerSession m_desktop{WindowManagerSession::Accessibility::On};
     QProcess m_editor;
     QTemporaryDir m_folder;
-    QString m_python;
 };
 
 void tst_WorkbenchUnderWindowManager::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    const QString sessionBus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    const QString busLauncher = QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"), kLibexecFolders);
-    if (xvfb.isEmpty() || xdotool.isEmpty() || openbox.isEmpty() || sessionBus.isEmpty() || busLauncher.isEmpty())
-        QSKIP("Xvfb, xdotool, openbox, dbus-daemon or at-spi-bus-launcher is not installed: no desktop to drive");
-    m_python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    if (m_python.isEmpty() || !runTool(m_python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
-                                       QProcessEnvironment::systemEnvironment())
-                                   .isEmpty())
-        QSKIP("python3 with pyatspi is not installed (Debian package python3-pyatspi)");
-    QVERIFY2(!qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"), "QUORVEL_BIN_DIR names the folder of the editor");
+    const QString missing = m_desktop.findTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
     QVERIFY(m_folder.isValid());
-    QCOMPARE(m_display.start(xvfb, xdotool), QString());
-
-    m_sessionBus.setProcessEnvironment(m_display.environment());
-    m_sessionBus.start(sessionBus,
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QVERIFY2(m_sessionBus.waitForStarted(kRealDisplayTimeoutMs), "dbus-daemon did not start");
-    QByteArray address;
-    const QDeadlineTimer busDeadline(kRealDisplayTimeoutMs);
-    while (!address.contains('\n') && !busDeadline.hasExpired() && m_sessionBus.state() == QProcess::Running) {
-        m_sessionBus.waitForReadyRead(100);
-        address += m_sessionBus.readAllStandardOutput();
-    }
-    QVERIFY2(address.contains('\n'), "dbus-daemon did not name its address");
-    m_display.addEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address.trimmed()));
-    m_display.addEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-
-    m_accessibilityBus.setProcessEnvironment(m_display.environment());
-    m_accessibilityBus.start(busLauncher, {QStringLiteral("--launch-immediately")});
-    QVERIFY2(m_accessibilityBus.waitForStarted(kRealDisplayTimeoutMs), "at-spi-bus-launcher did not start");
-
-    m_windowManager.setProcessEnvironment(m_display.environment());
-    m_windowManager.start(openbox, QStringList());
-    QVERIFY2(m_windowManager.waitForStarted(kRealDisplayTimeoutMs), "openbox did not start");
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.xdotool({QStringLiteral("get_desktop")}).has_value(), kRealDisplayTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        runTool(m_python,
-                {QStringLiteral("-c"), QStringLiteral("import pyatspi; pyatspi.Registry.getDesktop(0).childCount")},
-                m_display.environment())
-            .isEmpty(),
-        kRealDisplayTimeoutMs);
+    const QString failure = m_desktop.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void tst_WorkbenchUnderWindowManager::cleanupTestCase()
 {
     stopProcess(m_editor);
-    stopProcess(m_windowManager);
-    stopProcess(m_accessibilityBus);
-    stopProcess(m_sessionBus);
-    m_display.stop();
+    m_desktop.stop();
 }
 
-QString tst_WorkbenchUnderWindowManager::startEditor(const QString& path)
+std::optional<AccessibleTextBox> tst_WorkbenchUnderWindowManager::readTextBox(const QString& name) const
 {
-    m_editor.setProcessEnvironment(m_display.environment());
-    m_editor.start(QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("quorvel")), {path});
-    if (!m_editor.waitForStarted(kRealDisplayTimeoutMs))
-        return QString();
-    const QDeadlineTimer deadline(kRealDisplayTimeoutMs);
-    while (!deadline.hasExpired() && m_editor.state() == QProcess::Running) {
-        const QStringList found = m_display.visibleWindows({QStringLiteral("--name"), QStringLiteral(" - Quorvel$")});
-        if (!found.isEmpty())
-            return found.constFirst();
-        QTest::qWait(100);
-    }
-    return QString();
-}
-
-std::optional<QJsonObject> tst_WorkbenchUnderWindowManager::readTextBox(const QString& name) const
-{
-    QByteArray output;
-    if (!runTool(m_python, {QStringLiteral("-c"), QLatin1StringView(kReadTextBoxes)}, m_display.environment(), &output)
-             .isEmpty())
+    const std::optional<QList<AccessibleTextBox>> boxes = m_desktop.editorTextBoxes();
+    if (!boxes)
         return std::nullopt;
-    std::optional<QJsonObject> box;
-    for (const QJsonValue& value : QJsonDocument::fromJson(output).array()) {
-        if (value.toObject().value(QStringLiteral("name")).toString() != name)
+    std::optional<AccessibleTextBox> box;
+    for (const AccessibleTextBox& candidate : *boxes) {
+        if (!candidate.window.endsWith(QLatin1StringView(" - Quorvel")) || candidate.name != name)
             continue;
         if (box)
             return std::nullopt;
-        box = value.toObject();
+        box = candidate;
     }
     return box;
 }
@@ -175,19 +81,12 @@ bool tst_WorkbenchUnderWindowManager::waitForTextBox(const QString& name, const 
 {
     const QDeadlineTimer deadline(kStepTimeoutMs);
     while (!deadline.hasExpired()) {
-        const std::optional<QJsonObject> box = readTextBox(name);
-        if (box && box->value(QStringLiteral("text")).toString() == text &&
-            (!focused || box->value(QStringLiteral("focused")).toBool()))
+        const std::optional<AccessibleTextBox> box = readTextBox(name);
+        if (box && box->text == text && (!focused || box->focused))
             return true;
         QTest::qWait(50);
     }
     return false;
-}
-
-QString tst_WorkbenchUnderWindowManager::activeWindow() const
-{
-    const std::optional<QByteArray> active = m_display.xdotool({QStringLiteral("getactivewindow")});
-    return active ? QString::fromLatin1(active->trimmed()) : QString();
 }
 
 void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
@@ -205,22 +104,22 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
     const QString path = write(QStringLiteral("units.ger"), kHalfTranslated);
     const QString original = write(QStringLiteral("units.eng"), kOriginal);
 
-    const QString mainWindow = startEditor(path);
+    const QString mainWindow = m_desktop.startEditor(m_editor, {path});
     QVERIFY2(!mainWindow.isEmpty(), "the editor did not show its window");
-    QVERIFY(m_display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
     QVERIFY2(waitForEditBox(QStringLiteral("Einsatz erfolgreich"), false), "entry 0");
 
     // Ctrl+R asks for the file in a dialog of its own; once it has gone, the main window has the keys again.
     QVERIFY(key(QStringLiteral("ctrl+r")));
     const QStringList dialogName{QStringLiteral("--name"), QStringLiteral("^Open Reference$")};
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display.visibleWindows(dialogName).isEmpty() &&
-                                 activeWindow() == m_display.visibleWindows(dialogName).constFirst(),
+    QTRY_VERIFY_WITH_TIMEOUT(!m_desktop.visibleWindows(dialogName).isEmpty() &&
+                                 m_desktop.activeWindow() == m_desktop.visibleWindows(dialogName).constFirst(),
                              kStepTimeoutMs);
     QTest::qWait(300);
-    QVERIFY(m_display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), original}));
+    QVERIFY(m_desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), original}));
     QVERIFY(key(QStringLiteral("Return")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_display.visibleWindows(dialogName).isEmpty(), kStepTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), mainWindow, kStepTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.visibleWindows(dialogName).isEmpty(), kStepTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), mainWindow, kStepTimeoutMs);
     QVERIFY2(waitForTextBox(QStringLiteral("Reference:"), QStringLiteral("Mission accomplished"), false),
              "the reference box did not show entry 0 of the original");
 
@@ -233,7 +132,7 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
     // A translation kept with Enter, then Ctrl+Z in the list: the original text comes back.
     QVERIFY(key(QStringLiteral("Return")));
     QVERIFY2(waitForEditBox(QStringLiteral("%d credits"), true), "the edit box did not take the focus");
-    QVERIFY(m_display.xdotool(
+    QVERIFY(m_desktop.xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("%d Kredite")}));
     QVERIFY(key(QStringLiteral("Return")));
     QVERIFY2(waitForEditBox(QStringLiteral("%d Kredite"), false), "Enter did not keep the text");
@@ -242,7 +141,7 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
 
     // Typing not yet kept: Ctrl+Z in the edit box takes back the typing and leaves the focus there.
     QVERIFY(key(QStringLiteral("Return")));
-    QVERIFY(m_display.xdotool(
+    QVERIFY(m_desktop.xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Kredite")}));
     QVERIFY2(waitForEditBox(QStringLiteral("Kredite"), true), "the typing did not reach the edit box");
     QVERIFY(key(QStringLiteral("ctrl+z")));

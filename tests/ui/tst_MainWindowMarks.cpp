@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WorkbenchSteps.h"
 
 #include "StringTableModel.h"
 #include "TableDocument.h"
@@ -14,45 +15,6 @@ using quorvel::EntryMarks;
 namespace {
 
 const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
-
-EntryMarks marksOf(const MainWindowFixture& f, int row)
-{
-    const QAbstractItemModel* model = f.entryList()->model();
-    return model->data(model->index(row, 0), StringTableModel::EntryMarksRole).value<EntryMarks>();
-}
-
-// The rows that carry the mark, in order.
-QList<int> rowsWith(const MainWindowFixture& f, EntryMark mark)
-{
-    QList<int> rows;
-    for (int row = 0; row < f.entryList()->model()->rowCount(); ++row)
-        if (marksOf(f, row).testFlag(mark))
-            rows << row;
-    return rows;
-}
-
-// Commits text into entry index through the keys: selected, typed over, Enter.
-void commit(MainWindowFixture& f, int index, const QString& text)
-{
-    f.mainWindow->selectEntry(index);
-    f.entryList()->setFocus();
-    QTest::keyClick(f.entryList(), Qt::Key_Return);
-    QTest::keyClicks(f.editBox(), text);
-    QTest::keyClick(f.editBox(), Qt::Key_Return);
-}
-
-// The entries a walk with the key selects from the current one on, until it beeps or has gone round twice.
-QList<int> walk(MainWindowFixture& f, Qt::Key key)
-{
-    QList<int> selected;
-    const int beeps = f.services.beeps();
-    for (int step = 0; step < 2 * f.mainWindow->table().count() && f.services.beeps() == beeps; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        if (f.services.beeps() == beeps)
-            selected << f.mainWindow->currentIndex();
-    }
-    return selected;
-}
 
 } // namespace
 

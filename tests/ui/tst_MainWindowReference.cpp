@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WorkbenchSteps.h"
 
 #include "ReferenceBox.h"
 #include "StringTableModel.h"
@@ -20,21 +21,6 @@ const QList<QByteArray> kOriginal = {"Mission accomplished", "%d credits", "Time
 const QList<QByteArray> kHalfTranslated = {"Einsatz erf\xfcllt", "%d credits", "Zeit %3d.%02d", "Yes",
                                            "Next \x10",          "Extra"};
 
-EntryMarks marksOf(const MainWindowFixture& f, int row)
-{
-    const QAbstractItemModel* model = f.entryList()->model();
-    return model->data(model->index(row, 0), StringTableModel::EntryMarksRole).value<EntryMarks>();
-}
-
-QList<int> rowsWith(const MainWindowFixture& f, EntryMark mark)
-{
-    QList<int> rows;
-    for (int row = 0; row < f.entryList()->model()->rowCount(); ++row)
-        if (marksOf(f, row).testFlag(mark))
-            rows << row;
-    return rows;
-}
-
 // Opens the half-translated table and, through Ctrl+R and the dialog, the original as its reference.
 bool openBoth(MainWindowFixture& f)
 {
@@ -48,28 +34,6 @@ bool openBoth(MainWindowFixture& f)
     QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
     // The status window of the read took the activation.
     return f.showActive() && f.mainWindow->referenceBox();
-}
-
-void commit(MainWindowFixture& f, int index, const QString& text)
-{
-    f.mainWindow->selectEntry(index);
-    f.entryList()->setFocus();
-    QTest::keyClick(f.entryList(), Qt::Key_Return);
-    QTest::keyClicks(f.editBox(), text);
-    QTest::keyClick(f.editBox(), Qt::Key_Return);
-}
-
-// What each Ctrl+U selects from the current entry on, until it beeps or has gone round twice.
-QList<int> walkUntranslated(MainWindowFixture& f)
-{
-    QList<int> selected;
-    const int beeps = f.services.beeps();
-    for (int step = 0; step < 2 * f.mainWindow->table().count() && f.services.beeps() == beeps; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
-        if (f.services.beeps() == beeps)
-            selected << f.mainWindow->currentIndex();
-    }
-    return selected;
 }
 
 } // namespace
@@ -159,7 +123,7 @@ void tst_MainWindowReference::nextUntranslatedWalksTheEntriesThatReadAsTheRefere
     QVERIFY(model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
     QVERIFY(!model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
 
-    QCOMPARE(walkUntranslated(f), (QList<int>{1, 3, 4, 1, 3, 4, 1, 3, 4, 1, 3, 4}));
+    QCOMPARE(walk(f, Qt::Key_U, Qt::ControlModifier), (QList<int>{1, 3, 4, 1, 3, 4, 1, 3, 4, 1, 3, 4}));
     QCOMPARE(QApplication::focusWidget(), f.entryList());
 
     // Translated one by one, the walk shortens; the last one left beeps, since there is no other.
@@ -167,7 +131,7 @@ void tst_MainWindowReference::nextUntranslatedWalksTheEntriesThatReadAsTheRefere
     QCOMPARE(rowsWith(f, EntryMark::Untranslated), (QList<int>{3, 4}));
     commit(f, 4, QStringLiteral("Weiter"));
     f.mainWindow->selectEntry(0);
-    QCOMPARE(walkUntranslated(f), (QList<int>{3}));
+    QCOMPARE(walk(f, Qt::Key_U, Qt::ControlModifier), (QList<int>{3}));
     QCOMPARE(f.mainWindow->currentIndex(), 3);
     // Undo gives the entry back its original text, and the walk finds it again.
     QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);

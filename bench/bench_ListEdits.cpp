@@ -55,10 +55,10 @@ void pressEnter(QWidget* widget)
     QCoreApplication::sendEvent(widget, &press);
 }
 
-// Enter in the edit box after a change: the entry is stored and the list repainted.
-void commitEdit(benchmark::State& state)
+// Enter in the edit box after a change to the selected entry, each iteration: the entry is stored and the
+// list repainted.
+void commitRepeatedly(benchmark::State& state, EditedWindow& f)
 {
-    EditedWindow f(static_cast<int>(state.range(0)));
     QLineEdit* editBox = f.window.editBox();
     bool flip = false;
     for (auto _ : state) {
@@ -69,6 +69,12 @@ void commitEdit(benchmark::State& state)
         EditedWindow::settle();
     }
 }
+
+void commitEdit(benchmark::State& state)
+{
+    EditedWindow f(static_cast<int>(state.range(0)));
+    commitRepeatedly(state, f);
+}
 BENCHMARK(commitEdit)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
 
 // The same on the last entry, whose size Qt's list takes for every row: that commit still lays out the list.
@@ -77,15 +83,7 @@ void commitLastEntry(benchmark::State& state)
     EditedWindow f(static_cast<int>(state.range(0)));
     f.window.selectEntry(f.window.table().count() - 1);
     EditedWindow::settle();
-    QLineEdit* editBox = f.window.editBox();
-    bool flip = false;
-    for (auto _ : state) {
-        editBox->setFocus();
-        editBox->setText(flip ? QStringLiteral("Hold the ridge.") : QStringLiteral("Hold the bridge."));
-        flip = !flip;
-        pressEnter(editBox);
-        EditedWindow::settle();
-    }
+    commitRepeatedly(state, f);
 }
 BENCHMARK(commitLastEntry)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
 

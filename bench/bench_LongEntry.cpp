@@ -52,24 +52,34 @@ void sendKey(QWidget* widget, int key, const QString& text)
     QCoreApplication::sendEvent(widget, &release);
 }
 
+// The main window with a short entry and one of the length, the long one selected and the focus in the
+// edit box, the pointer over the window.
+struct LongEntryWindow {
+    explicit LongEntryWindow(int length)
+    {
+        quorvel::StringTable table;
+        table.append("Unit ready.");
+        table.append(entryOfLength(length));
+        window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
+        window.show();
+        window.activateWindow();
+        window.selectEntry(1);
+        window.editBox()->setFocus();
+        services.setCursorPos(window.geometry().center());
+    }
+
+    ScriptedWindowServices services;
+    MainWindow window{services};
+};
+
 // One key typed into the selected entry and painted, then taken back with Backspace and painted: two
 // keystrokes an iteration. The caret stays where the selection put it, at the start of the entry, with the
 // tooltip up as it is for a long entry.
 void typeIntoEntry(benchmark::State& state)
 {
-    ScriptedWindowServices services;
-    MainWindow window(services);
-    quorvel::StringTable table;
-    table.append("Unit ready.");
-    table.append(entryOfLength(static_cast<int>(state.range(0))));
-    window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
-    window.show();
-    window.activateWindow();
-    window.selectEntry(1);
-    QLineEdit* editBox = window.editBox();
-    editBox->setFocus();
+    LongEntryWindow f(static_cast<int>(state.range(0)));
+    QLineEdit* editBox = f.window.editBox();
     editBox->setCursorPosition(0);
-    services.setCursorPos(window.geometry().center());
     settle();
     for (auto _ : state) {
         sendKey(editBox, Qt::Key_A, QStringLiteral("a"));
@@ -110,18 +120,9 @@ enum class HugeEntryInput { Select, Key, Click };
 void handleHugeEntry(benchmark::State& state)
 {
     const auto input = static_cast<HugeEntryInput>(state.range(1));
-    ScriptedWindowServices services;
-    MainWindow window(services);
-    quorvel::StringTable table;
-    table.append("Unit ready.");
-    table.append(entryOfLength(static_cast<int>(state.range(0))));
-    window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
-    window.show();
-    window.activateWindow();
-    window.selectEntry(1);
+    LongEntryWindow f(static_cast<int>(state.range(0)));
+    MainWindow& window = f.window;
     QLineEdit* editBox = window.editBox();
-    editBox->setFocus();
-    services.setCursorPos(window.geometry().center());
     settle();
     // The clicks go to two places in turn, so that each one moves the caret.
     const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),

@@ -815,11 +815,8 @@ void tst_MainWindowFiles::droppedFileOpens()
 
 void tst_MainWindowFiles::dropAsksAboutUnsavedChanges_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("failingSave");
-    QTest::newRow("no drops the edits") << int(WindowServices::Answer::No) << false;
-    QTest::newRow("yes saves first") << int(WindowServices::Answer::Yes) << false;
-    QTest::newRow("yes, the save fails") << int(WindowServices::Answer::Yes) << true;
+    // A drop asks as Open does.
+    openAsksAboutUnsavedChanges_data();
 }
 
 void tst_MainWindowFiles::dropAsksAboutUnsavedChanges()

@@ -25,20 +25,20 @@ qsizetype conversionLength(QByteArrayView text, qsizetype start)
     const auto at = [&text](qsizetype pos) { return pos < text.size() ? text[pos] : '\0'; };
     if (at(i) == '%')
         return 2;
-    while (isFlag(at(i)))
-        ++i;
-    if (at(i) == '*')
-        ++i;
-    else
-        while (isDigit(at(i)))
-            ++i;
-    if (at(i) == '.') {
-        ++i;
+    // A width or a precision: a star, or digits.
+    const auto skipNumber = [&] {
         if (at(i) == '*')
             ++i;
         else
             while (isDigit(at(i)))
                 ++i;
+    };
+    while (isFlag(at(i)))
+        ++i;
+    skipNumber();
+    if (at(i) == '.') {
+        ++i;
+        skipNumber();
     }
     if ((at(i) == 'h' && at(i + 1) == 'h') || (at(i) == 'l' && at(i + 1) == 'l'))
         i += 2;

@@ -341,9 +341,9 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
         return systemError(QStringLiteral("cannot replace"), targetPath, error);
     }
     entry.keep();
-    // The rename itself reaches the disk with the folder; a folder opened only as a path cannot be synced,
-    // and the save has succeeded either way.
-    ::fsync(folder);
+    // The folder is not synced after the rename: the bytes are on the disk before the name moves, so a power
+    // cut leaves the earlier file or the new one, whole. A folder sync would only make the new name durable
+    // sooner, at the cost of a second journal commit, a quarter of a small save.
     return std::nullopt;
 }
 

@@ -24,6 +24,11 @@ Error folderNotFile(const QString& path)
     return Error{ErrorCode::InvalidPath, QStringLiteral("\"%1\" is a folder, not a file").arg(path)};
 }
 
+Error noSuchFolder(const QString& folder)
+{
+    return Error{ErrorCode::PathNotFound, QStringLiteral("the folder \"%1\" does not exist").arg(folder)};
+}
+
 Error notRegularFile(const QString& path, const QByteArray& reached)
 {
     const QString reachedText = pathFromLocalBytes(reached);
@@ -113,6 +118,9 @@ Result<SaveTarget> resolveSaveTarget(const QString& path)
     if (path.isEmpty())
         return missingName();
     QByteArray current = localPathBytes(path);
+    // A path ending in a slash names a folder, as it does for the kernel, even where a file of that name
+    // exists: it is never saved to. Empty while no slash ended the path or a link followed.
+    QString folderNamed = current.endsWith('/') ? path : QString();
     while (current.size() > 1 && current.endsWith('/'))
         current.chop(1);
     for (int followed = 0;; ++followed) {
@@ -125,12 +133,15 @@ Result<SaveTarget> resolveSaveTarget(const QString& path)
             struct stat folderStatus {};
             const QByteArray folder = folderOf(current);
             if (::stat(folder.constData(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
-                return Error{ErrorCode::PathNotFound,
-                             QStringLiteral("the folder \"%1\" does not exist").arg(pathFromLocalBytes(folder))};
+                return noSuchFolder(pathFromLocalBytes(folder));
+            if (!folderNamed.isEmpty())
+                return noSuchFolder(folderNamed);
             break;
         }
         if (S_ISDIR(status.st_mode))
             return folderNotFile(path);
+        if (!folderNamed.isEmpty() && !S_ISLNK(status.st_mode))
+            return noSuchFolder(folderNamed);
         if (S_ISREG(status.st_mode))
             break;
         if (!S_ISLNK(status.st_mode))
@@ -153,6 +164,8 @@ Result<SaveTarget> resolveSaveTarget(const QString& path)
                                length < 0 ? errno : ENAMETOOLONG);
         linked.truncate(length);
         current = linked.startsWith('/') ? linked : (folder == "/" ? folder : folder + '/') + linked;
+        if (folderNamed.isEmpty() && current.endsWith('/'))
+            folderNamed = pathFromLocalBytes(current);
         while (current.size() > 1 && current.endsWith('/'))
             current.chop(1);
     }

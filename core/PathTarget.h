@@ -39,8 +39,8 @@ struct SaveTarget {
 // Follows the symbolic links that path's last part is or leads to, as the kernel would with
 // fs.protected_symlinks on: a link in a sticky folder anyone may write to, owned neither by that folder's
 // owner nor by this user, fails naming the link, since such a link may have been planted to make this user
-// overwrite a file of their own. Fails too when the file exists and is not a regular file, or the folder is
-// missing.
+// overwrite a file of their own. Fails too when the file exists and is not a regular file, when the folder
+// is missing, and when path ends in a slash (or a link it follows does), which names a folder.
 Result<SaveTarget> resolveSaveTarget(const QString& path);
 
 } // namespace quorvel

@@ -64,8 +64,13 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
     m_model = new StringTableModel(*m_document, this);
-    m_outsideChanges =
-        new OutsideChangeGuard(*m_document, m_services, *this, [this] { loadDocument(m_document->path()); });
+    m_outsideChanges = new OutsideChangeGuard(
+        *m_document, m_services, *this, [this] { loadDocument(m_document->path()); },
+        // The edit box holds typing while its text is not the selected entry's, as Undo tells it.
+        [this] {
+            const int index = currentIndex();
+            return index >= 0 && m_editBox->text() != m_document->text(index);
+        });
     buildControls();
     buildMenus();
     followDocument();

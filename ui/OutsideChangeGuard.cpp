@@ -69,12 +69,13 @@ bool namesSameFile(const QString& first, const QString& second)
 } // namespace
 
 OutsideChangeGuard::OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window,
-                                       std::function<void()> reload)
+                                       std::function<void()> reload, std::function<bool()> holdsTyping)
     : QObject(&window)
     , m_document(document)
     , m_services(services)
     , m_window(window)
     , m_reload(std::move(reload))
+    , m_holdsTyping(std::move(holdsTyping))
 {
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(kWriteSettleMs);
@@ -237,7 +238,7 @@ void OutsideChangeGuard::tell(const DiskCheck& check)
 
 void OutsideChangeGuard::offerReload()
 {
-    if (m_document.isModified() &&
+    if ((m_document.isModified() || m_holdsTyping()) &&
         m_services.messageBox(kReloadDropsEdits, WindowServices::Buttons::YesNoDefaultNo,
                               WindowServices::Icon::Question, &m_window) != WindowServices::Answer::Yes)
         return;

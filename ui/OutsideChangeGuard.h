@@ -27,10 +27,11 @@ class OutsideChangeGuard : public QObject {
 
 public:
     // reload opens the document's file again, as Open does once its questions are answered, keeping the
-    // document when that fails. Questions and notices are owned by window, whose child the guard is; the
-    // document and the services must last as long as the window.
-    OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window,
-                       std::function<void()> reload);
+    // document when that fails. holdsTyping answers whether the window holds typing not yet committed into
+    // the table, which a reload drops as it drops unsaved edits. Questions and notices are owned by window,
+    // whose child the guard is; the document and the services must last as long as the window.
+    OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window, std::function<void()> reload,
+                       std::function<bool()> holdsTyping);
 
     // Asked before the table is written to path. When path names the document's file and another program
     // has changed it since the last load or save, asks whether to overwrite it. Answers whether to write.
@@ -67,6 +68,7 @@ private:
     WindowServices& m_services;
     QWidget& m_window;
     std::function<void()> m_reload;
+    std::function<bool()> m_holdsTyping;
     QFileSystemWatcher m_watcher;
     // Runs only after the file system reported something, until the look it leads to.
     QTimer m_settleTimer;

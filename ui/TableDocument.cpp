@@ -53,9 +53,15 @@ QString TableDocument::text(int index) const
     return m_codePage.toShownText(m_table.entry(index));
 }
 
+const QByteArray* TableDocument::savedBytes(int index) const
+{
+    const EntryRecord& record = m_records.at(index);
+    return record.savedBytes && record.savedAt == m_savedAt ? &*record.savedBytes : nullptr;
+}
+
 bool TableDocument::isChangedSinceSave(int index) const
 {
-    const std::optional<QByteArray>& saved = m_records.at(index).savedBytes;
+    const QByteArray* saved = savedBytes(index);
     return !saved || *saved != m_table.entry(index);
 }
 
@@ -104,7 +110,8 @@ bool TableDocument::hasProblems() const
 quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes) const
 {
     // Against the text the file holds rather than the one before this commit, so that a placeholder lost
-    // in one commit is not forgotten at the next.
+    // in one commit is not forgotten at the next; for an entry brought back into a table saved without it,
+    // against the text of the save it was last in, for the same reason.
     quorvel::CommitCheck check;
     if (m_reference && index < m_reference->table.count()) {
         check.basis = quorvel::CheckBasis::Reference;
@@ -203,8 +210,11 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     m_diskState.reset();
     m_records.clear();
     m_records.resize(m_table.count());
-    for (int index = 0; index < m_table.count(); ++index)
+    ++m_savedAt;
+    for (int index = 0; index < m_table.count(); ++index) {
         m_records[index].savedBytes = m_table.entry(index);
+        m_records[index].savedAt = m_savedAt;
+    }
     emit tableReset();
     setPath(path);
     // The steps before the load belong to another table.
@@ -280,14 +290,18 @@ void TableDocument::recordSavedEntries()
 {
     int first = -1;
     int last = -1;
+    const quint64 savedAt = m_savedAt + 1;
     for (int index = 0; index < m_table.count(); ++index) {
-        if (!isChangedSinceSave(index))
-            continue;
-        m_records[index].savedBytes = m_table.entry(index);
-        if (first < 0)
-            first = index;
-        last = index;
+        EntryRecord& record = m_records[index];
+        if (isChangedSinceSave(index)) {
+            record.savedBytes = m_table.entry(index);
+            if (first < 0)
+                first = index;
+            last = index;
+        }
+        record.savedAt = savedAt;
     }
+    m_savedAt = savedAt;
     if (first >= 0)
         emit marksChanged(first, last);
 }

@@ -86,8 +86,9 @@ public:
     // 0 <= index < count().
     QString text(int index) const;
 
-    // Whether entry index differs from what the file held at the last load or save: its bytes changed, or
-    // it was added since. Precondition: 0 <= index < count().
+    // Whether entry index differs from what the file held at the last load or save: its bytes changed, it
+    // was added since, or an undo or redo brought it back into a table saved without it. An entry that only
+    // moved, as the ones after a removed entry do, keeps its state. Precondition: 0 <= index < count().
     bool isChangedSinceSave(int index) const;
     // What the check at the last commit into entry index found, kept until the next commit into it (and
     // given back by undo); nothing for an entry not committed into since the load. Precondition:
@@ -166,8 +167,12 @@ signals:
 public:
     // What the document keeps beside each entry, moving with it.
     struct EntryRecord {
-        // The entry's bytes at the last load or save; nothing for an entry added since.
+        // The entry's bytes at the load or save numbered savedAt; nothing for an entry added since.
         std::optional<QByteArray> savedBytes;
+        // The undo steps keep the records of the entries they take out and bring them back whole: one out
+        // of the table across a save was not written, so its savedBytes are the file's only while savedAt is
+        // the number of the last load or save.
+        quint64 savedAt = 0;
         quorvel::CommitCheck check;
     };
 
@@ -184,6 +189,8 @@ private:
     void setPath(const QString& path);
     // Takes the entries as they are now for what the file holds.
     void recordSavedEntries();
+    // What the file at the last load or save holds for entry index; nothing when it does not hold the entry.
+    const QByteArray* savedBytes(int index) const;
     bool isUntranslated(int index) const;
     void markAllEntries();
 
@@ -195,6 +202,8 @@ private:
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
     // One record for each entry of m_table, in the same order.
     QList<EntryRecord> m_records;
+    // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
+    quint64 m_savedAt = 0;
     QUndoStack* m_undoStack = nullptr;
     std::optional<ReferenceTable> m_reference;
 };

@@ -47,13 +47,13 @@ AppendEntryCommand::AppendEntryCommand(TableDocument& document, int index, const
 
 void AppendEntryCommand::redo()
 {
-    insertEntry(m_index, m_bytes, TableDocument::EntryRecord{});
+    insertEntry(m_index, m_bytes, m_record);
     stepped(m_index);
 }
 
 void AppendEntryCommand::undo()
 {
-    takeEntry(m_index);
+    m_record = takeEntry(m_index);
     stepped(m_index);
 }
 

@@ -57,6 +57,8 @@ public:
 private:
     int m_index;
     QByteArray m_bytes;
+    // What the document kept beside the entry, while it is out of the table.
+    TableDocument::EntryRecord m_record;
 };
 
 // An entry taken out; the later ones move up.

@@ -133,6 +133,22 @@ void tst_Cli::convertFailureLeavesOutputAlone()
     QFile kept(out);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    kept.close();
+
+    // A name ending in a slash names a folder: neither the file of that name nor a new one is written.
+    const QString small =
+        fixture(QStringLiteral("small.eng"), bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}));
+    for (const QString& name : {out, m_dir.filePath(QStringLiteral("new.eng"))}) {
+        const QString folder = name + u'/';
+        const CliRun intoFolder =
+            runCli({QStringLiteral("convert"), QStringLiteral("--as"), QStringLiteral("eng"), small, folder});
+        QCOMPARE(intoFolder.exitCode, 1);
+        QCOMPARE(intoFolder.err,
+                 "quorvel-cli: " + folder.toUtf8() + ": the folder \"" + folder.toUtf8() + "\" does not exist\n");
+    }
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("new.eng"))));
 
     const CliRun missing = runCli({QStringLiteral("dump"), m_dir.filePath(QStringLiteral("missing.eng"))});
     QCOMPARE(missing.exitCode, 1);

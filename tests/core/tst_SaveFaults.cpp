@@ -132,7 +132,13 @@ private:
     bool m_set = false;
 };
 
+// What stands at the name a save is given with a slash after it.
+enum class AtTheName { Nothing, File, LinkToFile, DanglingLink, LinkEndingInSlash, Folder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(ErrorCode)
+Q_DECLARE_METATYPE(AtTheName)
 
 class tst_SaveFaults : public QObject {
     Q_OBJECT
@@ -144,6 +150,8 @@ private slots:
     void readOnlyFolder();
     void missingFolder();
     void targetIsAFolder();
+    void pathEndingInSlash_data();
+    void pathEndingInSlash();
     void fullDisk();
     void deviceFailsAfterBytes_data();
     void deviceFailsAfterBytes();
@@ -267,6 +275,75 @@ void tst_SaveFaults::targetIsAFolder()
     QCOMPARE(folderListing(target), QStringList{QStringLiteral("inside")});
     QCOMPARE(fileBytes(target + QStringLiteral("/inside")), QByteArray("kept"));
     QCOMPARE(folderListing(m_dir->path()), QStringList{QStringLiteral("table.eng")});
+}
+
+void tst_SaveFaults::pathEndingInSlash_data()
+{
+    QTest::addColumn<AtTheName>("atTheName");
+    // The path given, relative to the test's folder; "table.eng" is what stands there.
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<QString>("reason");
+
+    const QString noFolder = QStringLiteral("the folder \"%1\" does not exist");
+    QTest::newRow("nothing there") << AtTheName::Nothing << "table.eng/" << ErrorCode::PathNotFound << noFolder;
+    QTest::newRow("a file") << AtTheName::File << "table.eng/" << ErrorCode::PathNotFound << noFolder;
+    QTest::newRow("a file, two slashes") << AtTheName::File << "table.eng//" << ErrorCode::PathNotFound << noFolder;
+    QTest::newRow("a link to a file") << AtTheName::LinkToFile << "table.eng/" << ErrorCode::PathNotFound << noFolder;
+    QTest::newRow("a dangling link") << AtTheName::DanglingLink << "table.eng/" << ErrorCode::PathNotFound << noFolder;
+    // Followed, the link's own slash counts as the path's would.
+    QTest::newRow("no slash, a link to a file ending in one")
+        << AtTheName::LinkEndingInSlash << "table.eng" << ErrorCode::PathNotFound
+        << QStringLiteral("the folder \"%1/linked.eng/\" does not exist");
+    QTest::newRow("a folder") << AtTheName::Folder << "table.eng/" << ErrorCode::InvalidPath
+                              << QStringLiteral("\"%1\" is a folder, not a file");
+}
+
+void tst_SaveFaults::pathEndingInSlash()
+{
+    QFETCH(AtTheName, atTheName);
+    QFETCH(QString, given);
+    QFETCH(ErrorCode, code);
+    QFETCH(QString, reason);
+    const QString folder = m_dir->path();
+    const QString name = folder + QStringLiteral("/table.eng");
+    const QString linked = folder + QStringLiteral("/linked.eng");
+    switch (atTheName) {
+    case AtTheName::Nothing:
+        break;
+    case AtTheName::File:
+        QVERIFY(writeBytes(name, m_earlier));
+        break;
+    case AtTheName::LinkToFile:
+        QVERIFY(writeBytes(linked, m_earlier));
+        QVERIFY(QFile::link(linked, name));
+        break;
+    case AtTheName::DanglingLink:
+        QVERIFY(QFile::link(linked, name));
+        break;
+    case AtTheName::LinkEndingInSlash:
+        QVERIFY(writeBytes(linked, m_earlier));
+        QVERIFY(::symlink("linked.eng/", QFile::encodeName(name).constData()) == 0);
+        break;
+    case AtTheName::Folder:
+        QVERIFY(QDir().mkdir(name));
+        break;
+    }
+    const QStringList listing = folderListing(folder);
+    const QString path = folder + u'/' + given;
+
+    for (const SaveFormat format : {SaveFormat::IngameStrings, SaveFormat::Text}) {
+        const Failure failure = saveTable(path, format, tableOfBytes(500));
+        QVERIFY(failure);
+        verifyReason(*failure, code, reason.arg(atTheName == AtTheName::LinkEndingInSlash ? folder : path));
+    }
+    QCOMPARE(folderListing(folder), listing);
+    if (atTheName == AtTheName::File || atTheName == AtTheName::LinkToFile)
+        QCOMPARE(fileBytes(name), m_earlier);
+    if (atTheName == AtTheName::LinkToFile || atTheName == AtTheName::LinkEndingInSlash)
+        QCOMPARE(fileBytes(linked), m_earlier);
+    if (atTheName == AtTheName::Folder)
+        QVERIFY(folderListing(name).isEmpty());
 }
 
 void tst_SaveFaults::fullDisk()

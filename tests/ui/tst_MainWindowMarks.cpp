@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <QUndoStack>
 
 using quorvel::ChangeState;
 using quorvel::EntryMark;
@@ -16,6 +17,50 @@ namespace {
 
 const QList<QByteArray> kFive = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
 
+// Does one step of a sequence to the document: "set N TEXT", "add TEXT", "remove N", "save" (over its
+// file, in its layout), "undo" or "redo". Answers whether the step could be done.
+bool doStep(TableDocument& document, const QString& step)
+{
+    const QStringList words = step.split(u' ');
+    const QString& verb = words.at(0);
+    if (verb == QLatin1String("set") && words.size() == 3)
+        return document.setEntry(words.at(1).toInt(), words.at(2).toLatin1());
+    if (verb == QLatin1String("add") && words.size() == 2)
+        return document.appendEntry(words.at(1).toLatin1());
+    if (verb == QLatin1String("remove") && words.size() == 2) {
+        document.removeEntry(words.at(1).toInt());
+        return true;
+    }
+    if (verb == QLatin1String("save"))
+        return !document.save(document.path(), quorvel::SaveFormat::IngameStrings);
+    QUndoStack& history = document.undoStack();
+    if (verb == QLatin1String("undo") && history.canUndo()) {
+        history.undo();
+        return true;
+    }
+    if (verb == QLatin1String("redo") && history.canRedo()) {
+        history.redo();
+        return true;
+    }
+    return false;
+}
+
+// The entries F7 selects from the first entry on, until it beeps or comes back to one it selected.
+QList<int> changedWalkFromFirst(MainWindowFixture& f)
+{
+    f.mainWindow->selectEntry(0);
+    f.entryList()->setFocus();
+    QList<int> selected;
+    const int beeps = f.services.beeps();
+    while (selected.size() <= f.mainWindow->table().count()) {
+        QTest::keyClick(f.entryList(), Qt::Key_F7);
+        if (f.services.beeps() != beeps || selected.contains(f.mainWindow->currentIndex()))
+            break;
+        selected << f.mainWindow->currentIndex();
+    }
+    return selected;
+}
+
 } // namespace
 
 class tst_MainWindowMarks : public QObject {
@@ -23,6 +68,8 @@ class tst_MainWindowMarks : public QObject {
 
 private slots:
     void changeMarksFollowEditsUndoAndSaves();
+    void changeMarksFollowTheSavedFileThroughUndo_data();
+    void changeMarksFollowTheSavedFileThroughUndo();
     void commitChecksMarkProblemsWithoutStopping();
 };
 
@@ -77,6 +124,64 @@ void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
     QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{0});
     QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(rowsWith(f, EntryMark::Changed), QList<int>{1});
+}
+
+void tst_MainWindowMarks::changeMarksFollowTheSavedFileThroughUndo_data()
+{
+    // Steps on the five entries Alpha to Echo, opened from their file; then what is in the table, the
+    // entries marked changed against the file as the last save left it, and F7's walk from the first entry.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<QList<int>>("changed");
+    QTest::addColumn<QList<int>>("walk");
+
+    const QList<QByteArray> withoutBravo = {"Alpha", "Charlie", "Delta", "Echo"};
+    const QList<QByteArray> withFoxtrot = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
+    QTest::newRow("removed, saved, brought back: the file lacks it")
+        << QStringList{"remove 1", "save", "undo"} << kFive << QList<int>{1} << QList<int>{1};
+    QTest::newRow("removed, saved, brought back, removed again")
+        << QStringList{"remove 1", "save", "undo", "redo"} << withoutBravo << QList<int>{} << QList<int>{};
+    QTest::newRow("removed, saved, brought back, saved, removed and brought back")
+        << QStringList{"remove 1", "save", "undo", "save", "redo", "undo"} << kFive << QList<int>{} << QList<int>{};
+    QTest::newRow("edited, removed, saved, brought back and its edit undone")
+        << QStringList{"set 1 Zulu", "remove 1", "save", "undo", "undo"} << kFive << QList<int>{1} << QList<int>{1};
+    QTest::newRow("edited, removed, saved, brought back with its edit")
+        << QStringList{"set 3 Zulu", "remove 3", "save", "undo"}
+        << QList<QByteArray>{"Alpha", "Bravo", "Charlie", "Zulu", "Echo"} << QList<int>{3} << QList<int>{3};
+    QTest::newRow("added, saved, taken back, added again: the file has it")
+        << QStringList{"add Foxtrot", "save", "undo", "redo"} << withFoxtrot << QList<int>{} << QList<int>{};
+    QTest::newRow("added, taken back, saved, added again: the file lacks it")
+        << QStringList{"add Foxtrot", "undo", "save", "redo"} << withFoxtrot << QList<int>{5} << QList<int>{5};
+    QTest::newRow("added, saved, edited, all undone and redone")
+        << QStringList{"add Foxtrot", "save", "set 5 Golf", "undo", "undo", "redo", "redo"}
+        << QList<QByteArray>{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Golf"} << QList<int>{5} << QList<int>{5};
+    QTest::newRow("removed and added, saved, both undone")
+        << QStringList{"remove 1", "add Foxtrot", "set 0 Zulu", "save", "undo", "undo", "undo"} << kFive
+        << QList<int>{0, 1} << QList<int>{1, 0};
+    QTest::newRow("removed and added, saved, both undone and redone")
+        << QStringList{"remove 1", "add Foxtrot", "save", "undo", "undo", "redo", "redo"}
+        << QList<QByteArray>{"Alpha", "Charlie", "Delta", "Echo", "Foxtrot"} << QList<int>{} << QList<int>{};
+    QTest::newRow("two removed, saved, the later one brought back")
+        << QStringList{"remove 1", "remove 2", "save", "undo", "set 0 Zulu"}
+        << QList<QByteArray>{"Zulu", "Charlie", "Delta", "Echo"} << QList<int>{0, 2} << QList<int>{2, 0};
+}
+
+void tst_MainWindowMarks::changeMarksFollowTheSavedFileThroughUndo()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(QList<int>, changed);
+    QFETCH(QList<int>, walk);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    TableDocument& document = f.mainWindow->document();
+    for (const QString& step : steps)
+        QVERIFY2(doStep(document, step), qPrintable(step));
+
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(entries));
+    QCOMPARE(rowsWith(f, EntryMark::Changed), changed);
+    QCOMPARE(changedWalkFromFirst(f), walk);
 }
 
 void tst_MainWindowMarks::commitChecksMarkProblemsWithoutStopping()

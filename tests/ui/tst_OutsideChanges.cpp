@@ -366,24 +366,34 @@ void tst_OutsideChanges::sameBytesAreNoChange()
 
 void tst_OutsideChanges::reloadAfterTheNotice_data()
 {
-    QTest::addColumn<bool>("edited");
-    // The answer to the question about the unsaved edits, when there are any.
+    // What a reload would drop: nothing, a committed edit, or typing the edit box holds, not yet committed.
+    QTest::addColumn<QString>("unsaved");
+    // The answer to the question about dropping it, when there is anything.
     QTest::addColumn<Answer>("dropEdits");
-    QTest::newRow("no edits") << false << Answer::No;
-    QTest::newRow("edits dropped") << true << Answer::Yes;
-    QTest::newRow("edits kept") << true << Answer::No;
+    QTest::newRow("no edits") << "" << Answer::No;
+    QTest::newRow("edits dropped") << "edit" << Answer::Yes;
+    QTest::newRow("edits kept") << "edit" << Answer::No;
+    QTest::newRow("typing dropped") << "typing" << Answer::Yes;
+    QTest::newRow("typing kept") << "typing" << Answer::No;
 }
 
 void tst_OutsideChanges::reloadAfterTheNotice()
 {
-    QFETCH(bool, edited);
+    QFETCH(QString, unsaved);
     QFETCH(Answer, dropEdits);
+    const bool edited = !unsaved.isEmpty();
     MainWindowFixture f;
     const QString file = f.open(kThree);
     QVERIFY(f.showActive());
-    if (edited)
+    if (unsaved == QLatin1String("edit"))
         edit(f, QStringLiteral("Edited"));
+    if (unsaved == QLatin1String("typing")) {
+        f.editBox()->setFocus();
+        QTest::keyClicks(f.editBox(), QStringLiteral("Typed, not kept yet "));
+    }
+    const QString typed = f.editBox()->text();
     const StringTable before = f.mainWindow->table();
+    const ChangeState stateBefore = f.mainWindow->document().changeState();
     f.services.answer(Answer::Yes);
     if (edited)
         f.services.answer(dropEdits);
@@ -398,8 +408,13 @@ void tst_OutsideChanges::reloadAfterTheNotice()
     }
     if (edited && dropEdits == Answer::No) {
         QCOMPARE(f.mainWindow->table(), before);
-        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+        QCOMPARE(f.mainWindow->document().changeState(), stateBefore);
+        if (unsaved == QLatin1String("typing")) {
+            QCOMPARE(f.editBox()->text(), typed);
+            QTest::keyClick(f.editBox(), Qt::Key_Return);
+        }
         // Kept over the other program's change, the edits still meet the question when saved.
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
         f.services.answer(Answer::No);
         QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.services.messages().size(), 3);

@@ -1,6 +1,7 @@
 // The built editor and another program writing its file, under a real window manager: Xvfb with openbox,
 // which activates windows as a desktop does, driven with xdotool. The notice of the change waits while
-// another window is in front and comes when the editor's is; the question before Ctrl+S defaults to No.
+// another window is in front and comes when the editor's is; the question before Ctrl+S defaults to No, and
+// so does the one before a reload would drop typing not yet committed.
 
 #include "StringTable.h"
 #include "TableFile.h"
@@ -47,6 +48,7 @@ private slots:
     void cleanupTestCase();
     void noticeWaitsForTheEditorsWindow();
     void enterAtTheQuestionBeforeSavingKeepsTheOtherProgramsBytes();
+    void declinedReloadKeepsTheTyping();
 
 private:
     // Writes the table, starts the editor on it and answers its main window, active, or an empty text.
@@ -199,6 +201,37 @@ void tst_OutsideChangesUnderWindowManager::enterAtTheQuestionBeforeSavingKeepsTh
     QTRY_COMPARE_WITH_TIMEOUT(readBytes(m_file), bytesOf({"Edited", "Barracks"}), kStepTimeoutMs);
     QTest::qWait(kQuietMs);
     QCOMPARE(messageBoxes(), QStringList());
+}
+
+void tst_OutsideChangesUnderWindowManager::declinedReloadKeepsTheTyping()
+{
+    const QString mainWindow = startEditor({"Harvester", "Barracks"});
+    QVERIFY2(!mainWindow.isEmpty(), "the editor's window did not come up in front");
+    // Typed over the marked text and not committed.
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY(m_desktop.type(QStringLiteral("Typed")));
+
+    const QByteArray outside = bytesOf({"Written by another program"});
+    QVERIFY(writeBytes(m_file, outside));
+    QVERIFY2(waitForMessageBox(), "no notice came for the change");
+    const QString notice = messageBoxes().constFirst();
+    // Yes to the reload; the typing is asked about next, and Enter takes that question's default, No.
+    QVERIFY(m_desktop.key(QStringLiteral("alt+y")));
+    QStringList boxes;
+    QTRY_VERIFY2_WITH_TIMEOUT((boxes = messageBoxes()).size() == 1 && boxes.constFirst() != notice &&
+                                  m_desktop.activeWindow() == boxes.constFirst(),
+                              "no question came before the reload dropped the typing", kStepTimeoutMs);
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QTRY_COMPARE_WITH_TIMEOUT(messageBoxes(), QStringList(), kStepTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), mainWindow, kStepTimeoutMs);
+
+    // The typing is still in the edit box, which has the keys again: Enter commits it, and the save writes
+    // it over the other program's change once that is allowed.
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY(m_desktop.key(QStringLiteral("ctrl+s")));
+    QVERIFY2(waitForMessageBox(), "Ctrl+S did not ask before overwriting the other program's change");
+    QVERIFY(m_desktop.key(QStringLiteral("alt+y")));
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(m_file), bytesOf({"Typed", "Barracks"}), kStepTimeoutMs);
 }
 
 QTEST_GUILESS_MAIN(tst_OutsideChangesUnderWindowManager)

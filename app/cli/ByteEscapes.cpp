@@ -109,49 +109,48 @@ void ByteEscapes::finish()
     }
 }
 
-const unsigned char* ByteEscapes::skipPlain(const unsigned char* from, const unsigned char* end) const
-{
-    const unsigned char* at = from;
-#ifdef __SSE2__
-    if (m_wideScan) {
-        // Sixteen bytes at a time; as signed bytes, printable ASCII is above 0x1F and below DEL, and every
-        // byte from 0x80 up is negative.
-        const __m128i belowPrintable = _mm_set1_epi8(kFirstPrintableAscii - 1);
-        const __m128i deleteByte = _mm_set1_epi8(kDeleteByte);
-        const __m128i firstException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[0]));
-        const __m128i secondException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[1]));
-        constexpr int kAllPlain = 0xFFFF;
-        while (end - at >= qsizetype(sizeof(__m128i))) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i printable =
-                _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable), _mm_cmplt_epi8(bytes, deleteByte));
-            const __m128i exception =
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, firstException), _mm_cmpeq_epi8(bytes, secondException));
-            const int plain = _mm_movemask_epi8(_mm_andnot_si128(exception, printable));
-            if (plain != kAllPlain)
-                return at + std::countr_one(static_cast<unsigned>(plain));
-            at += sizeof(__m128i);
-        }
-    }
-#endif
-    while (at < end && m_isItself[*at])
-        ++at;
-    return at;
-}
-
 char* ByteEscapes::escape(QByteArrayView bytes, char* out) const
 {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = at + bytes.size();
-    while (at < end) {
-        const unsigned char* plainEnd = skipPlain(at, end);
-        std::memcpy(out, at, plainEnd - at);
-        out += plainEnd - at;
-        at = plainEnd;
-        if (at == end)
-            break;
-        const Escape& escape = m_escapes[*at++];
-        std::memcpy(out, escape.bytes, escape.length);
+#ifdef __SSE2__
+    if (m_wideScan) {
+        // Sixteen bytes at a time; as signed bytes, printable ASCII is above 0x1F and below DEL, and every
+        // byte from 0x80 up is negative. Each block is stored whole before the bytes up to its first one that
+        // does not stand for itself are counted in: out has room for far more than sixteen bytes while
+        // sixteen are left, and what lies beyond the count is written over next.
+        const __m128i belowPrintable = _mm_set1_epi8(kFirstPrintableAscii - 1);
+        const __m128i deleteByte = _mm_set1_epi8(kDeleteByte);
+        const __m128i firstException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[0]));
+        const __m128i secondException = _mm_set1_epi8(static_cast<char>(m_printableExceptions[1]));
+        constexpr unsigned kAllPlain = 0xFFFF;
+        while (end - at >= qsizetype(sizeof(__m128i))) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i printable =
+                _mm_and_si128(_mm_cmpgt_epi8(block, belowPrintable), _mm_cmplt_epi8(block, deleteByte));
+            const __m128i exception =
+                _mm_or_si128(_mm_cmpeq_epi8(block, firstException), _mm_cmpeq_epi8(block, secondException));
+            const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(exception, printable)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+            if (plain == kAllPlain) {
+                at += sizeof(__m128i);
+                out += sizeof(__m128i);
+                continue;
+            }
+            const int plainBytes = std::countr_one(plain);
+            at += plainBytes;
+            out += plainBytes;
+            // The whole form, whatever its length: the room for this byte holds the longest.
+            const Escape& escape = m_escapes[*at++];
+            std::memcpy(out, escape.bytes, kMaxBytesPerByte);
+            out += escape.length;
+        }
+    }
+#endif
+    // The rest byte by byte, each form copied whole: no branch on what the byte is.
+    for (; at < end; ++at) {
+        const Escape& escape = m_escapes[*at];
+        std::memcpy(out, escape.bytes, kMaxBytesPerByte);
         out += escape.length;
     }
     return out;

@@ -24,7 +24,7 @@ public:
     static ByteEscapes forJson(const CodePage& codePage);
 
     // Writes the escaped bytes to out, which must have room for kMaxBytesPerByte per byte, and returns the
-    // end of what it wrote.
+    // end of what it wrote. Bytes of that room past the end may be written over too.
     char* escape(QByteArrayView bytes, char* out) const;
 
 private:
@@ -41,7 +41,6 @@ private:
     // Takes form as the byte's escape.
     void set(int value, const QByteArray& form);
     void finish();
-    const unsigned char* skipPlain(const unsigned char* from, const unsigned char* end) const;
 
     std::array<Escape, kByteValues> m_escapes{};
     std::array<bool, kByteValues> m_isItself{};

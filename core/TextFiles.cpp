@@ -56,12 +56,13 @@ Result<StringTable> readNulSeparated(const QByteArray& file)
 
 Result<StringTable> readTextFile(QByteArray file)
 {
-    // A NUL ends an entry early; a file with none, as text files are, needs no look for one in every line.
-    const bool holdsNul = QByteArrayView(file).contains('\0');
     // Each line end's CR becomes the NUL that ends the line's entry, so the entries can share the bytes.
     char* bytes = file.data();
     const char* end = bytes + file.size();
     QList<QByteArray> cut;
+    // Room for as many lines as the file can hold, up to what the list takes, instead of growing the list
+    // (and copying it) as they come: the room no line fills is never touched, so it takes no memory.
+    cut.reserve(qMin<qsizetype>(kMaxListEntries, file.size() + 1));
     SharedSlices slices(file, kMaxListEntries);
     for (char* start = bytes; start < end;) {
         if (cut.size() == kMaxListEntries) {
@@ -76,7 +77,9 @@ Result<StringTable> readTextFile(QByteArray file)
         char* lineEnd = cr ? cr : bytes + file.size();
         if (cr)
             *cr = '\0';
-        const char* nul = holdsNul ? static_cast<const char*>(std::memchr(start, '\0', lineEnd - start)) : nullptr;
+        // A NUL ends an entry early. Looked for line by line, while the line is still in the cache from the
+        // look for its end, rather than in a pass of its own over the whole file.
+        const char* nul = static_cast<const char*>(std::memchr(start, '\0', lineEnd - start));
         cut.append(slices.slice(start - bytes, (nul ? nul : lineEnd) - start));
         start = !cr ? lineEnd : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     }

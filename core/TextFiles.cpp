@@ -73,15 +73,14 @@ Result<StringTable> readTextFile(QByteArray file)
             }
             return tooManyEntries(entries);
         }
-        char* cr = static_cast<char*>(std::memchr(start, '\r', end - start));
-        char* lineEnd = cr ? cr : bytes + file.size();
+        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends every
+        // QByteArray's bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
+        char* entryEnd = ::strchrnul(start, '\r');
+        char* cr = *entryEnd == '\r' ? entryEnd : static_cast<char*>(std::memchr(entryEnd, '\r', end - entryEnd));
         if (cr)
             *cr = '\0';
-        // A NUL ends an entry early. Looked for line by line, while the line is still in the cache from the
-        // look for its end, rather than in a pass of its own over the whole file.
-        const char* nul = static_cast<const char*>(std::memchr(start, '\0', lineEnd - start));
-        cut.append(slices.slice(start - bytes, (nul ? nul : lineEnd) - start));
-        start = !cr ? lineEnd : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        cut.append(slices.slice(start - bytes, entryEnd - start));
+        start = !cr ? bytes + file.size() : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     }
     return StringTable::fromEntries(std::move(cut));
 }

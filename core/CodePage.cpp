@@ -73,14 +73,15 @@ void CodePage::build(const QByteArray& name)
     m_name = name;
     m_fromChar.clear();
     m_valid = true;
+    // One decoder, reset before each byte, so that no byte can combine with its neighbour and no error
+    // counts for the next: opening a converter by name costs more than all 256 decodings.
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        m_valid = false;
+        return;
+    }
     for (int byte = 0; byte < 256; ++byte) {
-        // A fresh decoder per byte: a single-byte page keeps no state, and this way no byte can
-        // combine with its neighbour.
-        QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-        if (!decoder.isValid()) {
-            m_valid = false;
-            return;
-        }
+        decoder.resetState();
         const char raw = static_cast<char>(byte);
         const QString decoded = decoder.decode(QByteArrayView(&raw, 1));
         // A byte the page leaves undefined keeps its value as a code point, so nothing is lost.

@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "OffsetTables.h"
+#include "ReadBuffer.h"
 #include "TextFiles.h"
 
 #include "PathTarget.h"
@@ -143,7 +144,7 @@ Result<QByteArray> readFileBytes(const QString& path)
     // of /proc) is read to its end instead, bounded by the limit.
     if (status.st_size == 0)
         return readToEnd(fd, path);
-    QByteArray bytes(status.st_size, Qt::Uninitialized);
+    QByteArray bytes = uninitializedReadBuffer(status.st_size);
     qint64 done = 0;
     if (const Result<bool> filled = fill(fd, bytes, done, path); !filled)
         return filled.error();

@@ -56,12 +56,13 @@ Result<StringTable> readNulSeparated(const QByteArray& file)
 
 Result<StringTable> readTextFile(QByteArray file)
 {
-    // A NUL ends an entry early; a file with none, as text files are, needs no look for one in every line.
-    const bool holdsNul = QByteArrayView(file).contains('\0');
     // Each line end's CR becomes the NUL that ends the line's entry, so the entries can share the bytes.
     char* bytes = file.data();
     const char* end = bytes + file.size();
     QList<QByteArray> cut;
+    // Room for as many lines as the file can hold, up to what the list takes, instead of growing the list
+    // (and copying it) as they come: the room no line fills is never touched, so it takes no memory.
+    cut.reserve(qMin<qsizetype>(kMaxListEntries, file.size() + 1));
     SharedSlices slices(file, kMaxListEntries);
     for (char* start = bytes; start < end;) {
         if (cut.size() == kMaxListEntries) {
@@ -72,13 +73,14 @@ Result<StringTable> readTextFile(QByteArray file)
             }
             return tooManyEntries(entries);
         }
-        char* cr = static_cast<char*>(std::memchr(start, '\r', end - start));
-        char* lineEnd = cr ? cr : bytes + file.size();
+        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends every
+        // QByteArray's bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
+        char* entryEnd = ::strchrnul(start, '\r');
+        char* cr = *entryEnd == '\r' ? entryEnd : static_cast<char*>(std::memchr(entryEnd, '\r', end - entryEnd));
         if (cr)
             *cr = '\0';
-        const char* nul = holdsNul ? static_cast<const char*>(std::memchr(start, '\0', lineEnd - start)) : nullptr;
-        cut.append(slices.slice(start - bytes, (nul ? nul : lineEnd) - start));
-        start = !cr ? lineEnd : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        cut.append(slices.slice(start - bytes, entryEnd - start));
+        start = !cr ? bytes + file.size() : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     }
     return StringTable::fromEntries(std::move(cut));
 }

@@ -84,10 +84,10 @@ int identify(const QString& path, bool json, Output output)
         output.out << fileKindText(kind.value()) << Qt::endl;
         return kExitOk;
     }
-    const Result<QByteArray> bytes = readInput(path);
+    Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return reportFailure(output, path, bytes.error());
-    const Result<LoadedTable> loaded = loadTable(bytes.value());
+    const Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
         return reportFailure(output, path, loaded.error());
     const QJsonObject identity{{QStringLiteral("kind"), fileKindText(loaded.value().kind)},

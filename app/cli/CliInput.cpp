@@ -87,13 +87,14 @@ Result<FileKind> recognizeInput(const QString& path)
 
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage)
 {
-    const Result<QByteArray> bytes = readInput(path);
+    Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return bytes.error();
     if (!isStandardStream(path))
         if (const std::optional<ExchangeFormat> format = exchangeFormatForPath(path))
             return readExchange(*format, bytes.value(), codePage);
-    Result<LoadedTable> loaded = loadTable(bytes.value());
+    // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
+    Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
         return loaded.error();
     return std::move(loaded).value().table;

@@ -32,8 +32,9 @@ private:
 namespace {
 
 constexpr char kPrintable[] = "Tank of the Allies, ready. ";
-// Beyond the longest run the scan takes at once, on either side of a byte: every position in it.
-constexpr int kRunAroundByte = 40;
+// Two of the longest runs the scan takes at once (32 bytes), one of the shorter ones (16) and a rest taken
+// byte by byte: a byte at every position of each.
+constexpr int kRunAroundByte = 2 * 32 + 16 + 7;
 
 QByteArray dumpOf(const Entries& entries, bool json, const CodePage& codePage)
 {
@@ -66,7 +67,7 @@ Entries everyByteEverywhere()
     for (int value = 1; value < 256; ++value) {
         all += char(value);
         for (int at = 0; at < kRunAroundByte; ++at) {
-            QByteArray entry = QByteArray(kPrintable).repeated(2).left(kRunAroundByte);
+            QByteArray entry = QByteArray(kPrintable).repeated(4).left(kRunAroundByte);
             entry[at] = char(value);
             entries += entry;
         }

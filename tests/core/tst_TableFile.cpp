@@ -21,6 +21,8 @@ private slots:
     void failedSaveKeepsTheEarlierFile();
     void loadFailures_data();
     void loadFailures();
+    void largeFilesReadWhole_data();
+    void largeFilesReadWhole();
     void codePageKeepsEveryByte();
     void codePageMapsWindows1252();
 
@@ -158,6 +160,60 @@ void tst_TableFile::loadFailures()
     QVERIFY(!loaded.ok());
     QCOMPARE(loaded.error().code, code);
     QVERIFY(!loaded.error().description.isEmpty());
+}
+
+// Sizes around the ones where a read buffer changes its layout (huge pages from 8 MiB on, rounded up to whole
+// pages of 2 MiB with room for the closing NUL), up to the open limit.
+void tst_TableFile::largeFilesReadWhole_data()
+{
+    QTest::addColumn<qint64>("size");
+    constexpr qint64 kMiB = 1024 * 1024;
+    QTest::newRow("8 MiB less one byte") << 8 * kMiB - 1;
+    QTest::newRow("8 MiB") << 8 * kMiB;
+    QTest::newRow("10 MiB less one byte: the NUL ends the last page") << 10 * kMiB - 1;
+    QTest::newRow("10 MiB: the NUL starts a page") << 10 * kMiB;
+    QTest::newRow("the open limit") << kMaxOpenFileBytes;
+}
+
+void tst_TableFile::largeFilesReadWhole()
+{
+    QFETCH(qint64, size);
+    // Lines that each tell their number, so that bytes read to a wrong place show.
+    constexpr int kLineBytes = 600;
+    QByteArray text;
+    text.reserve(size);
+    for (int line = 0; text.size() < size; ++line)
+        text += QByteArray::number(line).leftJustified(kLineBytes - 2, '.') + "\r\n";
+    text.truncate(size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.txt"));
+    write(path, text);
+
+    Result<QByteArray> read = readFileBytes(path);
+    QVERIFY(read.ok());
+    QByteArray& bytes = read.value();
+    QCOMPARE(bytes.size(), size);
+    QVERIFY(bytes == text);
+    QCOMPARE(bytes.constData()[size], '\0');
+    // The buffer grows and is written as any other.
+    bytes += "more";
+    bytes[0] = '#';
+    QCOMPARE(bytes.size(), size + 4);
+    QVERIFY(bytes.endsWith(text.right(100) + "more"));
+
+    const Result<LoadedTable> loaded = loadFile(path);
+    QVERIFY(loaded.ok());
+    const StringTable& table = loaded.value().table;
+    QCOMPARE(table.count(), int((size + kLineBytes - 1) / kLineBytes));
+    for (const int line : {0, table.count() / 2, table.count() - 2})
+        QCOMPARE(table.entry(line), QByteArray::number(line).leftJustified(kLineBytes - 2, '.'));
+    // The last line, cut where the size ends, perhaps within its line end.
+    QByteArray last = text.sliced(qsizetype(table.count() - 1) * kLineBytes);
+    if (last.endsWith('\n'))
+        last.chop(1);
+    if (last.endsWith('\r'))
+        last.chop(1);
+    QCOMPARE(table.entry(table.count() - 1), last);
 }
 
 void tst_TableFile::codePageKeepsEveryByte()

@@ -93,6 +93,14 @@ void tst_TextFiles::textReader_data()
     QTest::newRow("empty file") << QByteArray() << Entries{};
     QTest::newRow("just CR LF") << QByteArray("\r\n") << Entries{""};
     QTest::newRow("NUL cuts the line") << bytes({'A', 0, 'B', '\r', '\n', 'C'}) << Entries{"A", "C"};
+    QTest::newRow("NULs at a line's start and before its CR")
+        << bytes({0, 'A', '\r', 'B', 0, '\r', '\n', 'C'}) << Entries{"", "B", "C"};
+    QTest::newRow("two NULs in a line") << bytes({'A', 0, 'B', 0, 'C', '\r', '\n', 'D'}) << Entries{"A", "D"};
+    QTest::newRow("NUL in the last line") << bytes({'A', '\r', '\n', 'B', 0, 'C'}) << Entries{"A", "B"};
+    QTest::newRow("NUL and CR LF as the last bytes") << bytes({'A', 0, '\r', '\n'}) << Entries{"A"};
+    // Bytes the array does not own, followed by more text rather than a NUL: the reader stops at their end.
+    static constexpr char kLongerText[] = "A\r\nBC\r\nD";
+    QTest::newRow("raw data ending inside a text") << QByteArray::fromRawData(kLongerText, 4) << Entries{"A", "B"};
     QTest::newRow("quoted last line") << QByteArray("A\r\n\"B\"\r\n") << Entries{"A", "\"B\""};
 }
 

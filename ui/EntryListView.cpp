@@ -267,14 +267,14 @@ void EntryListView::updateGeometries()
         // asked for only when the rows are wider than the room the vertical one leaves.
         horizontal->setSingleStep(row.width());
         horizontal->setPageStep(viewport()->width());
-        const bool bothAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-                                  horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+        const bool bothAsNeeded =
+            verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
         const bool verticalWanted = contents.height() > inside.height();
-        const bool horizontalWanted =
-            contents.width() > inside.width() - (verticalWanted ? vertical->width() : 0);
+        const bool horizontalWanted = contents.width() > inside.width() - (verticalWanted ? vertical->width() : 0);
         horizontal->setRange(0, bothAsNeeded && !horizontalWanted ? 0 : contents.width() - viewport()->width());
-        // Vertically in rows.
-        const int pageRows = contents.height() <= viewport()->height() ? rows : viewport()->height() / row.height();
+        // Vertically in rows. When every row fits, the page is one more than the rows, as Qt's lists count
+        // the end of the last row too.
+        const int pageRows = contents.height() <= viewport()->height() ? rows + 1 : viewport()->height() / row.height();
         vertical->setSingleStep(1);
         vertical->setPageStep(pageRows);
         vertical->setRange(0, rows - pageRows);
@@ -421,8 +421,7 @@ void EntryListView::resizeEvent(QResizeEvent* event)
 
 bool EntryListView::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride &&
-        isShortcutOf(m_menuShortcuts, *static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && isShortcutOf(m_menuShortcuts, *static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
     }

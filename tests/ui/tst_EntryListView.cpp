@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -211,6 +212,17 @@ QImage pictureOf(QAbstractItemView& view)
     return view.viewport()->grab().toImage();
 }
 
+// What the window shows now, painted bit by bit as the list scrolled and repainted parts of itself, against
+// the same window painted anew.
+bool screenShowsAFreshPaint(QAbstractItemView& view)
+{
+    QCoreApplication::processEvents();
+    QScreen* screen = view.screen();
+    const QImage shown = screen->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == fresh;
+}
+
 char* toString(const ListState& state)
 {
     return QTest::toString(QStringLiteral("current %1, first shown %2 of %3, %4 a page, sideways %5 of %6, current "
@@ -354,6 +366,15 @@ void tst_EntryListView::rowsGoAsInQtsList()
         view->show();
         view->setCurrentIndex(model.index(startRow));
     }
+    // Ours focused while it changes, so that what it paints bit by bit can be checked against a fresh paint.
+    const auto focusOurs = [&ours] {
+        ours.activateWindow();
+        ours.setFocus();
+        const bool active = QTest::qWaitForWindowActive(&ours);
+        QCoreApplication::processEvents();
+        return active;
+    };
+    QVERIFY(focusOurs());
     const auto doToBoth = [&](const std::function<void(QAbstractItemView&)>& step) {
         for (QAbstractItemView* view : views)
             step(*view);
@@ -364,14 +385,18 @@ void tst_EntryListView::rowsGoAsInQtsList()
         doToBoth([&](QAbstractItemView& view) { view.scrollTo(model.index(scrolledTo), hint); });
     if (!click.isNull())
         doToBoth([click](QAbstractItemView& view) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, click); });
+    QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     QImage ourPicture = pictureOf(ours);
     QVERIFY(!ourPicture.isNull());
     QCOMPARE(ourPicture, pictureOf(qts));
 
+    if (laterEdit == LaterEdit::None)
+        return;
+    QVERIFY(focusOurs());
     switch (laterEdit) {
     case LaterEdit::None:
-        return;
+        break;
     case LaterEdit::AddAtEnd:
         QVERIFY(document.appendEntry("Added"));
         break;
@@ -394,6 +419,7 @@ void tst_EntryListView::rowsGoAsInQtsList()
     }
     if (scrolledTo >= 0)
         doToBoth([&](QAbstractItemView& view) { view.scrollTo(model.index(scrolledTo), hint); });
+    QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     ourPicture = pictureOf(ours);
     QVERIFY(!ourPicture.isNull());

@@ -107,8 +107,7 @@ int EntryListView::rowAtViewportY(int y) const
     if (height <= 0)
         return -1;
     const int contentY = y + verticalOffset();
-    // Rounded down also above the first row, which lies at negative content lines only while none is shown.
-    return contentY >= 0 ? contentY / height : -1 - (-contentY - 1) / height;
+    return contentY >= 0 ? contentY / height : -1;
 }
 
 QRect EntryListView::visualRect(const QModelIndex& index) const

@@ -76,7 +76,7 @@ private:
     QSize rowSize() const;
     // The rows that fit whole in the list, at least one.
     int rowsPerPage() const;
-    // Row of the pixel line y of the viewport; may lie outside the table.
+    // The row at the pixel line y of the viewport: -1 above the first row, and past the last row below it.
     int rowAtViewportY(int y) const;
     // Forgets the measured row size; when it changed, the scroll bars follow and every row is repainted.
     void remeasureRows();

@@ -334,6 +334,11 @@ void tst_EntryListView::rowsGoAsInQtsList_data()
         << 99 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
     QTest::newRow("a hundred rows become ninety-nine")
         << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::RemoveFirst;
+    // The list shows 11 whole rows of the default font.
+    QTest::newRow("the rows come to need a scroll bar")
+        << 11 << QByteArray() << kViewSize << 10 << none << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    QTest::newRow("the rows come to fit without a scroll bar")
+        << 12 << QByteArray() << kViewSize << 11 << none << -1 << ensure << noClick << LaterEdit::RemoveFirst;
     QTest::newRow("the last row widened past the list") << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_End}
                                                         << -1 << ensure << noClick << LaterEdit::WidenLast;
     QTest::newRow("a larger font, then to the end") << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_PageDown}
@@ -419,6 +424,10 @@ void tst_EntryListView::rowsGoAsInQtsList()
     }
     if (scrolledTo >= 0)
         doToBoth([&](QAbstractItemView& view) { view.scrollTo(model.index(scrolledTo), hint); });
+    // Before the event loop runs again: Qt's list lays out its rows when asked where one is, and shows or
+    // hides its scroll bars with them; so must ours, for a scroll or a pick right after the edit.
+    QCOMPARE(ours.visualRect(ours.currentIndex()), qts.visualRect(qts.currentIndex()));
+    QCOMPARE(ours.viewport()->size(), qts.viewport()->size());
     QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     ourPicture = pictureOf(ours);

@@ -1,5 +1,6 @@
 // Edits in the main window at two table sizes, each painted before the next: what an edit costs should not
 // grow with the number of entries. Compare each benchmark's /32767 (or /32766) run with its /1000 run.
+// Enter, Add and Remove, and Undo and Redo of each.
 
 #include "EntryListView.h"
 #include "MainWindow.h"
@@ -7,9 +8,11 @@
 #include "StringTable.h"
 #include "TableDocument.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +22,17 @@ namespace {
 constexpr int kSmallTable = 1000;
 constexpr int kFullTable = 32767;
 
+// Digits of the numbers in the entries' texts: as many at both sizes, so that the rows in view hold the same
+// characters and only the number of entries differs.
+constexpr int kNumberWidth = 5;
+
 quorvel::StringTable tableOf(int entries)
 {
     quorvel::StringTable table;
     table.reserve(entries);
     for (int i = 0; i < entries; ++i)
-        table.append("Mission " + QByteArray::number(i) + ": hold the ridge until the convoy arrives.");
+        table.append("Mission " + QByteArray::number(i).rightJustified(kNumberWidth, '0') +
+                     ": hold the ridge until the convoy arrives.");
     return table;
 }
 
@@ -112,13 +120,104 @@ void removeEntry(benchmark::State& state)
         f.window.selectEntry(f.window.table().count() / 2);
         f.window.removeEntry();
         EditedWindow::settle();
+        // The same entry back in its place, so that every iteration removes and shows the same texts at
+        // both sizes.
         state.PauseTiming();
-        f.window.document().appendEntry("Unit ready.");
+        f.window.document().undoStack().undo();
         EditedWindow::settle();
         state.ResumeTiming();
     }
 }
 BENCHMARK(removeEntry)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+
+// Edit > Undo and Edit > Redo as the menu gives them, after one edit. Each benchmark times one direction;
+// the other, which puts the edit back for the next iteration, runs with the clock paused.
+enum class Direction { Undo, Redo };
+
+void stepThroughHistory(benchmark::State& state, EditedWindow& f, Direction timed)
+{
+    QAction* undo = f.window.findChild<QAction*>(QStringLiteral("menuUndo"));
+    QAction* redo = f.window.findChild<QAction*>(QStringLiteral("menuRedo"));
+    if (!undo || !redo || !undo->isEnabled()) {
+        state.SkipWithError("no edit to undo");
+        return;
+    }
+    QAction* measured = timed == Direction::Undo ? undo : redo;
+    QAction* restoring = timed == Direction::Undo ? redo : undo;
+    if (timed == Direction::Redo) {
+        undo->trigger();
+        EditedWindow::settle();
+    }
+    for (auto _ : state) {
+        measured->trigger();
+        EditedWindow::settle();
+        state.PauseTiming();
+        restoring->trigger();
+        EditedWindow::settle();
+        state.ResumeTiming();
+    }
+}
+
+// Undo and redo of Enter in the edit box on the selected entry.
+void historyOfCommit(benchmark::State& state, Direction timed)
+{
+    EditedWindow f(static_cast<int>(state.range(0)));
+    QLineEdit* editBox = f.window.editBox();
+    editBox->setFocus();
+    editBox->setText(QStringLiteral("Hold the bridge."));
+    pressEnter(editBox);
+    EditedWindow::settle();
+    stepThroughHistory(state, f, timed);
+}
+void undoCommit(benchmark::State& state)
+{
+    historyOfCommit(state, Direction::Undo);
+}
+void redoCommit(benchmark::State& state)
+{
+    historyOfCommit(state, Direction::Redo);
+}
+BENCHMARK(undoCommit)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redoCommit)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of Add: the entry at the end goes and comes back.
+void historyOfAdd(benchmark::State& state, Direction timed)
+{
+    EditedWindow f(static_cast<int>(state.range(0)));
+    f.window.addEntry();
+    EditedWindow::settle();
+    stepThroughHistory(state, f, timed);
+}
+void undoAdd(benchmark::State& state)
+{
+    historyOfAdd(state, Direction::Undo);
+}
+void redoAdd(benchmark::State& state)
+{
+    historyOfAdd(state, Direction::Redo);
+}
+BENCHMARK(undoAdd)->Arg(kSmallTable)->Arg(kFullTable - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redoAdd)->Arg(kSmallTable)->Arg(kFullTable - 1)->Unit(benchmark::kMicrosecond);
+
+// Undo and redo of Remove of the middle entry: it comes back in its place and goes again.
+void historyOfRemove(benchmark::State& state, Direction timed)
+{
+    EditedWindow f(static_cast<int>(state.range(0)));
+    f.services.answer(WindowServices::Answer::Yes);
+    f.window.removeEntry();
+    EditedWindow::settle();
+    stepThroughHistory(state, f, timed);
+}
+void undoRemove(benchmark::State& state)
+{
+    historyOfRemove(state, Direction::Undo);
+}
+void redoRemove(benchmark::State& state)
+{
+    historyOfRemove(state, Direction::Redo);
+}
+BENCHMARK(undoRemove)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redoRemove)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

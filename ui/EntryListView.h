@@ -9,6 +9,12 @@ class QAction;
 // an input method, asks to edit the entry instead of being typed into the list. Only the left button picks
 // an entry, and dragging with it keeps the current entry under the pointer. Each row shows the entry's index
 // before its text (EntryItemDelegate).
+//
+// Every row has the size the delegate gives the last row, and row r lies r row heights down, so the list
+// places, finds, scrolls and paints rows by arithmetic: an edit, an Add or a Remove costs the same at any
+// table size. It derives from QListView for what Qt gives list views beyond their layout (the screen
+// reader's view of the rows, the item options), but QListView's own layout never runs: its rectForIndex(),
+// contentsSize() and visualIndex() do not describe this list; visualRect() and rowHeight() do.
 class EntryListView : public QListView {
     Q_OBJECT
 
@@ -18,7 +24,16 @@ public:
     // The menu's shortcuts, which the list leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
 
+    // Every row's height (0 with no rows).
+    int rowHeight() const { return rowSize().height(); }
+
+    void setModel(QAbstractItemModel* model) override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Measures the rows again and sets the scroll bars; no row is visited.
     void doItemsLayout() override;
+    void reset() override;
 
 signals:
     // A key that starts editing the current entry; the key itself is typed nowhere.
@@ -29,10 +44,25 @@ signals:
     void pickRepeated();
 
 protected:
-    // Repaints the changed rows without laying out the whole list again.
+    // Repaints the changed rows; a change of the last row, which sets every row's size, measures again.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -40,10 +70,24 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // The size the delegate gives the last row, which Qt's list takes for every row of uniform size.
-    QSize lastRowSizeHint() const;
+    int rowCount() const;
+    // The size of every row: the delegate's size of the last row, which in a table numbered from 0 has the
+    // widest index. Rows narrower than the list are drawn as wide as the list.
+    QSize rowSize() const;
+    // The rows that fit whole in the list, at least one.
+    int rowsPerPage() const;
+    // The row at the pixel line y of the viewport: -1 above the first row, and past the last row below it.
+    int rowAtViewportY(int y) const;
+    // Forgets the measured row size; when it changed, the scroll bars follow and every row is repainted.
+    void remeasureRows();
+    // After rows came or went from first on: the scroll bars, the rows from first down, and the row size.
+    void rowsMoved(int first);
+    // Shows or hides the scroll bars for the ranges just set, before anything reads the viewport's size.
+    void placeScrollBars();
 
     QList<QAction*> m_menuShortcuts;
-    // The last row's size at the last whole layout: the size every row was laid out with.
-    QSize m_laidOutRowSize;
+    QMetaObject::Connection m_rowsRemovedConnection;
+    // The measured row size; invalid until measured.
+    mutable QSize m_rowSize;
+    bool m_updatingGeometries = false;
 };

@@ -285,9 +285,8 @@ void MainWindow::layoutControls()
 
 void MainWindow::keepCurrentInView()
 {
-    // A lower list or taller rows can leave the selected entry below the last row shown. A new font lays
-    // the rows out again only on a later turn of the event loop, but scrollTo runs that pending layout
-    // first, so the entry is placed by the new row height at once.
+    // A lower list or taller rows can leave the selected entry below the last row shown. The list takes a
+    // new font's row height at once, so the entry is placed by it.
     const QModelIndex current = m_entryList->currentIndex();
     if (current.isValid())
         m_entryList->scrollTo(current);

@@ -5,8 +5,6 @@
 
 #include <QUndoStack>
 
-#include <algorithm>
-
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
@@ -101,12 +99,6 @@ bool TableDocument::setEntry(int index, QByteArrayView bytes)
     return true;
 }
 
-bool TableDocument::hasProblems() const
-{
-    return std::any_of(m_records.cbegin(), m_records.cend(),
-                       [](const EntryRecord& record) { return !record.check.problems.isEmpty(); });
-}
-
 quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes) const
 {
     // Against the text the file holds rather than the one before this commit, so that a placeholder lost
@@ -142,6 +134,7 @@ void TableDocument::removeEntry(int index)
 void TableDocument::replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
 {
     m_table.setEntry(index, bytes);
+    m_entriesWithProblems += int(!check.problems.isEmpty()) - int(!m_records[index].check.problems.isEmpty());
     m_records[index].check = check;
     emit entryChanged(index);
 }
@@ -151,6 +144,8 @@ void TableDocument::insertEntry(int index, const QByteArray& bytes, const EntryR
     emit entryAboutToBeInserted(index);
     m_table.insert(index, bytes);
     m_records.insert(index, record);
+    if (!record.check.problems.isEmpty())
+        ++m_entriesWithProblems;
     emit entryInserted(index);
 }
 
@@ -159,6 +154,8 @@ TableDocument::EntryRecord TableDocument::takeEntry(int index)
     emit entryAboutToBeRemoved(index);
     m_table.remove(index);
     EntryRecord record = m_records.takeAt(index);
+    if (!record.check.problems.isEmpty())
+        --m_entriesWithProblems;
     emit entryRemoved(index);
     return record;
 }
@@ -211,6 +208,7 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     m_records.clear();
     m_records.resize(m_table.count());
     ++m_savedAt;
+    m_entriesWithProblems = 0;
     for (int index = 0; index < m_table.count(); ++index) {
         m_records[index].savedBytes = m_table.entry(index);
         m_records[index].savedAt = m_savedAt;

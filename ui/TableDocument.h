@@ -95,7 +95,7 @@ public:
     // 0 <= index < count().
     const quorvel::CommitCheck& commitCheck(int index) const { return m_records.at(index).check; }
     // Whether any entry carries problems from its last commit.
-    bool hasProblems() const;
+    bool hasProblems() const { return m_entriesWithProblems > 0; }
     // Every mark of entry index. Precondition: 0 <= index < count().
     quorvel::EntryMarks marks(int index) const;
     // The first entry after entry after that carries the mark, going on from the first entry past the last
@@ -204,6 +204,13 @@ private:
     QList<EntryRecord> m_records;
     // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
     quint64 m_savedAt = 0;
+    // How many of m_records carry problems: asked after every edit, which must not look at every entry.
+    int m_entriesWithProblems = 0;
     QUndoStack* m_undoStack = nullptr;
     std::optional<ReferenceTable> m_reference;
 };
+
+// A record holds no pointer into itself, so the list moves records with memmove as it moves the entries'
+// QByteArrays: an entry taken out of the middle of the largest table then moves the records after it in one
+// step rather than one by one.
+Q_DECLARE_TYPEINFO(TableDocument::EntryRecord, Q_RELOCATABLE_TYPE);

@@ -1,9 +1,12 @@
 #include "EntryListView.h"
 
+#include "EntryItemDelegate.h"
 #include "StringTableModel.h"
 #include "TableDocument.h"
 
 #include <QImage>
+#include <QListView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -16,6 +19,8 @@ constexpr int kEntries = 200;
 constexpr QSize kViewSize(240, 160);
 
 enum class Edit { Change, Add, Remove };
+// An edit done after the moves, or none.
+enum class LaterEdit { None, AddAtEnd, RemoveFirst, RemoveCurrent, WidenLast, LargerFont };
 
 // A shown list over a document of kEntries numbered entries, scrolled so that entry scrolledTo is in view.
 struct ShownList {
@@ -57,6 +62,8 @@ class tst_EntryListView : public QObject {
 private slots:
     void editsShowAsAfterAWholeLayout_data();
     void editsShowAsAfterAWholeLayout();
+    void rowsGoAsInQtsList_data();
+    void rowsGoAsInQtsList();
 };
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
@@ -144,6 +151,288 @@ void tst_EntryListView::editsShowAsAfterAWholeLayout()
     QCOMPARE(after, edited.picture());
     for (int i = 0; i < entries.size(); ++i)
         QCOMPARE(edited.model.data(edited.model.index(i)).toByteArray(), entries[i]);
+}
+
+namespace {
+
+// The list as Qt's own list view shows the same rows: one of uniform rows, as the editor's list was before
+// it placed its rows itself.
+void setUpLikeTheEntryList(QListView& view)
+{
+    view.setUniformItemSizes(true);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setTextElideMode(Qt::ElideNone);
+    view.setItemDelegate(new EntryItemDelegate(&view));
+}
+
+// Everything a user sees of a list and reaches in it, for comparing two lists.
+struct ListState {
+    int current;
+    int firstShown;
+    int lastFirstShown;
+    int rowsPerPage;
+    int sideways;
+    int sidewaysRange;
+    QRect currentRect;
+    QList<int> rowsUnderPoints;
+    QList<int> selectedRows;
+
+    bool operator==(const ListState&) const = default;
+};
+
+ListState stateOf(QAbstractItemView& view)
+{
+    QCoreApplication::processEvents();
+    ListState state;
+    state.current = view.currentIndex().row();
+    state.firstShown = view.verticalScrollBar()->value();
+    state.lastFirstShown = view.verticalScrollBar()->maximum();
+    state.rowsPerPage = view.verticalScrollBar()->pageStep();
+    state.sideways = view.horizontalScrollBar()->value();
+    state.sidewaysRange = view.horizontalScrollBar()->maximum();
+    state.currentRect = view.visualRect(view.currentIndex());
+    const QRect area = view.viewport()->rect();
+    for (const QPoint& point : {area.topLeft(), area.center(), area.bottomLeft(), area.bottomRight(), QPoint(5, 1),
+                                QPoint(5, area.height() - 2), QPoint(area.width() - 2, area.height() / 3)})
+        state.rowsUnderPoints << view.indexAt(point).row();
+    for (const QModelIndex& selected : view.selectionModel()->selectedIndexes())
+        state.selectedRows << selected.row();
+    return state;
+}
+
+// The list as it looks focused, as the editor's list is while the user walks it.
+QImage pictureOf(QAbstractItemView& view)
+{
+    view.activateWindow();
+    view.setFocus();
+    if (!QTest::qWaitForWindowActive(&view))
+        return QImage();
+    return view.viewport()->grab().toImage();
+}
+
+// What the window shows now, painted bit by bit as the list scrolled and repainted parts of itself, against
+// the same window painted anew.
+bool screenShowsAFreshPaint(QAbstractItemView& view)
+{
+    QCoreApplication::processEvents();
+    QScreen* screen = view.screen();
+    const QImage shown = screen->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == fresh;
+}
+
+char* toString(const ListState& state)
+{
+    return QTest::toString(QStringLiteral("current %1, first shown %2 of %3, %4 a page, sideways %5 of %6, current "
+                                          "at %7,%8 %9x%10, rows under the points %11, selected %12")
+                               .arg(state.current)
+                               .arg(state.firstShown)
+                               .arg(state.lastFirstShown)
+                               .arg(state.rowsPerPage)
+                               .arg(state.sideways)
+                               .arg(state.sidewaysRange)
+                               .arg(state.currentRect.x())
+                               .arg(state.currentRect.y())
+                               .arg(state.currentRect.width())
+                               .arg(state.currentRect.height())
+                               .arg([&] {
+                                   QStringList rows;
+                                   for (int row : state.rowsUnderPoints)
+                                       rows << QString::number(row);
+                                   return rows.join(u' ');
+                               }())
+                               .arg(state.selectedRows.value(0, -1)));
+}
+
+} // namespace
+
+void tst_EntryListView::rowsGoAsInQtsList_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("lastEntry"); // empty: numbered as the others
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("scrolledTo"); // -1: no scroll
+    QTest::addColumn<QAbstractItemView::ScrollHint>("hint");
+    QTest::addColumn<QPoint>("click"); // in the viewport; null: no click
+    QTest::addColumn<LaterEdit>("laterEdit");
+
+    const QByteArray wide(300, 'w');
+    const QList<int> none;
+    const QPoint noClick;
+    const auto ensure = QAbstractItemView::EnsureVisible;
+    using K = QList<int>;
+    QTest::newRow("down past the bottom") << kEntries << QByteArray() << kViewSize << 0 << K(12, Qt::Key_Down) << -1
+                                          << ensure << noClick << LaterEdit::None;
+    QTest::newRow("up past the top") << kEntries << QByteArray() << kViewSize << 40 << K(14, Qt::Key_Up) << -1 << ensure
+                                     << noClick << LaterEdit::None;
+    QTest::newRow("page down, twice") << kEntries << QByteArray() << kViewSize << 3
+                                      << K{Qt::Key_PageDown, Qt::Key_PageDown} << -1 << ensure << noClick
+                                      << LaterEdit::None;
+    QTest::newRow("page down near the end")
+        << kEntries << QByteArray() << kViewSize << kEntries - 4 << K{Qt::Key_PageDown, Qt::Key_PageDown} << -1
+        << ensure << noClick << LaterEdit::None;
+    QTest::newRow("page up, twice") << kEntries << QByteArray() << kViewSize << 100 << K{Qt::Key_PageUp, Qt::Key_PageUp}
+                                    << -1 << ensure << noClick << LaterEdit::None;
+    QTest::newRow("page up near the top")
+        << kEntries << QByteArray() << kViewSize << 4 << K{Qt::Key_PageUp, Qt::Key_PageUp} << -1 << ensure << noClick
+        << LaterEdit::None;
+    QTest::newRow("end, then home") << kEntries << QByteArray() << kViewSize << 7 << K{Qt::Key_End} << -1 << ensure
+                                    << noClick << LaterEdit::None;
+    QTest::newRow("home after end") << kEntries << QByteArray() << kViewSize << 7 << K{Qt::Key_End, Qt::Key_Home} << -1
+                                    << ensure << noClick << LaterEdit::None;
+    QTest::newRow("pages in a list of one row's height")
+        << kEntries << QByteArray() << QSize(240, 40) << 50 << K{Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp} << -1
+        << ensure << noClick << LaterEdit::None;
+    QTest::newRow("all rows in view") << 5 << QByteArray() << kViewSize << 0
+                                      << K{Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp} << -1 << ensure << noClick
+                                      << LaterEdit::None;
+    QTest::newRow("one row") << 1 << QByteArray() << kViewSize << 0 << K{Qt::Key_PageDown, Qt::Key_End} << -1 << ensure
+                             << noClick << LaterEdit::None;
+    QTest::newRow("the last row wider than the list")
+        << kEntries << wide << kViewSize << 20 << K{Qt::Key_PageDown} << -1 << ensure << noClick << LaterEdit::None;
+    QTest::newRow("scrolled to a row at the top") << kEntries << QByteArray() << kViewSize << 0 << none << 120
+                                                  << QAbstractItemView::PositionAtTop << noClick << LaterEdit::None;
+    QTest::newRow("scrolled to a row at the bottom")
+        << kEntries << QByteArray() << kViewSize << 0 << none << 120 << QAbstractItemView::PositionAtBottom << noClick
+        << LaterEdit::None;
+    QTest::newRow("scrolled to a row in the centre")
+        << kEntries << QByteArray() << kViewSize << 0 << none << 120 << QAbstractItemView::PositionAtCenter << noClick
+        << LaterEdit::None;
+    QTest::newRow("scrolled to a row near the top, in the centre")
+        << kEntries << QByteArray() << kViewSize << 0 << none << 2 << QAbstractItemView::PositionAtCenter << noClick
+        << LaterEdit::None;
+    QTest::newRow("scrolled to the last row at the top")
+        << kEntries << QByteArray() << kViewSize << 0 << none << kEntries - 1 << QAbstractItemView::PositionAtTop
+        << noClick << LaterEdit::None;
+    QTest::newRow("scrolled into view from below")
+        << kEntries << QByteArray() << kViewSize << 150 << none << 3 << ensure << noClick << LaterEdit::None;
+    QTest::newRow("scrolled into view, a row wider than the list")
+        << kEntries << wide << kViewSize << 0 << none << 60 << ensure << noClick << LaterEdit::None;
+    QTest::newRow("click in the middle") << kEntries << QByteArray() << kViewSize << 30 << none << -1 << ensure
+                                         << QPoint(50, 70) << LaterEdit::None;
+    QTest::newRow("click on the row cut at the bottom")
+        << kEntries << QByteArray() << kViewSize << 0 << none << -1 << ensure << QPoint(10, kViewSize.height() - 8)
+        << LaterEdit::None;
+    QTest::newRow("click below the last row")
+        << 3 << QByteArray() << kViewSize << 1 << none << -1 << ensure << QPoint(10, 120) << LaterEdit::None;
+    QTest::newRow("added at the end, scrolled to the end")
+        << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick
+        << LaterEdit::AddAtEnd;
+    QTest::newRow("the first removed while scrolled down")
+        << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick
+        << LaterEdit::RemoveFirst;
+    QTest::newRow("the current removed") << kEntries << QByteArray() << kViewSize << 0
+                                         << K{Qt::Key_PageDown, Qt::Key_Down} << -1 << ensure << noClick
+                                         << LaterEdit::RemoveCurrent;
+    QTest::newRow("the current removed at the end") << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_End}
+                                                    << -1 << ensure << noClick << LaterEdit::RemoveCurrent;
+    QTest::newRow("ten rows become a hundred")
+        << 99 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    QTest::newRow("a hundred rows become ninety-nine")
+        << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::RemoveFirst;
+    // The list shows 11 whole rows of the default font.
+    QTest::newRow("the rows come to need a scroll bar")
+        << 11 << QByteArray() << kViewSize << 10 << none << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    QTest::newRow("the rows come to fit without a scroll bar")
+        << 12 << QByteArray() << kViewSize << 11 << none << -1 << ensure << noClick << LaterEdit::RemoveFirst;
+    QTest::newRow("the last row widened past the list") << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_End}
+                                                        << -1 << ensure << noClick << LaterEdit::WidenLast;
+    QTest::newRow("a larger font, then to the end") << kEntries << QByteArray() << kViewSize << 0 << K{Qt::Key_PageDown}
+                                                    << kEntries - 1 << ensure << noClick << LaterEdit::LargerFont;
+}
+
+void tst_EntryListView::rowsGoAsInQtsList()
+{
+    QFETCH(int, entries);
+    QFETCH(QByteArray, lastEntry);
+    QFETCH(QSize, size);
+    QFETCH(int, startRow);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, scrolledTo);
+    QFETCH(QAbstractItemView::ScrollHint, hint);
+    QFETCH(QPoint, click);
+    QFETCH(LaterEdit, laterEdit);
+
+    TableDocument document;
+    for (int i = 0; i < entries; ++i)
+        document.appendEntry(i == entries - 1 && !lastEntry.isEmpty() ? lastEntry : "Entry " + QByteArray::number(i));
+    StringTableModel model(document);
+    EntryListView ours;
+    QListView qts;
+    setUpLikeTheEntryList(qts);
+    QList<QAbstractItemView*> views{&ours, &qts};
+    for (QAbstractItemView* view : views) {
+        view->setModel(&model);
+        view->resize(size);
+        view->show();
+        view->setCurrentIndex(model.index(startRow));
+    }
+    // Ours focused while it changes, so that what it paints bit by bit can be checked against a fresh paint.
+    const auto focusOurs = [&ours] {
+        ours.activateWindow();
+        ours.setFocus();
+        const bool active = QTest::qWaitForWindowActive(&ours);
+        QCoreApplication::processEvents();
+        return active;
+    };
+    QVERIFY(focusOurs());
+    const auto doToBoth = [&](const std::function<void(QAbstractItemView&)>& step) {
+        for (QAbstractItemView* view : views)
+            step(*view);
+    };
+    for (int key : keys)
+        doToBoth([key](QAbstractItemView& view) { QTest::keyClick(&view, Qt::Key(key)); });
+    if (scrolledTo >= 0)
+        doToBoth([&](QAbstractItemView& view) { view.scrollTo(model.index(scrolledTo), hint); });
+    if (!click.isNull())
+        doToBoth([click](QAbstractItemView& view) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, click); });
+    QVERIFY(screenShowsAFreshPaint(ours));
+    QCOMPARE(stateOf(ours), stateOf(qts));
+    QImage ourPicture = pictureOf(ours);
+    QVERIFY(!ourPicture.isNull());
+    QCOMPARE(ourPicture, pictureOf(qts));
+
+    if (laterEdit == LaterEdit::None)
+        return;
+    QVERIFY(focusOurs());
+    switch (laterEdit) {
+    case LaterEdit::None:
+        break;
+    case LaterEdit::AddAtEnd:
+        QVERIFY(document.appendEntry("Added"));
+        break;
+    case LaterEdit::RemoveFirst:
+        document.removeEntry(0);
+        break;
+    case LaterEdit::RemoveCurrent:
+        document.removeEntry(ours.currentIndex().row());
+        break;
+    case LaterEdit::WidenLast:
+        QVERIFY(document.setEntry(document.count() - 1, QByteArray(400, 'w')));
+        break;
+    case LaterEdit::LargerFont:
+        doToBoth([](QAbstractItemView& view) {
+            QFont larger = view.font();
+            larger.setPointSize(larger.pointSize() * 2);
+            view.setFont(larger);
+        });
+        break;
+    }
+    if (scrolledTo >= 0)
+        doToBoth([&](QAbstractItemView& view) { view.scrollTo(model.index(scrolledTo), hint); });
+    // Before the event loop runs again: Qt's list lays out its rows when asked where one is, and shows or
+    // hides its scroll bars with them; so must ours, for a scroll or a pick right after the edit.
+    QCOMPARE(ours.visualRect(ours.currentIndex()), qts.visualRect(qts.currentIndex()));
+    QCOMPARE(ours.viewport()->size(), qts.viewport()->size());
+    QVERIFY(screenShowsAFreshPaint(ours));
+    QCOMPARE(stateOf(ours), stateOf(qts));
+    ourPicture = pictureOf(ours);
+    QVERIFY(!ourPicture.isNull());
+    QCOMPARE(ourPicture, pictureOf(qts));
 }
 
 QTEST_MAIN(tst_EntryListView)

@@ -1,6 +1,7 @@
 // Edits in the main window at two table sizes, each painted before the next: what an edit costs should not
 // grow with the number of entries. Compare each benchmark's /32767 (or /32766) run with its /1000 run.
 
+#include "EntryEditBox.h"
 #include "EntryListView.h"
 #include "MainWindow.h"
 #include "ScriptedWindowServices.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ void pressEnter(QWidget* widget)
 // list repainted.
 void commitRepeatedly(benchmark::State& state, EditedWindow& f)
 {
-    QLineEdit* editBox = f.window.editBox();
+    EntryEditBox* editBox = f.window.editBox();
     bool flip = false;
     for (auto _ : state) {
         editBox->setFocus();

@@ -2,6 +2,7 @@
 // (compare each length with the short one); the start-up open of a one-line file against its baseline,
 // QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets.
 
+#include "EntryEditBox.h"
 #include "MainWindow.h"
 #include "ScriptedWindowServices.h"
 #include "StringTable.h"
@@ -78,7 +79,7 @@ struct LongEntryWindow {
 void typeIntoEntry(benchmark::State& state)
 {
     LongEntryWindow f(static_cast<int>(state.range(0)));
-    QLineEdit* editBox = f.window.editBox();
+    EntryEditBox* editBox = f.window.editBox();
     editBox->setCursorPosition(0);
     settle();
     for (auto _ : state) {
@@ -122,7 +123,7 @@ void handleHugeEntry(benchmark::State& state)
     const auto input = static_cast<HugeEntryInput>(state.range(1));
     LongEntryWindow f(static_cast<int>(state.range(0)));
     MainWindow& window = f.window;
-    QLineEdit* editBox = window.editBox();
+    EntryEditBox* editBox = window.editBox();
     settle();
     // The clicks go to two places in turn, so that each one moves the caret.
     const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),

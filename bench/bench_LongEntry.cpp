@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <type_traits>
+
 namespace {
 
 // A typical entry, and the entry lengths the keystroke is measured at.
@@ -92,11 +94,14 @@ void typeIntoEntry(benchmark::State& state)
 }
 BENCHMARK(typeIntoEntry)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 
-// The same in a bare QLineEdit of the main window's edit box size: what Qt's line edit itself costs.
-void typeIntoBareLineEdit(benchmark::State& state)
+// The same in a bare edit box or QLineEdit of the main window's edit box size, without the window and its
+// tooltip: what the edit box and Qt's line edit themselves cost.
+template <typename Box>
+void typeIntoBare(benchmark::State& state)
 {
-    QLineEdit bare;
-    bare.setMaxLength(std::numeric_limits<int>::max());
+    Box bare;
+    if constexpr (std::is_same_v<Box, QLineEdit>)
+        bare.setMaxLength(std::numeric_limits<int>::max());
     bare.resize(466, 19);
     bare.show();
     bare.activateWindow();
@@ -111,6 +116,16 @@ void typeIntoBareLineEdit(benchmark::State& state)
         settle();
     }
     state.SetItemsProcessed(2 * state.iterations());
+}
+void typeIntoBareEditBox(benchmark::State& state)
+{
+    typeIntoBare<EntryEditBox>(state);
+}
+BENCHMARK(typeIntoBareEditBox)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
+
+void typeIntoBareLineEdit(benchmark::State& state)
+{
+    typeIntoBare<QLineEdit>(state);
 }
 BENCHMARK(typeIntoBareLineEdit)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 

@@ -69,6 +69,26 @@ void EditBoxText::replace(int start, int end, const QString& inserted, EditKind 
     m_separate = kind == EditKind::Separate;
 }
 
+EditBoxText::Snapshot EditBoxText::snapshot() const
+{
+    Snapshot snapshot{m_text, m_caret, m_anchor, m_separate, m_undo.size(), {}, m_redo};
+    if (!m_undo.empty())
+        snapshot.lastStep.push_back(m_undo.back());
+    return snapshot;
+}
+
+void EditBoxText::restore(const Snapshot& snapshot)
+{
+    m_text = snapshot.text;
+    m_caret = snapshot.caret;
+    m_anchor = snapshot.anchor;
+    m_separate = snapshot.separate;
+    m_undo.resize(snapshot.undoSize);
+    if (!snapshot.lastStep.empty())
+        m_undo.back() = snapshot.lastStep.front();
+    m_redo = snapshot.redo;
+}
+
 void EditBoxText::undo()
 {
     if (m_undo.empty())

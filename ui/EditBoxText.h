@@ -35,6 +35,13 @@ public:
     // Ends the typing step in progress: the next edit is undone on its own.
     void separate() { m_separate = true; }
 
+    // What an edit can be taken back to, without a copy of the whole history: the text, the caret, the
+    // selection and the step the edit may join.
+    struct Snapshot;
+    Snapshot snapshot() const;
+    // Back to the snapshot, which must have been taken since the last undo, redo or new text.
+    void restore(const Snapshot& snapshot);
+
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
     // Each gives back the text, caret and selection from before (undo) or after (redo) one step.
@@ -52,6 +59,18 @@ private:
         int anchorBefore;
     };
 
+public:
+    struct Snapshot {
+        QString text;
+        int caret;
+        int anchor;
+        bool separate;
+        std::size_t undoSize;
+        std::vector<Step> lastStep; // the last undo step, when there is one
+        std::vector<Step> redo;
+    };
+
+private:
     bool joinsLastStep(int start, int end, const QString& inserted, EditKind kind) const;
 
     QString m_text;

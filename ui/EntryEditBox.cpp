@@ -144,13 +144,13 @@ void EntryEditBox::edit(int start, int end, const QString& inserted, EditKind ki
         return;
     const Observed before = observe();
     if (m_validator) {
-        const EditBoxText unvalidated = m_text;
+        const EditBoxText::Snapshot unvalidated = m_text.snapshot();
         m_text.replace(start, end, inserted, kind);
         QString validated = m_text.text();
         int caret = m_text.caret();
         const QValidator::State state = m_validator->validate(validated, caret);
         if (state == QValidator::Invalid) {
-            m_text = unvalidated;
+            m_text.restore(unvalidated);
             return;
         }
         // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
@@ -165,8 +165,16 @@ void EntryEditBox::edit(int start, int end, const QString& inserted, EditKind ki
 void EntryEditBox::setWholeText(const QString& text, int caret)
 {
     const Observed before = observe();
-    const bool changed = text != m_text.text();
-    m_text.setText(text, caret);
+    // A text set by the program is put to the validator too, as in a line edit; only a rewritten text is
+    // taken from it, an Invalid answer keeps the text as given.
+    QString validated = text;
+    if (m_validator) {
+        int position = caret;
+        if (m_validator->validate(validated, position) == QValidator::Invalid)
+            validated = text;
+    }
+    const bool changed = validated != m_text.text();
+    m_text.setText(validated, caret);
     finishChange(before, changed, false);
 }
 

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValidator>
@@ -110,6 +111,9 @@ private slots:
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
     void inputMethodComposesAndCommits();
+    void rightToLeftTextNeverBreaksTheBox_data();
+    void rightToLeftTextNeverBreaksTheBox();
+    void contextMenuOffersWhatApplies();
     void screenReaderSeesTextCaretAndSelection();
 };
 
@@ -477,6 +481,16 @@ void tst_EntryEditBox::validatorRewritesOrRefuses()
     QTest::keyClicks(&box, "E");
     QCOMPARE(box.text(), QStringLiteral("ABCDE"));
     QVERIFY(box.isUndoAvailable());
+    // A refused key leaves the typing before it to undo, as it was.
+    QTest::keyClicks(&box, "F0");
+    QCOMPARE(box.text(), QStringLiteral("ABCDEF"));
+    box.undo();
+    QCOMPARE(box.text(), QStringLiteral("ABCD"));
+    QVERIFY(!box.isUndoAvailable());
+
+    // A text set by the program is put to the validator as well.
+    box.setText(QStringLiteral("set"));
+    QCOMPARE(box.text(), QStringLiteral("SET"));
 }
 
 void tst_EntryEditBox::readOnlyBoxOnlyMovesAndCopies()
@@ -539,6 +553,91 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     const int caret = box.inputMethodQuery(Qt::ImCursorPosition).toInt();
     QVERIFY(around.size() < 2000);
     QCOMPARE(around.mid(caret - 1, 2), QStringLiteral("XY"));
+}
+
+void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(300);
+    QTest::newRow("Arabic, joined letters") << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 ").repeated(400);
+    QTest::newRow("mixed with Latin") << QStringLiteral("Tank \u05D8\u05E0\u05E7 12 ").repeated(300);
+}
+
+void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox()
+{
+    // Game text runs left to right; text that does not is shown as well as it goes, but keys and clicks
+    // never lose a character or put the caret outside the text.
+    QFETCH(QString, text);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setTextFromStart(text);
+    auto caretInText = [&] { return box.cursorPosition() >= 0 && box.cursorPosition() <= box.text().size(); };
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(&box, Qt::Key_Right, i % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(caretInText());
+    }
+    for (int x = 0; x < box.width(); x += 37) {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(x, box.height() / 2));
+        QVERIFY(caretInText());
+        QCOMPARE(box.cursorPositionAt(QPoint(x, box.height() / 2)), box.cursorPosition());
+    }
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    QTest::mouseMove(&box, QPoint(box.width() + 40, box.height() / 2));
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(box.width() + 40, box.height() / 2));
+    QVERIFY(caretInText());
+    box.grab();
+    QCOMPARE(box.text(), text);
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClicks(&box, "ok");
+    QCOMPARE(box.text(), text + QStringLiteral("ok"));
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(box.text(), text.mid(1) + QStringLiteral("ok"));
+}
+
+void tst_EntryEditBox::contextMenuOffersWhatApplies()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(5, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+    auto openMenu = [&box]() -> QMenu* {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), box.mapToGlobal(QPoint(10, 5)));
+        QCoreApplication::sendEvent(&box, &event);
+        return box.findChild<QMenu*>();
+    };
+    auto action = [](QMenu* menu, const QString& start) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text().remove(u'&').startsWith(start))
+                return action;
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(action(menu, "Copy") && action(menu, "Copy")->isEnabled());
+    QVERIFY(action(menu, "Cut")->isEnabled());
+    QVERIFY(action(menu, "Paste")->isEnabled());
+    QVERIFY(!action(menu, "Undo")->isEnabled());
+    QVERIFY(action(menu, "Select All")->isEnabled());
+    action(menu, "Paste")->trigger();
+    QCOMPARE(box.text(), QStringLiteral("Hold river ridge"));
+    menu->close();
+    QTRY_VERIFY(!box.findChild<QMenu*>());
+
+    box.setReadOnly(true);
+    box.setSelection(0, 4);
+    menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(action(menu, "Copy")->isEnabled());
+    QVERIFY(!action(menu, "Cut")->isEnabled());
+    QVERIFY(!action(menu, "Paste")->isEnabled());
+    QVERIFY(!action(menu, "Delete")->isEnabled());
+    action(menu, "Copy")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hold"));
+    menu->close();
 }
 
 void tst_EntryEditBox::screenReaderSeesTextCaretAndSelection()

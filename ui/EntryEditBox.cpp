@@ -96,10 +96,11 @@ EntryEditBox::~EntryEditBox() = default;
 
 EntryEditBox::Observed EntryEditBox::observe() const
 {
-    return {m_text.caret(), m_text.selectionStart(), m_text.selectionEnd()};
+    return {m_text.caret(), m_text.selectionStart(), m_text.selectionEnd(),
+            QAccessible::isActive() ? m_text.text() : QString()};
 }
 
-void EntryEditBox::finishChange(const Observed& before, bool changedText, bool edited)
+void EntryEditBox::finishChange(const Observed& before, bool changedText, bool edited, const Replacement* replacement)
 {
     const Observed after = observe();
     if (changedText)
@@ -109,9 +110,21 @@ void EntryEditBox::finishChange(const Observed& before, bool changedText, bool e
     update();
     if (changedText) {
         if (QAccessible::isActive()) {
-            QAccessibleTextUpdateEvent event(this, 0, QString(), m_text.text());
-            event.setCursorPosition(m_text.caret());
-            QAccessible::updateAccessibility(&event);
+            if (replacement) {
+                if (!replacement->removed.isEmpty()) {
+                    QAccessibleTextRemoveEvent event(this, replacement->position, replacement->removed);
+                    QAccessible::updateAccessibility(&event);
+                }
+                if (!replacement->inserted.isEmpty()) {
+                    QAccessibleTextInsertEvent event(this, replacement->position, replacement->inserted);
+                    event.setCursorPosition(m_text.caret());
+                    QAccessible::updateAccessibility(&event);
+                }
+            } else {
+                QAccessibleTextUpdateEvent event(this, 0, before.text, m_text.text());
+                event.setCursorPosition(m_text.caret());
+                QAccessible::updateAccessibility(&event);
+            }
         }
         if (edited)
             emit textEdited(m_text.text());
@@ -143,6 +156,10 @@ void EntryEditBox::edit(int start, int end, const QString& inserted, EditKind ki
     if (start == end && inserted.isEmpty())
         return;
     const Observed before = observe();
+    Replacement replacement{start, QString(), inserted};
+    bool replaced = true;
+    if (QAccessible::isActive())
+        replacement.removed = m_text.text().mid(start, end - start);
     if (m_validator) {
         const EditBoxText::Snapshot unvalidated = m_text.snapshot();
         m_text.replace(start, end, inserted, kind);
@@ -154,12 +171,14 @@ void EntryEditBox::edit(int start, int end, const QString& inserted, EditKind ki
             return;
         }
         // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
-        if (validated != m_text.text())
+        if (validated != m_text.text()) {
             m_text.setText(validated, caret);
+            replaced = false;
+        }
     } else {
         m_text.replace(start, end, inserted, kind);
     }
-    finishChange(before, true, edited);
+    finishChange(before, true, edited, replaced ? &replacement : nullptr);
 }
 
 void EntryEditBox::setWholeText(const QString& text, int caret)

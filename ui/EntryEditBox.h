@@ -128,16 +128,25 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // What the signals compare against after a change.
+    // What the signals compare against after a change; the text only while a screen reader listens.
     struct Observed {
         int caret;
         int selectionStart;
         int selectionEnd;
+        QString text;
+    };
+    // One replacement in the text, as a screen reader is told of it.
+    struct Replacement {
+        int position;
+        QString removed;
+        QString inserted;
     };
 
     Observed observe() const;
-    // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers.
-    void finishChange(const Observed& before, bool changedText, bool edited);
+    // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers
+    // (of the replacement when there was just one, else of the whole text).
+    void finishChange(const Observed& before, bool changedText, bool edited,
+                      const Replacement* replacement = nullptr);
     // An edit of the user's or of a caller's: put to the validator, then finished.
     void edit(int start, int end, const QString& inserted, EditBoxText::EditKind kind, bool edited = true);
     void setWholeText(const QString& text, int caret);

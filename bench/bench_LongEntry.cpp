@@ -96,8 +96,7 @@ BENCHMARK(typeIntoEntry)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->
 
 // The same in a bare edit box or QLineEdit of the main window's edit box size, without the window and its
 // tooltip: what the edit box and Qt's line edit themselves cost.
-template <typename Box>
-void typeIntoBare(benchmark::State& state)
+template <typename Box> void typeIntoBare(benchmark::State& state)
 {
     Box bare;
     if constexpr (std::is_same_v<Box, QLineEdit>)

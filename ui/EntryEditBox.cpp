@@ -623,14 +623,28 @@ bool EntryEditBox::event(QEvent* event)
 
 bool EntryEditBox::takesShortcutOverride(QKeyEvent* event) const
 {
-    static const QKeySequence::StandardKey kEditingKeys[] = {
-        QKeySequence::Copy, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-        QKeySequence::SelectAll, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfBlock,
-        QKeySequence::MoveToEndOfBlock, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock, QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::Delete};
+    static const QKeySequence::StandardKey kEditingKeys[] = {QKeySequence::Copy,
+                                                             QKeySequence::Paste,
+                                                             QKeySequence::Cut,
+                                                             QKeySequence::Undo,
+                                                             QKeySequence::Redo,
+                                                             QKeySequence::SelectAll,
+                                                             QKeySequence::MoveToNextWord,
+                                                             QKeySequence::MoveToPreviousWord,
+                                                             QKeySequence::MoveToStartOfLine,
+                                                             QKeySequence::MoveToEndOfLine,
+                                                             QKeySequence::MoveToStartOfBlock,
+                                                             QKeySequence::MoveToEndOfBlock,
+                                                             QKeySequence::SelectStartOfLine,
+                                                             QKeySequence::SelectEndOfLine,
+                                                             QKeySequence::SelectStartOfBlock,
+                                                             QKeySequence::SelectEndOfBlock,
+                                                             QKeySequence::SelectNextWord,
+                                                             QKeySequence::SelectPreviousWord,
+                                                             QKeySequence::DeleteStartOfWord,
+                                                             QKeySequence::DeleteEndOfWord,
+                                                             QKeySequence::DeleteEndOfLine,
+                                                             QKeySequence::Delete};
     for (QKeySequence::StandardKey key : kEditingKeys)
         if (event->matches(key))
             return true;
@@ -793,7 +807,8 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
                 m_preeditFormats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && m_preedit.isEmpty()) {
             const int size = int(m_text.text().size());
-            m_text.select(std::clamp(attribute.start, 0, size), std::clamp(attribute.start + attribute.length, 0, size));
+            m_text.select(std::clamp(attribute.start, 0, size),
+                          std::clamp(attribute.start + attribute.length, 0, size));
         }
     }
     m_shown.clear();

@@ -145,8 +145,7 @@ private:
     Observed observe() const;
     // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers
     // (of the replacement when there was just one, else of the whole text).
-    void finishChange(const Observed& before, bool changedText, bool edited,
-                      const Replacement* replacement = nullptr);
+    void finishChange(const Observed& before, bool changedText, bool edited, const Replacement* replacement = nullptr);
     // An edit of the user's or of a caller's: put to the validator, then finished.
     void edit(int start, int end, const QString& inserted, EditBoxText::EditKind kind, bool edited = true);
     void setWholeText(const QString& text, int caret);

@@ -43,7 +43,8 @@ void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLa
     const double neededTwips = std::max(services.pixelsToTwipsX(innerWidthPixels) - kLongLineSlackTwips,
                                         kMaxTipWidthTwips);
     const double averageTwips = services.pixelsToTwipsX(std::max(1, measuringLabel.fontMetrics().averageCharWidth()));
-    const auto firstMeasured = std::max(kFewestMeasuredChars, qsizetype(neededTwips / averageTwips * kFirstMeasuredFactor));
+    const auto firstMeasured =
+        std::max(kFewestMeasuredChars, qsizetype(neededTwips / averageTwips * kFirstMeasuredFactor));
     qsizetype measured = std::min(text.size(), firstMeasured);
     for (;;) {
         measuringLabel.setText(measured == text.size() ? text : text.first(measured));

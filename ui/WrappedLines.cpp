@@ -49,8 +49,8 @@ qsizetype commonSuffix(const QString& a, const QString& b, qsizetype limit)
     const QChar* endA = a.constData() + a.size();
     const QChar* endB = b.constData() + b.size();
     qsizetype length = 0;
-    while (length + kCompareBlock <= limit &&
-           std::memcmp(endA - length - kCompareBlock, endB - length - kCompareBlock, kCompareBlock * sizeof(QChar)) == 0)
+    while (length + kCompareBlock <= limit && std::memcmp(endA - length - kCompareBlock, endB - length - kCompareBlock,
+                                                          kCompareBlock * sizeof(QChar)) == 0)
         length += kCompareBlock;
     while (length < limit && endA[-1 - length] == endB[-1 - length])
         ++length;
@@ -87,8 +87,8 @@ WrappedLines::Line WrappedLines::wrapLine(qsizetype start) const
         qsizetype end = std::min(size, start + count);
         if (end < size && m_text.at(end - 1).isHighSurrogate())
             ++end;
-        auto layout = std::make_unique<QTextLayout>(laidOutText(QStringView(m_text).mid(start, end - start)), m_font,
-                                                    m_device);
+        auto layout =
+            std::make_unique<QTextLayout>(laidOutText(QStringView(m_text).mid(start, end - start)), m_font, m_device);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
         layout->beginLayout();

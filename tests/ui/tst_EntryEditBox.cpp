@@ -140,44 +140,40 @@ void tst_EntryEditBox::keysEdit_data()
     QTest::newRow("Left at the start") << "abc" << 0 << 0 << QStringList{"Left"} << "abc" << 0 << "";
     QTest::newRow("End") << "abc" << 1 << 1 << QStringList{"End"} << "abc" << 3 << "";
     QTest::newRow("Home") << "abc" << 2 << 2 << QStringList{"Home"} << "abc" << 0 << "";
-    QTest::newRow("Shift+Right selects") << "abcd" << 1 << 1 << QStringList{"Shift+Right", "Shift+Right"} << "abcd"
-                                         << 3 << "bc";
-    QTest::newRow("Shift+Left selects backwards") << "abcd" << 3 << 3 << QStringList{"Shift+Left"} << "abcd" << 2
-                                                  << "c";
+    QTest::newRow("Shift+Right selects") << "abcd" << 1 << 1 << QStringList{"Shift+Right", "Shift+Right"} << "abcd" << 3
+                                         << "bc";
+    QTest::newRow("Shift+Left selects backwards")
+        << "abcd" << 3 << 3 << QStringList{"Shift+Left"} << "abcd" << 2 << "c";
     QTest::newRow("Shift+Home") << "abcd" << 2 << 2 << QStringList{"Shift+Home"} << "abcd" << 0 << "ab";
     QTest::newRow("Shift+End") << "abcd" << 1 << 1 << QStringList{"Shift+End"} << "abcd" << 4 << "bcd";
     QTest::newRow("a selection shrinks") << "abcd" << 1 << 1 << QStringList{"Shift+End", "Shift+Left"} << "abcd" << 3
                                          << "bc";
-    QTest::newRow("Left ends a selection at its start") << "abcd" << 1 << 3 << QStringList{"Left"} << "abcd" << 1
-                                                        << "";
-    QTest::newRow("Right ends a selection at its end") << "abcd" << 3 << 1 << QStringList{"Right"} << "abcd" << 3
-                                                       << "";
+    QTest::newRow("Left ends a selection at its start") << "abcd" << 1 << 3 << QStringList{"Left"} << "abcd" << 1 << "";
+    QTest::newRow("Right ends a selection at its end") << "abcd" << 3 << 1 << QStringList{"Right"} << "abcd" << 3 << "";
     QTest::newRow("typing replaces the selection") << "abcd" << 1 << 3 << QStringList{"=X"} << "aXd" << 2 << "";
-    QTest::newRow("Backspace removes the selection") << "abcd" << 3 << 1 << QStringList{"Backspace"} << "ad" << 1
-                                                     << "";
+    QTest::newRow("Backspace removes the selection") << "abcd" << 3 << 1 << QStringList{"Backspace"} << "ad" << 1 << "";
     QTest::newRow("Delete removes the selection") << "abcd" << 0 << 2 << QStringList{"Del"} << "cd" << 0 << "";
     QTest::newRow("select all and type") << words << 3 << 3 << QStringList{"#SelectAll", "=x"} << "x" << 1 << "";
     QTest::newRow("next word") << words << 0 << 0 << QStringList{"#NextWord"} << words << 5 << "";
     QTest::newRow("two words on") << words << 0 << 0 << QStringList{"#NextWord", "#NextWord"} << words << 9 << "";
     QTest::newRow("word before") << words << 14 << 14 << QStringList{"#PreviousWord"} << words << 9 << "";
-    QTest::newRow("from inside a word to its start") << words << 11 << 11 << QStringList{"#PreviousWord"} << words
-                                                     << 9 << "";
-    QTest::newRow("select the word before") << words << 14 << 14 << QStringList{"#SelectPreviousWord"} << words << 9
-                                            << "ridge";
-    QTest::newRow("select the next word") << words << 5 << 5 << QStringList{"#SelectNextWord"} << words << 9
-                                          << "the ";
-    QTest::newRow("delete the word before") << words << 8 << 8 << QStringList{"#DeleteStartOfWord"}
-                                            << "Hold  ridge" << 5 << "";
-    QTest::newRow("delete the next word") << words << 5 << 5 << QStringList{"#DeleteEndOfWord"} << "Hold ridge" << 5
-                                          << "";
-    QTest::newRow("cut and paste") << words << 0 << 5 << QStringList{"#Cut", "End", "#Paste"} << "the ridgeHold "
-                                   << 14 << "";
+    QTest::newRow("from inside a word to its start")
+        << words << 11 << 11 << QStringList{"#PreviousWord"} << words << 9 << "";
+    QTest::newRow("select the word before")
+        << words << 14 << 14 << QStringList{"#SelectPreviousWord"} << words << 9 << "ridge";
+    QTest::newRow("select the next word") << words << 5 << 5 << QStringList{"#SelectNextWord"} << words << 9 << "the ";
+    QTest::newRow("delete the word before")
+        << words << 8 << 8 << QStringList{"#DeleteStartOfWord"} << "Hold  ridge" << 5 << "";
+    QTest::newRow("delete the next word")
+        << words << 5 << 5 << QStringList{"#DeleteEndOfWord"} << "Hold ridge" << 5 << "";
+    QTest::newRow("cut and paste") << words << 0 << 5 << QStringList{"#Cut", "End", "#Paste"} << "the ridgeHold " << 14
+                                   << "";
     QTest::newRow("copy and paste over a selection")
         << words << 0 << 4 << QStringList{"#Copy", "End", "Shift+Left", "Shift+Left", "#Paste"} << "Hold the ridHold"
         << 16 << "";
     QTest::newRow("typing undone as one step") << "abc" << 3 << 3 << QStringList{"=xyz", "#Undo"} << "abc" << 3 << "";
-    QTest::newRow("typing over a selection undone") << "abcd" << 1 << 3 << QStringList{"=XY", "#Undo"} << "abcd" << 3
-                                                    << "bc";
+    QTest::newRow("typing over a selection undone")
+        << "abcd" << 1 << 3 << QStringList{"=XY", "#Undo"} << "abcd" << 3 << "bc";
     QTest::newRow("a Backspace after typing undone alone")
         << "abc" << 3 << 3 << QStringList{"=xy", "Backspace", "#Undo"} << "abcxy" << 5 << "";
     QTest::newRow("Backspaces undone together")
@@ -185,9 +181,8 @@ void tst_EntryEditBox::keysEdit_data()
     QTest::newRow("a caret move ends the typing step")
         << "abc" << 3 << 3 << QStringList{"=x", "Left", "Right", "=y", "#Undo"} << "abcx" << 4 << "";
     QTest::newRow("undo and redo") << "abc" << 3 << 3 << QStringList{"=xy", "#Undo", "#Redo"} << "abcxy" << 5 << "";
-    QTest::newRow("a paste undone alone") << "abc" << 3 << 3 << QStringList{"=x", "Shift+Left", "#Copy", "End",
-                                                                             "#Paste", "#Undo"}
-                                          << "abcx" << 4 << "";
+    QTest::newRow("a paste undone alone")
+        << "abc" << 3 << 3 << QStringList{"=x", "Shift+Left", "#Copy", "End", "#Paste", "#Undo"} << "abcx" << 4 << "";
     QTest::newRow("Escape changes nothing") << "abc" << 1 << 1 << QStringList{"Escape"} << "abc" << 1 << "";
 }
 
@@ -225,12 +220,16 @@ void tst_EntryEditBox::surrogatesAndAccentsStayWhole_data()
     const QString accent = QStringLiteral("e\u0301x");
     QTest::newRow("Right over a pair") << pair << 1 << "Right" << pair << 3;
     QTest::newRow("Left over a pair") << pair << 3 << "Left" << pair << 1;
-    QTest::newRow("Delete of a pair") << pair << 1 << "Del" << "ab" << 1;
-    QTest::newRow("Backspace of a pair") << pair << 3 << "Backspace" << "ab" << 1;
+    QTest::newRow("Delete of a pair") << pair << 1 << "Del"
+                                      << "ab" << 1;
+    QTest::newRow("Backspace of a pair") << pair << 3 << "Backspace"
+                                         << "ab" << 1;
     QTest::newRow("Right over a letter and its accent") << accent << 0 << "Right" << accent << 2;
-    QTest::newRow("Delete of a letter and its accent") << accent << 0 << "Del" << "x" << 0;
+    QTest::newRow("Delete of a letter and its accent") << accent << 0 << "Del"
+                                                       << "x" << 0;
     // As in a line edit, Backspace takes back the accent alone.
-    QTest::newRow("Backspace of an accent") << accent << 2 << "Backspace" << "ex" << 1;
+    QTest::newRow("Backspace of an accent") << accent << 2 << "Backspace"
+                                            << "ex" << 1;
 }
 
 void tst_EntryEditBox::surrogatesAndAccentsStayWhole()
@@ -319,7 +318,8 @@ void tst_EntryEditBox::longTextKeepsTheCaretInView()
     auto checkCaret = [&] {
         const QRect caret = box.cursorRect();
         const QPoint at(caret.left() + 5, box.height() / 2);
-        QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("caret %1 at x %2").arg(box.cursorPosition()).arg(at.x())));
+        QVERIFY2(inside.contains(at),
+                 qPrintable(QStringLiteral("caret %1 at x %2").arg(box.cursorPosition()).arg(at.x())));
         QCOMPARE(box.cursorPositionAt(at), box.cursorPosition());
     };
     checkCaret();

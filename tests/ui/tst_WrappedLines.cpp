@@ -49,8 +49,8 @@ std::vector<Span> spansOf(const WrappedLines& lines)
 
 QString words(int count)
 {
-    static const QStringList kWords = {"Hold", "the", "ridge", "until", "convoy", "arrives;", "then", "fall",
-                                       "back", "to", "river.", "Reinforcements", "a"};
+    static const QStringList kWords = {"Hold", "the",  "ridge", "until",  "convoy",         "arrives;", "then",
+                                       "fall", "back", "to",    "river.", "Reinforcements", "a"};
     QStringList picked;
     for (int i = 0; i < count; ++i)
         picked << kWords.at((i * 7 + i / 3) % kWords.size());
@@ -88,7 +88,8 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
     for (int line : {1, 2, 3, 5, 8, 13})
         QTest::addRow("the first word of line %d shortened", line) << text << 0 << 0 << "" << 1000 << line;
     QTest::newRow("a line feed") << text << 150 << 0 << "\n" << 1000 << -1;
-    QTest::newRow("a line feed taken") << (words(20) + "\n" + words(20)) << int(words(20).size()) << 1 << "" << 100 << -1;
+    QTest::newRow("a line feed taken") << (words(20) + "\n" + words(20)) << int(words(20).size()) << 1 << "" << 100
+                                       << -1;
     QTest::newRow("a change after the lines shown") << text << 3000 << 4 << "xyz" << 5 << -1;
     QTest::newRow("a change in the last line shown") << text << 200 << 0 << "Reinforcements " << 5 << -1;
     QTest::newRow("at the end") << text << int(text.size()) << 0 << " more words" << 1000 << -1;
@@ -96,10 +97,10 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
     QTest::newRow("all of it") << text << 0 << int(text.size()) << "New" << 1000 << -1;
     QTest::newRow("to nothing") << text << 0 << int(text.size()) << "" << 1000 << -1;
     QTest::newRow("from nothing") << QString() << 0 << 0 << words(50) << 1000 << -1;
-    QTest::newRow("pairs and accents") << QStringLiteral("a\U0001F600 e\u0301 ").repeated(200) << 40 << 2 << "b"
-                                       << 1000 << -1;
-    QTest::newRow("tabs and carriage returns") << QStringLiteral("Col\tumn\r\nRow ").repeated(100) << 33 << 0
-                                               << "\t" << 1000 << -1;
+    QTest::newRow("pairs and accents") << QStringLiteral("a\U0001F600 e\u0301 ").repeated(200) << 40 << 2 << "b" << 1000
+                                       << -1;
+    QTest::newRow("tabs and carriage returns")
+        << QStringLiteral("Col\tumn\r\nRow ").repeated(100) << 33 << 0 << "\t" << 1000 << -1;
 }
 
 void tst_WrappedLines::editsRewrapAsTheWholeText()

@@ -217,7 +217,7 @@ void EntryEditBox::insert(const QString& text)
 {
     if (m_text.hasSelection())
         m_text.separate();
-    edit(m_text.selectionStart(), m_text.selectionEnd(), text, EditKind::Typing, false);
+    edit(m_text.selectionStart(), m_text.selectionEnd(), text, EditKind::Typing);
 }
 
 void EntryEditBox::moveCaret(int position, bool keepAnchor)
@@ -297,14 +297,14 @@ void EntryEditBox::undo()
 {
     const Observed before = observe();
     m_text.undo();
-    finishChange(before, true, false);
+    finishChange(before, true, true);
 }
 
 void EntryEditBox::redo()
 {
     const Observed before = observe();
     m_text.redo();
-    finishChange(before, true, false);
+    finishChange(before, true, true);
 }
 
 void EntryEditBox::forgetTyping()

@@ -95,7 +95,7 @@ public:
 
 signals:
     void textChanged(const QString& text);
-    // Only for changes the user made, not for setText.
+    // As in QLineEdit: for every change but those of setText, setTextFromStart and clear.
     void textEdited(const QString& text);
     void cursorPositionChanged(int oldPosition, int newPosition);
     void selectionChanged();

@@ -405,6 +405,16 @@ void tst_EntryEditBox::signalsTellWhatChanged()
     QCOMPARE(selection.size(), 2);
     box.deselect();
     QCOMPARE(selection.size(), 2);
+
+    // As in a line edit, insert and undo count as edits, clear does not.
+    box.insert(QStringLiteral("y"));
+    QCOMPARE(edited.size(), 2);
+    box.undo();
+    QCOMPARE(edited.size(), 3);
+    QCOMPARE(edited.last().at(0).toString(), QStringLiteral("abcx"));
+    box.clear();
+    QCOMPARE(edited.size(), 3);
+    QCOMPARE(changed.last().at(0).toString(), QString());
 }
 
 void tst_EntryEditBox::lineEditCallsKeepTheirMeaning()

@@ -35,8 +35,6 @@ constexpr int kDefaultWidthInX = 17;
 // entry of a million characters is not copied on every key.
 constexpr int kSurroundingReach = 512;
 
-using EditKind = EditBoxText::EditKind;
-
 // Whether a key's text is something to type, as a line edit decides it: not a control character, and not
 // a Ctrl or Ctrl+Shift chord (AltGr, which is Ctrl+Alt, types).
 bool isTypedText(const QKeyEvent& event)
@@ -100,7 +98,7 @@ EntryEditBox::Observed EntryEditBox::observe() const
             QAccessible::isActive() ? m_text.text() : QString()};
 }
 
-void EntryEditBox::finishChange(const Observed& before, bool changedText, bool edited, const Replacement* replacement)
+void EntryEditBox::finishChange(const Observed& before, bool changedText, bool edited)
 {
     const Observed after = observe();
     if (changedText)
@@ -109,23 +107,8 @@ void EntryEditBox::finishChange(const Observed& before, bool changedText, bool e
     restartBlinking();
     update();
     if (changedText) {
-        if (QAccessible::isActive()) {
-            if (replacement) {
-                if (!replacement->removed.isEmpty()) {
-                    QAccessibleTextRemoveEvent event(this, replacement->position, replacement->removed);
-                    QAccessible::updateAccessibility(&event);
-                }
-                if (!replacement->inserted.isEmpty()) {
-                    QAccessibleTextInsertEvent event(this, replacement->position, replacement->inserted);
-                    event.setCursorPosition(m_text.caret());
-                    QAccessible::updateAccessibility(&event);
-                }
-            } else {
-                QAccessibleTextUpdateEvent event(this, 0, before.text, m_text.text());
-                event.setCursorPosition(m_text.caret());
-                QAccessible::updateAccessibility(&event);
-            }
-        }
+        if (QAccessible::isActive())
+            tellScreenReaderOfChange(before.text);
         if (edited)
             emit textEdited(m_text.text());
         emit textChanged(m_text.text());
@@ -151,34 +134,54 @@ void EntryEditBox::finishChange(const Observed& before, bool changedText, bool e
     updateMicroFocus();
 }
 
-void EntryEditBox::edit(int start, int end, const QString& inserted, EditKind kind, bool edited)
+void EntryEditBox::tellScreenReaderOfChange(const QString& before)
 {
-    if (start == end && inserted.isEmpty())
-        return;
-    const Observed before = observe();
-    Replacement replacement{start, QString(), inserted};
-    bool replaced = true;
-    if (QAccessible::isActive())
-        replacement.removed = m_text.text().mid(start, end - start);
-    if (m_validator) {
-        const EditBoxText::Snapshot unvalidated = m_text.snapshot();
-        m_text.replace(start, end, inserted, kind);
-        QString validated = m_text.text();
-        int caret = m_text.caret();
-        const QValidator::State state = m_validator->validate(validated, caret);
-        if (state == QValidator::Invalid) {
-            m_text.restore(unvalidated);
-            return;
-        }
-        // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
-        if (validated != m_text.text()) {
-            m_text.setText(validated, caret);
-            replaced = false;
-        }
-    } else {
-        m_text.replace(start, end, inserted, kind);
+    // What was replaced: the text between the parts both texts begin and end with, as a line edit reports
+    // its insertions and removals.
+    const QString& after = m_text.text();
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    const QString removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, int(prefix), removed);
+        QAccessible::updateAccessibility(&event);
     }
-    finishChange(before, true, edited, replaced ? &replacement : nullptr);
+    if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, int(prefix), inserted);
+        event.setCursorPosition(m_text.caret());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void EntryEditBox::edit(const std::function<void()>& change, bool edited, bool keepInvalid)
+{
+    const Observed before = observe();
+    const unsigned revision = m_text.revision();
+    if (!m_validator) {
+        change();
+    } else {
+        const EditBoxText::Snapshot unvalidated = m_text.snapshot();
+        change();
+        if (m_text.revision() != revision) {
+            QString validated = m_text.text();
+            int caret = m_text.caret();
+            const QValidator::State state = m_validator->validate(validated, caret);
+            if (state == QValidator::Invalid && !keepInvalid) {
+                m_text.restore(unvalidated);
+                return;
+            }
+            // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
+            if (state != QValidator::Invalid && validated != m_text.text())
+                m_text.setText(validated, caret);
+        }
+    }
+    finishChange(before, m_text.revision() != revision, edited);
 }
 
 void EntryEditBox::setWholeText(const QString& text, int caret)
@@ -209,15 +212,18 @@ void EntryEditBox::setTextFromStart(const QString& text)
 
 void EntryEditBox::clear()
 {
-    m_text.separate();
-    edit(0, int(m_text.text().size()), QString(), EditKind::Separate, false);
+    edit(
+        [this] {
+            m_text.select(0, int(m_text.text().size()));
+            m_text.removeSelection();
+            m_text.separate();
+        },
+        false);
 }
 
 void EntryEditBox::insert(const QString& text)
 {
-    if (m_text.hasSelection())
-        m_text.separate();
-    edit(m_text.selectionStart(), m_text.selectionEnd(), text, EditKind::Typing);
+    edit([this, &text] { m_text.insert(text); });
 }
 
 void EntryEditBox::moveCaret(int position, bool keepAnchor)
@@ -225,16 +231,6 @@ void EntryEditBox::moveCaret(int position, bool keepAnchor)
     const Observed before = observe();
     m_text.moveCaret(std::clamp(position, 0, int(m_text.text().size())), keepAnchor);
     finishChange(before, false, false);
-}
-
-void EntryEditBox::removeSelectionOr(int start, int end, EditKind kind)
-{
-    if (m_text.hasSelection()) {
-        m_text.separate();
-        edit(m_text.selectionStart(), m_text.selectionEnd(), QString(), kind);
-    } else {
-        edit(std::min(start, end), std::max(start, end), QString(), kind);
-    }
 }
 
 void EntryEditBox::setCursorPosition(int position)
@@ -277,6 +273,9 @@ void EntryEditBox::setSelection(int start, int length)
 void EntryEditBox::selectAll()
 {
     const Observed before = observe();
+    // A line edit selects all by moving its caret over the text, which ends the typing step.
+    if (!m_text.text().isEmpty())
+        m_text.separate();
     m_text.select(0, int(m_text.text().size()));
     finishChange(before, false, false);
 }
@@ -284,6 +283,8 @@ void EntryEditBox::selectAll()
 void EntryEditBox::selectAllFromStart()
 {
     const Observed before = observe();
+    if (!m_text.text().isEmpty())
+        m_text.separate();
     m_text.select(int(m_text.text().size()), 0);
     finishChange(before, false, false);
 }
@@ -295,16 +296,12 @@ void EntryEditBox::deselect()
 
 void EntryEditBox::undo()
 {
-    const Observed before = observe();
-    m_text.undo();
-    finishChange(before, true, true);
+    edit([this] { m_text.undo(); }, true, true);
 }
 
 void EntryEditBox::redo()
 {
-    const Observed before = observe();
-    m_text.redo();
-    finishChange(before, true, true);
+    edit([this] { m_text.redo(); }, true, true);
 }
 
 void EntryEditBox::forgetTyping()
@@ -348,8 +345,7 @@ void EntryEditBox::cut()
     if (!m_text.hasSelection() || m_readOnly)
         return;
     copy();
-    m_text.separate();
-    edit(m_text.selectionStart(), m_text.selectionEnd(), QString(), EditKind::Separate);
+    edit([this] { m_text.removeSelection(); });
 }
 
 void EntryEditBox::paste()
@@ -364,8 +360,11 @@ void EntryEditBox::pasteFrom(QClipboard::Mode mode)
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (pasted.isEmpty() && !m_text.hasSelection())
         return;
-    m_text.separate();
-    edit(m_text.selectionStart(), m_text.selectionEnd(), pasted, EditKind::Separate);
+    edit([this, &pasted] {
+        m_text.separate();
+        m_text.insert(pasted);
+        m_text.separate();
+    });
 }
 
 void EntryEditBox::copySelectionForMiddleClick() const
@@ -714,28 +713,49 @@ bool EntryEditBox::handleStandardKey(QKeyEvent* event)
         moveCaret(nextWordPosition(text, caret), false);
     } else if (event == QKeySequence::MoveToPreviousWord) {
         moveCaret(previousWordPosition(text, caret), false);
-    } else if (event == QKeySequence::DeleteStartOfWord) {
-        if (!m_readOnly) {
-            m_text.separate();
-            removeSelectionOr(previousWordPosition(text, caret), caret, EditKind::Separate);
-        }
+    } else if (event == QKeySequence::DeleteStartOfWord ||
+               (event->key() == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier))) {
+        // As in a line edit: the selection stretches to the word's start, and what it then holds goes.
+        if (!m_readOnly)
+            edit([this, &text, caret] {
+                m_text.moveCaret(previousWordPosition(text, caret), true);
+                m_text.removeSelection();
+            });
     } else if (event == QKeySequence::DeleteEndOfWord) {
-        if (!m_readOnly) {
-            m_text.separate();
-            removeSelectionOr(caret, nextWordPosition(text, caret), EditKind::Separate);
-        }
+        if (!m_readOnly)
+            edit([this, &text, caret] {
+                // As in a line edit: with nothing then selected, the character after the caret goes.
+                m_text.moveCaret(nextWordPosition(text, caret), true);
+                if (m_text.hasSelection())
+                    m_text.removeSelection();
+                else
+                    m_text.removeAfter(nextCharacterPosition(m_text.text(), m_text.caret()));
+            });
     } else if (event == QKeySequence::DeleteEndOfLine) {
         if (!m_readOnly) {
-            m_text.separate();
-            removeSelectionOr(caret, size, EditKind::Separate);
+            edit([this, caret, size] {
+                m_text.select(caret, size);
+                copy();
+                m_text.removeSelection();
+            });
         }
     } else if (event == QKeySequence::Delete) {
         if (!m_readOnly)
-            removeSelectionOr(caret, nextCharacterPosition(text, caret), EditKind::Delete);
+            edit([this, &text, caret] {
+                if (m_text.hasSelection())
+                    m_text.removeSelection();
+                else
+                    m_text.removeAfter(nextCharacterPosition(text, caret));
+            });
     } else if (event->key() == Qt::Key_Backspace &&
                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         if (!m_readOnly)
-            removeSelectionOr(previousCodePoint(text, caret), caret, EditKind::Backspace);
+            edit([this, &text, caret] {
+                if (m_text.hasSelection())
+                    m_text.removeSelection();
+                else
+                    m_text.removeBefore(previousCodePoint(text, caret));
+            });
     } else {
         return false;
     }
@@ -766,9 +786,8 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!m_readOnly && isTypedText(*event)) {
-        if (m_text.hasSelection())
-            m_text.separate();
-        edit(m_text.selectionStart(), m_text.selectionEnd(), event->text(), EditKind::Typing);
+        const QString typed = event->text();
+        edit([this, &typed] { m_text.insert(typed); });
         event->accept();
         return;
     }
@@ -783,14 +802,21 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
     }
     const QString& commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
-        int start = m_text.selectionStart();
-        int end = m_text.selectionEnd();
-        if (!m_text.hasSelection()) {
+        // As in a line edit: the selection goes first, then the characters to replace, which are counted
+        // from the caret.
+        edit([this, event, &commit] {
+            m_text.removeSelection();
             const int size = int(m_text.text().size());
-            start = std::clamp(m_text.caret() + event->replacementStart(), 0, size);
-            end = std::clamp(start + event->replacementLength(), start, size);
-        }
-        edit(start, end, commit, EditKind::Typing);
+            const int start = std::clamp(m_text.caret() + event->replacementStart(), 0, size);
+            const int end = std::clamp(start + event->replacementLength(), start, size);
+            if (end > start) {
+                m_text.select(start, end);
+                m_text.removeSelection();
+            } else {
+                m_text.moveCaret(start, false);
+            }
+            m_text.insert(commit);
+        });
     }
     const Observed before = observe();
     m_preedit = event->preeditString();
@@ -954,7 +980,7 @@ QMenu* EntryEditBox::createContextMenu()
     action->setEnabled(!m_readOnly && !QGuiApplication::clipboard()->text().isEmpty());
     action = menu->addAction(tr("Delete"), this, [this] {
         if (!m_readOnly && m_text.hasSelection())
-            removeSelectionOr(m_text.caret(), m_text.caret(), EditKind::Separate);
+            edit([this] { m_text.removeSelection(); });
     });
     action->setEnabled(!m_readOnly && selection);
     menu->addSeparator();
@@ -993,8 +1019,10 @@ void EntryEditBox::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    moveCaret(positionAtX(event->position().toPoint().x()), false);
-    m_text.separate();
-    edit(m_text.caret(), m_text.caret(), dropped, EditKind::Separate);
+    const int position = positionAtX(event->position().toPoint().x());
+    edit([this, position, &dropped] {
+        m_text.moveCaret(position, false);
+        m_text.insert(dropped);
+    });
     event->acceptProposedAction();
 }

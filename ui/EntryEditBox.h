@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QStyleOptionFrame;
@@ -64,8 +66,9 @@ public:
     void selectAllFromStart();
     void deselect();
 
-    bool isUndoAvailable() const { return m_text.canUndo(); }
-    bool isRedoAvailable() const { return m_text.canRedo(); }
+    // As in QLineEdit, a read-only box has nothing to undo or redo.
+    bool isUndoAvailable() const { return !m_readOnly && m_text.canUndo(); }
+    bool isRedoAvailable() const { return !m_readOnly && m_text.canRedo(); }
     void undo();
     void redo();
     // Keeps the text and the caret but forgets how the text was typed: once committed, the typing is no
@@ -135,22 +138,18 @@ private:
         int selectionEnd;
         QString text;
     };
-    // One replacement in the text, as a screen reader is told of it.
-    struct Replacement {
-        int position;
-        QString removed;
-        QString inserted;
-    };
 
     Observed observe() const;
-    // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers
-    // (of the replacement when there was just one, else of the whole text).
-    void finishChange(const Observed& before, bool changedText, bool edited, const Replacement* replacement = nullptr);
+    // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers.
+    void finishChange(const Observed& before, bool changedText, bool edited);
+    // Tells a screen reader of the characters a change removed and inserted.
+    void tellScreenReaderOfChange(const QString& before);
     // An edit of the user's or of a caller's: put to the validator, then finished.
-    void edit(int start, int end, const QString& inserted, EditBoxText::EditKind kind, bool edited = true);
+    // Makes a change to the text through change, which edits m_text, then puts the new text to the
+    // validator (an Invalid answer takes the change back unless keepInvalid) and finishes the change.
+    void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);
     void setWholeText(const QString& text, int caret);
     void moveCaret(int position, bool keepAnchor);
-    void removeSelectionOr(int start, int end, EditBoxText::EditKind kind);
     void pasteFrom(QClipboard::Mode mode);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);

@@ -25,6 +25,9 @@ void WrapLabel::setText(const QString& text, int maxLines)
     m_maxLines = std::max(1, maxLines);
     rewrap();
     fitHeight();
+    // The label does not hand its text to QLabel, whose own layout of it is what it avoids; a screen
+    // reader still reads what it shows.
+    setAccessibleName(this->text());
 }
 
 QString WrapLabel::text() const

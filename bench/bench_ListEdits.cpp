@@ -2,6 +2,7 @@
 // grow with the number of entries. Compare each benchmark's /32767 (or /32766) run with its /1000 run.
 // Enter, Add and Remove, and Undo and Redo of each.
 
+#include "EntryEditBox.h"
 #include "EntryListView.h"
 #include "MainWindow.h"
 #include "ScriptedWindowServices.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -67,7 +67,7 @@ void pressEnter(QWidget* widget)
 // list repainted.
 void commitRepeatedly(benchmark::State& state, EditedWindow& f)
 {
-    QLineEdit* editBox = f.window.editBox();
+    EntryEditBox* editBox = f.window.editBox();
     bool flip = false;
     for (auto _ : state) {
         editBox->setFocus();
@@ -162,7 +162,7 @@ void stepThroughHistory(benchmark::State& state, EditedWindow& f, Direction time
 void historyOfCommit(benchmark::State& state, Direction timed)
 {
     EditedWindow f(static_cast<int>(state.range(0)));
-    QLineEdit* editBox = f.window.editBox();
+    EntryEditBox* editBox = f.window.editBox();
     editBox->setFocus();
     editBox->setText(QStringLiteral("Hold the bridge."));
     pressEnter(editBox);

@@ -2,6 +2,7 @@
 // (compare each length with the short one); the start-up open of a one-line file against its baseline,
 // QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets.
 
+#include "EntryEditBox.h"
 #include "MainWindow.h"
 #include "ScriptedWindowServices.h"
 #include "StringTable.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -78,7 +81,7 @@ struct LongEntryWindow {
 void typeIntoEntry(benchmark::State& state)
 {
     LongEntryWindow f(static_cast<int>(state.range(0)));
-    QLineEdit* editBox = f.window.editBox();
+    EntryEditBox* editBox = f.window.editBox();
     editBox->setCursorPosition(0);
     settle();
     for (auto _ : state) {
@@ -91,11 +94,13 @@ void typeIntoEntry(benchmark::State& state)
 }
 BENCHMARK(typeIntoEntry)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 
-// The same in a bare QLineEdit of the main window's edit box size: what Qt's line edit itself costs.
-void typeIntoBareLineEdit(benchmark::State& state)
+// The same in a bare edit box or QLineEdit of the main window's edit box size, without the window and its
+// tooltip: what the edit box and Qt's line edit themselves cost.
+template <typename Box> void typeIntoBare(benchmark::State& state)
 {
-    QLineEdit bare;
-    bare.setMaxLength(std::numeric_limits<int>::max());
+    Box bare;
+    if constexpr (std::is_same_v<Box, QLineEdit>)
+        bare.setMaxLength(std::numeric_limits<int>::max());
     bare.resize(466, 19);
     bare.show();
     bare.activateWindow();
@@ -111,6 +116,16 @@ void typeIntoBareLineEdit(benchmark::State& state)
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
+void typeIntoBareEditBox(benchmark::State& state)
+{
+    typeIntoBare<EntryEditBox>(state);
+}
+BENCHMARK(typeIntoBareEditBox)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
+
+void typeIntoBareLineEdit(benchmark::State& state)
+{
+    typeIntoBare<QLineEdit>(state);
+}
 BENCHMARK(typeIntoBareLineEdit)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 
 // What a user does with a huge entry, each answered before the next: select it from the list, type a key
@@ -122,7 +137,7 @@ void handleHugeEntry(benchmark::State& state)
     const auto input = static_cast<HugeEntryInput>(state.range(1));
     LongEntryWindow f(static_cast<int>(state.range(0)));
     MainWindow& window = f.window;
-    QLineEdit* editBox = window.editBox();
+    EntryEditBox* editBox = window.editBox();
     settle();
     // The clicks go to two places in turn, so that each one moves the caret.
     const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),

@@ -10,10 +10,11 @@
 
 namespace {
 
-// How many characters the check measures first, and by how much it multiplies them while they are too
-// narrow to decide: 256 characters of the Font menu's fonts are wider than the cap and the usual window; a
-// wider window takes another step.
-constexpr qsizetype kFirstMeasuredChars = 256;
+// How many characters the check measures first, as a multiple of those of an average width that would be
+// as wide as it needs (at least kFewestMeasuredChars), and by how much it multiplies them while they are too
+// narrow to decide: ordinary text decides with the first step, text of narrow letters takes another.
+constexpr double kFirstMeasuredFactor = 1.5;
+constexpr qsizetype kFewestMeasuredChars = 32;
 constexpr qsizetype kMeasuredCharsGrowth = 4;
 
 } // namespace
@@ -21,13 +22,13 @@ constexpr qsizetype kMeasuredCharsGrowth = 4;
 void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
                    double innerWidthTwips)
 {
-    tooltip.hideTip();
     if (textWidthTwips >= innerWidthTwips - kLongLineSlackTwips) {
         const double tipWidthTwips = std::min(textWidthTwips, kMaxTipWidthTwips);
         tooltip.label()->setWidth(services.twipsToPixelsX(tipWidthTwips));
-        tooltip.setText(text);
-        tooltip.showTip();
+        // Hidden and shown again, in one step: a tooltip that stays up is updated where it is.
+        tooltip.showAgainWithText(text);
     } else {
+        tooltip.hideTip();
         tooltip.setText(QString());
     }
 }
@@ -41,7 +42,10 @@ void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLa
     // wide or is the whole text; ordinary text gets there with the first step.
     const double neededTwips = std::max(services.pixelsToTwipsX(innerWidthPixels) - kLongLineSlackTwips,
                                         kMaxTipWidthTwips);
-    qsizetype measured = std::min(text.size(), kFirstMeasuredChars);
+    const double averageTwips = services.pixelsToTwipsX(std::max(1, measuringLabel.fontMetrics().averageCharWidth()));
+    const auto firstMeasured =
+        std::max(kFewestMeasuredChars, qsizetype(neededTwips / averageTwips * kFirstMeasuredFactor));
+    qsizetype measured = std::min(text.size(), firstMeasured);
     for (;;) {
         measuringLabel.setText(measured == text.size() ? text : text.first(measured));
         measuringLabel.adjustSize();

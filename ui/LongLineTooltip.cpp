@@ -7,46 +7,8 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <vector>
-
-namespace {
-
-// How many times the characters of an average width that would fill the label the first layout takes.
-constexpr qsizetype kFitGuessFactor = 2;
-
-// Where each of the first lines of the text ends when wrapped at the width as a word-wrapped label wraps
-// it, up to maxLines lines.
-std::vector<qsizetype> wrappedLineEnds(QStringView text, const QFont& font, int width, int maxLines)
-{
-    // The label breaks lines at line feeds and takes carriage returns and tabs for spaces.
-    QString laidOut = text.toString();
-    for (QChar& ch : laidOut) {
-        if (ch == u'\n')
-            ch = QChar::LineSeparator;
-        else if (ch == u'\r' || ch == u'\t')
-            ch = u' ';
-    }
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    std::vector<qsizetype> ends;
-    layout.beginLayout();
-    while (qsizetype(ends.size()) < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        ends.push_back(line.textStart() + line.textLength());
-    }
-    layout.endLayout();
-    return ends;
-}
-
-} // namespace
 
 LongLineTooltip::LongLineTooltip(WindowServices& services)
     : QWidget(nullptr,
@@ -95,53 +57,15 @@ QString LongLineTooltip::text() const
     return m_text;
 }
 
-bool LongLineTooltip::labelFitIsCurrent(int width, int maxHeight) const
-{
-    const LabelFit& fit = m_labelFit;
-    if (fit.width != width || fit.maxHeight != maxHeight || fit.font != m_label->font())
-        return false;
-    // A text cut at the screen's height looks the same whatever follows the part that was laid out.
-    return fit.whole ? m_text == fit.considered : m_text.startsWith(fit.considered);
-}
-
 void LongLineTooltip::fitLabel()
 {
-    const int width = m_label->width();
     const int maxHeight = std::max(0, m_services.availableScreenSize().height() - 2 * m_margin);
-    if (labelFitIsCurrent(width, maxHeight))
-        return;
     const QFontMetrics metrics(m_label->font());
-    const int maxLines = std::max(1, (maxHeight + metrics.leading()) / std::max(1, metrics.lineSpacing()));
-    // A generous first guess of how much text fills that many lines, doubled while the text goes on beyond
-    // it without filling them.
-    const qsizetype charsPerLine = width / std::max(1, metrics.averageCharWidth()) + 1;
-    qsizetype considered = std::min(m_text.size(), kFitGuessFactor * maxLines * charsPerLine);
-    if (considered == m_text.size()) {
-        // Most likely the whole text fits: the label's own layout says so, without a second one here.
-        m_label->setText(m_text);
-        if (m_label->height() <= maxHeight) {
-            m_labelFit = LabelFit{m_text, true, width, maxHeight, m_label->font()};
-            return;
-        }
-    }
-    std::vector<qsizetype> lineEnds;
-    for (;;) {
-        lineEnds = wrappedLineEnds(QStringView(m_text).first(considered), m_label->font(), width, maxLines + 1);
-        if (qsizetype(lineEnds.size()) > maxLines || considered == m_text.size())
-            break;
-        considered = std::min(m_text.size(), considered * 2);
-    }
-    qsizetype lines = std::min<qsizetype>(maxLines, qsizetype(lineEnds.size()));
-    bool whole = qsizetype(lineEnds.size()) <= maxLines;
-    m_label->setText(whole ? m_text : m_text.first(lineEnds[lines - 1]));
-    // The label wraps as the layout above does; should it still come out taller, it drops lines until it
-    // fits.
-    while (lines > 1 && m_label->height() > maxHeight) {
-        --lines;
-        whole = false;
-        m_label->setText(m_text.first(lineEnds[lines - 1]));
-    }
-    m_labelFit = LabelFit{m_text.first(considered), whole, width, maxHeight, m_label->font()};
+    int maxLines = std::max(1, (maxHeight + metrics.leading()) / std::max(1, metrics.lineSpacing()));
+    m_label->setText(m_text, maxLines);
+    // Should the lines still come out taller than the screen, the label drops lines until they fit.
+    while (maxLines > 1 && m_label->height() > maxHeight)
+        m_label->setText(m_text, --maxLines);
 }
 
 void LongLineTooltip::setMargin(int value)
@@ -202,6 +126,33 @@ void LongLineTooltip::showTip()
     // stays hidden until it goes.
     if (isVisible() || m_text.isEmpty() || m_destroying || !attachedWindowInFront())
         return;
+    placeAtPointer();
+    // Mapping a window puts it at the top of the stacking order, without activating it.
+    show();
+    // Restarted on each showing, so every tooltip gets its whole time.
+    m_showTimer.start();
+    m_parentWatch.start();
+}
+
+void LongLineTooltip::showAgainWithText(const QString& text)
+{
+    if (!isVisible() || text.isEmpty() || m_destroying || !attachedWindowInFront()) {
+        hideTip();
+        setText(text);
+        showTip();
+        return;
+    }
+    // What hiding and showing again would leave: the new text, at the pointer, on top, with its whole
+    // time; only the lines that changed are painted again.
+    setText(text);
+    placeAtPointer();
+    raise();
+    m_showTimer.start();
+    m_parentWatch.start();
+}
+
+void LongLineTooltip::placeAtPointer()
+{
     updatePosition();
     // Only the right and bottom edges are corrected; near the left or top edge the tooltip may start a
     // little off the screen.
@@ -212,11 +163,6 @@ void LongLineTooltip::showTip()
     if (place.y() + height() > screen.height())
         place.setY(screen.height() - height());
     move(place);
-    // Mapping a window puts it at the top of the stacking order, without activating it.
-    show();
-    // Restarted on each showing, so every tooltip gets its whole time.
-    m_showTimer.start();
-    m_parentWatch.start();
 }
 
 void LongLineTooltip::attachTo(QWidget& window)

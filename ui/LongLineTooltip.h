@@ -65,6 +65,10 @@ public:
     void attachTo(QWidget& window);
     // Hides the window; both timers stop until the next showing.
     void hideTip();
+    // The same as hideTip(), setText(text) and showTip() in a row; a tooltip that stays shown is not
+    // unmapped and mapped again but updated where it is, moved to the pointer and raised, with its timers
+    // started again, so that a key in a long entry repaints only the lines that changed.
+    void showAgainWithText(const QString& text);
     // Places and sizes the window at the mouse pointer around label, giving the label its part of the text
     // first.
     void updatePosition();
@@ -93,25 +97,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What the label's text was fitted from: the label is up to date while none of it changed.
-    struct LabelFit {
-        QString considered; // the start of the text that was laid out; all of it when whole
-        bool whole = true;
-        int width = -1;
-        int maxHeight = -1;
-        QFont font;
-    };
-
     void watchParent();
     // Gives the label the text, or the start of it that fills the screen's available height.
     void fitLabel();
-    bool labelFitIsCurrent(int width, int maxHeight) const;
+    // Places and sizes the window at the pointer, pushed back onto the screen at the right and bottom.
+    void placeAtPointer();
     bool attachedWindowInFront() const;
 
     WindowServices& m_services;
     WrapLabel* m_label;
     QString m_text;
-    LabelFit m_labelFit;
     QTimer m_parentWatch;
     QTimer m_showTimer;
     int m_margin = 0;

@@ -121,7 +121,7 @@ void MainWindow::buildControls()
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
-    connect(m_editBox, &QLineEdit::textChanged, this, &MainWindow::longLineCheck);
+    connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
     connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
             [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
@@ -302,7 +302,7 @@ const quorvel::CodePage& MainWindow::codePage() const
     return m_document->codePage();
 }
 
-QLineEdit* MainWindow::editBox() const
+EntryEditBox* MainWindow::editBox() const
 {
     return m_editBox;
 }

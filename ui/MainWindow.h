@@ -83,7 +83,7 @@ public:
     WindowServices& services() const override { return m_services; }
 
     EntryListView* entryList() const { return m_entryList; }
-    QLineEdit* editBox() const override;
+    EntryEditBox* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
     // The line under the edit box that tells what the check at the last commit into the selected entry
     // found; there only while some entry of the table has such problems, null otherwise.

@@ -1,6 +1,6 @@
 #pragma once
 
-class QLineEdit;
+class EntryEditBox;
 class QString;
 class WindowServices;
 
@@ -19,7 +19,7 @@ public:
     // Selects the entry and runs the selection effects, which hide the Search window.
     virtual void selectEntry(int index) = 0;
     // The edit box that shows the selected entry.
-    virtual QLineEdit* editBox() const = 0;
+    virtual EntryEditBox* editBox() const = 0;
     // Puts up / takes down the status window.
     virtual void showStatus(const QString& text) = 0;
     virtual void closeStatus() = 0;

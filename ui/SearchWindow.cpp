@@ -2,6 +2,7 @@
 
 #include "CaseFold.h"
 #include "CodePage.h"
+#include "EntryEditBox.h"
 #include "EntryMatcher.h"
 #include "SearchTarget.h"
 #include "StringTable.h"
@@ -270,7 +271,7 @@ void SearchWindow::search()
 
     m_target.selectEntry(found); // hides this window
     m_fromStartBox->setChecked(false);
-    QLineEdit* editBox = m_target.editBox();
+    EntryEditBox* editBox = m_target.editBox();
     editBox->setFocus(Qt::OtherFocusReason);
     const auto mark = matcher->markFor(m_target.codePage().fromText(editBox->text()));
     if (mark.length > 0) {

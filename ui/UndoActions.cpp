@@ -1,7 +1,8 @@
 #include "UndoActions.h"
 
+#include "EntryEditBox.h"
+
 #include <QAction>
-#include <QLineEdit>
 #include <QUndoStack>
 
 namespace {
@@ -15,7 +16,7 @@ QString caption(const QString& verb, const QString& step)
 
 } // namespace
 
-UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, QAction& redo,
+UndoActions::UndoActions(QUndoStack& stack, EntryEditBox& editBox, QAction& undo, QAction& redo,
                          std::function<std::optional<QString>()> committedText, QObject* parent)
     : QObject(parent)
     , m_stack(stack)
@@ -28,7 +29,7 @@ UndoActions::UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, Q
     connect(&m_redo, &QAction::triggered, this, &UndoActions::redo);
     connect(&m_stack, &QUndoStack::indexChanged, this, &UndoActions::update);
     connect(&m_stack, &QUndoStack::cleanChanged, this, &UndoActions::update);
-    connect(&m_editBox, &QLineEdit::textChanged, this, &UndoActions::update);
+    connect(&m_editBox, &EntryEditBox::textChanged, this, &UndoActions::update);
     update();
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 class QAction;
-class QLineEdit;
+class EntryEditBox;
 class QUndoStack;
 
 // Edit > Undo and Redo. While the edit box holds typing that is not committed, they undo and redo that
@@ -22,7 +22,7 @@ class UndoActions : public QObject {
     Q_OBJECT
 
 public:
-    UndoActions(QUndoStack& stack, QLineEdit& editBox, QAction& undo, QAction& redo,
+    UndoActions(QUndoStack& stack, EntryEditBox& editBox, QAction& undo, QAction& redo,
                 std::function<std::optional<QString>()> committedText, QObject* parent = nullptr);
 
     void undo();
@@ -36,7 +36,7 @@ private:
     bool typingWithoutHistory() const;
 
     QUndoStack& m_stack;
-    QLineEdit& m_editBox;
+    EntryEditBox& m_editBox;
     QAction& m_undo;
     QAction& m_redo;
     std::function<std::optional<QString>()> m_committedText;

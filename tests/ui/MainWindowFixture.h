@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindow.h"
+#include "EntryEditBox.h"
 #include "EntryListView.h"
 #include "ScriptedWindowServices.h"
 #include "StringTable.h"
@@ -77,5 +78,5 @@ struct MainWindowFixture {
     }
 
     QListView* entryList() const { return mainWindow->entryList(); }
-    QLineEdit* editBox() const { return mainWindow->editBox(); }
+    EntryEditBox* editBox() const { return mainWindow->editBox(); }
 };

@@ -74,6 +74,7 @@ private slots:
     void placement();
     void showsNothingWithoutText();
     void visibleTooltipIsNotMoved();
+    void showingAgainEndsAsHidingAndShowing();
     void hidesOnEveryShowTick();
     void hidesOnMouseMoveOverIt_data();
     void hidesOnMouseMoveOverIt();
@@ -188,6 +189,58 @@ void tst_LongLineTooltip::visibleTooltipIsNotMoved()
     tip.hideTip();
     tip.showTip();
     QCOMPARE(tip.pos(), QPoint(398, 318));
+}
+
+void tst_LongLineTooltip::showingAgainEndsAsHidingAndShowing()
+{
+    // A tooltip that stays up takes the new text where it is: moved to the pointer, on top, its whole time
+    // again, as hiding and showing would leave it, but never hidden on the way.
+    ScriptedWindowServices services;
+    LongLineTooltip tip(services);
+    tip.label()->setWidth(150);
+    const QString longText = QStringLiteral("Hold the ridge until the convoy arrives; then fall back. ").repeated(8);
+    tip.setText(longText);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    int hides = 0;
+    struct HideCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &hides;
+    tip.installEventFilter(&counter);
+    tip.showTimer()->stop();
+
+    services.setCursorPos(QPoint(400, 300));
+    const QString changed = QStringLiteral("New start. ") + longText;
+    tip.showAgainWithText(changed);
+    QVERIFY(tip.isVisible());
+    QCOMPARE(hides, 0);
+    QCOMPARE(tip.pos(), QPoint(398, 318));
+    QCOMPARE(tip.text(), changed);
+    QVERIFY(tip.label()->text().startsWith(QStringLiteral("New start. Hold")));
+    QCOMPARE(tip.size(), QSize(156, tip.label()->height() + 6));
+    QCOMPARE(tip.label()->height(), tip.label()->heightForWidth(150));
+    QVERIFY(tip.showTimer()->isActive());
+    QVERIFY(tip.parentWatch()->isActive());
+
+    // A short text now fits on fewer lines: the window shrinks to it.
+    tip.showAgainWithText(QStringLiteral("Short"));
+    QCOMPARE(tip.label()->text(), QStringLiteral("Short"));
+    QCOMPARE(tip.label()->height(), tip.label()->fontMetrics().height());
+    QCOMPARE(tip.height(), tip.label()->height() + 6);
+
+    // Nothing to show hides it; a hidden one is shown.
+    tip.showAgainWithText(QString());
+    QVERIFY(!tip.isVisible());
+    QCOMPARE(hides, 1);
+    tip.showAgainWithText(longText);
+    QVERIFY(tip.isVisible());
 }
 
 void tst_LongLineTooltip::hidesOnEveryShowTick()

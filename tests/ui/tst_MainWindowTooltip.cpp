@@ -1,4 +1,5 @@
 #include "AboutBox.h"
+#include "EntryEditBox.h"
 #include "MainWindow.h"
 #include "EntryListView.h"
 #include "ScriptedWindowServices.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "EntryEditBox.h"
 #include "SearchWindow.h"
 #include "SearchTarget.h"
 #include "SearchWindowOwner.h"
@@ -65,7 +66,7 @@ public:
     {
         for (const QByteArray& entry : entries)
             m_table.append(entry);
-        m_editBox = new QLineEdit(this);
+        m_editBox = new EntryEditBox(this);
         m_editBox->setObjectName(QStringLiteral("editBox"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(m_editBox);
@@ -82,7 +83,7 @@ public:
         log.append(QStringLiteral("select %1").arg(index));
         search.hide();
     }
-    QLineEdit* editBox() const override { return m_editBox; }
+    EntryEditBox* editBox() const override { return m_editBox; }
     void showStatus(const QString& text) override
     {
         log.append(QStringLiteral("showStatus ") + text);
@@ -105,7 +106,7 @@ public:
 private:
     StringTable m_table;
     int m_current = -1;
-    QLineEdit* m_editBox = nullptr;
+    EntryEditBox* m_editBox = nullptr;
     quorvel::CodePage m_codePage;
 };
 

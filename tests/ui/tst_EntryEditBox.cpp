@@ -1,0 +1,695 @@
+#include "EntryEditBox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QValidator>
+
+namespace {
+
+// A box of the main window's size, shown and focused.
+struct ShownBox {
+    ShownBox()
+    {
+        box.resize(466, 19);
+        box.show();
+        box.activateWindow();
+        box.setFocus();
+    }
+    bool ready() { return QTest::qWaitForWindowActive(&box); }
+
+    EntryEditBox box;
+};
+
+// Plays a script of keys: "=text" types ASCII text, "#Name" presses the platform's standard key of that
+// name (so that the test follows the key bindings in use), anything else is a key chord ("Ctrl+Left").
+void play(EntryEditBox& box, const QStringList& script)
+{
+    static const QHash<QString, QKeySequence::StandardKey> kStandard = {
+        {QStringLiteral("Undo"), QKeySequence::Undo},
+        {QStringLiteral("Redo"), QKeySequence::Redo},
+        {QStringLiteral("Copy"), QKeySequence::Copy},
+        {QStringLiteral("Cut"), QKeySequence::Cut},
+        {QStringLiteral("Paste"), QKeySequence::Paste},
+        {QStringLiteral("SelectAll"), QKeySequence::SelectAll},
+        {QStringLiteral("NextWord"), QKeySequence::MoveToNextWord},
+        {QStringLiteral("PreviousWord"), QKeySequence::MoveToPreviousWord},
+        {QStringLiteral("SelectNextWord"), QKeySequence::SelectNextWord},
+        {QStringLiteral("SelectPreviousWord"), QKeySequence::SelectPreviousWord},
+        {QStringLiteral("DeleteStartOfWord"), QKeySequence::DeleteStartOfWord},
+        {QStringLiteral("DeleteEndOfWord"), QKeySequence::DeleteEndOfWord},
+    };
+    for (const QString& step : script) {
+        QKeyCombination chord;
+        if (step.startsWith(u'=')) {
+            QTest::keyClicks(&box, step.mid(1));
+            continue;
+        }
+        if (step.startsWith(u'#')) {
+            QVERIFY2(kStandard.contains(step.mid(1)), qPrintable(step));
+            const QList<QKeySequence> bindings = QKeySequence::keyBindings(kStandard.value(step.mid(1)));
+            QVERIFY2(!bindings.isEmpty(), qPrintable(step));
+            chord = bindings.constFirst()[0];
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(step);
+            QVERIFY2(sequence.count() == 1, qPrintable(step));
+            chord = sequence[0];
+        }
+        QTest::keyClick(&box, chord.key(), chord.keyboardModifiers());
+    }
+}
+
+// Where the caret stands at a position, in the box's coordinates: from the caret's place at the start and
+// the text's own width, so that the box's mapping is checked against the font rather than itself.
+int xOfPosition(EntryEditBox& box, int position)
+{
+    const int caret = box.cursorPosition();
+    box.setCursorPosition(0);
+    const int start = box.cursorRect().left() + 5;
+    box.setCursorPosition(caret);
+    return start + qRound(QFontMetricsF(box.font()).horizontalAdvance(box.text().left(position)));
+}
+
+QPoint pointAt(EntryEditBox& box, int position)
+{
+    return QPoint(xOfPosition(box, position), box.height() / 2);
+}
+
+class UpperCase : public QValidator {
+public:
+    State validate(QString& input, int& /*position*/) const override
+    {
+        if (input.contains(u'0'))
+            return Invalid;
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+class tst_EntryEditBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysEdit_data();
+    void keysEdit();
+    void surrogatesAndAccentsStayWhole_data();
+    void surrogatesAndAccentsStayWhole();
+    void mouseSelects_data();
+    void mouseSelects();
+    void longTextKeepsTheCaretInView_data();
+    void longTextKeepsTheCaretInView();
+    void endOfALongTextFillsTheBox();
+    void signalsTellWhatChanged();
+    void lineEditCallsKeepTheirMeaning();
+    void validatorRewritesOrRefuses();
+    void readOnlyBoxOnlyMovesAndCopies();
+    void inputMethodComposesAndCommits();
+    void rightToLeftTextNeverBreaksTheBox_data();
+    void rightToLeftTextNeverBreaksTheBox();
+    void contextMenuOffersWhatApplies();
+    void screenReaderSeesTextCaretAndSelection();
+};
+
+void tst_EntryEditBox::keysEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+    QTest::addColumn<QString>("expectedSelection");
+
+    const QString words = QStringLiteral("Hold the ridge");
+    QTest::newRow("type at the start") << "abc" << 0 << 0 << QStringList{"=X"} << "Xabc" << 1 << "";
+    QTest::newRow("type in the middle") << "abc" << 2 << 2 << QStringList{"=XY"} << "abXYc" << 4 << "";
+    QTest::newRow("type at the end") << "abc" << 3 << 3 << QStringList{"=X"} << "abcX" << 4 << "";
+    QTest::newRow("Backspace at the start") << "abc" << 0 << 0 << QStringList{"Backspace"} << "abc" << 0 << "";
+    QTest::newRow("Backspace") << "abc" << 2 << 2 << QStringList{"Backspace"} << "ac" << 1 << "";
+    QTest::newRow("Delete") << "abc" << 1 << 1 << QStringList{"Del"} << "ac" << 1 << "";
+    QTest::newRow("Delete at the end") << "abc" << 3 << 3 << QStringList{"Del"} << "abc" << 3 << "";
+    QTest::newRow("arrows") << "abc" << 1 << 1 << QStringList{"Right", "Right", "Left"} << "abc" << 2 << "";
+    QTest::newRow("Right at the end") << "abc" << 3 << 3 << QStringList{"Right"} << "abc" << 3 << "";
+    QTest::newRow("Left at the start") << "abc" << 0 << 0 << QStringList{"Left"} << "abc" << 0 << "";
+    QTest::newRow("End") << "abc" << 1 << 1 << QStringList{"End"} << "abc" << 3 << "";
+    QTest::newRow("Home") << "abc" << 2 << 2 << QStringList{"Home"} << "abc" << 0 << "";
+    QTest::newRow("Shift+Right selects") << "abcd" << 1 << 1 << QStringList{"Shift+Right", "Shift+Right"} << "abcd" << 3
+                                         << "bc";
+    QTest::newRow("Shift+Left selects backwards")
+        << "abcd" << 3 << 3 << QStringList{"Shift+Left"} << "abcd" << 2 << "c";
+    QTest::newRow("Shift+Home") << "abcd" << 2 << 2 << QStringList{"Shift+Home"} << "abcd" << 0 << "ab";
+    QTest::newRow("Shift+End") << "abcd" << 1 << 1 << QStringList{"Shift+End"} << "abcd" << 4 << "bcd";
+    QTest::newRow("a selection shrinks") << "abcd" << 1 << 1 << QStringList{"Shift+End", "Shift+Left"} << "abcd" << 3
+                                         << "bc";
+    QTest::newRow("Left ends a selection at its start") << "abcd" << 1 << 3 << QStringList{"Left"} << "abcd" << 1 << "";
+    QTest::newRow("Right ends a selection at its end") << "abcd" << 3 << 1 << QStringList{"Right"} << "abcd" << 3 << "";
+    QTest::newRow("typing replaces the selection") << "abcd" << 1 << 3 << QStringList{"=X"} << "aXd" << 2 << "";
+    QTest::newRow("Backspace removes the selection") << "abcd" << 3 << 1 << QStringList{"Backspace"} << "ad" << 1 << "";
+    QTest::newRow("Delete removes the selection") << "abcd" << 0 << 2 << QStringList{"Del"} << "cd" << 0 << "";
+    QTest::newRow("select all and type") << words << 3 << 3 << QStringList{"#SelectAll", "=x"} << "x" << 1 << "";
+    QTest::newRow("next word") << words << 0 << 0 << QStringList{"#NextWord"} << words << 5 << "";
+    QTest::newRow("two words on") << words << 0 << 0 << QStringList{"#NextWord", "#NextWord"} << words << 9 << "";
+    QTest::newRow("word before") << words << 14 << 14 << QStringList{"#PreviousWord"} << words << 9 << "";
+    QTest::newRow("from inside a word to its start")
+        << words << 11 << 11 << QStringList{"#PreviousWord"} << words << 9 << "";
+    QTest::newRow("select the word before")
+        << words << 14 << 14 << QStringList{"#SelectPreviousWord"} << words << 9 << "ridge";
+    QTest::newRow("select the next word") << words << 5 << 5 << QStringList{"#SelectNextWord"} << words << 9 << "the ";
+    QTest::newRow("delete the word before")
+        << words << 8 << 8 << QStringList{"#DeleteStartOfWord"} << "Hold  ridge" << 5 << "";
+    QTest::newRow("delete the next word")
+        << words << 5 << 5 << QStringList{"#DeleteEndOfWord"} << "Hold ridge" << 5 << "";
+    QTest::newRow("cut and paste") << words << 0 << 5 << QStringList{"#Cut", "End", "#Paste"} << "the ridgeHold " << 14
+                                   << "";
+    QTest::newRow("copy and paste over a selection")
+        << words << 0 << 4 << QStringList{"#Copy", "End", "Shift+Left", "Shift+Left", "#Paste"} << "Hold the ridHold"
+        << 16 << "";
+    QTest::newRow("typing undone as one step") << "abc" << 3 << 3 << QStringList{"=xyz", "#Undo"} << "abc" << 3 << "";
+    QTest::newRow("typing over a selection undone")
+        << "abcd" << 1 << 3 << QStringList{"=XY", "#Undo"} << "abcd" << 3 << "bc";
+    QTest::newRow("a Backspace after typing undone alone")
+        << "abc" << 3 << 3 << QStringList{"=xy", "Backspace", "#Undo"} << "abcxy" << 5 << "";
+    QTest::newRow("Backspaces undone together")
+        << "abcdef" << 6 << 6 << QStringList{"Backspace", "Backspace", "Backspace", "#Undo"} << "abcdef" << 6 << "";
+    QTest::newRow("a caret move ends the typing step")
+        << "abc" << 3 << 3 << QStringList{"=x", "Left", "Right", "=y", "#Undo"} << "abcx" << 4 << "";
+    QTest::newRow("undo and redo") << "abc" << 3 << 3 << QStringList{"=xy", "#Undo", "#Redo"} << "abcxy" << 5 << "";
+    QTest::newRow("a paste undone alone")
+        << "abc" << 3 << 3 << QStringList{"=x", "Shift+Left", "#Copy", "End", "#Paste", "#Undo"} << "abcx" << 4 << "";
+    QTest::newRow("Escape changes nothing") << "abc" << 1 << 1 << QStringList{"Escape"} << "abc" << 1 << "";
+}
+
+void tst_EntryEditBox::keysEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(QStringList, keys);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(text);
+    box.setSelection(anchor, caret - anchor);
+    QCOMPARE(box.cursorPosition(), caret);
+
+    play(box, keys);
+    QTEST(box.text(), "expected");
+    QTEST(box.cursorPosition(), "expectedCaret");
+    QTEST(box.selectedText(), "expectedSelection");
+    QCOMPARE(box.hasSelectedText(), !box.selectedText().isEmpty());
+    if (box.hasSelectedText())
+        QCOMPARE(box.text().mid(box.selectionStart(), box.selectionLength()), box.selectedText());
+}
+
+void tst_EntryEditBox::surrogatesAndAccentsStayWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+
+    const QString pair = QStringLiteral("a\U0001F600b");
+    const QString accent = QStringLiteral("e\u0301x");
+    QTest::newRow("Right over a pair") << pair << 1 << "Right" << pair << 3;
+    QTest::newRow("Left over a pair") << pair << 3 << "Left" << pair << 1;
+    QTest::newRow("Delete of a pair") << pair << 1 << "Del"
+                                      << "ab" << 1;
+    QTest::newRow("Backspace of a pair") << pair << 3 << "Backspace"
+                                         << "ab" << 1;
+    QTest::newRow("Right over a letter and its accent") << accent << 0 << "Right" << accent << 2;
+    QTest::newRow("Delete of a letter and its accent") << accent << 0 << "Del"
+                                                       << "x" << 0;
+    // As in a line edit, Backspace takes back the accent alone.
+    QTest::newRow("Backspace of an accent") << accent << 2 << "Backspace"
+                                            << "ex" << 1;
+}
+
+void tst_EntryEditBox::surrogatesAndAccentsStayWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, key);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    shown.box.setText(text);
+    shown.box.setCursorPosition(caret);
+    play(shown.box, {key});
+    QTEST(shown.box.text(), "expected");
+    QTEST(shown.box.cursorPosition(), "expectedCaret");
+}
+
+void tst_EntryEditBox::mouseSelects_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("expectedCaret");
+    QTest::addColumn<QString>("expectedSelection");
+
+    QTest::newRow("click") << "click" << 5 << 5 << 5 << "";
+    QTest::newRow("click at the start") << "click" << 0 << 0 << 0 << "";
+    QTest::newRow("click after the end") << "click" << 25 << 25 << 25 << "";
+    QTest::newRow("drag forwards") << "drag" << 5 << 8 << 8 << "the";
+    QTest::newRow("drag backwards") << "drag" << 8 << 5 << 5 << "the";
+    QTest::newRow("Shift+click stretches from the caret") << "shift-click" << 0 << 4 << 4 << "Hold";
+    QTest::newRow("double-click selects the word") << "double-click" << 6 << 6 << 8 << "the";
+    QTest::newRow("a third click selects everything") << "triple-click" << 6 << 6 << 25 << "Hold the ridge until dawn";
+}
+
+void tst_EntryEditBox::mouseSelects()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold the ridge until dawn"));
+    box.setCursorPosition(0);
+    const QPoint start = pointAt(box, from);
+    const QPoint end = pointAt(box, to) + (to == 25 ? QPoint(30, 0) : QPoint());
+    if (gesture == QLatin1String("click")) {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, end);
+    } else if (gesture == QLatin1String("drag")) {
+        QTest::mousePress(&box, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&box, (start + end) / 2);
+        QTest::mouseMove(&box, end);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, end);
+    } else if (gesture == QLatin1String("shift-click")) {
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, end);
+    } else {
+        QTest::mouseDClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+        if (gesture == QLatin1String("triple-click"))
+            QTest::mouseClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+    }
+    QTEST(box.cursorPosition(), "expectedCaret");
+    QTEST(box.selectedText(), "expectedSelection");
+    QCOMPARE(box.text(), QStringLiteral("Hold the ridge until dawn"));
+}
+
+void tst_EntryEditBox::longTextKeepsTheCaretInView_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString words = QStringLiteral("Hold the ridge until the convoy arrives; then fall back. ").repeated(400);
+    QTest::newRow("words") << words;
+    QTest::newRow("narrow letters") << QString(20000, u'i');
+    QTest::newRow("wide letters") << QString(20000, u'W');
+    QTest::newRow("pairs and accents") << QStringLiteral("a\U0001F600e\u0301 ").repeated(3000);
+}
+
+void tst_EntryEditBox::longTextKeepsTheCaretInView()
+{
+    // Wherever the caret goes, it is drawn inside the box, and a click where it is drawn puts it there: the
+    // shown part of the text and the positions agree.
+    QFETCH(QString, text);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setTextFromStart(text);
+    const QRect inside = box.rect();
+    auto checkCaret = [&] {
+        const QRect caret = box.cursorRect();
+        const QPoint at(caret.left() + 5, box.height() / 2);
+        QVERIFY2(inside.contains(at),
+                 qPrintable(QStringLiteral("caret %1 at x %2").arg(box.cursorPosition()).arg(at.x())));
+        QCOMPARE(box.cursorPositionAt(at), box.cursorPosition());
+    };
+    checkCaret();
+    QCOMPARE(box.cursorPositionAt(QPoint(4, box.height() / 2)), 0);
+    // Past the right edge and back past the left one.
+    for (int i = 0; i < 300; ++i) {
+        QTest::keyClick(&box, Qt::Key_Right);
+        checkCaret();
+    }
+    const int far = box.cursorPosition();
+    for (int i = 0; i < 300; ++i) {
+        QTest::keyClick(&box, Qt::Key_Left);
+        checkCaret();
+    }
+    QCOMPARE(box.cursorPosition(), 0);
+    QVERIFY(far > 250);
+
+    QTest::keyClick(&box, Qt::Key_End);
+    checkCaret();
+    QTest::keyClicks(&box, "xyz");
+    checkCaret();
+    QCOMPARE(box.text(), text + QStringLiteral("xyz"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), text + QStringLiteral("xy"));
+    QTest::keyClick(&box, Qt::Key_Home);
+    checkCaret();
+    QCOMPARE(box.cursorPositionAt(QPoint(4, box.height() / 2)), 0);
+
+    // A caret set far into the text is shown there too.
+    box.setCursorPosition(int(text.size() / 2));
+    checkCaret();
+}
+
+void tst_EntryEditBox::endOfALongTextFillsTheBox()
+{
+    // With the end of the text in view, deleting from it brings back text from the left rather than leave
+    // the right of the box empty.
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QString(2000, u'm'));
+    const int rightEdge = box.cursorRect().left() + 5;
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QString(1960, u'm'));
+    QCOMPARE(box.cursorPosition(), 1960);
+    QVERIFY(qAbs(box.cursorRect().left() + 5 - rightEdge) <= QFontMetrics(box.font()).horizontalAdvance(u'm'));
+}
+
+void tst_EntryEditBox::signalsTellWhatChanged()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    QSignalSpy changed(&box, &EntryEditBox::textChanged);
+    QSignalSpy edited(&box, &EntryEditBox::textEdited);
+    QSignalSpy moved(&box, &EntryEditBox::cursorPositionChanged);
+    QSignalSpy selection(&box, &EntryEditBox::selectionChanged);
+
+    box.setText(QStringLiteral("abc"));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("abc"));
+    QCOMPARE(edited.size(), 0);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.at(0).at(1).toInt(), 3);
+
+    // The same text again changes nothing.
+    box.setText(QStringLiteral("abc"));
+    QCOMPARE(changed.size(), 1);
+
+    QTest::keyClick(&box, Qt::Key_X);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(edited.size(), 1);
+    QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("abcx"));
+    QCOMPARE(moved.last().at(0).toInt(), 3);
+    QCOMPARE(moved.last().at(1).toInt(), 4);
+    QCOMPARE(selection.size(), 0);
+
+    QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(changed.size(), 2);
+    box.deselect();
+    QCOMPARE(selection.size(), 2);
+    box.deselect();
+    QCOMPARE(selection.size(), 2);
+
+    // As in a line edit, insert and undo count as edits, clear does not.
+    box.insert(QStringLiteral("y"));
+    QCOMPARE(edited.size(), 2);
+    box.undo();
+    QCOMPARE(edited.size(), 3);
+    QCOMPARE(edited.last().at(0).toString(), QStringLiteral("abcx"));
+    box.clear();
+    QCOMPARE(edited.size(), 3);
+    QCOMPARE(changed.last().at(0).toString(), QString());
+}
+
+void tst_EntryEditBox::lineEditCallsKeepTheirMeaning()
+{
+    EntryEditBox box;
+    box.setText(QStringLiteral("Hold the ridge"));
+    QCOMPARE(box.cursorPosition(), 14);
+    QVERIFY(!box.isUndoAvailable());
+    box.setTextFromStart(QStringLiteral("Hold the ridge"));
+    QCOMPARE(box.cursorPosition(), 0);
+
+    box.setSelection(5, 3);
+    QCOMPARE(box.selectedText(), QStringLiteral("the"));
+    QCOMPARE(box.selectionStart(), 5);
+    QCOMPARE(box.selectionEnd(), 8);
+    QCOMPARE(box.cursorPosition(), 8);
+    box.setSelection(8, -3);
+    QCOMPARE(box.selectedText(), QStringLiteral("the"));
+    QCOMPARE(box.cursorPosition(), 5);
+    box.setSelection(10, 100);
+    QCOMPARE(box.selectedText(), QStringLiteral("idge"));
+    box.setSelection(99, 1);
+    QCOMPARE(box.selectedText(), QStringLiteral("idge"));
+
+    box.selectAll();
+    QCOMPARE(box.cursorPosition(), 14);
+    box.selectAllFromStart();
+    QCOMPARE(box.cursorPosition(), 0);
+    QCOMPARE(box.selectionLength(), 14);
+    box.deselect();
+    QCOMPARE(box.selectionStart(), -1);
+    QCOMPARE(box.selectionLength(), 0);
+
+    box.setCursorPosition(4);
+    box.insert(QStringLiteral("!"));
+    QCOMPARE(box.text(), QStringLiteral("Hold! the ridge"));
+    QVERIFY(box.isUndoAvailable());
+    box.setCursorPosition(99);
+    QCOMPARE(box.cursorPosition(), 5);
+
+    // Committed typing is no longer the box's to undo; the text and caret stay.
+    box.forgetTyping();
+    QVERIFY(!box.isUndoAvailable());
+    QCOMPARE(box.text(), QStringLiteral("Hold! the ridge"));
+    QCOMPARE(box.cursorPosition(), 5);
+
+    // Clear is a step Undo gives back.
+    box.clear();
+    QCOMPARE(box.text(), QString());
+    box.undo();
+    QCOMPARE(box.text(), QStringLiteral("Hold! the ridge"));
+    QVERIFY(box.isRedoAvailable());
+    box.redo();
+    QCOMPARE(box.text(), QString());
+}
+
+void tst_EntryEditBox::validatorRewritesOrRefuses()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    UpperCase validator;
+    box.setValidator(&validator);
+    box.setText(QStringLiteral("AB"));
+    QTest::keyClicks(&box, "cd");
+    QCOMPARE(box.text(), QStringLiteral("ABCD"));
+    QCOMPARE(box.cursorPosition(), 4);
+    // A rewritten text starts its own history, as in a line edit.
+    QVERIFY(!box.isUndoAvailable());
+
+    QTest::keyClicks(&box, "0");
+    QCOMPARE(box.text(), QStringLiteral("ABCD"));
+    QCOMPARE(box.cursorPosition(), 4);
+    QTest::keyClicks(&box, "E");
+    QCOMPARE(box.text(), QStringLiteral("ABCDE"));
+    QVERIFY(box.isUndoAvailable());
+    // A refused key leaves the typing before it to undo, as it was.
+    QTest::keyClicks(&box, "F0");
+    QCOMPARE(box.text(), QStringLiteral("ABCDEF"));
+    box.undo();
+    QCOMPARE(box.text(), QStringLiteral("ABCD"));
+    QVERIFY(!box.isUndoAvailable());
+
+    // A text set by the program is put to the validator as well.
+    box.setText(QStringLiteral("set"));
+    QCOMPARE(box.text(), QStringLiteral("SET"));
+}
+
+void tst_EntryEditBox::readOnlyBoxOnlyMovesAndCopies()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("abc"));
+    box.setReadOnly(true);
+    QVERIFY(box.isReadOnly());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    play(box, {"=x", "Backspace", "Home", "Del", "#Paste", "Shift+Right", "#Cut"});
+    QCOMPARE(box.text(), QStringLiteral("abc"));
+    QCOMPARE(box.selectedText(), QStringLiteral("a"));
+    // Cut in a read-only box copies.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a"));
+    QVERIFY(!box.inputMethodQuery(Qt::ImEnabled).toBool());
+
+    box.setReadOnly(false);
+    QTest::keyClicks(&box, "x");
+    QCOMPARE(box.text(), QStringLiteral("xbc"));
+}
+
+void tst_EntryEditBox::inputMethodComposesAndCommits()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold ridge"));
+    box.setCursorPosition(5);
+    QVERIFY(box.inputMethodQuery(Qt::ImEnabled).toBool());
+    QCOMPARE(box.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("Hold ridge"));
+    QCOMPARE(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 5);
+
+    // A composition in progress is shown but is not yet text.
+    QInputMethodEvent composing(QStringLiteral("th"), {});
+    QCoreApplication::sendEvent(&box, &composing);
+    QCOMPARE(box.text(), QStringLiteral("Hold ridge"));
+    QCOMPARE(box.cursorPosition(), 5);
+    box.grab();
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("the "));
+    QCoreApplication::sendEvent(&box, &committed);
+    QCOMPARE(box.text(), QStringLiteral("Hold the ridge"));
+    QCOMPARE(box.cursorPosition(), 9);
+
+    // A commit that replaces the characters before the caret, as a correcting input method sends it.
+    box.setCursorPosition(9);
+    QInputMethodEvent replacing;
+    replacing.setCommitString(QStringLiteral("ok "), -4, 4);
+    QCoreApplication::sendEvent(&box, &replacing);
+    QCOMPARE(box.text(), QStringLiteral("Hold ok ridge"));
+    QCOMPARE(box.cursorPosition(), 8);
+
+    // In a long text, an input method is told of the text near the caret only, with the caret placed in it.
+    box.setText(QString(5000, u'a') + QStringLiteral("XY") + QString(5000, u'b'));
+    box.setCursorPosition(5001);
+    const QString around = box.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int caret = box.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    QVERIFY(around.size() < 2000);
+    QCOMPARE(around.mid(caret - 1, 2), QStringLiteral("XY"));
+}
+
+void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ").repeated(300);
+    QTest::newRow("Arabic, joined letters") << QStringLiteral("\u0645\u0631\u062D\u0628\u0627 ").repeated(400);
+    QTest::newRow("mixed with Latin") << QStringLiteral("Tank \u05D8\u05E0\u05E7 12 ").repeated(300);
+}
+
+void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox()
+{
+    // Game text runs left to right; text that does not is shown as well as it goes, but keys and clicks
+    // never lose a character or put the caret outside the text.
+    QFETCH(QString, text);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setTextFromStart(text);
+    auto caretInText = [&] { return box.cursorPosition() >= 0 && box.cursorPosition() <= box.text().size(); };
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(&box, Qt::Key_Right, i % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(caretInText());
+    }
+    for (int x = 0; x < box.width(); x += 37) {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(x, box.height() / 2));
+        QVERIFY(caretInText());
+        QCOMPARE(box.cursorPositionAt(QPoint(x, box.height() / 2)), box.cursorPosition());
+    }
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    QTest::mouseMove(&box, QPoint(box.width() + 40, box.height() / 2));
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(box.width() + 40, box.height() / 2));
+    QVERIFY(caretInText());
+    box.grab();
+    QCOMPARE(box.text(), text);
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClicks(&box, "ok");
+    QCOMPARE(box.text(), text + QStringLiteral("ok"));
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(box.text(), text.mid(1) + QStringLiteral("ok"));
+}
+
+void tst_EntryEditBox::contextMenuOffersWhatApplies()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(5, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+    auto openMenu = [&box]() -> QMenu* {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), box.mapToGlobal(QPoint(10, 5)));
+        QCoreApplication::sendEvent(&box, &event);
+        return box.findChild<QMenu*>();
+    };
+    auto action = [](QMenu* menu, const QString& start) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text().remove(u'&').startsWith(start))
+                return action;
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(action(menu, "Copy") && action(menu, "Copy")->isEnabled());
+    QVERIFY(action(menu, "Cut")->isEnabled());
+    QVERIFY(action(menu, "Paste")->isEnabled());
+    QVERIFY(!action(menu, "Undo")->isEnabled());
+    QVERIFY(action(menu, "Select All")->isEnabled());
+    action(menu, "Paste")->trigger();
+    QCOMPARE(box.text(), QStringLiteral("Hold river ridge"));
+    menu->close();
+    QTRY_VERIFY(!box.findChild<QMenu*>());
+
+    box.setReadOnly(true);
+    box.setSelection(0, 4);
+    menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(action(menu, "Copy")->isEnabled());
+    QVERIFY(!action(menu, "Cut")->isEnabled());
+    QVERIFY(!action(menu, "Paste")->isEnabled());
+    QVERIFY(!action(menu, "Delete")->isEnabled());
+    action(menu, "Copy")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hold"));
+    menu->close();
+}
+
+void tst_EntryEditBox::screenReaderSeesTextCaretAndSelection()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(5, 3);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().focused);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Hold the ridge"));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 14);
+    QCOMPARE(text->text(0, 4), QStringLiteral("Hold"));
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 5);
+    QCOMPARE(end, 8);
+    QCOMPARE(text->cursorPosition(), 8);
+
+    // What a screen reader sets, the box takes.
+    text->setSelection(0, 0, 4);
+    QCOMPARE(box.selectedText(), QStringLiteral("Hold"));
+    text->setCursorPosition(2);
+    QCOMPARE(box.cursorPosition(), 2);
+    QCOMPARE(text->selectionCount(), 0);
+    QVERIFY(!text->characterRect(1).isEmpty());
+    QCOMPARE(text->offsetAtPoint(box.mapToGlobal(pointAt(box, 4))), 4);
+    accessible->editableTextInterface()->replaceText(0, 4, QStringLiteral("Keep"));
+    QCOMPARE(box.text(), QStringLiteral("Keep the ridge"));
+
+    box.setReadOnly(true);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(!accessible->state().editable);
+}
+
+QTEST_MAIN(tst_EntryEditBox)
+#include "tst_EntryEditBox.moc"

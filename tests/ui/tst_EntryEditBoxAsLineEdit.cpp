@@ -1,0 +1,126 @@
+#include "EntryEditBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <iterator>
+
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+// The editing keys a user presses in the edit box, with the platform's usual bindings.
+constexpr Key kKeys[] = {
+    {Qt::Key_Left, Qt::NoModifier, "Left"},
+    {Qt::Key_Right, Qt::NoModifier, "Right"},
+    {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
+    {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"},
+    {Qt::Key_Home, Qt::NoModifier, "Home"},
+    {Qt::Key_End, Qt::NoModifier, "End"},
+    {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"},
+    {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
+    {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+    {Qt::Key_Delete, Qt::NoModifier, "Del"},
+    {Qt::Key_Left, Qt::ControlModifier, "Ctrl+Left"},
+    {Qt::Key_Right, Qt::ControlModifier, "Ctrl+Right"},
+    {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Left"},
+    {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Right"},
+    {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+    {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Del"},
+    {Qt::Key_X, Qt::NoModifier, "x"},
+    {Qt::Key_Y, Qt::NoModifier, "y"},
+    {Qt::Key_Space, Qt::NoModifier, "Space"},
+    {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+    {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+    {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
+    {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+    {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
+    {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
+};
+
+} // namespace
+
+// The edit box against Qt's own line edit: the same keys, in random orders, must leave the same text,
+// caret and selection, and Undo must take back the same steps.
+class tst_EntryEditBoxAsLineEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameKeysSameResult_data();
+    void sameKeysSameResult();
+};
+
+void tst_EntryEditBoxAsLineEdit::sameKeysSameResult_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 150; ++seed)
+        QTest::addRow("keys %u", seed) << seed;
+}
+
+void tst_EntryEditBoxAsLineEdit::sameKeysSameResult()
+{
+    QFETCH(quint32, seed);
+    QWidget window;
+    // The focus stays on a third widget: a line edit losing the focus drops its selection.
+    auto* focus = new QWidget(&window);
+    focus->setFocusPolicy(Qt::StrongFocus);
+    auto* lineEdit = new QLineEdit(&window);
+    auto* box = new EntryEditBox(&window);
+    lineEdit->setGeometry(0, 0, 300, 20);
+    box->setGeometry(0, 30, 300, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    focus->setFocus();
+    const QString start = QStringLiteral("Hold the ridge, until the  convoy arrives; e\u0301 then fall back.");
+    lineEdit->setText(start);
+    box->setText(start);
+    QGuiApplication::clipboard()->setText(QStringLiteral("river "));
+
+    QRandomGenerator random(seed);
+    QStringList played;
+    for (int i = 0; i < 60; ++i) {
+        const Key& key = kKeys[random.bounded(int(std::size(kKeys)))];
+        // Left and Right with a selection follow the platform's keyboard scheme in a line edit; the edit
+        // box always ends the selection at its edge, as on Linux desktops (the test platform takes the
+        // Windows scheme, which moves from the caret).
+        if ((key.key == Qt::Key_Left || key.key == Qt::Key_Right) && key.modifiers == Qt::NoModifier &&
+            lineEdit->hasSelectedText())
+            continue;
+        played << QString::fromLatin1(key.name);
+        QTest::keyClick(lineEdit, key.key, key.modifiers);
+        QTest::keyClick(box, key.key, key.modifiers);
+        const QString keys = played.join(u' ');
+        QVERIFY2(lineEdit->text() == box->text(),
+                 qPrintable(keys + QStringLiteral(": \"%1\" against \"%2\"").arg(lineEdit->text(), box->text())));
+        if (key.key == Qt::Key_Y && key.modifiers == Qt::ControlModifier) {
+            // After a redo a line edit may hold a stray selection of the text's first characters, and
+            // its caret where the last command it redid left it; only the text is compared, and both are
+            // then given the same caret, each through the same moves.
+            for (auto* edit : {static_cast<QWidget*>(lineEdit), static_cast<QWidget*>(box)}) {
+                QTest::keyClick(edit, Qt::Key_Home);
+                QTest::keyClick(edit, Qt::Key_End);
+            }
+            played << QStringLiteral("Home End");
+            continue;
+        }
+        QVERIFY2(
+            lineEdit->cursorPosition() == box->cursorPosition(),
+            qPrintable(
+                keys +
+                QStringLiteral(": caret %1 against %2").arg(lineEdit->cursorPosition()).arg(box->cursorPosition())));
+        QVERIFY2(lineEdit->selectedText() == box->selectedText(),
+                 qPrintable(keys + QStringLiteral(": selection \"%1\" against \"%2\"")
+                                       .arg(lineEdit->selectedText(), box->selectedText())));
+    }
+}
+
+QTEST_MAIN(tst_EntryEditBoxAsLineEdit)
+#include "tst_EntryEditBoxAsLineEdit.moc"

@@ -78,6 +78,23 @@ Entries everyByteEverywhere()
     return entries;
 }
 
+// Entries of every length across a few of each block size, printable but for one byte that does not stand for
+// itself, at each position in turn: the blocks and the rest after them, ending the entry or not.
+Entries everyLengthAroundTheBlocks()
+{
+    Entries entries;
+    for (int length = 1; length <= kRunAroundByte; ++length) {
+        entries += QByteArray(kPrintable).repeated(4).left(length);
+        for (int at = 0; at < length; ++at)
+            for (const char value : {'\x01', '\\', '"', '\x7F', '\x80', '\xFF'}) {
+                QByteArray entry = QByteArray(kPrintable).repeated(4).left(length);
+                entry[at] = value;
+                entries += entry;
+            }
+    }
+    return entries;
+}
+
 // Mostly printable text with every kind of byte mixed in, at random.
 QByteArray randomText(QRandomGenerator& random, qsizetype length)
 {
@@ -110,6 +127,7 @@ void tst_DumpOutput::tables()
     // Escaped in several pieces, into several chunks.
     const Entries longEntry{randomText(random, 3 * cli::ChunkedOutput::kChunkBytes + 7), "after"};
     const Entries everywhere = everyByteEverywhere();
+    const Entries everyLength = everyLengthAroundTheBlocks();
     QList<bool> paths{false};
     if (__builtin_cpu_supports("avx2"))
         paths += true;
@@ -118,6 +136,7 @@ void tst_DumpOutput::tables()
         for (const OfferedCodePage& page : offeredCodePages()) {
             const QByteArray name = page.converterName;
             QTest::addRow("%s, %s, every byte everywhere", path, page.shortName) << name << everywhere << avx2;
+            QTest::addRow("%s, %s, every length", path, page.shortName) << name << everyLength << avx2;
             QTest::addRow("%s, %s, random", path, page.shortName) << name << randomEntries << avx2;
             QTest::addRow("%s, %s, an entry longer than a chunk", path, page.shortName) << name << longEntry << avx2;
         }

@@ -73,8 +73,8 @@ void CodePage::build(const QByteArray& name)
     m_name = name;
     m_fromChar.clear();
     m_valid = true;
-    // One decoder, reset before each byte, so that no byte can combine with its neighbour and no error
-    // counts for the next: opening a converter by name costs more than all 256 decodings.
+    // One decoder, reset before each byte, so that no byte can combine with its neighbour: opening a
+    // converter by name costs more than all 256 decodings.
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid()) {
         m_valid = false;
@@ -89,6 +89,10 @@ void CodePage::build(const QByteArray& name)
                              ? decoded.at(0)
                              : QChar(static_cast<char16_t>(byte));
         m_toChar[byte] = ch;
+        // resetState() leaves an error standing (Qt 6.4's ICU decoders), which would make every later byte
+        // count as undefined too; only a fresh decoder starts without one.
+        if (decoder.hasError())
+            decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
         if (!m_fromChar.contains(ch.unicode()))
             m_fromChar.insert(ch.unicode(), static_cast<unsigned char>(byte));
     }

@@ -1,4 +1,5 @@
 #include "ByteEscapes.h"
+#include "ByteEscapesSeam.h"
 
 #include "CliCommands.h"
 #include "CodePage.h"
@@ -6,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -26,7 +28,14 @@ constexpr unsigned char kDeleteByte = 0x7F; // the one ASCII control above the p
 constexpr char kPrintableShift = static_cast<char>(0x80 - kFirstPrintableAscii);
 constexpr char kShiftedDeleteByte = static_cast<char>(kDeleteByte + 0x80 - kFirstPrintableAscii);
 
+std::atomic<bool> g_avx2Allowed{true};
+
 } // namespace
+
+void allowAvx2Escapes(bool allowed)
+{
+    g_avx2Allowed = allowed;
+}
 
 ByteEscapes ByteEscapes::forText(const CodePage& codePage)
 {
@@ -103,7 +112,7 @@ void ByteEscapes::finish()
             m_escapes[value].length == 1 && static_cast<unsigned char>(m_escapes[value].bytes[0]) == value;
     m_wideScan = true;
 #ifdef QUORVEL_ESCAPE_AVX2
-    m_avx2 = __builtin_cpu_supports("avx2");
+    m_avx2 = g_avx2Allowed && __builtin_cpu_supports("avx2");
 #endif
     m_printableExceptionCount = 0;
     // Unused exception slots repeat DEL, which the scan stops at anyway.

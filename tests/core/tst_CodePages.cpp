@@ -4,6 +4,7 @@
 #include "TestBytes.h"
 
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 
 using quorvel::CodePage;
@@ -28,6 +29,7 @@ private slots:
     void onlyFaithfulPagesAreOffered();
     void everyOfferedPage_data();
     void everyOfferedPage();
+    void anUndefinedByteLeavesTheNextDefined();
     void glyphsOfTheGamesControlBytes_data();
     void glyphsOfTheGamesControlBytes();
     void typedTextIsStoredInThePage_data();
@@ -91,6 +93,20 @@ void tst_CodePages::everyOfferedPage()
     }
     // Bytes that are not control bytes show as the page's characters.
     QCOMPARE(page.shownChar('A'), QChar(u'A'));
+}
+
+void tst_CodePages::anUndefinedByteLeavesTheNextDefined()
+{
+    // ICU's 852 leaves 0xAA undefined, which keeps the page from being offered; the bytes after it are still
+    // its own characters, not their values.
+    QStringDecoder decoder("IBM852", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        QSKIP("this system's converters have no code page 852");
+    const CodePage page("IBM852");
+    QCOMPARE(page.toChar(0xAA), QChar(0xAA));
+    QCOMPARE(page.toChar(0xAB), QChar(u'\u017A'));
+    QCOMPARE(page.toChar(0xB0), QChar(u'\u2591'));
+    QCOMPARE(page.toChar(0xFF), QChar(u'\u00A0'));
 }
 
 void tst_CodePages::glyphsOfTheGamesControlBytes_data()

@@ -1,3 +1,4 @@
+#include "ByteEscapesSeam.h"
 #include "ChunkedOutput.h"
 #include "CliCommands.h"
 #include "CodePage.h"
@@ -19,6 +20,7 @@ class tst_DumpOutput : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { cli::allowAvx2Escapes(true); }
     void textIsEscapeForDump_data() { tables(); }
     void textIsEscapeForDump();
     void jsonIsWriteJsonTable_data() { tables(); }
@@ -76,6 +78,23 @@ Entries everyByteEverywhere()
     return entries;
 }
 
+// Entries of every length across a few of each block size, printable but for one byte that does not stand for
+// itself, at each position in turn: the blocks and the rest after them, ending the entry or not.
+Entries everyLengthAroundTheBlocks()
+{
+    Entries entries;
+    for (int length = 1; length <= kRunAroundByte; ++length) {
+        entries += QByteArray(kPrintable).repeated(4).left(length);
+        for (int at = 0; at < length; ++at)
+            for (const char value : {'\x01', '\\', '"', '\x7F', '\x80', '\xFF'}) {
+                QByteArray entry = QByteArray(kPrintable).repeated(4).left(length);
+                entry[at] = value;
+                entries += entry;
+            }
+    }
+    return entries;
+}
+
 // Mostly printable text with every kind of byte mixed in, at random.
 QByteArray randomText(QRandomGenerator& random, qsizetype length)
 {
@@ -98,27 +117,42 @@ void tst_DumpOutput::tables()
 {
     QTest::addColumn<QByteArray>("codePage");
     QTest::addColumn<Entries>("entries");
+    // Whether the escapes may take AVX2's 32-byte blocks; without, they take SSE2's 16-byte ones, as on a
+    // processor without AVX2.
+    QTest::addColumn<bool>("avx2");
     QRandomGenerator random(20261222);
     Entries randomEntries;
     for (int i = 0; i < 300; ++i)
         randomEntries += randomText(random, random.bounded(120));
     // Escaped in several pieces, into several chunks.
     const Entries longEntry{randomText(random, 3 * cli::ChunkedOutput::kChunkBytes + 7), "after"};
-    for (const OfferedCodePage& page : offeredCodePages()) {
-        const QByteArray name = page.converterName;
-        QTest::addRow("%s, every byte everywhere", page.shortName) << name << everyByteEverywhere();
-        QTest::addRow("%s, random", page.shortName) << name << randomEntries;
-        QTest::addRow("%s, an entry longer than a chunk", page.shortName) << name << longEntry;
+    const Entries everywhere = everyByteEverywhere();
+    const Entries everyLength = everyLengthAroundTheBlocks();
+    QList<bool> paths{false};
+    if (__builtin_cpu_supports("avx2"))
+        paths += true;
+    for (const bool avx2 : paths) {
+        const char* path = avx2 ? "AVX2" : "SSE2";
+        for (const OfferedCodePage& page : offeredCodePages()) {
+            const QByteArray name = page.converterName;
+            QTest::addRow("%s, %s, every byte everywhere", path, page.shortName) << name << everywhere << avx2;
+            QTest::addRow("%s, %s, every length", path, page.shortName) << name << everyLength << avx2;
+            QTest::addRow("%s, %s, random", path, page.shortName) << name << randomEntries << avx2;
+            QTest::addRow("%s, %s, an entry longer than a chunk", path, page.shortName) << name << longEntry << avx2;
+        }
+        const QByteArray name = CodePage::kDefaultName;
+        QTest::addRow("%s, no entries", path) << name << Entries{} << avx2;
+        QTest::addRow("%s, one empty entry", path) << name << Entries{""} << avx2;
+        QTest::addRow("%s, empty entries around one", path) << name << Entries{"", "a", ""} << avx2;
     }
-    QTest::newRow("no entries") << QByteArray(CodePage::kDefaultName) << Entries{};
-    QTest::newRow("one empty entry") << QByteArray(CodePage::kDefaultName) << Entries{""};
-    QTest::newRow("empty entries around one") << QByteArray(CodePage::kDefaultName) << Entries{"", "a", ""};
 }
 
 void tst_DumpOutput::textIsEscapeForDump()
 {
     QFETCH(QByteArray, codePage);
     QFETCH(Entries, entries);
+    QFETCH(bool, avx2);
+    cli::allowAvx2Escapes(avx2);
     const CodePage page(codePage);
     QByteArray expected;
     for (const QByteArray& entry : entries)
@@ -131,6 +165,8 @@ void tst_DumpOutput::jsonIsWriteJsonTable()
 {
     QFETCH(QByteArray, codePage);
     QFETCH(Entries, entries);
+    QFETCH(bool, avx2);
+    cli::allowAvx2Escapes(avx2);
     const CodePage page(codePage);
     const QByteArray expected = writeJsonTable(tableOf(entries), page);
     const QByteArray dumped = dumpOf(entries, true, page);

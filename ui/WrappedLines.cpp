@@ -162,6 +162,12 @@ std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, i
             }
         }
     }
+    // An edit that took lines away brings lines into view that the old ones, cut at maxLines, never held.
+    while (int(m_lines.size()) < maxLines && start < text.size()) {
+        m_lines.push_back(wrapLine(start));
+        start = m_lines.back().start + m_lines.back().length;
+        changedEnd = -1;
+    }
     // A line feed at the very end starts one more, empty, line.
     if (start == text.size() && !text.isEmpty() && text.back() == u'\n' && int(m_lines.size()) < maxLines)
         m_lines.push_back(wrapLine(start));

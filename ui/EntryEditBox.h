@@ -150,6 +150,9 @@ private:
     void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);
     void setWholeText(const QString& text, int caret);
     void moveCaret(int position, bool keepAnchor);
+    // Has the input method commit what it is composing, and drops what it leaves, as a line edit does
+    // before its caret moves.
+    void commitPreedit();
     void pasteFrom(QClipboard::Mode mode);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);

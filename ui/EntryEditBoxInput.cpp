@@ -277,12 +277,16 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
             const int size = int(m_text.text().size());
             const int start = std::clamp(m_text.caret() + event->replacementStart(), 0, size);
             const int end = std::clamp(start + event->replacementLength(), start, size);
+            // Without a commit the caret stays by the characters it stood by, however many went before it.
+            const int caret = m_text.caret() - std::max(0, std::min(end, m_text.caret()) - start);
             if (end > start) {
                 m_text.select(start, end);
                 m_text.removeSelection();
             } else {
                 m_text.moveCaret(start, false);
             }
+            if (commit.isEmpty())
+                m_text.placeCaret(caret);
             m_text.insert(commit);
         });
     }

@@ -556,6 +556,33 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCOMPARE(box.text(), QStringLiteral("Hold ok ridge"));
     QCOMPARE(box.cursorPosition(), 8);
 
+    // Characters taken away near the caret with nothing committed leave the caret by those it stood by.
+    box.setText(QStringLiteral("abcdef"));
+    box.setCursorPosition(5);
+    QInputMethodEvent removingBefore;
+    removingBefore.setCommitString(QString(), -3, 1);
+    QCoreApplication::sendEvent(&box, &removingBefore);
+    QCOMPARE(box.text(), QStringLiteral("abdef"));
+    QCOMPARE(box.cursorPosition(), 4);
+    box.setCursorPosition(1);
+    QInputMethodEvent removingAfter;
+    removingAfter.setCommitString(QString(), 1, 2);
+    QCoreApplication::sendEvent(&box, &removingAfter);
+    QCOMPARE(box.text(), QStringLiteral("abf"));
+    QCOMPARE(box.cursorPosition(), 1);
+
+    // A click while composing ends the composition, as in a line edit, so that nothing is drawn, or later
+    // committed, where the caret no longer is.
+    box.setText(QStringLiteral("Hold ridge"));
+    box.setCursorPosition(0);
+    const QRect caretAtStart = box.cursorRect();
+    box.setCursorPosition(5);
+    QInputMethodEvent composingAgain(QStringLiteral("th"), {});
+    QCoreApplication::sendEvent(&box, &composingAgain);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, caretAtStart.center());
+    QCOMPARE(box.cursorPosition(), 0);
+    QCOMPARE(box.cursorRect(), caretAtStart);
+
     // In a long text, an input method is told of the text near the caret only, with the caret placed in it.
     box.setText(QString(5000, u'a') + QStringLiteral("XY") + QString(5000, u'b'));
     box.setCursorPosition(5001);

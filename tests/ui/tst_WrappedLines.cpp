@@ -91,8 +91,8 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
     QTest::newRow("a line feed taken") << (words(20) + "\n" + words(20)) << int(words(20).size()) << 1 << "" << 100
                                        << -1;
     // Lines after the last one shown before the edit come into view.
-    QTest::newRow("a line feed taken from lines cut short") << QStringLiteral("Line\n").repeated(20) << 4 << 1 << ""
-                                                            << 5 << -1;
+    QTest::newRow("a line feed taken from lines cut short")
+        << QStringLiteral("Line\n").repeated(20) << 4 << 1 << "" << 5 << -1;
     QTest::newRow("a change after the lines shown") << text << 3000 << 4 << "xyz" << 5 << -1;
     QTest::newRow("a change in the last line shown") << text << 200 << 0 << "Reinforcements " << 5 << -1;
     QTest::newRow("at the end") << text << int(text.size()) << 0 << " more words" << 1000 << -1;

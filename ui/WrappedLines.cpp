@@ -168,8 +168,9 @@ std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, i
         start = m_lines.back().start + m_lines.back().length;
         changedEnd = -1;
     }
-    // A line feed at the very end starts one more, empty, line.
-    if (start == text.size() && !text.isEmpty() && text.back() == u'\n' && int(m_lines.size()) < maxLines)
+    // A line feed at the very end starts one more, empty, line; the old lines taken over may hold it already.
+    if (start == text.size() && !text.isEmpty() && text.back() == u'\n' && int(m_lines.size()) < maxLines &&
+        m_lines.back().start != text.size())
         m_lines.push_back(wrapLine(start));
     if (changedEnd < 0)
         changedEnd = int(std::max(m_lines.size(), oldLines.size()));

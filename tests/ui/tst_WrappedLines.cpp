@@ -97,6 +97,7 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
     QTest::newRow("a change in the last line shown") << text << 200 << 0 << "Reinforcements " << 5 << -1;
     QTest::newRow("at the end") << text << int(text.size()) << 0 << " more words" << 1000 << -1;
     QTest::newRow("a line feed at the end") << text << int(text.size()) << 0 << "\n" << 1000 << -1;
+    QTest::newRow("a letter before a line feed ending the text") << (words(60) + "\n") << 3 << 0 << "x" << 1000 << -1;
     QTest::newRow("all of it") << text << 0 << int(text.size()) << "New" << 1000 << -1;
     QTest::newRow("to nothing") << text << 0 << int(text.size()) << "" << 1000 << -1;
     QTest::newRow("from nothing") << QString() << 0 << 0 << words(50) << 1000 << -1;

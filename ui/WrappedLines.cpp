@@ -152,7 +152,9 @@ std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, i
             const auto same = std::lower_bound(oldLines.begin(), oldLines.end(), oldStart,
                                                [](const Line& line, qsizetype at) { return line.start < at; });
             if (same != oldLines.end() && same->start == oldStart && same->layout) {
-                changedEnd = int(m_lines.size());
+                // Lines that come to another row than before have changed their place, and so have all after.
+                const bool samePlaces = same - oldLines.begin() == std::ptrdiff_t(m_lines.size());
+                changedEnd = samePlaces ? int(m_lines.size()) : -1;
                 for (auto line = same; line != oldLines.end() && int(m_lines.size()) < maxLines; ++line) {
                     line->start += delta;
                     m_lines.push_back(std::move(*line));

@@ -268,6 +268,9 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
+    // Where the surrounding text the input method was last told of begins: a selection it sets is placed in
+    // that text.
+    const int surroundingStart = std::max(0, m_text.selectionStart() - kSurroundingReach);
     const QString& commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         // As in a line edit: the selection goes first, then the characters to replace, which are counted
@@ -305,8 +308,8 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
                 m_preeditFormats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && m_preedit.isEmpty()) {
             const int size = int(m_text.text().size());
-            m_text.select(std::clamp(attribute.start, 0, size),
-                          std::clamp(attribute.start + attribute.length, 0, size));
+            const int start = surroundingStart + attribute.start;
+            m_text.select(std::clamp(start, 0, size), std::clamp(start + attribute.length, 0, size));
         }
     }
     m_shown.clear();

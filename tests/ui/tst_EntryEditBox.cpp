@@ -590,6 +590,11 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     const int caret = box.inputMethodQuery(Qt::ImCursorPosition).toInt();
     QVERIFY(around.size() < 2000);
     QCOMPARE(around.mid(caret - 1, 2), QStringLiteral("XY"));
+    // A selection the input method sets is placed in the text it was told of.
+    QInputMethodEvent selecting(QString(), {{QInputMethodEvent::Selection, caret - 1, 2, QVariant()}});
+    QCoreApplication::sendEvent(&box, &selecting);
+    QCOMPARE(box.selectedText(), QStringLiteral("XY"));
+    QCOMPARE(box.cursorPosition(), 5002);
 }
 
 void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()

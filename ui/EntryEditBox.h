@@ -165,6 +165,8 @@ private:
     // Lays out what is shown, scrolled so that the caret is in view.
     void ensureLayout();
     int positionAtX(int x);
+    // The last caret position inside the box's right edge.
+    int lastPositionShown();
     void restartBlinking();
     void stopBlinking();
     bool showsCaret() const;

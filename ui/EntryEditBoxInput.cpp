@@ -409,7 +409,7 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
     if (x < line.left() && m_shown.first() > 0)
         position = previousCharacterPosition(m_text.text(), m_shown.first());
     else if (x > line.right() && m_shown.end() < m_text.text().size())
-        position = nextCharacterPosition(m_text.text(), m_shown.end());
+        position = nextCharacterPosition(m_text.text(), lastPositionShown());
     else
         position = positionAtX(x);
     moveCaret(position, true);

@@ -1,5 +1,7 @@
 #include "EntryEditBox.h"
 
+#include "CaretSteps.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -351,6 +353,24 @@ void tst_EntryEditBox::longTextKeepsTheCaretInView()
     // A caret set far into the text is shown there too.
     box.setCursorPosition(int(text.size() / 2));
     checkCaret();
+
+    // A drag past the right edge goes on by about a character a move, from the last one shown: a move or
+    // two more than the one just past the edge, as a scroll to the caret may bring a narrow one in.
+    box.setCursorPosition(0);
+    const int y = box.height() / 2;
+    int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+    const QPoint beyond(inside.right() + 10, y);
+    for (int i = 0; i < 5; ++i) {
+        QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &move);
+        checkCaret();
+        const int caret = box.cursorPosition();
+        QVERIFY2(caret > shownEnd - 2 && caret <= nextCharacterPosition(text, nextCharacterPosition(text, shownEnd)),
+                 qPrintable(QStringLiteral("move %1: caret %2 after %3").arg(i).arg(caret).arg(shownEnd)));
+        shownEnd = caret;
+    }
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
 }
 
 void tst_EntryEditBox::endOfALongTextFillsTheBox()

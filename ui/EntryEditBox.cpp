@@ -246,7 +246,10 @@ void EntryEditBox::selectAllFromStart()
 
 void EntryEditBox::deselect()
 {
-    moveCaret(m_text.caret(), false);
+    // Without moving the caret, and so, as in a line edit, leaving a composition in progress as it is.
+    const Observed before = observe();
+    m_text.moveCaret(m_text.caret(), false);
+    finishChange(before, false, false);
 }
 
 void EntryEditBox::undo()

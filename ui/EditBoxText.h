@@ -32,6 +32,9 @@ public:
     // selection goes. A move separates what was typed before it from what is typed after.
     void moveCaret(int position, bool keepAnchor);
     void select(int anchor, int caret);
+    // Moves the caret and drops the selection without ending the step in progress, as an input method's
+    // removal of text around the caret leaves it.
+    void placeCaret(int position) { m_caret = m_anchor = position; }
 
     // Replaces the selection, if any, with text and leaves the caret after it, as typing does.
     void insert(const QString& text);

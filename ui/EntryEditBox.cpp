@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QValidator>
 
 #include <algorithm>
@@ -165,9 +166,26 @@ void EntryEditBox::insert(const QString& text)
 
 void EntryEditBox::moveCaret(int position, bool keepAnchor)
 {
+    // Otherwise the composition would stay drawn where the caret was and be committed where it went.
+    commitPreedit();
     const Observed before = observe();
     m_text.moveCaret(std::clamp(position, 0, int(m_text.text().size())), keepAnchor);
     finishChange(before, false, false);
+}
+
+void EntryEditBox::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_preeditCaret = 0;
+    m_preeditHidesCaret = false;
+    m_preeditFormats.clear();
+    m_shown.clear();
+    update();
 }
 
 void EntryEditBox::setCursorPosition(int position)
@@ -228,7 +246,10 @@ void EntryEditBox::selectAllFromStart()
 
 void EntryEditBox::deselect()
 {
-    moveCaret(m_text.caret(), false);
+    // Without moving the caret, and so, as in a line edit, leaving a composition in progress as it is.
+    const Observed before = observe();
+    m_text.moveCaret(m_text.caret(), false);
+    finishChange(before, false, false);
 }
 
 void EntryEditBox::undo()

@@ -150,6 +150,9 @@ private:
     void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);
     void setWholeText(const QString& text, int caret);
     void moveCaret(int position, bool keepAnchor);
+    // Has the input method commit what it is composing, and drops what it leaves, as a line edit does
+    // before its caret moves.
+    void commitPreedit();
     void pasteFrom(QClipboard::Mode mode);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);
@@ -162,6 +165,8 @@ private:
     // Lays out what is shown, scrolled so that the caret is in view.
     void ensureLayout();
     int positionAtX(int x);
+    // The last caret position inside the box's right edge.
+    int lastPositionShown();
     void restartBlinking();
     void stopBlinking();
     bool showsCaret() const;

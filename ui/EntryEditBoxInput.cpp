@@ -268,6 +268,9 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
+    // Where the surrounding text the input method was last told of begins: a selection it sets is placed in
+    // that text.
+    const int surroundingStart = std::max(0, m_text.selectionStart() - kSurroundingReach);
     const QString& commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         // As in a line edit: the selection goes first, then the characters to replace, which are counted
@@ -277,12 +280,16 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
             const int size = int(m_text.text().size());
             const int start = std::clamp(m_text.caret() + event->replacementStart(), 0, size);
             const int end = std::clamp(start + event->replacementLength(), start, size);
+            // Without a commit the caret stays by the characters it stood by, however many went before it.
+            const int caret = m_text.caret() - std::max(0, std::min(end, m_text.caret()) - start);
             if (end > start) {
                 m_text.select(start, end);
                 m_text.removeSelection();
             } else {
                 m_text.moveCaret(start, false);
             }
+            if (commit.isEmpty())
+                m_text.placeCaret(caret);
             m_text.insert(commit);
         });
     }
@@ -301,8 +308,8 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
                 m_preeditFormats.append({attribute.start, attribute.length, format});
         } else if (attribute.type == QInputMethodEvent::Selection && m_preedit.isEmpty()) {
             const int size = int(m_text.text().size());
-            m_text.select(std::clamp(attribute.start, 0, size),
-                          std::clamp(attribute.start + attribute.length, 0, size));
+            const int start = surroundingStart + attribute.start;
+            m_text.select(std::clamp(start, 0, size), std::clamp(start + attribute.length, 0, size));
         }
     }
     m_shown.clear();
@@ -402,7 +409,7 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
     if (x < line.left() && m_shown.first() > 0)
         position = previousCharacterPosition(m_text.text(), m_shown.first());
     else if (x > line.right() && m_shown.end() < m_text.text().size())
-        position = nextCharacterPosition(m_text.text(), m_shown.end());
+        position = nextCharacterPosition(m_text.text(), lastPositionShown());
     else
         position = positionAtX(x);
     moveCaret(position, true);

@@ -180,6 +180,14 @@ int EntryEditBox::positionAtX(int x)
     return m_shown.positionAt(x - lineRect().left());
 }
 
+int EntryEditBox::lastPositionShown()
+{
+    // The layout reaches further than the box; the position nearest the right edge may lie past it.
+    const int lastWidth = lineRect().width() - 1;
+    const int nearest = positionAtX(lineRect().right());
+    return m_shown.xOf(nearest) > lastWidth ? previousCharacterPosition(m_text.text(), nearest) : nearest;
+}
+
 int EntryEditBox::cursorPositionAt(const QPoint& point)
 {
     return positionAtX(point.x());

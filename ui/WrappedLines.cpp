@@ -152,7 +152,9 @@ std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, i
             const auto same = std::lower_bound(oldLines.begin(), oldLines.end(), oldStart,
                                                [](const Line& line, qsizetype at) { return line.start < at; });
             if (same != oldLines.end() && same->start == oldStart && same->layout) {
-                changedEnd = int(m_lines.size());
+                // Lines that come to another row than before have changed their place, and so have all after.
+                const bool samePlaces = same - oldLines.begin() == std::ptrdiff_t(m_lines.size());
+                changedEnd = samePlaces ? int(m_lines.size()) : -1;
                 for (auto line = same; line != oldLines.end() && int(m_lines.size()) < maxLines; ++line) {
                     line->start += delta;
                     m_lines.push_back(std::move(*line));
@@ -162,8 +164,15 @@ std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, i
             }
         }
     }
-    // A line feed at the very end starts one more, empty, line.
-    if (start == text.size() && !text.isEmpty() && text.back() == u'\n' && int(m_lines.size()) < maxLines)
+    // An edit that took lines away brings lines into view that the old ones, cut at maxLines, never held.
+    while (int(m_lines.size()) < maxLines && start < text.size()) {
+        m_lines.push_back(wrapLine(start));
+        start = m_lines.back().start + m_lines.back().length;
+        changedEnd = -1;
+    }
+    // A line feed at the very end starts one more, empty, line; the old lines taken over may hold it already.
+    if (start == text.size() && !text.isEmpty() && text.back() == u'\n' && int(m_lines.size()) < maxLines &&
+        m_lines.back().start != text.size())
         m_lines.push_back(wrapLine(start));
     if (changedEnd < 0)
         changedEnd = int(std::max(m_lines.size(), oldLines.size()));

@@ -1,5 +1,7 @@
 #include "EntryEditBox.h"
 
+#include "CaretSteps.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -351,6 +353,24 @@ void tst_EntryEditBox::longTextKeepsTheCaretInView()
     // A caret set far into the text is shown there too.
     box.setCursorPosition(int(text.size() / 2));
     checkCaret();
+
+    // A drag past the right edge goes on by about a character a move, from the last one shown: a move or
+    // two more than the one just past the edge, as a scroll to the caret may bring a narrow one in.
+    box.setCursorPosition(0);
+    const int y = box.height() / 2;
+    int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+    const QPoint beyond(inside.right() + 10, y);
+    for (int i = 0; i < 5; ++i) {
+        QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &move);
+        checkCaret();
+        const int caret = box.cursorPosition();
+        QVERIFY2(caret > shownEnd - 2 && caret <= nextCharacterPosition(text, nextCharacterPosition(text, shownEnd)),
+                 qPrintable(QStringLiteral("move %1: caret %2 after %3").arg(i).arg(caret).arg(shownEnd)));
+        shownEnd = caret;
+    }
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
 }
 
 void tst_EntryEditBox::endOfALongTextFillsTheBox()
@@ -556,6 +576,33 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCOMPARE(box.text(), QStringLiteral("Hold ok ridge"));
     QCOMPARE(box.cursorPosition(), 8);
 
+    // Characters taken away near the caret with nothing committed leave the caret by those it stood by.
+    box.setText(QStringLiteral("abcdef"));
+    box.setCursorPosition(5);
+    QInputMethodEvent removingBefore;
+    removingBefore.setCommitString(QString(), -3, 1);
+    QCoreApplication::sendEvent(&box, &removingBefore);
+    QCOMPARE(box.text(), QStringLiteral("abdef"));
+    QCOMPARE(box.cursorPosition(), 4);
+    box.setCursorPosition(1);
+    QInputMethodEvent removingAfter;
+    removingAfter.setCommitString(QString(), 1, 2);
+    QCoreApplication::sendEvent(&box, &removingAfter);
+    QCOMPARE(box.text(), QStringLiteral("abf"));
+    QCOMPARE(box.cursorPosition(), 1);
+
+    // A click while composing ends the composition, as in a line edit, so that nothing is drawn, or later
+    // committed, where the caret no longer is.
+    box.setText(QStringLiteral("Hold ridge"));
+    box.setCursorPosition(0);
+    const QRect caretAtStart = box.cursorRect();
+    box.setCursorPosition(5);
+    QInputMethodEvent composingAgain(QStringLiteral("th"), {});
+    QCoreApplication::sendEvent(&box, &composingAgain);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, caretAtStart.center());
+    QCOMPARE(box.cursorPosition(), 0);
+    QCOMPARE(box.cursorRect(), caretAtStart);
+
     // In a long text, an input method is told of the text near the caret only, with the caret placed in it.
     box.setText(QString(5000, u'a') + QStringLiteral("XY") + QString(5000, u'b'));
     box.setCursorPosition(5001);
@@ -563,6 +610,11 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     const int caret = box.inputMethodQuery(Qt::ImCursorPosition).toInt();
     QVERIFY(around.size() < 2000);
     QCOMPARE(around.mid(caret - 1, 2), QStringLiteral("XY"));
+    // A selection the input method sets is placed in the text it was told of.
+    QInputMethodEvent selecting(QString(), {{QInputMethodEvent::Selection, caret - 1, 2, QVariant()}});
+    QCoreApplication::sendEvent(&box, &selecting);
+    QCOMPARE(box.selectedText(), QStringLiteral("XY"));
+    QCOMPARE(box.cursorPosition(), 5002);
 }
 
 void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()

@@ -90,10 +90,16 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
     QTest::newRow("a line feed") << text << 150 << 0 << "\n" << 1000 << -1;
     QTest::newRow("a line feed taken") << (words(20) + "\n" + words(20)) << int(words(20).size()) << 1 << "" << 100
                                        << -1;
+    // Lines after the last one shown before the edit come into view.
+    QTest::newRow("a line feed taken from lines cut short")
+        << QStringLiteral("Line\n").repeated(20) << 4 << 1 << "" << 5 << -1;
     QTest::newRow("a change after the lines shown") << text << 3000 << 4 << "xyz" << 5 << -1;
+    QTest::newRow("a long word in the lines shown, moving the others down")
+        << text << 200 << 0 << QString(60, u'w') << 40 << -1;
     QTest::newRow("a change in the last line shown") << text << 200 << 0 << "Reinforcements " << 5 << -1;
     QTest::newRow("at the end") << text << int(text.size()) << 0 << " more words" << 1000 << -1;
     QTest::newRow("a line feed at the end") << text << int(text.size()) << 0 << "\n" << 1000 << -1;
+    QTest::newRow("a letter before a line feed ending the text") << (words(60) + "\n") << 3 << 0 << "x" << 1000 << -1;
     QTest::newRow("all of it") << text << 0 << int(text.size()) << "New" << 1000 << -1;
     QTest::newRow("to nothing") << text << 0 << int(text.size()) << "" << 1000 << -1;
     QTest::newRow("from nothing") << QString() << 0 << 0 << words(50) << 1000 << -1;
@@ -120,9 +126,10 @@ void tst_WrappedLines::editsRewrapAsTheWholeText()
         at = int(lines.lines().at(shortenedLine).start) + 1;
         removed = int(text.indexOf(u' ', at) - at);
     }
+    const std::vector<Span> before = spansOf(lines);
     QString edited = text;
     edited.replace(at, removed, inserted);
-    lines.wrap(edited, font, kWidth, maxLines);
+    const auto [changedFirst, changedEnd] = lines.wrap(edited, font, kWidth, maxLines);
 
     std::vector<Span> expected = wrappedWhole(edited, font, kWidth, maxLines);
     // A text ends without an empty line after it, unless a line feed ends it; an empty text has no lines.
@@ -131,6 +138,16 @@ void tst_WrappedLines::editsRewrapAsTheWholeText()
     QCOMPARE(spansOf(lines), expected);
     const qsizetype shown = expected.empty() ? 0 : expected.back().first + expected.back().second;
     QCOMPARE(lines.shownLength(), shown);
+
+    // The lines outside the changed ones show what they showed, where they showed it: only the changed ones
+    // are painted again.
+    const std::vector<Span> after = spansOf(lines);
+    for (int i = 0; i < int(std::max(before.size(), after.size())); ++i) {
+        if (i >= changedFirst && i < changedEnd)
+            continue;
+        QVERIFY2(i < int(before.size()) && i < int(after.size()), qPrintable(QString::number(i)));
+        QCOMPARE(edited.mid(after[i].first, after[i].second), text.mid(before[i].first, before[i].second));
+    }
 
     // Each line's own layout holds its text.
     for (const WrappedLines::Line& line : lines.lines())

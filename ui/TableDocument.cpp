@@ -170,14 +170,14 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     const FileKind kind = quorvel::recognize(bytes);
     if (recognized)
         recognized(kind);
-    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, bytes);
+    // Taken before the reader has the bytes: it may write over them (a text line's end) as it cuts the
+    // entries, which then share the file's one buffer instead of a copy of it.
+    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
+    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(bytes));
     if (!loaded)
         return loaded.error();
     if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
         return tooLong;
-    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
-    // The file's bytes go before the table is taken, so that the largest file is never held three times.
-    bytes.clear();
     reset(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
     return std::nullopt;
@@ -229,7 +229,7 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     const FileKind kind = quorvel::recognize(read.value());
     if (recognized)
         recognized(kind);
-    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, read.value());
+    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(read).value());
     if (!loaded)
         return loaded.error();
     // Its entries are shown in a line edit as the table's are, with the same cost.

@@ -9,7 +9,6 @@
 #include "TableDocument.h"
 #include "TableFile.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
@@ -81,14 +80,3 @@ void paintListWithLongEntry(benchmark::State& state)
 BENCHMARK(paintListWithLongEntry)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

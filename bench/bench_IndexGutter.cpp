@@ -10,7 +10,6 @@
 #include "StringTable.h"
 #include "TableFile.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStyledItemDelegate>
@@ -94,14 +93,3 @@ void jumpAndPaintLargestTable(benchmark::State& state)
 BENCHMARK(jumpAndPaintLargestTable)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,7 @@
 #include "TableDocument.h"
 #include "TableFile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -232,14 +232,3 @@ void openOneLineFile_Baseline(benchmark::State& state)
 BENCHMARK(openOneLineFile_Baseline)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

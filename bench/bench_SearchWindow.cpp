@@ -9,7 +9,6 @@
 #include "StringTable.h"
 #include "TableDocument.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -75,14 +74,3 @@ void countOverTable(benchmark::State& state)
 BENCHMARK(countOverTable)->Arg(1)->Arg(0)->ArgName("matchCase")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

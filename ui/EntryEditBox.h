@@ -144,7 +144,6 @@ private:
     void finishChange(const Observed& before, bool changedText, bool edited);
     // Tells a screen reader of the characters a change removed and inserted.
     void tellScreenReaderOfChange(const QString& before);
-    // An edit of the user's or of a caller's: put to the validator, then finished.
     // Makes a change to the text through change, which edits m_text, then puts the new text to the
     // validator (an Invalid answer takes the change back unless keepInvalid) and finishes the change.
     void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);

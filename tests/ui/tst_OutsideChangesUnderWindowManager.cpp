@@ -147,6 +147,10 @@ void tst_OutsideChangesUnderWindowManager::noticeWaitsForTheEditorsWindow()
         !(other = m_desktop.visibleWindows({QStringLiteral("--class"), QStringLiteral("^xlogo$")})).isEmpty(),
         kStepTimeoutMs);
     QVERIFY(activate(other.constFirst()));
+    // The window manager names the active window before the editor has been told it lost it: a change
+    // written in between would find the editor still active, as a user switching away at that very moment
+    // would. The change comes once the editor has had time to learn it.
+    QTest::qWait(kQuietMs);
     QVERIFY(writeBytes(m_file, bytesOf({"Harvester", "Barracks", "Written by another program"})));
     QTest::qWait(kQuietMs);
     QCOMPARE(messageBoxes(), QStringList());

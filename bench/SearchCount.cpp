@@ -1,6 +1,6 @@
-#include "EntryMatcher.h"
-#include "Limits.h"
-#include "StringTable.h"
+#include "text/EntryMatcher.h"
+#include "table/Limits.h"
+#include "table/StringTable.h"
 
 #include <benchmark/benchmark.h>
 

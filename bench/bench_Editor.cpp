@@ -1,13 +1,13 @@
 // The main window with the largest table the list holds: opening it and painting the window; and the list
 // with one very long entry in view.
 
-#include "Limits.h"
-#include "MainWindow.h"
-#include "EntryListView.h"
+#include "table/Limits.h"
+#include "windows/MainWindow.h"
+#include "list/EntryListView.h"
 #include "ScriptedWindowServices.h"
-#include "StringTable.h"
+#include "table/StringTable.h"
 #include "TableDocument.h"
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QListView>

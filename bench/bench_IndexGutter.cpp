@@ -3,12 +3,12 @@
 // picture of the window, and jumping to the far end and painting the list there. A ratio near 1 means the
 // gutter costs nothing the user could notice.
 
-#include "EntryListView.h"
-#include "Limits.h"
-#include "MainWindow.h"
+#include "list/EntryListView.h"
+#include "table/Limits.h"
+#include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -2,11 +2,11 @@
 // grow with the number of entries. Compare each benchmark's /32767 (or /32766) run with its /1000 run.
 // Enter, Add and Remove, and Undo and Redo of each.
 
-#include "EntryEditBox.h"
-#include "EntryListView.h"
-#include "MainWindow.h"
+#include "editbox/EntryEditBox.h"
+#include "list/EntryListView.h"
+#include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
-#include "StringTable.h"
+#include "table/StringTable.h"
 #include "TableDocument.h"
 
 #include <QAction>

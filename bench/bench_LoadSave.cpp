@@ -7,9 +7,9 @@
 // Each figure is the counter "ratio"; run with repetitions for its median and spread:
 //   build-release/bin/bench_LoadSave --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
-#include "Limits.h"
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/Limits.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 
 #include <QByteArray>
 #include <QDir>

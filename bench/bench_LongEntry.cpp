@@ -2,12 +2,12 @@
 // (compare each length with the short one); the start-up open of a one-line file against its baseline,
 // QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets.
 
-#include "EntryEditBox.h"
-#include "MainWindow.h"
+#include "editbox/EntryEditBox.h"
+#include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
-#include "StringTable.h"
+#include "table/StringTable.h"
 #include "TableDocument.h"
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

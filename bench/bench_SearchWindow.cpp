@@ -2,11 +2,11 @@
 // the same entries, both through the window as a user runs them. Entry 1 holds the word too, so that a
 // Search from entry 0 that stops there gives the cost of a Search without its walk.
 
-#include "Limits.h"
-#include "MainWindow.h"
+#include "table/Limits.h"
+#include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
-#include "SearchWindow.h"
-#include "StringTable.h"
+#include "windows/SearchWindow.h"
+#include "table/StringTable.h"
 #include "TableDocument.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 
 #include "FuzzCheck.h"
 
-#include "CodePage.h"
-#include "ExchangeFormat.h"
+#include "text/CodePage.h"
+#include "exchange/ExchangeFormat.h"
 
 #include <cstddef>
 #include <cstdint>

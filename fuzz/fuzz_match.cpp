@@ -7,9 +7,9 @@
 
 #include "FuzzCheck.h"
 
-#include "CaseFold.h"
-#include "EntryMatcher.h"
-#include "WordPattern.h"
+#include "text/CaseFold.h"
+#include "text/EntryMatcher.h"
+#include "text/WordPattern.h"
 
 #include <bitset>
 #include <cstddef>

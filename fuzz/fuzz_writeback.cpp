@@ -3,10 +3,10 @@
 
 #include "FuzzCheck.h"
 
-#include "Limits.h"
-#include "OffsetTables.h"
-#include "TableFile.h"
-#include "TextFiles.h"
+#include "table/Limits.h"
+#include "layouts/OffsetTables.h"
+#include "layouts/TableFile.h"
+#include "layouts/TextFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "ByteEscapesSeam.h"
 
 #include "CliCommands.h"
-#include "CodePage.h"
+#include "text/CodePage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "CliCodePages.h"
 
-#include "OfferedCodePages.h"
+#include "text/OfferedCodePages.h"
 
 #include <QTextStream>
 

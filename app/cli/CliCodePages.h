@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CliCommands.h"
-#include "CodePage.h"
+#include "text/CodePage.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "CliCommands.h"
 
 #include "CliInput.h"
-#include "CodePage.h"
-#include "CodePageConversion.h"
+#include "text/CodePage.h"
+#include "text/CodePageConversion.h"
 #include "DumpWriter.h"
-#include "EntryMatcher.h"
-#include "TableFile.h"
+#include "text/EntryMatcher.h"
+#include "layouts/TableFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

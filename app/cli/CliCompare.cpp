@@ -1,8 +1,8 @@
 #include "CliCompare.h"
 
 #include "CliInput.h"
-#include "CodePage.h"
-#include "TranslationChecks.h"
+#include "text/CodePage.h"
+#include "text/TranslationChecks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "CliConvert.h"
 
 #include "CliInput.h"
-#include "CodePage.h"
-#include "CodePageConversion.h"
-#include "ExchangeFormat.h"
-#include "TableFile.h"
-#include "TextSaveLoss.h"
+#include "text/CodePage.h"
+#include "text/CodePageConversion.h"
+#include "exchange/ExchangeFormat.h"
+#include "layouts/TableFile.h"
+#include "layouts/TextSaveLoss.h"
 
 #include <QTextStream>
 

@@ -1,11 +1,11 @@
 #include "CliInput.h"
 
-#include "AtomicWrite.h"
-#include "CodePage.h"
-#include "FileError.h"
+#include "files/AtomicWrite.h"
+#include "text/CodePage.h"
+#include "files/FileError.h"
 #include "FileOnDisk.h"
-#include "PathTarget.h"
-#include "TableFile.h"
+#include "files/PathTarget.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QTextStream>

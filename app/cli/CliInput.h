@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Error.h"
-#include "ExchangeFormat.h"
-#include "FileKind.h"
-#include "FileMetadata.h"
-#include "StringTable.h"
+#include "exchange/ExchangeFormat.h"
+#include "layouts/FileKind.h"
+#include "files/FileMetadata.h"
+#include "table/StringTable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

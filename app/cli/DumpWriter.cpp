@@ -2,7 +2,7 @@
 
 #include "ByteEscapes.h"
 #include "ChunkedOutput.h"
-#include "StringTable.h"
+#include "table/StringTable.h"
 
 namespace quorvel::cli {
 namespace {

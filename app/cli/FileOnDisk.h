@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileBytes.h"
+#include "layouts/FileBytes.h"
 
 #include <QByteArray>
 

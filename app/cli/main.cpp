@@ -2,8 +2,8 @@
 #include "CliCommands.h"
 #include "CliCompare.h"
 #include "CliConvert.h"
-#include "CodePage.h"
-#include "LocalPath.h"
+#include "text/CodePage.h"
+#include "files/LocalPath.h"
 #include "StandardOutput.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
-#include "DocumentCaption.h"
-#include "LocalPath.h"
-#include "MainWindow.h"
-#include "QtWindowServices.h"
+#include "platform/ProgramName.h"
+#include "files/LocalPath.h"
+#include "windows/MainWindow.h"
+#include "platform/QtWindowServices.h"
 
 #include <QApplication>
 #include <QFileInfo>

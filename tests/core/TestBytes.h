@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringTable.h"
+#include "table/StringTable.h"
 
 #include <QByteArray>
 #include <QList>

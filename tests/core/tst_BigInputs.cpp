@@ -2,8 +2,8 @@
 // whose peak resident memory is reported. The files are built in a temporary folder (sparse where the
 // contents allow); the largest real one is 1 GB.
 
-#include "Limits.h"
-#include "TableFile.h"
+#include "table/Limits.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

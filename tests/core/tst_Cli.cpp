@@ -1,5 +1,5 @@
 #include "CliTestCase.h"
-#include "OffsetTables.h"
+#include "layouts/OffsetTables.h"
 #include "TestBytes.h"
 
 #include <QDir>

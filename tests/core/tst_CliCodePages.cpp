@@ -1,5 +1,5 @@
 #include "CliTestCase.h"
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
 
 #include <QFile>

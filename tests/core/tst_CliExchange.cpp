@@ -4,7 +4,7 @@
 #include "CliTestCase.h"
 #include "TestBytes.h"
 
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "CodePageConversion.h"
-#include "OfferedCodePages.h"
+#include "text/CodePage.h"
+#include "text/CodePageConversion.h"
+#include "text/OfferedCodePages.h"
 #include "TestBytes.h"
 
 #include <QSet>

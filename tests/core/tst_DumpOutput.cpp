@@ -1,10 +1,10 @@
 #include "ByteEscapesSeam.h"
 #include "ChunkedOutput.h"
 #include "CliCommands.h"
-#include "CodePage.h"
+#include "text/CodePage.h"
 #include "DumpWriter.h"
-#include "JsonTable.h"
-#include "OfferedCodePages.h"
+#include "exchange/JsonTable.h"
+#include "text/OfferedCodePages.h"
 #include "TestBytes.h"
 
 #include <QBuffer>

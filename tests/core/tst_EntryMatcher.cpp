@@ -1,8 +1,8 @@
-#include "ByteFinder.h"
-#include "CaseFold.h"
-#include "CodePage.h"
-#include "EntryMatcher.h"
-#include "WordPattern.h"
+#include "text/ByteFinder.h"
+#include "text/CaseFold.h"
+#include "text/CodePage.h"
+#include "text/EntryMatcher.h"
+#include "text/WordPattern.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "TestBytes.h"
 
-#include "CodePage.h"
-#include "CsvTable.h"
-#include "ExchangeFormat.h"
-#include "PoTable.h"
+#include "text/CodePage.h"
+#include "exchange/CsvTable.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/PoTable.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
-#include "FileSnapshot.h"
-#include "LocalPath.h"
+#include "files/FileSnapshot.h"
+#include "files/LocalPath.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Tables as a load gives them: entries that share the file's bytes until they are changed, and the read of
 // the file itself.
 
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "OffsetTables.h"
-#include "TableFile.h"
+#include "layouts/OffsetTables.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
 
 #include <QTest>

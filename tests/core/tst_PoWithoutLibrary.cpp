@@ -1,9 +1,9 @@
 #include "TestBytes.h"
 
-#include "CodePage.h"
-#include "ExchangeFormat.h"
-#include "GettextPoSeam.h"
-#include "OffsetTables.h"
+#include "text/CodePage.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/GettextPoSeam.h"
+#include "layouts/OffsetTables.h"
 
 #include <QTest>
 

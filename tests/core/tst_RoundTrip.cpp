@@ -2,11 +2,11 @@
 // QUORVEL_ROUNDTRIP_SEED sets the base seed (each case uses base + its number), QUORVEL_ROUNDTRIP_CASES the
 // number of random cases per layout. A failing case prints its seed.
 
-#include "CodePage.h"
-#include "ExchangeFormat.h"
-#include "Limits.h"
-#include "OffsetTables.h"
-#include "TableFile.h"
+#include "text/CodePage.h"
+#include "exchange/ExchangeFormat.h"
+#include "table/Limits.h"
+#include "layouts/OffsetTables.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
 // file beside it, and a reason that reads well after "Reason: ".
 
-#include "AtomicWriteSeam.h"
-#include "OffsetTables.h"
-#include "TableFile.h"
-#include "TextFiles.h"
+#include "files/AtomicWriteSeam.h"
+#include "layouts/OffsetTables.h"
+#include "layouts/TableFile.h"
+#include "layouts/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

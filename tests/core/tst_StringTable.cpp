@@ -1,5 +1,4 @@
-#include "DocumentCaption.h"
-#include "StringTable.h"
+#include "table/StringTable.h"
 
 #include <QTest>
 
@@ -10,7 +9,6 @@ class tst_StringTable : public QObject {
 private slots:
     void appendAndSetCutAtNul();
     void appendRefusesBeyondTheListLimit();
-    void captionIsLowerCasedPath();
 };
 
 void tst_StringTable::appendAndSetCutAtNul()
@@ -34,11 +32,6 @@ void tst_StringTable::appendRefusesBeyondTheListLimit()
     QVERIFY(table.isFull());
     QVERIFY(!table.append("one too many"));
     QCOMPARE(table.count(), kMaxListEntries);
-}
-
-void tst_StringTable::captionIsLowerCasedPath()
-{
-    QCOMPARE(documentCaption(QStringLiteral("D:\\GAME\\TEXT.ENG")), QStringLiteral("d:\\game\\text.eng - Quorvel"));
 }
 
 QTEST_APPLESS_MAIN(tst_StringTable)

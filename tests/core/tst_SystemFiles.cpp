@@ -2,12 +2,12 @@
 // ACLs and extended attributes, and names whose bytes are not UTF-8. Everything on real files; what only
 // root can set up (another user's link or file, a device node) is skipped with a reason otherwise.
 
-#include "AtomicWriteSeam.h"
-#include "LocalPath.h"
-#include "OffsetTables.h"
-#include "PathTarget.h"
+#include "files/AtomicWriteSeam.h"
+#include "files/LocalPath.h"
+#include "layouts/OffsetTables.h"
+#include "files/PathTarget.h"
 #include "RealFiles.h"
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
 #include "WithoutCapabilities.h"
 

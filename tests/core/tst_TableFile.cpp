@@ -1,5 +1,5 @@
-#include "CodePage.h"
-#include "TableFile.h"
+#include "text/CodePage.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
-#include "TextFiles.h"
+#include "layouts/TextFiles.h"
 
 #include <QTest>
 

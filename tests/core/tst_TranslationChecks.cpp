@@ -1,4 +1,4 @@
-#include "TranslationChecks.h"
+#include "text/TranslationChecks.h"
 
 #include <QTest>
 

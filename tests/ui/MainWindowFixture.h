@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "EntryEditBox.h"
-#include "EntryListView.h"
+#include "windows/MainWindow.h"
+#include "editbox/EntryEditBox.h"
+#include "list/EntryListView.h"
 #include "ScriptedWindowServices.h"
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "StringTableModel.h"
+#include "list/StringTableModel.h"
 #include "TableDocument.h"
 
 #include <QApplication>

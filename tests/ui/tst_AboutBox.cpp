@@ -1,4 +1,4 @@
-#include "AboutBox.h"
+#include "windows/AboutBox.h"
 #include "ScriptedWindowServices.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // the activation and focus a desktop gives. What the edit box holds is read from outside, as a screen reader
 // does, through the accessibility bus; what was stored, from the saved file.
 
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 #include "WindowManagerSession.h"
 
 #include <QFile>

@@ -1,14 +1,14 @@
 // The built editor on a real X display: Xvfb, the xcb platform, a file on the command line.
 
-#include "DocumentCaption.h"
+#include "windows/DocumentCaption.h"
 #include "RealDisplay.h"
 #include "TableDocument.h"
-#include "MainWindow.h"
-#include "EntryListView.h"
-#include "QtWindowServices.h"
-#include "StatusWindow.h"
-#include "StringTable.h"
-#include "TableFile.h"
+#include "windows/MainWindow.h"
+#include "list/EntryListView.h"
+#include "platform/QtWindowServices.h"
+#include "windows/StatusWindow.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 
 #include <QApplication>
 #include <QDir>

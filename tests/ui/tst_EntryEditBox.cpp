@@ -1,6 +1,6 @@
-#include "EntryEditBox.h"
+#include "editbox/EntryEditBox.h"
 
-#include "CaretSteps.h"
+#include "editbox/CaretSteps.h"
 
 #include <QAccessible>
 #include <QApplication>

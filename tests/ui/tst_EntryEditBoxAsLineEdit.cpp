@@ -1,4 +1,4 @@
-#include "EntryEditBox.h"
+#include "editbox/EntryEditBox.h"
 
 #include <QApplication>
 #include <QClipboard>

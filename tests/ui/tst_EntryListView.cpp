@@ -1,7 +1,7 @@
-#include "EntryListView.h"
+#include "list/EntryListView.h"
 
-#include "EntryItemDelegate.h"
-#include "StringTableModel.h"
+#include "list/EntryItemDelegate.h"
+#include "list/StringTableModel.h"
 #include "TableDocument.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "LongLineCheck.h"
+#include "tooltip/LongLineCheck.h"
 #include "ScriptedWindowServices.h"
-#include "WrapLabel.h"
-#include "LongLineTooltip.h"
+#include "tooltip/WrapLabel.h"
+#include "tooltip/LongLineTooltip.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "QtWindowServices.h"
+#include "platform/QtWindowServices.h"
 #include "ScriptedWindowServices.h"
-#include "WrapLabel.h"
-#include "LongLineTooltip.h"
+#include "tooltip/WrapLabel.h"
+#include "tooltip/LongLineTooltip.h"
 
 #include <QApplication>
 #include <QDialog>

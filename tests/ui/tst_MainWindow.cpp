@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "DocumentCaption.h"
+#include "windows/DocumentCaption.h"
 #include "TableDocument.h"
-#include "Limits.h"
+#include "table/Limits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,6 +36,7 @@ class tst_MainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void captionIsLowerCasedPath();
     void startsCentredWithTheDesignSize();
     void menusCarryCaptionsAndShortcuts_data();
     void menusCarryCaptionsAndShortcuts();
@@ -822,6 +823,12 @@ void tst_MainWindow::closingAsksAboutChanges()
         QCOMPARE(after, quorvel::writeTable(quorvel::SaveFormat::IngameStrings, edits).value());
     else
         QCOMPARE(after, before);
+}
+
+void tst_MainWindow::captionIsLowerCasedPath()
+{
+    QCOMPARE(quorvel::documentCaption(QStringLiteral("D:\\GAME\\TEXT.ENG")),
+             QStringLiteral("d:\\game\\text.eng - Quorvel"));
 }
 
 QTEST_MAIN(tst_MainWindow)

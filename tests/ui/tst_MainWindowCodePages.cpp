@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "EntryItemDelegate.h"
-#include "LongLineTooltip.h"
-#include "OfferedCodePages.h"
-#include "SearchWindow.h"
+#include "list/EntryItemDelegate.h"
+#include "tooltip/LongLineTooltip.h"
+#include "text/OfferedCodePages.h"
+#include "windows/SearchWindow.h"
 #include "TableDocument.h"
 
 #include <QAction>

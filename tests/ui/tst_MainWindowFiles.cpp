@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "DocumentCaption.h"
+#include "windows/DocumentCaption.h"
 #include "TableDocument.h"
-#include "Limits.h"
-#include "StatusWindow.h"
+#include "table/Limits.h"
+#include "windows/StatusWindow.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "WorkbenchSteps.h"
 
-#include "StringTableModel.h"
+#include "list/StringTableModel.h"
 #include "TableDocument.h"
 
 #include <QAction>

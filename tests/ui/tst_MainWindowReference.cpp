@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 #include "WorkbenchSteps.h"
 
-#include "ReferenceBox.h"
-#include "StringTableModel.h"
+#include "windows/ReferenceBox.h"
+#include "list/StringTableModel.h"
 #include "TableDocument.h"
 
 #include <QAction>

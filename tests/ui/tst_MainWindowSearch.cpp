@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "SearchWindow.h"
-#include "StatusWindow.h"
+#include "windows/SearchWindow.h"
+#include "windows/StatusWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

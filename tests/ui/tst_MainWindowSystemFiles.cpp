@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "LocalPath.h"
+#include "files/LocalPath.h"
 #include "TableDocument.h"
 #include "core/WithoutCapabilities.h"
 

@@ -1,11 +1,11 @@
-#include "AboutBox.h"
-#include "EntryEditBox.h"
-#include "MainWindow.h"
-#include "EntryListView.h"
+#include "windows/AboutBox.h"
+#include "editbox/EntryEditBox.h"
+#include "windows/MainWindow.h"
+#include "list/EntryListView.h"
 #include "ScriptedWindowServices.h"
-#include "StatusWindow.h"
-#include "WrapLabel.h"
-#include "LongLineTooltip.h"
+#include "windows/StatusWindow.h"
+#include "tooltip/WrapLabel.h"
+#include "tooltip/LongLineTooltip.h"
 
 #include <QAction>
 #include <QApplication>

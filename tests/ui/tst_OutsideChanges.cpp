@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "FileSnapshot.h"
+#include "files/FileSnapshot.h"
 #include "TableDocument.h"
 
 #include <QDialog>

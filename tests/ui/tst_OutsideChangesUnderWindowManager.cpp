@@ -3,8 +3,8 @@
 // another window is in front and comes when the editor's is; the question before Ctrl+S defaults to No, and
 // so does the one before a reload would drop typing not yet committed.
 
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 #include "core/TestBytes.h"
 #include "WindowManagerSession.h"
 

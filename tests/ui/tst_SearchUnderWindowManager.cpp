@@ -2,8 +2,8 @@
 // stacks and minimises windows as a desktop does, driven with xdotool. What the widgets hold is read from
 // outside, as a screen reader does, through the accessibility bus.
 
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 #include "WindowManagerSession.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "CodePage.h"
-#include "EntryEditBox.h"
-#include "SearchWindow.h"
-#include "SearchTarget.h"
-#include "SearchWindowOwner.h"
-#include "StringTable.h"
-#include "TableFile.h"
-#include "WindowServices.h"
+#include "text/CodePage.h"
+#include "editbox/EntryEditBox.h"
+#include "windows/SearchWindow.h"
+#include "windows/SearchTarget.h"
+#include "windows/SearchWindowOwner.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
+#include "platform/WindowServices.h"
 
 #include <QApplication>
 #include <QCheckBox>

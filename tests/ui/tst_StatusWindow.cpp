@@ -1,6 +1,6 @@
-#include "MainWindow.h"
+#include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
-#include "StatusWindow.h"
+#include "windows/StatusWindow.h"
 
 #include <QLabel>
 #include <QTest>

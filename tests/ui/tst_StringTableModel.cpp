@@ -1,9 +1,9 @@
-#include "StringTableModel.h"
+#include "list/StringTableModel.h"
 
-#include "StringTable.h"
+#include "table/StringTable.h"
 #include "core/TestBytes.h"
 #include "TableDocument.h"
-#include "TableFile.h"
+#include "layouts/TableFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "QtWindowServices.h"
+#include "platform/QtWindowServices.h"
 #include "ScriptedWindowServices.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 // activation and focus a desktop gives. What the edit box and the reference box hold is read from outside,
 // as a screen reader does, through the accessibility bus.
 
-#include "StringTable.h"
-#include "TableFile.h"
+#include "table/StringTable.h"
+#include "layouts/TableFile.h"
 #include "WindowManagerSession.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "WrappedLines.h"
+#include "tooltip/WrappedLines.h"
 
 #include <QApplication>
 #include <QTest>

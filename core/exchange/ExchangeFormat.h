@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Error.h"
+#include "table/StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace quorvel {
+
+class CodePage;
+
+// The forms a table takes to travel to translation tools, spreadsheets and scripts. All of them hold
+// UTF-8 text; the table's bytes become characters through a code page and back, so a table written and
+// read with the same page comes back byte for byte.
+enum class ExchangeFormat {
+    Json, // an array of strings, as `quorvel-cli dump --json` prints it
+    Csv,  // RFC 4180 rows: index,text[,reference]
+    Po,   // gettext messages, one an entry, the index as msgctxt
+};
+
+// By the path's extension, ignoring case: ".json", ".csv", ".po".
+std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path);
+
+// reference, when given, is the original the table translates: CSV writes it as a third column, PO as
+// the msgids. Writing fails only where the format cannot hold the table.
+Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
+                                 const StringTable* reference = nullptr);
+// All or nothing: a file that breaks its format, holds a character the code page cannot hold, or more
+// entries than the list holds fails with a description that says where.
+Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage);
+
+// The bytes of entry index for the text, or why there are none: a NUL (which would end the entry early)
+// or a character the code page cannot hold.
+Result<QByteArray> encodeEntry(QStringView text, int index, const CodePage& codePage);
+
+// The error for a file that names more entries than the list holds.
+Error tooManyExchangedEntries(qint64 entries);
+
+} // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Error.h"
+#include "layouts/FileBytes.h"
+#include "table/StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace quorvel {
+
+// The two offset-table layouts: a table of N little-endian signed offsets (2 bytes each in the 16-bit
+// "Ingame Strings" layout, 4 in the 32-bit "Advanced Ingame Strings" one), then the NUL-terminated texts.
+// N is not stored: it is the first offset divided by the cell width. All functions work on the whole file's
+// bytes in memory.
+
+// Recognition tests. Both answer no, never fail, on any input.
+bool isIngameStrings(QByteArrayView file);
+bool isAdvIngameStrings(QByteArrayView file);
+// The same tests reading only the bytes they look at.
+bool isIngameStrings(const FileBytes& file);
+bool isAdvIngameStrings(const FileBytes& file);
+
+// Readers. They expect a file their test said yes to, but fail cleanly on anything. The table shares the
+// file's bytes.
+Result<StringTable> readIngameStrings(const QByteArray& file);
+Result<StringTable> readAdvIngameStrings(const QByteArray& file);
+
+// Writers: the exact bytes of the layout. They fail, with nothing written, at the layout's limits.
+Result<QByteArray> writeIngameStrings(const StringTable& table);
+Result<QByteArray> writeAdvIngameStrings(const StringTable& table);
+
+} // namespace quorvel

@@ -1,0 +1,199 @@
+#include "layouts/TableFile.h"
+
+#include "files/FileError.h"
+#include "layouts/OffsetTables.h"
+#include "layouts/ReadBuffer.h"
+#include "layouts/TextFiles.h"
+
+#include "files/PathTarget.h"
+
+#include <QLocale>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+QString openLimitText()
+{
+    return QStringLiteral("%1 (%2 bytes)")
+        .arg(QLocale::c().formattedDataSize(kMaxOpenFileBytes))
+        .arg(kMaxOpenFileBytes);
+}
+
+// Reads from fd into bytes from done on until bytes is full or the file ends, moving done along; answers
+// whether bytes was filled (false: the file ended first).
+Result<bool> fill(int fd, QByteArray& bytes, qint64& done, const QString& path)
+{
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemError(QStringLiteral("cannot read"), path, errno);
+        if (got == 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+// Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer
+// file.
+Result<QByteArray> readToEnd(int fd, const QString& path)
+{
+    // What a pseudo-file of /proc or /sys usually holds.
+    constexpr qsizetype kFirstReadBytes = 4096;
+    QByteArray bytes(kFirstReadBytes, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > kMaxOpenFileBytes)
+                break;
+            bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
+        }
+        const Result<bool> filled = fill(fd, bytes, done, path);
+        if (!filled)
+            return filled.error();
+        if (!filled.value())
+            break;
+    }
+    bytes.truncate(done);
+    if (bytes.size() > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
+    return bytes;
+}
+
+// The tests in the recognition order, over the bytes in memory or a FileBytes.
+template <typename File> FileKind recognizeKind(const File& file)
+{
+    if (isIngameStrings(file))
+        return FileKind::IngameStrings;
+    if (isAdvIngameStrings(file))
+        return FileKind::AdvIngameStrings;
+    if (isNulSeparated(file))
+        return FileKind::Binary;
+    return FileKind::Unknown;
+}
+
+} // namespace
+
+FileKind recognize(QByteArrayView file)
+{
+    return recognizeKind(file);
+}
+
+FileKind recognize(const FileBytes& file)
+{
+    return recognizeKind(file);
+}
+
+Result<StringTable> readTable(FileKind kind, QByteArray file)
+{
+    switch (kind) {
+    case FileKind::IngameStrings:
+        return readIngameStrings(file);
+    case FileKind::AdvIngameStrings:
+        return readAdvIngameStrings(file);
+    case FileKind::Binary:
+        return readNulSeparated(file);
+    case FileKind::Unknown:
+        break;
+    }
+    return readTextFile(std::move(file));
+}
+
+Result<StringTable> readTable(FileKind kind, QByteArrayView file)
+{
+    return readTable(kind, file.toByteArray());
+}
+
+Result<LoadedTable> loadTable(QByteArray file)
+{
+    const FileKind kind = recognize(file);
+    Result<StringTable> table = readTable(kind, std::move(file));
+    if (!table)
+        return table.error();
+    return LoadedTable{kind, std::move(table).value()};
+}
+
+Result<LoadedTable> loadTable(QByteArrayView file)
+{
+    return loadTable(file.toByteArray());
+}
+
+Result<QByteArray> readFileBytes(const QString& path)
+{
+    struct stat status {};
+    Result<UniqueFd> opened = openRegularFile(path, &status);
+    if (!opened)
+        return opened.error();
+    const int fd = opened.value().get();
+    if (status.st_size > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
+                                    "at most %3")
+                         .arg(qint64(status.st_size))
+                         .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
+    // A regular file is read as long as it was when looked at, in one read of that size: a writer still
+    // adding to it is seen at the next load, as after any read. A file the kernel gives no size for (those
+    // of /proc) is read to its end instead, bounded by the limit.
+    if (status.st_size == 0)
+        return readToEnd(fd, path);
+    QByteArray bytes = uninitializedReadBuffer(status.st_size);
+    qint64 done = 0;
+    if (const Result<bool> filled = fill(fd, bytes, done, path); !filled)
+        return filled.error();
+    bytes.truncate(done);
+    return bytes;
+}
+
+Result<LoadedTable> loadFile(const QString& path)
+{
+    Result<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return loadTable(std::move(bytes).value());
+}
+
+std::optional<SaveFormat> saveFormatForPath(const QString& path)
+{
+    const QString tail = path.toLower().right(3);
+    if (tail == QLatin1StringView("ais"))
+        return SaveFormat::AdvIngameStrings;
+    if (tail == QLatin1StringView("eng") || tail == QLatin1StringView("fre") || tail == QLatin1StringView("ger") ||
+        tail == QLatin1StringView(".us"))
+        return SaveFormat::IngameStrings;
+    if (tail == QLatin1StringView("txt"))
+        return SaveFormat::Text;
+    return std::nullopt;
+}
+
+Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
+{
+    switch (format) {
+    case SaveFormat::IngameStrings:
+        return writeIngameStrings(table);
+    case SaveFormat::AdvIngameStrings:
+        return writeAdvIngameStrings(table);
+    case SaveFormat::Text:
+        break;
+    }
+    return writeTextFile(table);
+}
+
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost)
+{
+    if (lost)
+        lost->clear();
+    Result<QByteArray> bytes = writeTable(format, table);
+    if (!bytes)
+        return bytes.error();
+    return writeFileAtomically(path, bytes.value(), lost);
+}
+
+} // namespace quorvel

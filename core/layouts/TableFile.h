@@ -1,0 +1,65 @@
+#pragma once
+
+#include "files/AtomicWrite.h"
+#include "Error.h"
+#include "layouts/FileBytes.h"
+#include "layouts/FileKind.h"
+#include "table/StringTable.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// Files the editor refuses to open, to keep memory bounded: loading takes up to twice the file, and showing
+// an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
+// in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
+inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;
+
+struct LoadedTable {
+    FileKind kind;
+    StringTable table;
+};
+
+// The recognition order: Ingame Strings, Advanced Ingame Strings, Binary, Unknown.
+FileKind recognize(QByteArrayView file);
+// The same, reading only the few bytes the tests look at.
+FileKind recognize(const FileBytes& file);
+
+// The reader of the given kind. The table shares file's bytes; given a view, it makes one copy of them.
+Result<StringTable> readTable(FileKind kind, QByteArray file);
+Result<StringTable> readTable(FileKind kind, QByteArrayView file);
+
+// Recognition and the matching reader, all or nothing.
+Result<LoadedTable> loadTable(QByteArray file);
+Result<LoadedTable> loadTable(QByteArrayView file);
+
+// The whole file's bytes; fails with a reason on a missing, unreadable or too large file, and on anything
+// but a regular file, at once (openRegularFile in PathTarget.h).
+Result<QByteArray> readFileBytes(const QString& path);
+
+// readFileBytes and loadTable.
+Result<LoadedTable> loadFile(const QString& path);
+
+// The layouts a table can be saved in.
+enum class SaveFormat {
+    IngameStrings,
+    AdvIngameStrings,
+    Text,
+};
+
+// Save As's choice by the last three characters of the lower-cased path: "ais"; "eng", "fre", "ger", ".us";
+// "txt". Anything else has no format of its own.
+std::optional<SaveFormat> saveFormatForPath(const QString& path);
+
+// The bytes of the table in the given layout, or the layout's limit it breaks.
+Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
+
+// writeTable and writeFileAtomically (AtomicWrite.h); lost, when given, hears what of the earlier file's
+// metadata could not be kept.
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost = nullptr);
+
+} // namespace quorvel

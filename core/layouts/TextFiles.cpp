@@ -1,0 +1,114 @@
+#include "layouts/TextFiles.h"
+
+#include "layouts/SharedSlices.h"
+
+#include <cstring>
+
+namespace quorvel {
+namespace {
+
+Error tooManyEntries(qint64 entries)
+{
+    return Error{
+        ErrorCode::TooManyEntries,
+        QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
+}
+
+} // namespace
+
+bool isNulSeparated(QByteArrayView file)
+{
+    return file.size() >= kNulTestBytes && file.first(kNulTestBytes).contains('\0');
+}
+
+bool isNulSeparated(const FileBytes& file)
+{
+    if (file.size() < kNulTestBytes)
+        return false;
+    for (qint64 pos = 0; pos < kNulTestBytes; ++pos)
+        if (file[pos] == '\0')
+            return true;
+    return false;
+}
+
+Result<StringTable> readNulSeparated(const QByteArray& file)
+{
+    // The body is split at every zero byte: a trailing zero gives a last, empty entry.
+    const qsizetype bodyStart = qMin<qsizetype>(file.size(), kNulSeparatedHeaderBytes);
+    const qint64 entries = QByteArrayView(file).sliced(bodyStart).count('\0') + 1;
+    if (entries > kMaxListEntries)
+        return tooManyEntries(entries);
+    QList<QByteArray> cut;
+    cut.reserve(entries);
+    SharedSlices slices(file, entries);
+    const char* bytes = file.constData();
+    const char* end = bytes + file.size();
+    for (const char* start = bytes + bodyStart;;) {
+        const char* nul = static_cast<const char*>(std::memchr(start, '\0', end - start));
+        if (!nul) {
+            cut.append(slices.slice(start - bytes, end - start));
+            return StringTable::fromEntries(std::move(cut));
+        }
+        cut.append(slices.slice(start - bytes, nul - start));
+        start = nul + 1;
+    }
+}
+
+Result<StringTable> readTextFile(QByteArray file)
+{
+    // Each line end's CR becomes the NUL that ends the line's entry, so the entries can share the bytes.
+    char* bytes = file.data();
+    const char* end = bytes + file.size();
+    QList<QByteArray> cut;
+    // Room for as many lines as the file can hold, up to what the list takes, instead of growing the list
+    // (and copying it) as they come: the room no line fills is never touched, so it takes no memory.
+    cut.reserve(qMin<qsizetype>(kMaxListEntries, file.size() + 1));
+    SharedSlices slices(file, kMaxListEntries);
+    for (char* start = bytes; start < end;) {
+        if (cut.size() == kMaxListEntries) {
+            qint64 entries = cut.size();
+            for (const char* rest = start; rest < end; ++entries) {
+                const char* cr = static_cast<const char*>(std::memchr(rest, '\r', end - rest));
+                rest = !cr ? end : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+            }
+            return tooManyEntries(entries);
+        }
+        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends every
+        // QByteArray's bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
+        char* entryEnd = ::strchrnul(start, '\r');
+        char* cr = *entryEnd == '\r' ? entryEnd : static_cast<char*>(std::memchr(entryEnd, '\r', end - entryEnd));
+        if (cr)
+            *cr = '\0';
+        cut.append(slices.slice(start - bytes, entryEnd - start));
+        start = !cr ? bytes + file.size() : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+    }
+    return StringTable::fromEntries(std::move(cut));
+}
+
+QByteArray writeTextFile(const StringTable& table)
+{
+    const int count = table.count();
+    if (count == 0)
+        return QByteArray();
+    qsizetype total = 2 /* quotes */;
+    for (const QByteArray& text : table.entries())
+        total += text.size() + 2;
+    QByteArray bytes(total, Qt::Uninitialized);
+    char* at = bytes.data();
+    const auto put = [&at](const char* data, qsizetype size) {
+        std::memcpy(at, data, size);
+        at += size;
+    };
+    for (int i = 0; i < count - 1; ++i) {
+        const QByteArray& entry = table.entry(i);
+        put(entry.constData(), entry.size());
+        put("\r\n", 2);
+    }
+    const QByteArray& last = table.entry(count - 1);
+    put("\"", 1);
+    put(last.constData(), last.size());
+    put("\"\r\n", 3);
+    return bytes;
+}
+
+} // namespace quorvel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "table/Limits.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+namespace quorvel {
+
+// The ordered list of entries the editor holds. Entries are bytes of the table's code page, one byte a
+// character, so lengths and offsets are byte counts. A text taken into the table ends at its first NUL.
+// Index 0 is the first entry; the count never exceeds kMaxListEntries. A table read from a file keeps its
+// entries in the file's bytes, shared as QByteArray shares them (SharedSlices.h), until one is changed.
+class StringTable {
+public:
+    StringTable() = default;
+    StringTable(const StringTable&) = default;
+    StringTable(StringTable&&) noexcept = default;
+    StringTable& operator=(const StringTable& other);
+    StringTable& operator=(StringTable&& other) noexcept;
+    ~StringTable() { releaseEntries(); }
+
+    int count() const { return static_cast<int>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    bool isFull() const { return count() >= kMaxListEntries; }
+
+    // Precondition: 0 <= index < count().
+    const QByteArray& entry(int index) const { return m_entries.at(index); }
+    void setEntry(int index, QByteArrayView text);
+
+    // Adds an entry at the end, cut at its first NUL. Returns false, changing nothing, when the table is
+    // full.
+    bool append(QByteArrayView text);
+    // Puts an entry, cut at its first NUL, before entry index (at the end for count()). Returns false,
+    // changing nothing, when the table is full. Precondition: 0 <= index <= count().
+    bool insert(int index, QByteArrayView text);
+    // Precondition: 0 <= index < count().
+    void remove(int index);
+    void clear()
+    {
+        releaseEntries();
+        m_entries.clear();
+    }
+    void reserve(int entries) { m_entries.reserve(entries); }
+
+    const QList<QByteArray>& entries() const { return m_entries; }
+
+    // A table of the entries as they are, sharing their bytes, for readers that have cut them already.
+    // Precondition: no entry holds a NUL, and there are at most kMaxListEntries.
+    static StringTable fromEntries(QList<QByteArray> entries);
+
+    friend bool operator==(const StringTable&, const StringTable&) = default;
+
+    // The part of text before its first NUL (all of it when it has none).
+    static QByteArrayView cutAtNul(QByteArrayView text);
+
+private:
+    void releaseEntries() noexcept;
+
+    QList<QByteArray> m_entries;
+};
+
+} // namespace quorvel

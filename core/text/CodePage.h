@@ -1,0 +1,76 @@
+#pragma once
+
+#include "text/OfferedCodePages.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quorvel {
+
+// A single-byte code page: every byte is one character and back. Files hold bytes; the windows show text.
+// The mapping is read once from Qt's converter (ICU), byte by byte, so a load and a save keep every byte,
+// control bytes included.
+//
+// The windows show the control bytes (kFirstShownControl to kLastShownControl, and kDeleteByte) as visible
+// glyphs instead of the page's invisible control characters: the line break 0x0D as kLineBreakGlyph, the
+// others as DOS draws them under a DOS page (0x10 as a right-pointing triangle) and as Unicode control
+// pictures under a Windows page. Where the page itself holds a character that would serve as a glyph, the
+// byte falls back to its control picture, so no glyph is ever a character of the page and the shown text
+// converts back to exactly the same bytes.
+class CodePage {
+public:
+    // The ANSI code page of the systems the editor was first written for.
+    static constexpr char kDefaultName[] = "windows-1252";
+
+    // The control bytes an entry holds (NUL ends it), shown as glyphs.
+    static constexpr unsigned char kFirstShownControl = 0x01;
+    static constexpr unsigned char kLastShownControl = 0x1F;
+    static constexpr unsigned char kDeleteByte = 0x7F;
+    // The byte that breaks a line of an in-game message, and how the windows show it under every page.
+    static constexpr unsigned char kLineBreakByte = 0x0D;
+    static constexpr char16_t kLineBreakGlyph = u'\u21B5';
+
+    // An unknown name falls back to the default code page; isValid() then says false. The family comes
+    // from the known pages (OfferedCodePages.h); an unknown page counts as a Windows page.
+    explicit CodePage(const QByteArray& name = kDefaultName);
+
+    QByteArray name() const { return m_name; }
+    bool isValid() const { return m_valid; }
+    CodePageFamily family() const { return m_family; }
+
+    // The page's own characters, control characters included: what a file means, for dumps and conversions.
+    QChar toChar(unsigned char byte) const { return m_toChar[byte]; }
+    QString toText(QByteArrayView bytes) const;
+    // The byte of one of the page's own characters; nothing for a glyph or a character the page lacks.
+    std::optional<unsigned char> byteOfCharacter(QChar ch) const;
+
+    // As the windows show the bytes: the page's characters with the control bytes as glyphs.
+    QChar shownChar(unsigned char byte) const { return m_shownChar[byte]; }
+    QString toShownText(QByteArrayView bytes) const;
+    // Whether the byte is shown as a glyph rather than as the page's character.
+    static bool isShownAsGlyph(unsigned char byte);
+
+    // Text back to bytes: a glyph becomes its byte, any other character its byte in the page, so both the
+    // shown text and the page's own text convert back. Characters the code page cannot hold become '?'.
+    QByteArray fromText(QStringView text) const;
+    bool canEncode(QStringView text) const;
+
+private:
+    void build(const QByteArray& name);
+    void buildGlyphs();
+
+    QByteArray m_name;
+    bool m_valid = false;
+    CodePageFamily m_family = CodePageFamily::Windows;
+    std::array<QChar, 256> m_toChar{};
+    std::array<QChar, 256> m_shownChar{};
+    // The page's characters and the glyphs, which never collide.
+    QHash<char16_t, unsigned char> m_fromChar;
+};
+
+} // namespace quorvel

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "EditBoxText.h"
+#include "editbox/ShownTextLayout.h"
+
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QStyleOptionFrame;
+class QValidator;
+
+// The main window's edit box for the selected entry: a one-line editor that looks and edits like a line
+// edit (the same frame, keys, mouse, clipboard, context menu, input methods and accessibility) but lays out
+// only the part of its text it shows, so that a key costs the same in an entry of any length. It holds
+// entries of any length and has no maximum length.
+//
+// Enter asks to commit the text, Shift+Enter to insert a line break; Page Up, Page Down, Up and Down ask to
+// go back to the list without committing. While it is its window's focus widget, a selection set in it
+// survives the window's activation and deactivation, in whatever order the window system reports them.
+//
+// Positions are indexes into text() (UTF-16 code units), as in QLineEdit, whose calls it answers.
+class EntryEditBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EntryEditBox(QWidget* parent = nullptr);
+    ~EntryEditBox() override;
+
+    // The menu's shortcuts, which the edit box leaves to the menu.
+    void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
+
+    QString text() const { return m_text.text(); }
+    // Sets the text with the caret at its end, as QLineEdit does; the typing history starts again.
+    void setText(const QString& text);
+    // Sets the text with the caret before its first character, so that a long entry shows from its start.
+    void setTextFromStart(const QString& text);
+    // Removes the whole text as one step that Undo gives back, as QLineEdit::clear does.
+    void clear();
+    // Replaces the selection, or inserts at the caret, as typing does.
+    void insert(const QString& text);
+
+    int cursorPosition() const { return m_text.caret(); }
+    // Moves the caret and drops the selection; a position beyond the text is ignored.
+    void setCursorPosition(int position);
+    // The caret position under a point of the box.
+    int cursorPositionAt(const QPoint& point);
+
+    bool hasSelectedText() const { return m_text.hasSelection(); }
+    QString selectedText() const { return m_text.selectedText(); }
+    // The first selected position, or -1 without a selection.
+    int selectionStart() const;
+    int selectionEnd() const;
+    int selectionLength() const;
+    // Selects length characters from start with the caret at the far end; a negative length selects
+    // backwards, leaving the caret before them. A start outside the text is ignored.
+    void setSelection(int start, int length);
+    // Selects the whole text with the caret at its end.
+    void selectAll();
+    // Selects the whole text with the caret at its start, which keeps the start in view.
+    void selectAllFromStart();
+    void deselect();
+
+    // As in QLineEdit, a read-only box has nothing to undo or redo.
+    bool isUndoAvailable() const { return !m_readOnly && m_text.canUndo(); }
+    bool isRedoAvailable() const { return !m_readOnly && m_text.canRedo(); }
+    void undo();
+    void redo();
+    // Keeps the text and the caret but forgets how the text was typed: once committed, the typing is no
+    // longer the edit box's to undo.
+    void forgetTyping();
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // Each change of the text is put to the validator, which the edit box does not own; an Invalid answer
+    // takes the change back, a rewritten text replaces the typed one (and clears the typing history, as in
+    // QLineEdit).
+    void setValidator(const QValidator* validator) { m_validator = validator; }
+    const QValidator* validator() const { return m_validator; }
+
+    void copy() const;
+    void cut();
+    void paste();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // The caret's rectangle in the box's coordinates, for the accessibility interface and input methods.
+    QRect cursorRect();
+    // The rectangle of the character at position, when it is shown; an empty one otherwise.
+    QRect characterRect(int position);
+
+signals:
+    void textChanged(const QString& text);
+    // As in QLineEdit: for every change but those of setText, setTextFromStart and clear.
+    void textEdited(const QString& text);
+    void cursorPositionChanged(int oldPosition, int newPosition);
+    void selectionChanged();
+
+    void commitRequested();
+    void lineBreakRequested();
+    void leaveRequested();
+    // The pointer moved over the edit box with no button held.
+    void pointerMoved();
+    // A mouse button was released over the edit box.
+    void clicked();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // What the signals compare against after a change; the text only while a screen reader listens.
+    struct Observed {
+        int caret;
+        int selectionStart;
+        int selectionEnd;
+        QString text;
+    };
+
+    Observed observe() const;
+    // Emits what changed since before, then scrolls, repaints and tells input methods and screen readers.
+    void finishChange(const Observed& before, bool changedText, bool edited);
+    // Tells a screen reader of the characters a change removed and inserted.
+    void tellScreenReaderOfChange(const QString& before);
+    // Makes a change to the text through change, which edits m_text, then puts the new text to the
+    // validator (an Invalid answer takes the change back unless keepInvalid) and finishes the change.
+    void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);
+    void setWholeText(const QString& text, int caret);
+    void moveCaret(int position, bool keepAnchor);
+    // Has the input method commit what it is composing, and drops what it leaves, as a line edit does
+    // before its caret moves.
+    void commitPreedit();
+    void pasteFrom(QClipboard::Mode mode);
+    void copySelectionForMiddleClick() const;
+    bool handleStandardKey(QKeyEvent* event);
+    bool takesShortcutOverride(QKeyEvent* event) const;
+    QMenu* createContextMenu();
+
+    void initStyleOption(QStyleOptionFrame* option) const;
+    // Where the text is drawn: the frame's inside less the line edit's margins.
+    QRect lineRect() const;
+    // Lays out what is shown, scrolled so that the caret is in view.
+    void ensureLayout();
+    int positionAtX(int x);
+    // The last caret position inside the box's right edge.
+    int lastPositionShown();
+    void restartBlinking();
+    void stopBlinking();
+    bool showsCaret() const;
+
+    EditBoxText m_text;
+    ShownTextLayout m_shown;
+    int m_firstShown = 0;
+    // The caret or the text moved since the scroll was last fitted.
+    bool m_scrollDirty = true;
+    // An input method's text being composed, shown at the caret, with its caret and its look.
+    QString m_preedit;
+    int m_preeditCaret = 0;
+    bool m_preeditHidesCaret = false;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+    bool m_readOnly = false;
+    const QValidator* m_validator = nullptr;
+    QBasicTimer m_blinkTimer;
+    bool m_caretOn = true;
+    // A double-click selects a word, a third click soon after the whole text.
+    QBasicTimer m_tripleClickTimer;
+    QPoint m_doubleClickPoint;
+    bool m_selectingWithMouse = false;
+    QList<QAction*> m_menuShortcuts;
+};

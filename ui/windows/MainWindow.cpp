@@ -1,0 +1,526 @@
+#include "windows/MainWindow.h"
+
+#include "windows/AboutBox.h"
+#include "windows/ClientArea.h"
+#include "editbox/ControlGlyphValidator.h"
+#include "windows/DocumentCaption.h"
+#include "editbox/EntryEditBox.h"
+#include "list/EntryListView.h"
+#include "tooltip/LongLineCheck.h"
+#include "tooltip/LongLineTooltip.h"
+#include "windows/OutsideChangeGuard.h"
+#include "platform/ProgramIcon.h"
+#include "windows/ReferenceBox.h"
+#include "windows/StatusWindow.h"
+#include "list/StringTableModel.h"
+#include "TableDocument.h"
+#include "windows/UndoActions.h"
+#include "platform/WindowServices.h"
+#include "tooltip/WrapLabel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+using quorvel::StringTable;
+
+namespace {
+
+// The window's outer size at start, in twips.
+constexpr double kStartWidthTwips = 6990;
+constexpr double kStartHeightTwips = 4725;
+// The edit box and the status line keep these heights, in twips, whatever the font.
+constexpr double kEditHeightTwips = 285;
+constexpr double kStatusHeightTwips = 255;
+// The gap between the list and the edit box, in twips.
+constexpr double kListGapTwips = 30;
+// The check line under the edit box is one line of text, as high as the status line.
+constexpr double kCheckLineHeightTwips = kStatusHeightTwips;
+// The measuring label's size before it first measures anything, in twips.
+constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
+
+// The Font menu: the captions are the font names; item n comes at n + kFontBasePoints points.
+constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"};
+constexpr int kFontBasePoints = 8;
+
+// The status line: the path as stored, the position from 1 and the count. Joined rather than filled in with
+// QString::arg, which would also fill in a "%1" that the path itself holds.
+QString statusText(const QString& path, int position, int count)
+{
+    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_document(new TableDocument(codePage, this))
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(quorvel::programName());
+    setWindowIcon(programIcon());
+    m_model = new StringTableModel(*m_document, this);
+    m_outsideChanges = new OutsideChangeGuard(
+        *m_document, m_services, *this, [this] { loadDocument(m_document->path()); },
+        // The edit box holds typing while its text is not the selected entry's, as Undo tells it.
+        [this] {
+            const int index = currentIndex();
+            return index >= 0 && m_editBox->text() != m_document->text(index);
+        });
+    buildControls();
+    buildMenus();
+    followDocument();
+    placeAtStart();
+    // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
+    m_tooltip = new LongLineTooltip(m_services);
+    m_tooltip->attachTo(*this);
+    m_tooltip->setText(QString());
+    m_entryList->setFocus();
+}
+
+MainWindow::~MainWindow()
+{
+    // The undo stack tells of its last changes as the document goes, after the list has gone: the Undo and
+    // Redo items, which look at the selected entry, must not hear them.
+    delete m_undoActions;
+    m_undoActions = nullptr;
+    delete m_tooltip.data();
+}
+
+void MainWindow::buildControls()
+{
+    m_clientArea = new ClientArea(this);
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(m_clientArea);
+    connect(m_clientArea, &ClientArea::resized, this, &MainWindow::layoutControls);
+    connect(m_clientArea, &ClientArea::pointerMoved, this, &MainWindow::showTooltip);
+
+    m_entryList = new EntryListView(m_clientArea);
+    m_entryList->setObjectName(QStringLiteral("entryList"));
+    m_entryList->setModel(m_model);
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { selectionEffects(); });
+    connect(m_entryList, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
+    connect(m_entryList, &EntryListView::pickRepeated, this, [this] { selectionEffects(); });
+    connect(m_entryList, &EntryListView::editRequested, this, &MainWindow::goToEditBox);
+    connect(m_entryList, &EntryListView::pointerMoved, this, &MainWindow::showTooltip);
+    // The list always shows the entry the edit box works on: a Ctrl+click, which Qt takes for taking the
+    // entry out of the selection, leaves it selected.
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_entryList->selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
+
+    m_editBox = new EntryEditBox(m_clientArea);
+    m_editBox->setObjectName(QStringLiteral("editBox"));
+    // Nothing is selected until a load or Add: nothing to edit yet.
+    m_editBox->setReadOnly(true);
+    m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
+    connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
+    connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
+    connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
+            [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
+    connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
+    connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
+    connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
+    // The edit box takes every drag that carries text, and a drag of files carries their URLs as text too:
+    // the window takes those first (eventFilter). The list and the status line take no drags, so drags over
+    // them come to the window itself.
+    setAcceptDrops(true);
+    m_editBox->installEventFilter(this);
+
+    // Pointer moves over the status line reach the client area, which shows the tooltip.
+    m_statusLine = new QLabel(m_clientArea);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_statusLine->setTextFormat(Qt::PlainText);
+    m_statusLine->setMouseTracking(true);
+
+    m_measuringLabel = new QLabel(m_clientArea);
+    m_measuringLabel->setObjectName(QStringLiteral("measuringLabel"));
+    m_measuringLabel->setTextFormat(Qt::PlainText);
+    m_measuringLabel->setWordWrap(false);
+    m_measuringLabel->setGeometry(m_services.twipsToPixels(kMeasuringLabelStartTwips));
+    m_measuringLabel->hide();
+
+    setTabOrder(m_entryList, m_editBox);
+}
+
+QAction* MainWindow::addMenuAction(QMenu* menu, const char* name, const QString& caption,
+                                   const QKeySequence& shortcut)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1StringView(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_shortcutActions.append(action);
+    }
+    return action;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QMenu* fileMenu = bar->addMenu(QStringLiteral("&File"));
+    fileMenu->setObjectName(QStringLiteral("menuFile"));
+    connect(addMenuAction(fileMenu, "menuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, &MainWindow::openCommand);
+    m_saveAction = addMenuAction(fileMenu, "menuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveCommand);
+    m_saveAsAction =
+        addMenuAction(fileMenu, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
+    connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    buildReferenceMenu(fileMenu);
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
+    connect(addMenuAction(fileMenu, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu* editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    editMenu->setObjectName(QStringLiteral("menuEdit"));
+    connect(addMenuAction(editMenu, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, &MainWindow::addEntry);
+    connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, &MainWindow::removeEntry);
+    buildInsertMenu(editMenu);
+    editMenu->addSeparator();
+    QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_undoActions = new UndoActions(
+        m_document->undoStack(), *m_editBox, *undo, *redo,
+        [this]() -> std::optional<QString> {
+            const int index = currentIndex();
+            if (index < 0)
+                return std::nullopt;
+            return m_document->text(index);
+        },
+        this);
+
+    QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
+    fontMenu->setObjectName(QStringLiteral("menuFont"));
+    const QKeySequence fontKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_M),
+                                     QKeySequence(Qt::CTRL | Qt::Key_T)};
+    for (int n = 0; n < 3; ++n) {
+        const QByteArray name = "menuFontItem" + QByteArray::number(n);
+        QAction* action = addMenuAction(fontMenu, name.constData(), QLatin1StringView(kFontNames[n]), fontKeys[n]);
+        connect(action, &QAction::triggered, this, [this, n] { chooseFont(n); });
+    }
+
+    buildCodePageMenu(bar);
+
+    QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
+    searchMenu->setObjectName(QStringLiteral("menuSearch"));
+    connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
+            &QAction::triggered, this, [this] { m_search.showForFind(); });
+    connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, &MainWindow::goToIndexCommand);
+    buildEntryWalks(searchMenu);
+
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    helpMenu->setObjectName(QStringLiteral("menuHelp"));
+    connect(addMenuAction(helpMenu, "menuAbout", QStringLiteral("&About..."), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, &MainWindow::aboutCommand);
+
+    m_entryList->setMenuShortcuts(m_shortcutActions);
+    m_editBox->setMenuShortcuts(m_shortcutActions);
+}
+
+void MainWindow::followDocument()
+{
+    // Save is offered exactly while there are changes to save, Save As while there is something to save;
+    // their shortcuts follow, so Ctrl+S with changes always saves.
+    connect(m_document, &TableDocument::changeStateChanged, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_document, &TableDocument::codePageChanged, this, &MainWindow::followCodePage);
+    connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
+    followWorkbench();
+    connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
+        setWindowTitle(quorvel::documentCaption(path));
+        updateStatusLine();
+    });
+    updateFileMenu();
+}
+
+void MainWindow::placeAtStart()
+{
+    const WindowServices& s = m_services;
+    resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
+    s.centreOnScreen(*this);
+}
+
+void MainWindow::layoutControls()
+{
+    const WindowServices& s = m_services;
+    const double width = s.pixelsToTwipsX(m_clientArea->width());
+    const double height = s.pixelsToTwipsY(m_clientArea->height());
+
+    // The check line, while shown, sits between the edit box and the status line, and the reference box
+    // above the edit box; both as high as the line they go with.
+    const double checkHeight = m_checkLine ? kCheckLineHeightTwips : 0;
+    const double referenceHeight = m_referenceBox ? kEditHeightTwips : 0;
+    const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
+    // In a very low window the list's height comes out negative: the list then keeps its place and size.
+    const double listHeight = editTop - referenceHeight - kListGapTwips;
+    if (listHeight >= 0)
+        m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
+    if (m_referenceBox)
+        m_referenceBox->setGeometry(s.twipsToPixels(QRectF(0, editTop - referenceHeight, width, referenceHeight)));
+    m_editBox->setGeometry(s.twipsToPixels(QRectF(0, editTop, width, kEditHeightTwips)));
+    if (m_checkLine)
+        m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
+    m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    keepCurrentInView();
+    // Whether the edit box text fits depends on the width.
+    longLineCheck();
+}
+
+void MainWindow::keepCurrentInView()
+{
+    // A lower list or taller rows can leave the selected entry below the last row shown. The list takes a
+    // new font's row height at once, so the entry is placed by it.
+    const QModelIndex current = m_entryList->currentIndex();
+    if (current.isValid())
+        m_entryList->scrollTo(current);
+}
+
+const StringTable& MainWindow::table() const
+{
+    return m_document->table();
+}
+
+const quorvel::CodePage& MainWindow::codePage() const
+{
+    return m_document->codePage();
+}
+
+EntryEditBox* MainWindow::editBox() const
+{
+    return m_editBox;
+}
+
+int MainWindow::currentIndex() const
+{
+    const QModelIndex current = m_entryList->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void MainWindow::selectEntry(int index)
+{
+    QItemSelectionModel* selection = m_entryList->selectionModel();
+    const QModelIndex target = (index >= 0 && index < table().count()) ? m_model->index(index) : QModelIndex();
+    if (target == m_entryList->currentIndex()) {
+        if (target.isValid())
+            selection->select(target, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
+        selectionEffects();
+        return;
+    }
+    // Setting the current entry runs the selection effects through currentChanged.
+    if (target.isValid()) {
+        selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        m_entryList->scrollTo(target);
+    } else {
+        // The current entry goes first, so that emptying the selection does not select it again.
+        selection->clearCurrentIndex();
+        selection->clearSelection();
+    }
+}
+
+void MainWindow::selectionEffects()
+{
+    const int index = currentIndex();
+    // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
+    m_editBox->setReadOnly(index < 0);
+    if (index >= 0)
+        m_editBox->setTextFromStart(m_document->text(index));
+    else
+        m_editBox->clear();
+    updateStatusLine();
+    updateWorkbenchLines();
+    m_search.hide();
+    // A new text in the edit box starts its own history, even when it equals the old one.
+    if (m_undoActions)
+        m_undoActions->update();
+}
+
+void MainWindow::updateStatusLine()
+{
+    const int index = currentIndex();
+    // Position 0 of none.
+    m_statusLine->setText(statusText(m_document->path(), index + 1, table().count()));
+}
+
+void MainWindow::updateFileMenu()
+{
+    m_saveAction->setEnabled(m_document->isModified());
+    m_saveAsAction->setEnabled(!m_document->isEmpty());
+}
+
+void MainWindow::commitEdit()
+{
+    const int index = currentIndex();
+    if (index >= 0) {
+        // What goes into the table ends at the first NUL.
+        const QString text = m_editBox->text();
+        const qsizetype nul = text.indexOf(QChar(u'\0'));
+        const QStringView stored = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
+        if (!codePage().canEncode(stored)) {
+            refuseUnencodable(stored);
+            return;
+        }
+        m_document->setEntry(index, codePage().fromText(stored));
+        m_editBox->forgetTyping();
+        m_undoActions->update();
+    }
+    goToList();
+}
+
+void MainWindow::followHistory(int index)
+{
+    selectEntry(qMin(index, table().count() - 1));
+}
+
+void MainWindow::refuseUnencodable(QStringView text)
+{
+    // Every file holds one byte per character: a character outside the code page would be stored as
+    // something else. The entry keeps its text and the edit box keeps the typing, the character marked.
+    qsizetype at = 0;
+    while (at < text.size() && codePage().canEncode(text.mid(at, 1)))
+        ++at;
+    // A character beyond the first 65536 comes as two halves; both are marked.
+    const qsizetype length =
+        (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+    const QString character = text.mid(at, length).toString();
+    m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
+                                         "of code page %2.")
+                              .arg(character, QString::fromLatin1(codePage().name())),
+                          WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->setSelection(int(at), int(length));
+}
+
+void MainWindow::addEntry()
+{
+    if (!m_document->appendEntry(QByteArrayView())) {
+        // The list holds no more entries.
+        m_services.beep();
+        return;
+    }
+    selectEntry(table().count() - 1);
+    m_editBox->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::removeEntry()
+{
+    int index = currentIndex();
+    const QString text = index >= 0 ? m_document->text(index) : QString();
+    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(text),
+                              WindowServices::Buttons::YesNo,
+                              WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+        return;
+    if (index < 0)
+        return;
+    m_document->removeEntry(index);
+    if (index >= table().count())
+        index = table().count() - 1;
+    selectEntry(index);
+}
+
+void MainWindow::chooseFont(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(kFontNames)))
+        return;
+    QFont font(QLatin1StringView(kFontNames[index]), kFontBasePoints + index);
+    font.setBold(false);
+    applyFont(font);
+}
+
+void MainWindow::applyFont(const QFont& font)
+{
+    m_entryList->setFont(font);
+    m_editBox->setFont(font);
+    m_measuringLabel->setFont(font);
+    if (m_referenceBox)
+        m_referenceBox->setTextFont(font);
+    if (m_tooltip)
+        m_tooltip->label()->setFont(font);
+    keepCurrentInView();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!saveChangesFirst(true)) {
+        event->ignore();
+        return;
+    }
+    destroyTooltip();
+    closeStatus();
+    event->accept();
+    // The whole program ends with the main window, whatever other windows are still up.
+    QCoreApplication::quit();
+}
+
+void MainWindow::goToEditBox()
+{
+    // The next key replaces the whole entry.
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->selectAllFromStart();
+}
+
+void MainWindow::goToList()
+{
+    m_entryList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showStatus(const QString& text)
+{
+    if (!m_statusWindow)
+        m_statusWindow = std::make_unique<StatusWindow>(m_services);
+    m_statusWindow->showMessage(text);
+}
+
+void MainWindow::closeStatus()
+{
+    if (m_statusWindow)
+        m_statusWindow->hide();
+}
+
+void MainWindow::longLineCheck()
+{
+    // Also called while the window is being built, before the tooltip exists.
+    if (m_tooltip)
+        ::longLineCheck(*m_tooltip, m_services, *m_measuringLabel, m_editBox->text(), m_clientArea->width());
+}
+
+LongLineTooltip* MainWindow::tooltip() const
+{
+    return m_tooltip;
+}
+
+void MainWindow::showTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->showTip();
+}
+
+void MainWindow::destroyTooltip()
+{
+    if (m_tooltip)
+        m_tooltip->destroyTip();
+}
+
+void MainWindow::aboutCommand()
+{
+    AboutBox box(m_services, this);
+    box.exec();
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "text/CodePage.h"
+#include "text/OfferedCodePages.h"
+#include "windows/SearchTarget.h"
+#include "windows/SearchWindowOwner.h"
+#include "layouts/TableFile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+enum class EntryMark;
+} // namespace quorvel
+
+class ClientArea;
+class EntryEditBox;
+class EntryListView;
+class LongLineTooltip;
+class OutsideChangeGuard;
+class QAction;
+class QActionGroup;
+class QDropEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QUrl;
+class ReferenceBox;
+class StatusWindow;
+class StringTableModel;
+class TableDocument;
+class UndoActions;
+class WindowServices;
+
+// The main window: the list of entries, the edit box for the selected entry, the status line and the menu
+// bar with every command. It shows the document (TableDocument) and follows its signals; every change to
+// the table goes through the document.
+//
+// Every question and dialog goes through the WindowServices given to the constructor, which must outlive
+// the window. Entries are bytes; the windows show them as text through the document's code page.
+//
+// A file dropped anywhere on the window opens through openFile once the drop has returned to its source;
+// several files, or a URL that is no local file, are refused with a message. Plain text dropped on the edit
+// box goes into it as usual, but a file's URL never does.
+class MainWindow : public QMainWindow, public SearchTarget {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(WindowServices& services, const quorvel::CodePage& codePage = quorvel::CodePage(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    TableDocument& document() const { return *m_document; }
+
+    // Puts up the status window with the message (lines separated by CR LF), painted before this returns.
+    void showStatus(const QString& text) override;
+    // Takes the status window down; harmless when it is not up.
+    void closeStatus() override;
+
+    // Writes the table to the document's path in the 16-bit layout. On success the table counts as
+    // unchanged and the caption names the path; a failure is reported to the user and changes neither.
+    // When another program changed the file since it was loaded or saved, the user is asked first.
+    // Answers whether the file was written.
+    bool save();
+
+    // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
+    // path; an existing, non-empty file of that name is opened without the dialog and the question.
+    void startUp(const QStringList& arguments);
+    // Opens the file as the Open command does once its dialog has chosen it: the question about unsaved
+    // changes first (a failed save stops the open), then the load, which reports a failure to the user.
+    void openFile(const QString& path);
+
+    const quorvel::StringTable& table() const override;
+    // The selected entry, or -1 when none is.
+    int currentIndex() const override;
+    // Selects entry index (-1: none) and runs the selection effects, as a click on the entry does.
+    void selectEntry(int index) override;
+
+    const quorvel::CodePage& codePage() const override;
+    WindowServices& services() const override { return m_services; }
+
+    EntryListView* entryList() const { return m_entryList; }
+    EntryEditBox* editBox() const override;
+    QLabel* statusLine() const { return m_statusLine; }
+    // The line under the edit box that tells what the check at the last commit into the selected entry
+    // found; there only while some entry of the table has such problems, null otherwise.
+    QLabel* checkLine() const { return m_checkLine; }
+    // The reference's entry of the selected index above the edit box; there only while a reference is open,
+    // null otherwise.
+    ReferenceBox* referenceBox() const { return m_referenceBox; }
+    // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
+    QLabel* measuringLabel() const { return m_measuringLabel; }
+    // The long-line tooltip, created at start-up; gone once the program has begun to close.
+    LongLineTooltip* tooltip() const;
+    // The status window, or null before the first message.
+    StatusWindow* statusWindow() const { return m_statusWindow.get(); }
+    // The Search window, or null before the first selection or Find and after its close box.
+    SearchWindow* searchWindow() const { return m_search.window(); }
+
+public slots:
+    void openCommand();
+    void saveCommand();
+    void saveAsCommand();
+    void addEntry();
+    void removeEntry();
+    // The Font menu's items by index: 0 Courier New 8 pt, 1 MS Sans Serif 9 pt, 2 Terminal 10 pt.
+    void chooseFont(int index);
+    // The Code Page menu: shows the same bytes in the page and takes typed text in it from now on.
+    void chooseCodePage(const quorvel::OfferedCodePage& page);
+    // Types the byte's glyph into the edit box at the caret, as Edit > Insert and Shift+Enter do; nothing
+    // while no entry is selected.
+    void insertShownByte(unsigned char byte);
+    // Asks for an index from 0 and selects that entry; anything else is refused with a message.
+    void goToIndexCommand();
+    // File > Open Reference...: a table to translate from, chosen in the open dialog and read as Open
+    // reads, in the table's code page; a failure is reported and keeps the reference there was.
+    void openReferenceCommand();
+    // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
+    void openReference(const QString& path);
+    void closeReferenceCommand();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildEntryWalks(QMenu* searchMenu);
+    void buildReferenceMenu(QMenu* fileMenu);
+    void updateReferenceMenu();
+    void followWorkbench();
+    // Makes or takes away the rows for the translator's work, and lays the window out again when that
+    // changed. A row is made only when needed, so that a window without them is the window it always was,
+    // also to a screen reader.
+    void updateWorkbenchRows();
+    // The check line's and the reference box's texts for the selected entry.
+    void updateWorkbenchLines();
+    std::optional<QString> chooseReferenceFile();
+    // Selects the next entry after the selected one that carries the mark, from the first entry past the
+    // last; a beep when no other entry carries it.
+    void selectNextWith(quorvel::EntryMark mark);
+    void buildInsertMenu(QMenu* editMenu);
+    void buildCodePageMenu(QMenuBar* bar);
+    void followCodePage();
+    void updateCodePageMenus();
+    void followDocument();
+    QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
+    void placeAtStart();
+    void layoutControls();
+    void keepCurrentInView();
+
+    void selectionEffects();
+    void updateStatusLine();
+    void updateFileMenu();
+    void commitEdit();
+    // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
+    void followHistory(int index);
+    void refuseUnencodable(QStringView text);
+    void applyFont(const QFont& font);
+    void goToEditBox();
+    void goToList();
+
+    void longLineCheck();
+    void showTooltip();
+    void destroyTooltip();
+    void aboutCommand();
+
+    // The question before the table's changes could be lost, with Yes and No, or Yes, No and Cancel; Yes
+    // saves first. Answers whether to go on: not after Cancel, nor after a failed save, which has told the
+    // user why (going on would lose the edits). True at once when nothing changed.
+    bool saveChangesFirst(bool offerCancel);
+    // The Open command's dialog: the chosen path, or nothing when it was cancelled.
+    std::optional<QString> chooseFileToOpen();
+    void loadDocument(const QString& path);
+    bool saveDocument(quorvel::SaveFormat format, const QString& path);
+    // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
+    void takeFileDrag(QDropEvent* event);
+    void openDropped(const QList<QUrl>& urls);
+
+    WindowServices& m_services;
+    TableDocument* m_document = nullptr;
+    OutsideChangeGuard* m_outsideChanges = nullptr;
+    StringTableModel* m_model = nullptr;
+
+    ClientArea* m_clientArea = nullptr;
+    EntryListView* m_entryList = nullptr;
+    EntryEditBox* m_editBox = nullptr;
+    QLabel* m_statusLine = nullptr;
+    QLabel* m_measuringLabel = nullptr;
+    QLabel* m_checkLine = nullptr;
+    ReferenceBox* m_referenceBox = nullptr;
+    std::unique_ptr<StatusWindow> m_statusWindow;
+    // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
+    QPointer<LongLineTooltip> m_tooltip;
+    SearchWindowOwner m_search{*this};
+
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QList<QAction*> m_shortcutActions;
+    UndoActions* m_undoActions = nullptr;
+    QAction* m_closeReferenceAction = nullptr;
+    QAction* m_nextUntranslatedAction = nullptr;
+    QMenu* m_referenceCodePageMenu = nullptr;
+    QActionGroup* m_referenceCodePageActions = nullptr;
+    QActionGroup* m_codePageActions = nullptr;
+    // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
+    struct InsertAction {
+        QAction* action;
+        QString caption;
+        unsigned char byte;
+    };
+    QList<InsertAction> m_insertActions;
+};

@@ -1,0 +1,143 @@
+// The main window's commands for the games' own text: the Code Page menu, Edit > Insert for the control
+// bytes the games use, and Go to index.
+
+#include "windows/MainWindow.h"
+
+#include "editbox/EntryEditBox.h"
+#include "list/EntryListView.h"
+#include "TableDocument.h"
+#include "platform/WindowServices.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+using quorvel::CodePage;
+using quorvel::OfferedCodePage;
+
+namespace {
+
+// The control bytes the games' texts use: the line break of a message and the arrows of the option screens.
+struct InsertableByte {
+    const char* objectName;
+    const char* caption;
+    unsigned char byte;
+};
+constexpr InsertableByte kInsertableBytes[] = {
+    {"menuInsertLineBreak", "&Line break", CodePage::kLineBreakByte},
+    {"menuInsertRightArrow", "&Right arrow", 0x10},
+    {"menuInsertLeftArrow", "L&eft arrow", 0x11},
+    {"menuInsertUpArrow", "&Up arrow", 0x1E},
+    {"menuInsertDownArrow", "&Down arrow", 0x1F},
+};
+
+// Shift+Enter in the edit box, shown beside the line break; the edit box handles the key itself, so that
+// Enter alone still commits and the list keeps Shift+Enter as a way into the edit box.
+const QString kLineBreakKeyText = QStringLiteral("Shift+Enter");
+
+} // namespace
+
+void MainWindow::buildInsertMenu(QMenu* editMenu)
+{
+    QMenu* insertMenu = editMenu->addMenu(QStringLiteral("&Insert"));
+    insertMenu->setObjectName(QStringLiteral("menuInsert"));
+    for (const InsertableByte& insertable : kInsertableBytes) {
+        QAction* action = insertMenu->addAction(QString());
+        action->setObjectName(QLatin1StringView(insertable.objectName));
+        const unsigned char byte = insertable.byte;
+        connect(action, &QAction::triggered, this, [this, byte] { insertShownByte(byte); });
+        m_insertActions.append({action, QLatin1StringView(insertable.caption), byte});
+    }
+}
+
+void MainWindow::buildCodePageMenu(QMenuBar* bar)
+{
+    QMenu* menu = bar->addMenu(QStringLiteral("&Code Page"));
+    menu->setObjectName(QStringLiteral("menuCodePage"));
+    m_codePageActions = new QActionGroup(this);
+    m_codePageActions->setExclusive(true);
+    for (const OfferedCodePage& page : quorvel::offeredCodePages()) {
+        QAction* action = menu->addAction(QLatin1StringView(page.displayName));
+        action->setObjectName(QStringLiteral("menuCodePage") + QLatin1StringView(page.shortName));
+        action->setCheckable(true);
+        m_codePageActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, page] { chooseCodePage(page); });
+    }
+    updateCodePageMenus();
+}
+
+void MainWindow::chooseCodePage(const OfferedCodePage& page)
+{
+    // Typing not yet kept with Enter would be lost when the edit box is refilled in the new page: it is
+    // carried over as the same bytes, or as typed where the old page cannot hold it (Enter then says why).
+    const int index = currentIndex();
+    const QString typed = m_editBox->text();
+    const bool typing = index >= 0 && typed != m_document->text(index);
+    const CodePage before = codePage();
+    m_document->setCodePage(CodePage(page.converterName));
+    if (typing)
+        m_editBox->setTextFromStart(before.canEncode(typed) ? codePage().toShownText(before.fromText(typed)) : typed);
+}
+
+void MainWindow::followCodePage()
+{
+    updateCodePageMenus();
+    // The edit box shows the entry in the new page, as if it had just been selected.
+    selectionEffects();
+}
+
+void MainWindow::updateCodePageMenus()
+{
+    const QByteArray current = codePage().name();
+    const QList<OfferedCodePage>& pages = quorvel::offeredCodePages();
+    const QList<QAction*> actions = m_codePageActions->actions();
+    for (qsizetype i = 0; i < actions.size() && i < pages.size(); ++i)
+        actions[i]->setChecked(current.compare(pages[i].converterName, Qt::CaseInsensitive) == 0);
+    for (const InsertAction& insert : m_insertActions) {
+        QString text = insert.caption + QStringLiteral(" (") + codePage().shownChar(insert.byte) + u')';
+        if (insert.byte == CodePage::kLineBreakByte)
+            text += u'\t' + kLineBreakKeyText;
+        insert.action->setText(text);
+    }
+}
+
+void MainWindow::insertShownByte(unsigned char byte)
+{
+    if (m_editBox->isReadOnly())
+        return;
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->insert(QString(codePage().shownChar(byte)));
+}
+
+void MainWindow::goToIndexCommand()
+{
+    const int count = table().count();
+    if (count == 0) {
+        m_services.messageBox(QStringLiteral("The table has no entries to go to."), WindowServices::Buttons::Ok,
+                              WindowServices::Icon::Warning);
+        return;
+    }
+    const int last = count - 1;
+    const std::optional<QString> typed = m_services.askText(
+        {QStringLiteral("Index of the entry, from 0 to %1:").arg(last), QString::number(qMax(currentIndex(), 0))});
+    if (!typed)
+        return;
+    const QString text = typed->trimmed();
+    bool isNumber = false;
+    const qlonglong index = text.toLongLong(&isNumber, 10);
+    if (!isNumber) {
+        m_services.messageBox(
+            QStringLiteral("'%1' is not an index. Type the number of an entry, from 0 to %2.").arg(text).arg(last),
+            WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        return;
+    }
+    if (index < 0 || index > last) {
+        m_services.messageBox(
+            QStringLiteral("There is no entry %1. The entries are numbered from 0 to %2.").arg(index).arg(last),
+            WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        return;
+    }
+    selectEntry(static_cast<int>(index));
+    goToList();
+}

@@ -1,0 +1,297 @@
+// The main window's file commands: the start-up open, Open, a dropped file, Save and Save As.
+
+#include "windows/MainWindow.h"
+
+#include "platform/DroppedFiles.h"
+#include "editbox/EntryEditBox.h"
+#include "files/LocalPath.h"
+#include "files/PathTarget.h"
+#include "windows/OutsideChangeGuard.h"
+#include "windows/StatusWindow.h"
+#include "TableDocument.h"
+#include "layouts/TextSaveLoss.h"
+#include "platform/WindowServices.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+using quorvel::SaveFormat;
+using FileFilter = WindowServices::FileFilter;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QString kModifiedQuestion = QStringLiteral("The file has been modified. Save changes before continuing?");
+
+const QString kOpenTitle = QStringLiteral("Open Ingame Strings...");
+const QList<FileFilter> kOpenFilters = {
+    {QStringLiteral("All supported formats"),
+     {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
+      QStringLiteral("*.txt"), QStringLiteral("*.us")}},
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+const QString kRecognizing = QStringLiteral("Trying to recognize file...");
+const QString kDropOneFile = QStringLiteral("Drop one file to open it.");
+const QString kDropLocalFile = QStringLiteral("Only a file on this computer can be opened.");
+
+const QString kSaveTitle = QStringLiteral("Save Ingame Strings...");
+// Save As offers every layout to a table the 16-bit layout can hold ...
+const QList<FileFilter> kSaveFiltersAll = {
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("English Ingame String"), {QStringLiteral("*.eng")}},
+    {QStringLiteral("French Ingame String"), {QStringLiteral("*.fre")}},
+    {QStringLiteral("German Ingame String"), {QStringLiteral("*.ger")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+// ... and only the 32-bit layout and text to a larger one.
+const QList<FileFilter> kSaveFiltersLarge = {
+    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
+    {QStringLiteral("All files"), {QStringLiteral("*")}},
+};
+const QString kSaving = QStringLiteral("Saving file...");
+const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+const QString kSavedWithLosses = QStringLiteral("The file was saved, but this could not be kept:");
+
+QString unsupportedFormatQuestion(bool advanced)
+{
+    return QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?")
+               .arg(advanced ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")) +
+           kCrLf + kCrLf + QStringLiteral("If you answer No, the file will be saved as text.");
+}
+
+QString textSaveLossQuestion(const quorvel::TextSaveLoss& loss)
+{
+    return QStringLiteral("A text file cannot keep this table as it is: ") + quorvel::textSaveLossDescription(loss) +
+           QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Save it as text anyway?");
+}
+
+QString fileMessage(const QString& path, quorvel::FileKind kind)
+{
+    return QStringLiteral("Filename: ") + path + kCrLf + QStringLiteral("Filetype: ") + quorvel::fileKindText(kind) +
+           kCrLf + kCrLf + QStringLiteral("Opening file...");
+}
+
+QString failureText(const QString& what, const quorvel::Error& error)
+{
+    return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
+}
+
+} // namespace
+
+void MainWindow::startUp(const QStringList& arguments)
+{
+    const QString text = arguments.join(QLatin1Char(' '));
+    if (text.isEmpty())
+        return;
+    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8.
+    if (quorvel::regularFileSize(text).value_or(0) <= 0)
+        return;
+    loadDocument(text);
+}
+
+bool MainWindow::saveChangesFirst(bool offerCancel)
+{
+    if (!m_document->isModified())
+        return true;
+    switch (m_services.messageBox(kModifiedQuestion,
+                                  offerCancel ? WindowServices::Buttons::YesNoCancel : WindowServices::Buttons::YesNo,
+                                  WindowServices::Icon::Question)) {
+    case WindowServices::Answer::Yes:
+        return save();
+    case WindowServices::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::openCommand()
+{
+    // The question comes before the dialog, so that a save the user asked for is made before anything else.
+    if (!saveChangesFirst(false))
+        return;
+    const std::optional<QString> chosen = chooseFileToOpen();
+    if (chosen)
+        loadDocument(*chosen);
+}
+
+void MainWindow::openFile(const QString& path)
+{
+    if (saveChangesFirst(false))
+        loadDocument(path);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editBox) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!droppedUrls(*drag->mimeData()).isEmpty()) {
+                takeFileDrag(drag);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    takeFileDrag(event);
+}
+
+void MainWindow::takeFileDrag(QDropEvent* event)
+{
+    const QList<QUrl> urls = droppedUrls(*event->mimeData());
+    // Several files and other URLs are taken too, to be refused with a message rather than in silence. The
+    // file is copied, never moved: its source must not delete it.
+    if (urls.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The question and the load can take long; the program the file came from waits until the drop returns.
+    if (event->type() == QEvent::Drop)
+        QMetaObject::invokeMethod(
+            this, [this, urls] { openDropped(urls); }, Qt::QueuedConnection);
+}
+
+void MainWindow::openDropped(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1) {
+        m_services.messageBox(kDropOneFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        return;
+    }
+    if (!urls.constFirst().isLocalFile()) {
+        m_services.messageBox(kDropLocalFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        return;
+    }
+    // A folder or a missing file fails in the load and says so, as after the dialog.
+    openFile(quorvel::pathFromFileUrl(urls.constFirst()));
+}
+
+std::optional<QString> MainWindow::chooseFileToOpen()
+{
+    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    request.mustExist = true;
+    return m_services.openFileDialog(request);
+}
+
+std::optional<QString> MainWindow::chooseReferenceFile()
+{
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
+                                              reference ? reference->path : m_document->path()};
+    request.mustExist = true;
+    return m_services.openFileDialog(request);
+}
+
+void MainWindow::loadDocument(const QString& path)
+{
+    // A failed open keeps the document as it was.
+    const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    hide();
+    showStatus(kRecognizing);
+    const quorvel::Failure failure =
+        m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
+    if (!failure)
+        selectEntry(table().isEmpty() ? -1 : 0);
+    show();
+    closeStatus();
+    if (failure)
+        m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+}
+
+bool MainWindow::save()
+{
+    return saveDocument(SaveFormat::IngameStrings, m_document->path());
+}
+
+bool MainWindow::saveDocument(SaveFormat format, const QString& path)
+{
+    const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    if (!m_outsideChanges->mayOverwrite(path))
+        return false;
+    showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
+    quorvel::MetadataLosses lost;
+    const quorvel::Failure failure = m_document->save(path, format, &lost);
+    closeStatus();
+    if (failure) {
+        m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::None);
+        return false;
+    }
+    // The bytes are saved; the user should still hear that, say, another user lost access to the file.
+    if (!lost.isEmpty())
+        m_services.messageBox(kSavedWithLosses + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    return true;
+}
+
+void MainWindow::saveCommand()
+{
+    if (m_document->isModified())
+        save();
+}
+
+void MainWindow::saveAsCommand()
+{
+    const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
+    WindowServices::FileDialogRequest request{kSaveTitle, large ? kSaveFiltersLarge : kSaveFiltersAll,
+                                              m_document->path()};
+    request.confirmOverwrite = true;
+    const std::optional<QString> chosen = m_services.saveFileDialog(request);
+    if (!chosen)
+        return;
+    std::optional<SaveFormat> format = quorvel::saveFormatForPath(*chosen);
+    if (!format) {
+        switch (m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::Buttons::YesNoCancel,
+                                      WindowServices::Icon::Question)) {
+        case WindowServices::Answer::Yes:
+            format = large ? SaveFormat::AdvIngameStrings : SaveFormat::IngameStrings;
+            break;
+        case WindowServices::Answer::No:
+            format = SaveFormat::Text;
+            break;
+        default:
+            return;
+        }
+    }
+    // Asked last, after the format question, since only then is it known that text will be written.
+    if (*format == SaveFormat::Text) {
+        if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
+            if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNo,
+                                      WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+                return;
+    }
+    // The new path becomes the document's only when the file was written.
+    saveDocument(*format, *chosen);
+}

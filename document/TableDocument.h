@@ -93,7 +93,8 @@ public:
     // The reference beside the table, if one is open. A load of the table keeps it.
     const std::optional<ReferenceTable>& reference() const { return m_reference; }
     // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
-    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized, when given, hears the kind once it is known and before the table is read.
+    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized,
+    // when given, hears the kind once it is known and before the table is read.
     quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
                                    const std::function<void(quorvel::FileKind)>& recognized = {});
     void closeReference();

@@ -8,8 +8,7 @@
 
 using HistoryStep = TableDocument::HistoryStep;
 
-UndoActions::UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo,
-                         QObject* parent)
+UndoActions::UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo, QObject* parent)
     : QObject(parent)
     , m_document(document)
     , m_editBox(editBox)

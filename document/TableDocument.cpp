@@ -8,24 +8,6 @@
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
-namespace {
-
-// The kind of file each save format writes, which a later load recognizes.
-FileKind layoutOf(quorvel::SaveFormat format)
-{
-    switch (format) {
-    case quorvel::SaveFormat::IngameStrings:
-        return FileKind::IngameStrings;
-    case quorvel::SaveFormat::AdvIngameStrings:
-        return FileKind::AdvIngameStrings;
-    case quorvel::SaveFormat::Text:
-        break;
-    }
-    return FileKind::Unknown;
-}
-
-} // namespace
-
 TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     : QObject(parent)
     , m_codePage(codePage)
@@ -35,15 +17,23 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
 }
 
-void TableDocument::setCodePage(const quorvel::CodePage& codePage)
+std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codePage)
 {
     if (codePage.name() == m_codePage.name())
-        return;
+        return std::nullopt;
+    // Typing would be lost when the edit box is filled again in the new page.
+    std::optional<QString> typed;
+    if (holdsTyping())
+        typed = m_typing.text();
+    const quorvel::CodePage before = m_codePage;
     m_codePage = codePage;
     emit codePageChanged();
     // Whether an entry reads as the reference's may have changed with it.
     if (m_reference)
         markAllEntries();
+    if (typed && before.canEncode(*typed))
+        typed = m_codePage.toShownText(before.fromText(*typed));
+    return typed;
 }
 
 QString TableDocument::text(int index) const
@@ -149,7 +139,7 @@ void TableDocument::insertEntry(int index, const QByteArray& bytes, const EntryR
     emit entryInserted(index);
 }
 
-TableDocument::EntryRecord TableDocument::takeEntry(int index)
+EntryRecord TableDocument::takeEntry(int index)
 {
     emit entryAboutToBeRemoved(index);
     m_table.remove(index);
@@ -183,7 +173,12 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     return std::nullopt;
 }
 
-quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
+quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
+{
+    return saveAs(m_saveTarget.path, m_saveTarget.saveFormat(), lost);
+}
+
+quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was.
@@ -192,7 +187,7 @@ quorvel::Failure TableDocument::save(const QString& path, quorvel::SaveFormat fo
     // The bytes are made once more rather than read back, so that a program writing the file right after
     // this save is not taken for this save.
     m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, m_table).value());
-    m_layout = layoutOf(format);
+    m_saveTarget.layout = layoutWrittenBy(format);
     recordSavedEntries();
     setPath(path);
     m_undoStack->setClean();
@@ -203,7 +198,7 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
 {
     emit aboutToBeReset();
     m_table = std::move(table);
-    m_layout = layout;
+    m_saveTarget.layout = layout;
     m_diskState.reset();
     m_records.clear();
     m_records.resize(m_table.count());
@@ -314,6 +309,6 @@ void TableDocument::setChangeState(ChangeState state)
 
 void TableDocument::setPath(const QString& path)
 {
-    m_path = path;
+    m_saveTarget.path = path;
     emit pathChanged(path);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "text/CodePage.h"
-#include "Error.h"
-#include "layouts/FileKind.h"
-#include "files/FileSnapshot.h"
+#include "EditBoxText.h"
+#include "EntryEdits.h"
+#include "EntryMarks.h"
+#include "EntryRecord.h"
 #include "ReferenceTable.h"
-#include "table/StringTable.h"
+#include "SaveTarget.h"
+#include "Error.h"
+#include "files/FileSnapshot.h"
+#include "layouts/FileKind.h"
 #include "layouts/TableFile.h"
-#include "text/TranslationChecks.h"
+#include "table/StringTable.h"
+#include "text/CodePage.h"
 
 #include <QList>
 #include <QObject>
@@ -24,39 +28,19 @@ enum class ChangeState {
     Changed,   // an edit changed, added or removed an entry since the last load or save
 };
 
-// What the list marks beside an entry's text.
-enum class EntryMark {
-    Changed = 0x1, // differs from the file at the last load or save, or added since
-    Problem = 0x2, // its last commit broke what the game relies on (TranslationChecks.h)
-    Untranslated = 0x4,         // reads as the reference's entry of the same index
-    MissingFromReference = 0x8, // the reference has no entry of its index
-};
-
-// What a commit's text was checked against.
-enum class CheckBasis {
-    Reference,   // the reference's entry of the same index
-    EarlierText, // the entry's own text at the last load or save, or before the commit for an added one
-};
-
-// The problems a commit's check found in an entry.
-struct CommitCheck {
-    CheckBasis basis = CheckBasis::EarlierText;
-    QList<TranslationProblem> problems;
-};
-Q_DECLARE_FLAGS(EntryMarks, EntryMark)
-Q_DECLARE_OPERATORS_FOR_FLAGS(EntryMarks)
-
 } // namespace quorvel
 
 class QUndoStack;
 
-// The open string table: its entries, the file they came from, the layout they were read in, the code page
-// their bytes are in, and whether they changed since. Every change goes through here and is signalled, so
-// the windows only follow the document: the list model, the caption, the status line and the File menu.
+// The open string table: its entries, the file they came from and where Save writes them, the code page
+// their bytes are in, whether they changed since, the marks and checks of each entry, the reference beside
+// it, and the typing not yet kept in the selected entry. Every change goes through here and is signalled,
+// and every rule about the table is decided here, so the windows only follow the document and ask it: the
+// list model, the caption, the status line, the File and Edit menus.
 //
 // Every edit is a step of the document's undo stack, and the change state follows the stack: undone back to
 // the last load or save, the table is unchanged again.
-class TableDocument : public QObject {
+class TableDocument : public QObject, private EntryEdits {
     Q_OBJECT
 
 public:
@@ -65,12 +49,14 @@ public:
     const quorvel::StringTable& table() const { return m_table; }
     int count() const { return m_table.count(); }
     bool isEmpty() const { return m_table.isEmpty(); }
+    // The file of the last load or save and the layout it holds: where Save writes.
+    const SaveTarget& saveTarget() const { return m_saveTarget; }
     // The file of the last load or save; empty for a table that never was in a file.
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_saveTarget.path; }
     quorvel::ChangeState changeState() const { return m_changeState; }
     bool isModified() const { return m_changeState != quorvel::ChangeState::Unchanged; }
     // The kind of file the table was last read from or written as; nothing before the first load or save.
-    std::optional<quorvel::FileKind> layout() const { return m_layout; }
+    std::optional<quorvel::FileKind> layout() const { return m_saveTarget.layout; }
     const quorvel::CodePage& codePage() const { return m_codePage; }
     // What the file at path() was at the last load or save, to tell later whether another program changed
     // it; nothing for a table that was never read from or written to a file.
@@ -79,8 +65,10 @@ public:
     // a new stamp.
     void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
     // Shows the same bytes in another code page, and takes typed text in it from now on. Changes no entry
-    // and not the change state.
-    void setCodePage(const quorvel::CodePage& codePage);
+    // and not the change state. Typing not yet kept is carried over as the same bytes, or as typed where the
+    // old page cannot hold it (keepTyping then says why): the answer is that text, for the edit box to show
+    // again once it has followed codePageChanged; nothing when there was no typing.
+    std::optional<QString> setCodePage(const quorvel::CodePage& codePage);
 
     // The text of entry index as the windows show it, control bytes as glyphs. Precondition:
     // 0 <= index < count().
@@ -105,7 +93,8 @@ public:
     // The reference beside the table, if one is open. A load of the table keeps it.
     const std::optional<ReferenceTable>& reference() const { return m_reference; }
     // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
-    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized, when given, hears the kind once it is known and before the table is read.
+    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized,
+    // when given, hears the kind once it is known and before the table is read.
     quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
                                    const std::function<void(quorvel::FileKind)>& recognized = {});
     void closeReference();
@@ -133,13 +122,56 @@ public:
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
     // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
-    // Writes the table to path in the format; on success path becomes the document's and the table counts
-    // as unchanged. On failure the document stays as it was and the file at path too. lost, when given,
-    // hears what of the replaced file's owner, group, mode, ACL and attributes could not be kept.
-    quorvel::Failure save(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
+    // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat). As saveAs.
+    quorvel::Failure save(quorvel::MetadataLosses* lost = nullptr);
+    // Writes the table to path in the format; on success path and the layout written become the save target
+    // and the table counts as unchanged. On failure the document stays as it was and the file at path too.
+    // lost, when given, hears what of the replaced file's owner, group, mode, ACL and attributes could not be
+    // kept.
+    quorvel::Failure saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
     // Takes a table as if it had been read from path in the layout, unchanged; what the file holds is not
     // known then (no diskState).
     void reset(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
+
+    // Typing: the selected entry's text as the edit box holds it while the user types, with its caret,
+    // selection and typing history. The edit box edits this model (it must not outlive the document); the
+    // window names the entry it belongs to whenever it selects one. What is typed here is not in the table
+    // until keepTyping.
+    EditBoxText& typing() { return m_typing; }
+    const EditBoxText& typing() const { return m_typing; }
+    // The entry the typing belongs to; -1 while none is selected.
+    int typingEntry() const { return m_typingEntry; }
+    // Names the entry the edit box now shows (-1: none); the window has given the edit box its text.
+    void setTypingEntry(int index) { m_typingEntry = index; }
+    // Whether the edit box holds typing that Enter would keep: its text is not the entry's as shown.
+    bool holdsTyping() const;
+    // Whether anything would be lost if the table were read again: unsaved edits or typing not yet kept.
+    bool holdsUnsavedWork() const { return isModified() || holdsTyping(); }
+    // A character of the typing that the code page cannot hold: where it is and what it is (two code units
+    // for a character beyond the first 65536).
+    struct UnencodableCharacter {
+        qsizetype at = 0;
+        qsizetype length = 1;
+        QString character;
+    };
+    // Keeps the typing in its entry, as Enter does: up to its first NUL, as the table stores it, as one undo
+    // step (none when the bytes are the entry's); the typing history is forgotten then, since the step is
+    // the table's to undo. A character the code page cannot hold keeps the entry as it was and the typing
+    // as typed, and is answered. Nothing happens while no entry is selected.
+    std::optional<UnencodableCharacter> keepTyping();
+
+    // What Undo and Redo take back next: typing in the edit box first, then the table's edits.
+    enum class HistoryStep {
+        Nothing,
+        Typing,         // a step of the typing history
+        TypingAsWhole,  // typing with no history (a text rewritten or carried over): back to the entry's text
+        TableEdit,      // the undo stack's next step
+    };
+    HistoryStep nextUndo() const;
+    HistoryStep nextRedo() const;
+    // The captions of Edit > Undo and Redo for those steps: "Undo Typing", "Undo Edit of 12", "Undo".
+    QString undoCaption() const;
+    QString redoCaption() const;
 
 signals:
     void entryChanged(int index);
@@ -164,26 +196,14 @@ signals:
     // with it (marksChanged follows).
     void referenceChanged();
 
-public:
-    // What the document keeps beside each entry, moving with it.
-    struct EntryRecord {
-        // The entry's bytes at the load or save numbered savedAt; nothing for an entry added since.
-        std::optional<QByteArray> savedBytes;
-        // The undo steps keep the records of the entries they take out and bring them back whole: one out
-        // of the table across a save was not written, so its savedBytes are the file's only while savedAt is
-        // the number of the last load or save.
-        quint64 savedAt = 0;
-        quorvel::CommitCheck check;
-    };
-
 private:
-    // The edits themselves, done and undone by the steps of the undo stack (TableEditCommands.h).
-    friend class TableEditCommand;
-    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check);
+    // The edits the undo steps make (EntryEdits); each is signalled as any other change.
+    const QByteArray& entryBytes(int index) const override { return m_table.entry(index); }
+    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check) override;
+    void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record) override;
+    EntryRecord takeEntry(int index) override;
+    void stepped(int index) override { emit historyStepped(index); }
     quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
-    void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record);
-    EntryRecord takeEntry(int index);
-    void stepped(int index) { emit historyStepped(index); }
 
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
@@ -196,8 +216,7 @@ private:
 
     quorvel::CodePage m_codePage;
     quorvel::StringTable m_table;
-    QString m_path;
-    std::optional<quorvel::FileKind> m_layout;
+    SaveTarget m_saveTarget;
     std::optional<quorvel::FileSnapshot> m_diskState;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
     // One record for each entry of m_table, in the same order.
@@ -208,9 +227,6 @@ private:
     int m_entriesWithProblems = 0;
     QUndoStack* m_undoStack = nullptr;
     std::optional<ReferenceTable> m_reference;
+    EditBoxText m_typing;
+    int m_typingEntry = -1;
 };
-
-// A record holds no pointer into itself, so the list moves records with memmove as it moves the entries'
-// QByteArrays: an entry taken out of the middle of the largest table then moves the records after it in one
-// step rather than one by one.
-Q_DECLARE_TYPEINFO(TableDocument::EntryRecord, Q_RELOCATABLE_TYPE);

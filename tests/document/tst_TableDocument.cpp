@@ -229,7 +229,7 @@ void tst_TableDocument::loadAndSaveSignalInOrder()
         QCOMPARE(recognized, QList<FileKind>{FileKind::AdvIngameStrings});
         QCOMPARE(document.table(), two);
     } else {
-        QCOMPARE(document.save(path, SaveFormat::Text), std::nullopt);
+        QCOMPARE(document.saveAs(path, SaveFormat::Text), std::nullopt);
         QCOMPARE(document.table(), before);
         QCOMPARE(readFile(path), quorvel::writeTable(SaveFormat::Text, before).value());
     }
@@ -247,7 +247,7 @@ void tst_TableDocument::changeStateFollowsEditsLoadsAndSaves()
     TableDocument document;
     QVERIFY(document.appendEntry("Alpha"));
     QVERIFY(document.isModified());
-    QCOMPARE(document.save(path, SaveFormat::IngameStrings), std::nullopt);
+    QCOMPARE(document.saveAs(path, SaveFormat::IngameStrings), std::nullopt);
     QVERIFY(!document.isModified());
     QCOMPARE(document.path(), path);
     QCOMPARE(document.layout(), FileKind::IngameStrings);
@@ -324,7 +324,7 @@ void tst_TableDocument::failedLoadOrSaveChangesNothing()
     bool recognized = false;
     const quorvel::Failure failure = operation == QLatin1String("load")
                                          ? document.load(path, [&recognized](FileKind) { recognized = true; })
-                                         : document.save(path, SaveFormat::IngameStrings);
+                                         : document.saveAs(path, SaveFormat::IngameStrings);
     QVERIFY(failure);
     QVERIFY(!failure->description.isEmpty());
     QVERIFY(log.lines().isEmpty());
@@ -357,7 +357,7 @@ void tst_TableDocument::diskStateIsWhatTheLastLoadOrSaveLeft()
     for (const auto& save : saves) {
         const QString path = dir.filePath(QLatin1StringView(save.name));
         QVERIFY(document.setEntry(0, "Edited " + QByteArray(save.name)));
-        QVERIFY(!document.save(path, save.format));
+        QVERIFY(!document.saveAs(path, save.format));
         QVERIFY(document.diskState());
         QCOMPARE(document.diskState()->check(path).change, quorvel::DiskChange::None);
         QCOMPARE(*document.diskState(), quorvel::FileSnapshot::ofBytes(path, readFile(path)));
@@ -365,7 +365,7 @@ void tst_TableDocument::diskStateIsWhatTheLastLoadOrSaveLeft()
 
     // A failed save keeps what the last good one left.
     const std::optional<quorvel::FileSnapshot> before = document.diskState();
-    QVERIFY(document.save(dir.filePath(QStringLiteral("missing/table.eng")), SaveFormat::IngameStrings));
+    QVERIFY(document.saveAs(dir.filePath(QStringLiteral("missing/table.eng")), SaveFormat::IngameStrings));
     QCOMPARE(document.diskState(), before);
     // A table taken from elsewhere has no file behind it yet.
     document.reset(tableOf(kThree), text, FileKind::Unknown);

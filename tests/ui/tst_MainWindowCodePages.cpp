@@ -351,7 +351,7 @@ void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage()
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QCOMPARE(f.mainWindow->table(), loaded);
     const QString copy = f.path(QStringLiteral("copy.byte"));
-    QVERIFY(!f.mainWindow->document().save(copy, saveFormat));
+    QVERIFY(!f.mainWindow->document().saveAs(copy, saveFormat));
     // What the table's own bytes give in the layout: for a text file, the writer quotes the last line again.
     QCOMPARE(MainWindowFixture::readFile(copy), quorvel::writeTable(saveFormat, loaded).value());
     if (saveFormat != quorvel::SaveFormat::Text)

@@ -32,7 +32,7 @@ bool doStep(TableDocument& document, const QString& step)
         return true;
     }
     if (verb == QLatin1String("save"))
-        return !document.save(document.path(), quorvel::SaveFormat::IngameStrings);
+        return !document.saveAs(document.path(), quorvel::SaveFormat::IngameStrings);
     QUndoStack& history = document.undoStack();
     if (verb == QLatin1String("undo") && history.canUndo()) {
         history.undo();

@@ -188,7 +188,7 @@ void tst_StringTableModel::marksChangedWithoutATextUpdateTheirRows()
 
     // A save takes the marks off the changed rows only, in one signal, and leaves the texts alone.
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    QVERIFY(!document.save(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
+    QVERIFY(!document.saveAs(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.at(0).at(0).value<QModelIndex>(), model.index(1, 0));
     QCOMPARE(changes.at(0).at(1).value<QModelIndex>(), model.index(2, 0));
@@ -201,7 +201,7 @@ void tst_StringTableModel::marksChangedWithoutATextUpdateTheirRows()
 
     // Saved again unchanged, no row changes its marks.
     changes.clear();
-    QVERIFY(!document.save(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
+    QVERIFY(!document.saveAs(dir.filePath(QStringLiteral("table.eng")), quorvel::SaveFormat::IngameStrings));
     QCOMPARE(changes.count(), 0);
 }
 

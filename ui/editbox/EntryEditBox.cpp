@@ -12,6 +12,20 @@
 
 EntryEditBox::EntryEditBox(QWidget* parent)
     : QWidget(parent)
+    , m_ownText(std::make_unique<EditBoxText>())
+    , m_text(*m_ownText)
+{
+    setUp();
+}
+
+EntryEditBox::EntryEditBox(EditBoxText& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setUp();
+}
+
+void EntryEditBox::setUp()
 {
     EntryEditBoxAccessible::installFactory();
     setFocusPolicy(Qt::StrongFocus);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -29,7 +30,11 @@ class EntryEditBox : public QWidget {
     Q_OBJECT
 
 public:
+    // An edit box with a text model of its own.
     explicit EntryEditBox(QWidget* parent = nullptr);
+    // An edit box that edits text, a model kept by someone else (the document's typing), which must outlive
+    // the box. Nothing else may change the model while the box shows it: the box tells of every change.
+    explicit EntryEditBox(EditBoxText& text, QWidget* parent = nullptr);
     ~EntryEditBox() override;
 
     // The menu's shortcuts, which the edit box leaves to the menu.
@@ -131,6 +136,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void setUp();
     // What the signals compare against after a change; the text only while a screen reader listens.
     struct Observed {
         int caret;
@@ -170,7 +176,9 @@ private:
     void stopBlinking();
     bool showsCaret() const;
 
-    EditBoxText m_text;
+    // Set only for a box with a model of its own.
+    std::unique_ptr<EditBoxText> m_ownText;
+    EditBoxText& m_text;
     ShownTextLayout m_shown;
     int m_firstShown = 0;
     // The caret or the text moved since the scroll was last fitted.

@@ -58,21 +58,20 @@ QString statusText(const QString& path, int position, int count)
 MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_document(new TableDocument(codePage, this))
+    // Without a parent until the window's controls are built, below.
+    , m_document(new TableDocument(codePage))
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
     m_model = new StringTableModel(*m_document, this);
     m_outsideChanges = new OutsideChangeGuard(
-        *m_document, m_services, *this, [this] { loadDocument(m_document->path()); },
-        // The edit box holds typing while its text is not the selected entry's, as Undo tells it.
-        [this] {
-            const int index = currentIndex();
-            return index >= 0 && m_editBox->text() != m_document->text(index);
-        });
+        *m_document, m_services, *this, [this] { loadDocument(m_document->path()); });
     buildControls();
     buildMenus();
+    // The window's last child, so that the document goes after everything that shows it: the edit box edits
+    // the document's typing until it goes.
+    m_document->setParent(this);
     followDocument();
     placeAtStart();
     // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
@@ -116,7 +115,7 @@ void MainWindow::buildControls()
             selection->select(selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
     });
 
-    m_editBox = new EntryEditBox(m_clientArea);
+    m_editBox = new EntryEditBox(m_document->typing(), m_clientArea);
     m_editBox->setObjectName(QStringLiteral("editBox"));
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
@@ -193,15 +192,7 @@ void MainWindow::buildMenus()
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    m_undoActions = new UndoActions(
-        m_document->undoStack(), *m_editBox, *undo, *redo,
-        [this]() -> std::optional<QString> {
-            const int index = currentIndex();
-            if (index < 0)
-                return std::nullopt;
-            return m_document->text(index);
-        },
-        this);
+    m_undoActions = new UndoActions(*m_document, *m_editBox, *undo, *redo, this);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -339,6 +330,7 @@ void MainWindow::selectEntry(int index)
 void MainWindow::selectionEffects()
 {
     const int index = currentIndex();
+    m_document->setTypingEntry(index);
     // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
     m_editBox->setReadOnly(index < 0);
     if (index >= 0)
@@ -368,20 +360,12 @@ void MainWindow::updateFileMenu()
 
 void MainWindow::commitEdit()
 {
-    const int index = currentIndex();
-    if (index >= 0) {
-        // What goes into the table ends at the first NUL.
-        const QString text = m_editBox->text();
-        const qsizetype nul = text.indexOf(QChar(u'\0'));
-        const QStringView stored = nul < 0 ? QStringView(text) : QStringView(text).left(nul);
-        if (!codePage().canEncode(stored)) {
-            refuseUnencodable(stored);
-            return;
-        }
-        m_document->setEntry(index, codePage().fromText(stored));
-        m_editBox->forgetTyping();
-        m_undoActions->update();
+    if (const std::optional<TableDocument::UnencodableCharacter> refused = m_document->keepTyping()) {
+        refuseUnencodable(refused->character, refused->at, refused->length);
+        return;
     }
+    // Keeping the typing forgot how it was typed, which changes what Undo takes back.
+    m_undoActions->update();
     goToList();
 }
 
@@ -390,17 +374,9 @@ void MainWindow::followHistory(int index)
     selectEntry(qMin(index, table().count() - 1));
 }
 
-void MainWindow::refuseUnencodable(QStringView text)
+void MainWindow::refuseUnencodable(const QString& character, qsizetype at, qsizetype length)
 {
-    // Every file holds one byte per character: a character outside the code page would be stored as
-    // something else. The entry keeps its text and the edit box keeps the typing, the character marked.
-    qsizetype at = 0;
-    while (at < text.size() && codePage().canEncode(text.mid(at, 1)))
-        ++at;
-    // A character beyond the first 65536 comes as two halves; both are marked.
-    const qsizetype length =
-        (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
-    const QString character = text.mid(at, length).toString();
+    // The entry keeps its text and the edit box keeps the typing, the character marked.
     m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
                                          "of code page %2.")
                               .arg(character, QString::fromLatin1(codePage().name())),

@@ -60,8 +60,9 @@ public:
     // Takes the status window down; harmless when it is not up.
     void closeStatus() override;
 
-    // Writes the table to the document's path in the 16-bit layout. On success the table counts as
-    // unchanged and the caption names the path; a failure is reported to the user and changes neither.
+    // Writes the table where and as the document's save target says (the 16-bit layout at its path). On
+    // success the table counts as unchanged and the caption names the path; a failure is reported to the
+    // user and changes neither.
     // When another program changed the file since it was loaded or saved, the user is asked first.
     // Answers whether the file was written.
     bool save();
@@ -162,7 +163,8 @@ private:
     void commitEdit();
     // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
     void followHistory(int index);
-    void refuseUnencodable(QStringView text);
+    // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
+    void refuseUnencodable(const QString& character, qsizetype at, qsizetype length);
     void applyFont(const QFont& font);
     void goToEditBox();
     void goToList();
@@ -179,7 +181,14 @@ private:
     // The Open command's dialog: the chosen path, or nothing when it was cancelled.
     std::optional<QString> chooseFileToOpen();
     void loadDocument(const QString& path);
-    bool saveDocument(quorvel::SaveFormat format, const QString& path);
+    // Where Save As writes, as its dialog and questions chose it.
+    struct SaveAsChoice {
+        QString path;
+        quorvel::SaveFormat format;
+    };
+    // Writes the table: where and as the document decides (Save), or as chosen (Save As). A failure is told
+    // to the user; answers whether the file was written.
+    bool saveDocument(const std::optional<SaveAsChoice>& saveAs);
     // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
     void takeFileDrag(QDropEvent* event);
     void openDropped(const QList<QUrl>& urls);

@@ -69,15 +69,9 @@ void MainWindow::buildCodePageMenu(QMenuBar* bar)
 
 void MainWindow::chooseCodePage(const OfferedCodePage& page)
 {
-    // Typing not yet kept with Enter would be lost when the edit box is refilled in the new page: it is
-    // carried over as the same bytes, or as typed where the old page cannot hold it (Enter then says why).
-    const int index = currentIndex();
-    const QString typed = m_editBox->text();
-    const bool typing = index >= 0 && typed != m_document->text(index);
-    const CodePage before = codePage();
-    m_document->setCodePage(CodePage(page.converterName));
-    if (typing)
-        m_editBox->setTextFromStart(before.canEncode(typed) ? codePage().toShownText(before.fromText(typed)) : typed);
+    // The edit box is filled again in the new page (followCodePage); the typing not yet kept comes back.
+    if (const std::optional<QString> typed = m_document->setCodePage(CodePage(page.converterName)))
+        m_editBox->setTextFromStart(*typed);
 }
 
 void MainWindow::followCodePage()

@@ -232,17 +232,21 @@ void MainWindow::loadDocument(const QString& path)
 
 bool MainWindow::save()
 {
-    return saveDocument(SaveFormat::IngameStrings, m_document->path());
+    return saveDocument(std::nullopt);
 }
 
-bool MainWindow::saveDocument(SaveFormat format, const QString& path)
+bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
 {
+    // Save writes where and as the document decides.
+    const QString path = saveAs ? saveAs->path : m_document->saveTarget().path;
+    const SaveFormat format = saveAs ? saveAs->format : m_document->saveTarget().saveFormat();
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     if (!m_outsideChanges->mayOverwrite(path))
         return false;
     showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
     quorvel::MetadataLosses lost;
-    const quorvel::Failure failure = m_document->save(path, format, &lost);
+    const quorvel::Failure failure =
+        saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
     closeStatus();
     if (failure) {
         m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
@@ -293,5 +297,5 @@ void MainWindow::saveAsCommand()
                 return;
     }
     // The new path becomes the document's only when the file was written.
-    saveDocument(*format, *chosen);
+    saveDocument(SaveAsChoice{*chosen, *format});
 }

@@ -4,20 +4,10 @@
 #include "platform/WindowServices.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QWidget>
 
-using quorvel::DiskChange;
-using quorvel::DiskCheck;
-using quorvel::FileSnapshot;
-
 namespace {
-
-// Another program's write often comes in steps (emptied, then written; written beside, then renamed): a
-// look this long after the file system's first report sees the outcome rather than a half-written file.
-constexpr int kWriteSettleMs = 100;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -52,63 +42,25 @@ QString notAFileNotice(const QString& path)
 const QString kReloadDropsEdits =
     QStringLiteral("Reloading the file drops the changes you have not saved. Reload it anyway?");
 
-// Whether two paths, as typed or chosen, name one file: the same path once made absolute and clean, or the
-// same file once links are followed.
-bool namesSameFile(const QString& first, const QString& second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    const QFileInfo one(first);
-    const QFileInfo other(second);
-    if (QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath()))
-        return true;
-    const QString canonical = one.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == other.canonicalFilePath();
-}
-
 } // namespace
 
 OutsideChangeGuard::OutsideChangeGuard(TableDocument& document, WindowServices& services, QWidget& window,
-                                       std::function<void()> reload, std::function<bool()> holdsTyping)
+                                       std::function<void()> reload)
     : QObject(&window)
     , m_document(document)
     , m_services(services)
     , m_window(window)
     , m_reload(std::move(reload))
-    , m_holdsTyping(std::move(holdsTyping))
+    , m_watch(document)
 {
-    m_settleTimer.setSingleShot(true);
-    m_settleTimer.setInterval(kWriteSettleMs);
-    connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeGuard::scheduleLook);
-    // The timer is not started again by the reports that follow, so that a file written without pause is
-    // still looked at.
-    const auto reported = [this] {
-        m_reported = true;
-        if (!m_settleTimer.isActive())
-            m_settleTimer.start();
-    };
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, reported);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, reported);
-    // After every load and save the file is the one the table came from or went to.
-    connect(&m_document, &TableDocument::pathChanged, this, [this] {
-        m_told.reset();
-        watchDocumentFile();
-    });
+    connect(&m_watch, &OutsideChangeWatch::lookWanted, this, &OutsideChangeGuard::scheduleLook);
     m_window.installEventFilter(this);
 }
 
 bool OutsideChangeGuard::mayOverwrite(const QString& path)
 {
-    const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    if (!remembered || !namesSameFile(path, m_document.path()))
+    if (!m_watch.overwriteNeedsQuestion(path))
         return true;
-    const DiskCheck check = remembered->check(m_document.path());
-    // Nor when a folder, pipe or device took the file's place: no bytes of anyone's to lose there, and what
-    // the save can do with it, it reports itself.
-    if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
-        return true;
-    // Asked about, this change is not told again afterwards.
-    m_told = check.current;
     return m_services.messageBox(kOverwriteQuestion, WindowServices::Buttons::YesNoDefaultNo,
                                  WindowServices::Icon::Question, &m_window) == WindowServices::Answer::Yes;
 }
@@ -134,37 +86,6 @@ bool OutsideChangeGuard::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void OutsideChangeGuard::watchDocumentFile()
-{
-    const QString path = m_document.path();
-    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
-    for (const QString& watched : m_watcher.files())
-        if (watched != path)
-            m_watcher.removePath(watched);
-    for (const QString& watched : m_watcher.directories())
-        if (watched != folder)
-            m_watcher.removePath(watched);
-    if (path.isEmpty())
-        return;
-    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
-        m_watcher.addPath(folder);
-
-    // The watch sits on the file the path named when it was set: a file replaced by a rename, or deleted and
-    // made again, is another one. A watch still on the right file stays, since setting it anew would drop
-    // the changes it has seen and not yet reported.
-    const std::optional<quorvel::FileStamp> stamp = FileSnapshot::stampAt(path);
-    const std::optional<WatchedFile> now =
-        stamp ? std::optional<WatchedFile>(WatchedFile{stamp->device, stamp->inode}) : std::nullopt;
-    const bool watching = m_watcher.files().contains(path);
-    if (watching && now == m_watchedFile)
-        return;
-    if (watching)
-        m_watcher.removePath(path);
-    m_watchedFile = now;
-    if (now)
-        m_watcher.addPath(path);
-}
-
 void OutsideChangeGuard::scheduleLook()
 {
     if (m_lookScheduled)
@@ -184,51 +105,34 @@ bool OutsideChangeGuard::mayTellNow() const
 void OutsideChangeGuard::lookNow()
 {
     m_lookScheduled = false;
-    watchDocumentFile();
+    m_watch.followFile();
     if (!mayTellNow()) {
         m_lookWaiting = true;
         return;
     }
     m_lookWaiting = false;
-    const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    if (!remembered) {
-        m_reported = false;
-        return;
-    }
-    const QString path = m_document.path();
-    // Coming back to the window with nothing reported reads the file only when its stamp moved.
-    if (!m_reported && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
-        return;
-    m_reported = false;
-    const DiskCheck check = remembered->check(path);
-    if (check.change == DiskChange::None) {
-        m_told.reset();
-        // Touched, or written anew with the same bytes: the new stamp saves reading it the next time. A file
-        // that could not be read keeps the stamp it had.
-        if (!check.current.contentHash().isEmpty() && check.current != *remembered)
-            m_document.setDiskState(check.current);
-        return;
-    }
-    if (m_told && *m_told == check.current)
-        return;
-    m_told = check.current;
-    tell(check);
+    if (const std::optional<OutsideChangeWatch::Notice> notice = m_watch.look())
+        tell(*notice);
 }
 
-void OutsideChangeGuard::tell(const DiskCheck& check)
+void OutsideChangeGuard::tell(OutsideChangeWatch::Notice notice)
 {
     m_telling = true;
     const QString path = m_document.path();
-    if (check.change == DiskChange::Removed) {
+    switch (notice) {
+    case OutsideChangeWatch::Notice::Removed:
         m_services.messageBox(removedNotice(path), WindowServices::Buttons::Ok, WindowServices::Icon::Warning,
                               &m_window);
-    } else if (check.current.stamp() && !check.current.stamp()->regularFile) {
-        // Nothing to reload from a pipe or a device.
+        break;
+    case OutsideChangeWatch::Notice::NotAFile:
         m_services.messageBox(notAFileNotice(path), WindowServices::Buttons::Ok, WindowServices::Icon::Warning,
                               &m_window);
-    } else if (m_services.messageBox(changedNotice(path), WindowServices::Buttons::YesNo,
-                                     WindowServices::Icon::Question, &m_window) == WindowServices::Answer::Yes) {
-        offerReload();
+        break;
+    case OutsideChangeWatch::Notice::Changed:
+        if (m_services.messageBox(changedNotice(path), WindowServices::Buttons::YesNo, WindowServices::Icon::Question,
+                                  &m_window) == WindowServices::Answer::Yes)
+            offerReload();
+        break;
     }
     m_telling = false;
     // What changed while the user was being told is looked at next.
@@ -238,7 +142,7 @@ void OutsideChangeGuard::tell(const DiskCheck& check)
 
 void OutsideChangeGuard::offerReload()
 {
-    if ((m_document.isModified() || m_holdsTyping()) &&
+    if (m_document.holdsUnsavedWork() &&
         m_services.messageBox(kReloadDropsEdits, WindowServices::Buttons::YesNoDefaultNo,
                               WindowServices::Icon::Question, &m_window) != WindowServices::Answer::Yes)
         return;

@@ -1,75 +1,68 @@
 #include "windows/UndoActions.h"
 
+#include "TableDocument.h"
 #include "editbox/EntryEditBox.h"
 
 #include <QAction>
 #include <QUndoStack>
 
-namespace {
+using HistoryStep = TableDocument::HistoryStep;
 
-const QString kTypingStep = QStringLiteral("Typing");
-
-QString caption(const QString& verb, const QString& step)
-{
-    return step.isEmpty() ? verb : verb + u' ' + step;
-}
-
-} // namespace
-
-UndoActions::UndoActions(QUndoStack& stack, EntryEditBox& editBox, QAction& undo, QAction& redo,
-                         std::function<std::optional<QString>()> committedText, QObject* parent)
+UndoActions::UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo, QObject* parent)
     : QObject(parent)
-    , m_stack(stack)
+    , m_document(document)
     , m_editBox(editBox)
     , m_undo(undo)
     , m_redo(redo)
-    , m_committedText(std::move(committedText))
 {
     connect(&m_undo, &QAction::triggered, this, &UndoActions::undo);
     connect(&m_redo, &QAction::triggered, this, &UndoActions::redo);
-    connect(&m_stack, &QUndoStack::indexChanged, this, &UndoActions::update);
-    connect(&m_stack, &QUndoStack::cleanChanged, this, &UndoActions::update);
+    QUndoStack& stack = m_document.undoStack();
+    connect(&stack, &QUndoStack::indexChanged, this, &UndoActions::update);
+    connect(&stack, &QUndoStack::cleanChanged, this, &UndoActions::update);
     connect(&m_editBox, &EntryEditBox::textChanged, this, &UndoActions::update);
     update();
 }
 
-bool UndoActions::typingWithoutHistory() const
-{
-    if (m_editBox.isUndoAvailable())
-        return false;
-    const std::optional<QString> committed = m_committedText();
-    return committed && m_editBox.text() != *committed;
-}
-
 void UndoActions::undo()
 {
-    if (m_editBox.isUndoAvailable()) {
+    switch (m_document.nextUndo()) {
+    case HistoryStep::Typing:
         m_editBox.undo();
-    } else if (typingWithoutHistory()) {
-        m_editBox.setText(*m_committedText());
+        break;
+    case HistoryStep::TypingAsWhole:
+        m_editBox.setText(m_document.text(m_document.typingEntry()));
         m_editBox.setCursorPosition(0);
-    } else {
-        m_stack.undo();
+        break;
+    case HistoryStep::TableEdit:
+        m_document.undoStack().undo();
+        break;
+    case HistoryStep::Nothing:
+        break;
     }
     update();
 }
 
 void UndoActions::redo()
 {
-    // Typing undone in the edit box is redone first; a table step undone has already replaced it.
-    if (m_editBox.isRedoAvailable())
+    switch (m_document.nextRedo()) {
+    case HistoryStep::Typing:
         m_editBox.redo();
-    else
-        m_stack.redo();
+        break;
+    case HistoryStep::TableEdit:
+        m_document.undoStack().redo();
+        break;
+    case HistoryStep::TypingAsWhole:
+    case HistoryStep::Nothing:
+        break;
+    }
     update();
 }
 
 void UndoActions::update()
 {
-    const bool typingToUndo = m_editBox.isUndoAvailable() || typingWithoutHistory();
-    const bool typingToRedo = m_editBox.isRedoAvailable();
-    m_undo.setText(caption(QStringLiteral("Undo"), typingToUndo ? kTypingStep : m_stack.undoText()));
-    m_undo.setEnabled(typingToUndo || m_stack.canUndo());
-    m_redo.setText(caption(QStringLiteral("Redo"), typingToRedo ? kTypingStep : m_stack.redoText()));
-    m_redo.setEnabled(typingToRedo || m_stack.canRedo());
+    m_undo.setText(m_document.undoCaption());
+    m_undo.setEnabled(m_document.nextUndo() != HistoryStep::Nothing);
+    m_redo.setText(m_document.redoCaption());
+    m_redo.setEnabled(m_document.nextRedo() != HistoryStep::Nothing);
 }

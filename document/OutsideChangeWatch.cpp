@@ -1,0 +1,131 @@
+#include "OutsideChangeWatch.h"
+
+#include "TableDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using quorvel::DiskChange;
+using quorvel::DiskCheck;
+using quorvel::FileSnapshot;
+
+namespace {
+
+// Another program's write often comes in steps (emptied, then written; written beside, then renamed): a
+// look this long after the file system's first report sees the outcome rather than a half-written file.
+constexpr int kWriteSettleMs = 100;
+
+// Whether two paths, as typed or chosen, name one file: the same path once made absolute and clean, or the
+// same file once links are followed.
+bool namesSameFile(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    const QFileInfo one(first);
+    const QFileInfo other(second);
+    if (QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath()))
+        return true;
+    const QString canonical = one.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == other.canonicalFilePath();
+}
+
+} // namespace
+
+OutsideChangeWatch::OutsideChangeWatch(TableDocument& document, QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+{
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(kWriteSettleMs);
+    connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeWatch::lookWanted);
+    // The timer is not started again by the reports that follow, so that a file written without pause is
+    // still looked at.
+    const auto reported = [this] {
+        m_reported = true;
+        if (!m_settleTimer.isActive())
+            m_settleTimer.start();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, reported);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, reported);
+    // After every load and save the file is the one the table came from or went to.
+    connect(&m_document, &TableDocument::pathChanged, this, [this] {
+        m_told.reset();
+        followFile();
+    });
+}
+
+bool OutsideChangeWatch::overwriteNeedsQuestion(const QString& path)
+{
+    const std::optional<FileSnapshot>& remembered = m_document.diskState();
+    if (!remembered || !namesSameFile(path, m_document.path()))
+        return false;
+    const DiskCheck check = remembered->check(m_document.path());
+    if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
+        return false;
+    // Asked about, this change is not told again afterwards.
+    m_told = check.current;
+    return true;
+}
+
+void OutsideChangeWatch::followFile()
+{
+    const QString path = m_document.path();
+    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    for (const QString& watched : m_watcher.files())
+        if (watched != path)
+            m_watcher.removePath(watched);
+    for (const QString& watched : m_watcher.directories())
+        if (watched != folder)
+            m_watcher.removePath(watched);
+    if (path.isEmpty())
+        return;
+    if (!m_watcher.directories().contains(folder) && QFileInfo(folder).isDir())
+        m_watcher.addPath(folder);
+
+    // The watch sits on the file the path named when it was set: a file replaced by a rename, or deleted and
+    // made again, is another one. A watch still on the right file stays, since setting it anew would drop
+    // the changes it has seen and not yet reported.
+    const std::optional<quorvel::FileStamp> stamp = FileSnapshot::stampAt(path);
+    const std::optional<WatchedFile> now =
+        stamp ? std::optional<WatchedFile>(WatchedFile{stamp->device, stamp->inode}) : std::nullopt;
+    const bool watching = m_watcher.files().contains(path);
+    if (watching && now == m_watchedFile)
+        return;
+    if (watching)
+        m_watcher.removePath(path);
+    m_watchedFile = now;
+    if (now)
+        m_watcher.addPath(path);
+}
+
+std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
+{
+    const std::optional<FileSnapshot>& remembered = m_document.diskState();
+    if (!remembered) {
+        m_reported = false;
+        return std::nullopt;
+    }
+    const QString path = m_document.path();
+    // Coming back to the window with nothing reported reads the file only when its stamp moved.
+    if (!m_reported && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
+        return std::nullopt;
+    m_reported = false;
+    const DiskCheck check = remembered->check(path);
+    if (check.change == DiskChange::None) {
+        m_told.reset();
+        // Touched, or written anew with the same bytes: the new stamp saves reading it the next time. A file
+        // that could not be read keeps the stamp it had.
+        if (!check.current.contentHash().isEmpty() && check.current != *remembered)
+            m_document.setDiskState(check.current);
+        return std::nullopt;
+    }
+    if (m_told && *m_told == check.current)
+        return std::nullopt;
+    m_told = check.current;
+    if (check.change == DiskChange::Removed)
+        return Notice::Removed;
+    // Nothing to read again from a pipe or a device.
+    if (check.current.stamp() && !check.current.stamp()->regularFile)
+        return Notice::NotAFile;
+    return Notice::Changed;
+}

@@ -1,0 +1,91 @@
+// The document's typing not yet kept: what the edit box holds for the selected entry, kept by Enter and
+// taken back by Undo before the table's own edits.
+
+#include "TableDocument.h"
+
+#include <QUndoStack>
+
+namespace {
+
+const QString kTypingStep = QStringLiteral("Typing");
+
+QString caption(const QString& verb, const QString& step)
+{
+    return step.isEmpty() ? verb : verb + u' ' + step;
+}
+
+} // namespace
+
+bool TableDocument::holdsTyping() const
+{
+    return m_typingEntry >= 0 && m_typingEntry < count() && m_typing.text() != text(m_typingEntry);
+}
+
+std::optional<TableDocument::UnencodableCharacter> TableDocument::keepTyping()
+{
+    if (m_typingEntry < 0 || m_typingEntry >= count())
+        return std::nullopt;
+    // What goes into the table ends at the first NUL.
+    const QString& typed = m_typing.text();
+    const qsizetype nul = typed.indexOf(QChar(u'\0'));
+    const QStringView stored = nul < 0 ? QStringView(typed) : QStringView(typed).left(nul);
+    // Every file holds one byte per character: a character outside the code page would be stored as
+    // something else.
+    if (!m_codePage.canEncode(stored)) {
+        UnencodableCharacter refused;
+        while (refused.at < stored.size() && m_codePage.canEncode(stored.mid(refused.at, 1)))
+            ++refused.at;
+        const qsizetype at = refused.at;
+        if (at + 1 < stored.size() && stored.at(at).isHighSurrogate() && stored.at(at + 1).isLowSurrogate())
+            refused.length = 2;
+        refused.character = stored.mid(at, refused.length).toString();
+        return refused;
+    }
+    setEntry(m_typingEntry, m_codePage.fromText(stored));
+    // Once kept, the typing is the table's to undo, no longer the edit box's.
+    m_typing.clearHistory();
+    return std::nullopt;
+}
+
+TableDocument::HistoryStep TableDocument::nextUndo() const
+{
+    // With no entry selected the edit box is read-only and has nothing of its own to undo.
+    if (m_typingEntry >= 0) {
+        if (m_typing.canUndo())
+            return HistoryStep::Typing;
+        // Some changes of the text clear its history (a paste the glyph validator rewrites, a text carried
+        // over to another code page): Undo then gives the entry's text back rather than undoing a table edit
+        // behind the typing.
+        if (holdsTyping())
+            return HistoryStep::TypingAsWhole;
+    }
+    return m_undoStack->canUndo() ? HistoryStep::TableEdit : HistoryStep::Nothing;
+}
+
+TableDocument::HistoryStep TableDocument::nextRedo() const
+{
+    // Typing undone in the edit box is redone first; a table step undone has already replaced it.
+    if (m_typingEntry >= 0 && m_typing.canRedo())
+        return HistoryStep::Typing;
+    return m_undoStack->canRedo() ? HistoryStep::TableEdit : HistoryStep::Nothing;
+}
+
+QString TableDocument::undoCaption() const
+{
+    switch (nextUndo()) {
+    case HistoryStep::Typing:
+    case HistoryStep::TypingAsWhole:
+        return caption(QStringLiteral("Undo"), kTypingStep);
+    case HistoryStep::TableEdit:
+    case HistoryStep::Nothing:
+        break;
+    }
+    return caption(QStringLiteral("Undo"), m_undoStack->undoText());
+}
+
+QString TableDocument::redoCaption() const
+{
+    if (nextRedo() == HistoryStep::Typing)
+        return caption(QStringLiteral("Redo"), kTypingStep);
+    return caption(QStringLiteral("Redo"), m_undoStack->redoText());
+}

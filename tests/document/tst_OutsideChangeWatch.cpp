@@ -1,0 +1,161 @@
+#include "OutsideChangeWatch.h"
+
+#include "TableDocument.h"
+#include "core/TestBytes.h"
+#include "layouts/TableFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Notice = OutsideChangeWatch::Notice;
+using quorvel::SaveFormat;
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray kFile = quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Alpha", "Bravo"})).value();
+const QByteArray kOtherFile = quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Other", "Bytes!"})).value();
+
+// A document read from table.eng in a folder of its own, with a watch on it.
+struct WatchedDocument {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("table.eng"));
+    TableDocument document;
+    OutsideChangeWatch watch{document};
+
+    bool open() { return writeFile(path, kFile) && !document.load(path); }
+};
+
+} // namespace
+
+// What another program's change to the open file means, decided without a window.
+class tst_OutsideChangeWatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachChangeIsToldOnce_data();
+    void eachChangeIsToldOnce();
+    void theSameBytesWrittenAgainAreNoChange();
+    void theProgramsOwnSaveIsNoChange();
+    void aReportOfTheFileSystemWantsALook();
+    void aSaveOverAChangedFileAsksFirst_data();
+    void aSaveOverAChangedFileAsksFirst();
+};
+
+void tst_OutsideChangeWatch::eachChangeIsToldOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Notice>("notice");
+
+    QTest::newRow("other bytes") << QStringLiteral("write") << Notice::Changed;
+    QTest::newRow("deleted") << QStringLiteral("delete") << Notice::Removed;
+    QTest::newRow("a folder in its place") << QStringLiteral("folder") << Notice::NotAFile;
+}
+
+void tst_OutsideChangeWatch::eachChangeIsToldOnce()
+{
+    QFETCH(QString, change);
+    QFETCH(Notice, notice);
+
+    WatchedDocument f;
+    QVERIFY(f.open());
+    QCOMPARE(f.watch.look(), std::nullopt);
+    if (change == QLatin1String("write")) {
+        QVERIFY(writeFile(f.path, kOtherFile));
+    } else {
+        QVERIFY(QFile::remove(f.path));
+        if (change == QLatin1String("folder"))
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("table.eng")));
+    }
+    QCOMPARE(f.watch.look(), std::optional<Notice>(notice));
+    QCOMPARE(f.watch.look(), std::nullopt);
+    // The table stays as it was read.
+    QCOMPARE(f.document.table(), tableOf({"Alpha", "Bravo"}));
+}
+
+void tst_OutsideChangeWatch::theSameBytesWrittenAgainAreNoChange()
+{
+    WatchedDocument f;
+    QVERIFY(f.open());
+    const quorvel::FileSnapshot before = *f.document.diskState();
+    // Another size first, so that the stamp surely moves, then the table's bytes again.
+    QVERIFY(writeFile(f.path, kFile + kFile));
+    QVERIFY(writeFile(f.path, kFile));
+    QCOMPARE(f.watch.look(), std::nullopt);
+    // Taken for the table's file under its new stamp, so the next look need not read it.
+    QCOMPARE(f.document.diskState()->contentHash(), before.contentHash());
+    QCOMPARE(f.document.diskState()->stamp(), quorvel::FileSnapshot::stampAt(f.path));
+}
+
+void tst_OutsideChangeWatch::theProgramsOwnSaveIsNoChange()
+{
+    WatchedDocument f;
+    QVERIFY(f.open());
+    QVERIFY(f.document.setEntry(0, "Able"));
+    QCOMPARE(f.document.save(), std::nullopt);
+    QCOMPARE(f.watch.look(), std::nullopt);
+    QVERIFY(!f.watch.overwriteNeedsQuestion(f.path));
+}
+
+void tst_OutsideChangeWatch::aReportOfTheFileSystemWantsALook()
+{
+    WatchedDocument f;
+    QVERIFY(f.open());
+    QSignalSpy wanted(&f.watch, &OutsideChangeWatch::lookWanted);
+    QVERIFY(writeFile(f.path, kOtherFile));
+    QVERIFY(wanted.wait(5000));
+    QCOMPARE(f.watch.look(), std::optional<Notice>(Notice::Changed));
+    // Once looked at, nothing keeps running: with the file left alone, no look is wanted again (an idle
+    // editor must not wake up).
+    QTest::qWait(300);
+    const qsizetype settled = wanted.count();
+    QTest::qWait(500);
+    QCOMPARE(wanted.count(), settled);
+}
+
+void tst_OutsideChangeWatch::aSaveOverAChangedFileAsksFirst_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("otherPath");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("unchanged") << QString() << false << false;
+    QTest::newRow("other bytes") << QStringLiteral("write") << false << true;
+    // Nothing of anyone's to lose, and the save reports what it cannot replace itself.
+    QTest::newRow("deleted") << QStringLiteral("delete") << false << false;
+    QTest::newRow("a folder in its place") << QStringLiteral("folder") << false << false;
+    QTest::newRow("Save As elsewhere") << QStringLiteral("write") << true << false;
+}
+
+void tst_OutsideChangeWatch::aSaveOverAChangedFileAsksFirst()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, otherPath);
+    QFETCH(bool, asks);
+
+    WatchedDocument f;
+    QVERIFY(f.open());
+    if (change == QLatin1String("write")) {
+        QVERIFY(writeFile(f.path, kOtherFile));
+    } else if (!change.isEmpty()) {
+        QVERIFY(QFile::remove(f.path));
+        if (change == QLatin1String("folder"))
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("table.eng")));
+    }
+    const QString target = otherPath ? f.dir.filePath(QStringLiteral("other.eng")) : f.path;
+    QCOMPARE(f.watch.overwriteNeedsQuestion(target), asks);
+    // A change asked about is not told again afterwards.
+    if (asks)
+        QCOMPARE(f.watch.look(), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(tst_OutsideChangeWatch)
+#include "tst_OutsideChangeWatch.moc"

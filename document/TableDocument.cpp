@@ -13,6 +13,13 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     , m_codePage(codePage)
     , m_undoStack(new QUndoStack(this))
 {
+    // The entries' own signals are the document's.
+    connect(&m_entries, &TableEntries::entryChanged, this, &TableDocument::entryChanged);
+    connect(&m_entries, &TableEntries::entryAboutToBeInserted, this, &TableDocument::entryAboutToBeInserted);
+    connect(&m_entries, &TableEntries::entryInserted, this, &TableDocument::entryInserted);
+    connect(&m_entries, &TableEntries::entryAboutToBeRemoved, this, &TableDocument::entryAboutToBeRemoved);
+    connect(&m_entries, &TableEntries::entryRemoved, this, &TableDocument::entryRemoved);
+    connect(&m_entries, &TableEntries::historyStepped, this, &TableDocument::historyStepped);
     connect(m_undoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
 }
@@ -38,26 +45,14 @@ std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codeP
 
 QString TableDocument::text(int index) const
 {
-    return m_codePage.toShownText(m_table.entry(index));
-}
-
-const QByteArray* TableDocument::savedBytes(int index) const
-{
-    const EntryRecord& record = m_records.at(index);
-    return record.savedBytes && record.savedAt == m_savedAt ? &*record.savedBytes : nullptr;
-}
-
-bool TableDocument::isChangedSinceSave(int index) const
-{
-    const QByteArray* saved = savedBytes(index);
-    return !saved || *saved != m_table.entry(index);
+    return m_codePage.toShownText(m_entries.entry(index));
 }
 
 quorvel::EntryMarks TableDocument::marks(int index) const
 {
     quorvel::EntryMarks marks;
-    marks.setFlag(quorvel::EntryMark::Changed, isChangedSinceSave(index));
-    marks.setFlag(quorvel::EntryMark::Problem, !m_records.at(index).check.problems.isEmpty());
+    marks.setFlag(quorvel::EntryMark::Changed, m_entries.isChangedSinceSave(index));
+    marks.setFlag(quorvel::EntryMark::Problem, !m_entries.record(index).check.problems.isEmpty());
     if (m_reference) {
         marks.setFlag(quorvel::EntryMark::MissingFromReference, index >= m_reference->table.count());
         marks.setFlag(quorvel::EntryMark::Untranslated, isUntranslated(index));
@@ -67,7 +62,7 @@ quorvel::EntryMarks TableDocument::marks(int index) const
 
 int TableDocument::nextEntryWith(quorvel::EntryMark mark, int after) const
 {
-    const int count = m_table.count();
+    const int count = m_entries.count();
     const int start = after < 0 ? 0 : after + 1;
     for (int step = 0; step < count; ++step) {
         const int index = (start + step) % count;
@@ -82,9 +77,9 @@ int TableDocument::nextEntryWith(quorvel::EntryMark mark, int after) const
 bool TableDocument::setEntry(int index, QByteArrayView bytes)
 {
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
-    if (stored == QByteArrayView(m_table.entry(index)))
+    if (stored == QByteArrayView(m_entries.entry(index)))
         return false;
-    m_undoStack->push(new SetEntryCommand(*this, index, m_table.entry(index), m_records.at(index).check,
+    m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.entry(index), m_entries.record(index).check,
                                           stored.toByteArray(), checkCommit(index, stored)));
     return true;
 }
@@ -100,8 +95,8 @@ quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes)
         check.problems = quorvel::checkTranslation(m_reference->table.entry(index), bytes);
         return check;
     }
-    const std::optional<QByteArray>& saved = m_records.at(index).savedBytes;
-    const QByteArrayView earlier = saved ? QByteArrayView(*saved) : QByteArrayView(m_table.entry(index));
+    const std::optional<QByteArray>& saved = m_entries.record(index).savedBytes;
+    const QByteArrayView earlier = saved ? QByteArrayView(*saved) : QByteArrayView(m_entries.entry(index));
     if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
         check.problems.append(std::move(*problem));
     return check;
@@ -109,45 +104,16 @@ quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes)
 
 bool TableDocument::appendEntry(QByteArrayView bytes)
 {
-    if (m_table.isFull())
+    if (m_entries.table().isFull())
         return false;
     m_undoStack->push(
-        new AppendEntryCommand(*this, m_table.count(), quorvel::StringTable::cutAtNul(bytes).toByteArray()));
+        new AppendEntryCommand(m_entries, m_entries.count(), quorvel::StringTable::cutAtNul(bytes).toByteArray()));
     return true;
 }
 
 void TableDocument::removeEntry(int index)
 {
-    m_undoStack->push(new RemoveEntryCommand(*this, index));
-}
-
-void TableDocument::replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
-{
-    m_table.setEntry(index, bytes);
-    m_entriesWithProblems += int(!check.problems.isEmpty()) - int(!m_records[index].check.problems.isEmpty());
-    m_records[index].check = check;
-    emit entryChanged(index);
-}
-
-void TableDocument::insertEntry(int index, const QByteArray& bytes, const EntryRecord& record)
-{
-    emit entryAboutToBeInserted(index);
-    m_table.insert(index, bytes);
-    m_records.insert(index, record);
-    if (!record.check.problems.isEmpty())
-        ++m_entriesWithProblems;
-    emit entryInserted(index);
-}
-
-EntryRecord TableDocument::takeEntry(int index)
-{
-    emit entryAboutToBeRemoved(index);
-    m_table.remove(index);
-    EntryRecord record = m_records.takeAt(index);
-    if (!record.check.problems.isEmpty())
-        --m_entriesWithProblems;
-    emit entryRemoved(index);
-    return record;
+    m_undoStack->push(new RemoveEntryCommand(m_entries, index));
 }
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
@@ -182,11 +148,11 @@ quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat 
 {
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was.
-    if (quorvel::Failure failure = quorvel::saveTable(path, format, m_table, lost))
+    if (quorvel::Failure failure = quorvel::saveTable(path, format, table(), lost))
         return failure;
     // The bytes are made once more rather than read back, so that a program writing the file right after
     // this save is not taken for this save.
-    m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, m_table).value());
+    m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, table()).value());
     m_saveTarget.layout = layoutWrittenBy(format);
     recordSavedEntries();
     setPath(path);
@@ -197,17 +163,9 @@ quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat 
 void TableDocument::reset(quorvel::StringTable table, const QString& path, FileKind layout)
 {
     emit aboutToBeReset();
-    m_table = std::move(table);
+    m_entries.reset(std::move(table));
     m_saveTarget.layout = layout;
     m_diskState.reset();
-    m_records.clear();
-    m_records.resize(m_table.count());
-    ++m_savedAt;
-    m_entriesWithProblems = 0;
-    for (int index = 0; index < m_table.count(); ++index) {
-        m_records[index].savedBytes = m_table.entry(index);
-        m_records[index].savedAt = m_savedAt;
-    }
     emit tableReset();
     setPath(path);
     // The steps before the load belong to another table.
@@ -266,7 +224,7 @@ bool TableDocument::isUntranslated(int index) const
     if (!m_reference || index >= m_reference->table.count())
         return false;
     const QByteArray& original = m_reference->table.entry(index);
-    const QByteArray& entry = m_table.entry(index);
+    const QByteArray& entry = m_entries.entry(index);
     // In two code pages the same text may be other bytes, and the same bytes another text.
     if (m_reference->codePage.name() == m_codePage.name())
         return original == entry;
@@ -275,26 +233,13 @@ bool TableDocument::isUntranslated(int index) const
 
 void TableDocument::markAllEntries()
 {
-    if (!m_table.isEmpty())
-        emit marksChanged(0, m_table.count() - 1);
+    if (!isEmpty())
+        emit marksChanged(0, count() - 1);
 }
 
 void TableDocument::recordSavedEntries()
 {
-    int first = -1;
-    int last = -1;
-    const quint64 savedAt = m_savedAt + 1;
-    for (int index = 0; index < m_table.count(); ++index) {
-        EntryRecord& record = m_records[index];
-        if (isChangedSinceSave(index)) {
-            record.savedBytes = m_table.entry(index);
-            if (first < 0)
-                first = index;
-            last = index;
-        }
-        record.savedAt = savedAt;
-    }
-    m_savedAt = savedAt;
+    const auto [first, last] = m_entries.recordSaved();
     if (first >= 0)
         emit marksChanged(first, last);
 }

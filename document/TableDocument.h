@@ -1,11 +1,10 @@
 #pragma once
 
 #include "EditBoxText.h"
-#include "EntryEdits.h"
 #include "EntryMarks.h"
-#include "EntryRecord.h"
 #include "ReferenceTable.h"
 #include "SaveTarget.h"
+#include "TableEntries.h"
 #include "Error.h"
 #include "files/FileSnapshot.h"
 #include "layouts/FileKind.h"
@@ -40,15 +39,15 @@ class QUndoStack;
 //
 // Every edit is a step of the document's undo stack, and the change state follows the stack: undone back to
 // the last load or save, the table is unchanged again.
-class TableDocument : public QObject, private EntryEdits {
+class TableDocument : public QObject {
     Q_OBJECT
 
 public:
     explicit TableDocument(const quorvel::CodePage& codePage = quorvel::CodePage(), QObject* parent = nullptr);
 
-    const quorvel::StringTable& table() const { return m_table; }
-    int count() const { return m_table.count(); }
-    bool isEmpty() const { return m_table.isEmpty(); }
+    const quorvel::StringTable& table() const { return m_entries.table(); }
+    int count() const { return m_entries.count(); }
+    bool isEmpty() const { return m_entries.table().isEmpty(); }
     // The file of the last load or save and the layout it holds: where Save writes.
     const SaveTarget& saveTarget() const { return m_saveTarget; }
     // The file of the last load or save; empty for a table that never was in a file.
@@ -77,13 +76,13 @@ public:
     // Whether entry index differs from what the file held at the last load or save: its bytes changed, it
     // was added since, or an undo or redo brought it back into a table saved without it. An entry that only
     // moved, as the ones after a removed entry do, keeps its state. Precondition: 0 <= index < count().
-    bool isChangedSinceSave(int index) const;
+    bool isChangedSinceSave(int index) const { return m_entries.isChangedSinceSave(index); }
     // What the check at the last commit into entry index found, kept until the next commit into it (and
     // given back by undo); nothing for an entry not committed into since the load. Precondition:
     // 0 <= index < count().
-    const quorvel::CommitCheck& commitCheck(int index) const { return m_records.at(index).check; }
+    const quorvel::CommitCheck& commitCheck(int index) const { return m_entries.record(index).check; }
     // Whether any entry carries problems from its last commit.
-    bool hasProblems() const { return m_entriesWithProblems > 0; }
+    bool hasProblems() const { return m_entries.entriesWithProblems() > 0; }
     // Every mark of entry index. Precondition: 0 <= index < count().
     quorvel::EntryMarks marks(int index) const;
     // The first entry after entry after that carries the mark, going on from the first entry past the last
@@ -197,34 +196,20 @@ signals:
     void referenceChanged();
 
 private:
-    // The edits the undo steps make (EntryEdits); each is signalled as any other change.
-    const QByteArray& entryBytes(int index) const override { return m_table.entry(index); }
-    void replaceEntry(int index, const QByteArray& bytes, const quorvel::CommitCheck& check) override;
-    void insertEntry(int index, const QByteArray& bytes, const EntryRecord& record) override;
-    EntryRecord takeEntry(int index) override;
-    void stepped(int index) override { emit historyStepped(index); }
     quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
 
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
     // Takes the entries as they are now for what the file holds.
     void recordSavedEntries();
-    // What the file at the last load or save holds for entry index; nothing when it does not hold the entry.
-    const QByteArray* savedBytes(int index) const;
     bool isUntranslated(int index) const;
     void markAllEntries();
 
     quorvel::CodePage m_codePage;
-    quorvel::StringTable m_table;
+    TableEntries m_entries;
     SaveTarget m_saveTarget;
     std::optional<quorvel::FileSnapshot> m_diskState;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
-    // One record for each entry of m_table, in the same order.
-    QList<EntryRecord> m_records;
-    // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
-    quint64 m_savedAt = 0;
-    // How many of m_records carry problems: asked after every edit, which must not look at every entry.
-    int m_entriesWithProblems = 0;
     QUndoStack* m_undoStack = nullptr;
     std::optional<ReferenceTable> m_reference;
     EditBoxText m_typing;

@@ -1,30 +1,30 @@
 #pragma once
 
-#include "EntryEdits.h"
+#include "TableEntries.h"
 
 #include <QByteArray>
 #include <QUndoCommand>
 
 // The steps of a document's undo stack: each one does and undoes one edit of the table through the
-// document's EntryEdits, which signal it as any other edit. The document must outlive its stack's steps.
+// document's entries, which signal it as any other edit. The document must outlive its stack's steps.
 class TableEditCommand : public QUndoCommand {
 protected:
-    TableEditCommand(EntryEdits& edits, const QString& text);
+    TableEditCommand(TableEntries& entries, const QString& text);
 
-    EntryEdits& edits() const { return m_edits; }
+    TableEntries& entries() const { return m_entries; }
     // Called by every redo and undo with the entry it changed. The first redo is the edit itself, whose
     // window has already chosen what to select; only the later ones are signalled.
     void stepped(int index);
 
 private:
-    EntryEdits& m_edits;
+    TableEntries& m_entries;
     bool m_done = false;
 };
 
 // A new text for one entry, with what its check found.
 class SetEntryCommand : public TableEditCommand {
 public:
-    SetEntryCommand(EntryEdits& edits, int index, const QByteArray& before,
+    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before,
                     const quorvel::CommitCheck& checkBefore, const QByteArray& after,
                     const quorvel::CommitCheck& checkAfter);
     void redo() override;
@@ -41,7 +41,7 @@ private:
 // An entry added at the end.
 class AppendEntryCommand : public TableEditCommand {
 public:
-    AppendEntryCommand(EntryEdits& edits, int index, const QByteArray& bytes);
+    AppendEntryCommand(TableEntries& entries, int index, const QByteArray& bytes);
     void redo() override;
     void undo() override;
 
@@ -55,7 +55,7 @@ private:
 // An entry taken out; the later ones move up.
 class RemoveEntryCommand : public TableEditCommand {
 public:
-    RemoveEntryCommand(EntryEdits& edits, int index);
+    RemoveEntryCommand(TableEntries& entries, int index);
     void redo() override;
     void undo() override;
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "EntryRecord.h"
+#include "table/StringTable.h"
+
+#include <QList>
+#include <QObject>
+
+#include <utility>
+
+// The table's entries, each with what the document keeps beside it (EntryRecord), in one order, and which
+// of them the file of the last load or save holds: what the document's undo steps edit and take back
+// (TableEditCommands.h). Every edit is signalled; the document passes the signals on to the windows.
+class TableEntries : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    const quorvel::StringTable& table() const { return m_table; }
+    int count() const { return m_table.count(); }
+    // Preconditions for every index: 0 <= index < count().
+    const QByteArray& entry(int index) const { return m_table.entry(index); }
+    const EntryRecord& record(int index) const { return m_records.at(index); }
+    // What the file at the last load or save holds for entry index; null when it does not hold the entry.
+    const QByteArray* savedBytes(int index) const;
+    bool isChangedSinceSave(int index) const;
+    // How many entries carry problems from their last commit: kept at every edit, since it is asked after
+    // every edit, which must not look at every entry.
+    int entriesWithProblems() const { return m_entriesWithProblems; }
+
+    // The edits, each signalled.
+    void replace(int index, const QByteArray& bytes, const quorvel::CommitCheck& check);
+    void insert(int index, const QByteArray& bytes, const EntryRecord& record);
+    EntryRecord take(int index);
+    // Told by an undo or redo of the entry it changed (for one it took away, the index it had).
+    void stepped(int index) { emit historyStepped(index); }
+
+    // A new table, every entry as the file of a new load holds it; unsignalled, the document tells of it.
+    void reset(quorvel::StringTable table);
+    // Takes the entries as they are now for what the file of a new save holds. Answers the first and the
+    // last entry whose state changed by it, or -1, -1 when none did.
+    std::pair<int, int> recordSaved();
+
+signals:
+    void entryChanged(int index);
+    void entryAboutToBeInserted(int index);
+    void entryInserted(int index);
+    void entryAboutToBeRemoved(int index);
+    void entryRemoved(int index);
+    void historyStepped(int index);
+
+private:
+    quorvel::StringTable m_table;
+    // One record for each entry of m_table, in the same order.
+    QList<EntryRecord> m_records;
+    // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
+    quint64 m_savedAt = 0;
+    int m_entriesWithProblems = 0;
+};

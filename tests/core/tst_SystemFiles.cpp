@@ -131,6 +131,8 @@ private slots:
     void plantedLink();
     void hardLinks_data();
     void hardLinks();
+    void setIdBitsOnRewriteInPlace_data();
+    void setIdBitsOnRewriteInPlace();
     void temporaryFilesNeverLeft_data();
     void temporaryFilesNeverLeft();
     void interruptedSave_data();
@@ -363,6 +365,65 @@ void tst_SystemFiles::hardLinks()
         break;
     }
     }
+}
+
+enum class FileOwner { SavingUser, OtherGroup, OtherUserAndGroup };
+Q_DECLARE_METATYPE(FileOwner)
+
+void tst_SystemFiles::setIdBitsOnRewriteInPlace_data()
+{
+    QTest::addColumn<FileOwner>("owner");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modeAfter");
+    QTest::addColumn<QString>("loss");
+
+    // The write clears the setuid and setgid bits; the owner of the file and its group puts both back.
+    QTest::newRow("the user's file and group") << FileOwner::SavingUser << 06755 << 06755 << QString();
+    // Only a member of the file's group may set its setgid bit, and only the owner may set the mode at all.
+    QTest::newRow("a group the user is not in")
+        << FileOwner::OtherGroup << 02755 << 0755 << QStringLiteral("the mode 2755 (not permitted for this user)");
+    QTest::newRow("another user's file") << FileOwner::OtherUserAndGroup << 06777 << 0777
+                                         << QStringLiteral("the mode 6777 (not permitted for this user)");
+}
+
+void tst_SystemFiles::setIdBitsOnRewriteInPlace()
+{
+    QFETCH(FileOwner, owner);
+    QFETCH(int, mode);
+    QFETCH(int, modeAfter);
+    QFETCH(QString, loss);
+    if (!isRoot() && owner != FileOwner::SavingUser)
+        QSKIP("a file of another group or user needs root to set up");
+    const QString target = m_dir->filePath(QStringLiteral("table.eng"));
+    const QByteArray name = QFile::encodeName(target);
+    QVERIFY(writeBytes(target, "earlier"));
+    // A second name keeps it the same file: the save rewrites it in place.
+    QCOMPARE(::link(name.constData(), QFile::encodeName(m_dir->filePath(QStringLiteral("other.eng"))).constData()), 0);
+    if (owner == FileOwner::OtherGroup)
+        QCOMPARE(::chown(name.constData(), uid_t(-1), kOtherGroup), 0);
+    if (owner == FileOwner::OtherUserAndGroup)
+        QCOMPARE(::chown(name.constData(), kOtherUser, kOtherGroup), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    QCOMPARE(linkStatus(target).st_mode & 07777, mode_t(mode));
+    const ino_t inode = linkStatus(target).st_ino;
+
+    const StringTable table = tableOf({"rewritten"});
+    MetadataLosses lost;
+    Failure failure;
+    {
+        // Root keeps the bits through a write (CAP_FSETID) and sets any mode (CAP_FOWNER).
+        WithoutCapabilities asUser{CAP_FSETID, CAP_FOWNER};
+        if (isRoot() && !asUser.dropped())
+            QSKIP("cannot give up root's right to keep the setuid and setgid bits");
+        failure = saveTable(target, SaveFormat::IngameStrings, table, &lost);
+    }
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QCOMPARE(linkStatus(target).st_ino, inode);
+    QCOMPARE(fileBytes(target), writeIngameStrings(table).value());
+    QCOMPARE(linkStatus(target).st_mode & 07777, mode_t(modeAfter));
+    QCOMPARE(describeLosses(lost), loss);
+    if (!loss.isEmpty())
+        QCOMPARE(lost.constFirst().kind, MetadataKind::ModeBits);
 }
 
 enum class SaveStep { Succeeds, WriteFails, ReplaceFails };

@@ -133,6 +133,8 @@ private slots:
     void hardLinks();
     void setIdBitsOnRewriteInPlace_data();
     void setIdBitsOnRewriteInPlace();
+    void linkLoop_data();
+    void linkLoop();
     void temporaryFilesNeverLeft_data();
     void temporaryFilesNeverLeft();
     void interruptedSave_data();
@@ -424,6 +426,41 @@ void tst_SystemFiles::setIdBitsOnRewriteInPlace()
     QCOMPARE(describeLosses(lost), loss);
     if (!loss.isEmpty())
         QCOMPARE(lost.constFirst().kind, MetadataKind::ModeBits);
+}
+
+void tst_SystemFiles::linkLoop_data()
+{
+    QTest::addColumn<QList<QByteArray>>("links"); // name and target, in pairs
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a link to itself") << QList<QByteArray>{"a.eng", "a.eng"} << "a.eng";
+    QTest::newRow("two links to each other") << QList<QByteArray>{"a.eng", "b.eng", "b.eng", "a.eng"} << "a.eng";
+    QTest::newRow("a link into a loop") << QList<QByteArray>{"c.eng", "a.eng", "a.eng", "b.eng", "b.eng", "a.eng"}
+                                        << "c.eng";
+}
+
+void tst_SystemFiles::linkLoop()
+{
+    QFETCH(QList<QByteArray>, links);
+    QFETCH(QString, saved);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2)
+        QCOMPARE(::symlink(links.at(i + 1).constData(), (folder + '/' + links.at(i)).constData()), 0);
+    const QList<QByteArray> listing = folderNames(folder);
+    const QString path = m_dir->filePath(saved);
+
+    // Followed for ever, the links would hang the save; the init's alarm ends the test then.
+    for (const SaveFormat format : {SaveFormat::IngameStrings, SaveFormat::Text}) {
+        const Failure failure = saveTable(path, format, tableOf({"Tank"}));
+        QVERIFY(failure);
+        QCOMPARE(failure->description,
+                 QStringLiteral("cannot save to \"%1\" (Too many levels of symbolic links)").arg(path));
+    }
+    QCOMPARE(folderNames(folder), listing);
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2) {
+        char linked[256];
+        const ssize_t length = ::readlink((folder + '/' + links.at(i)).constData(), linked, sizeof linked);
+        QCOMPARE(QByteArray(linked, qMax<ssize_t>(length, 0)), links.at(i + 1));
+    }
 }
 
 enum class SaveStep { Succeeds, WriteFails, ReplaceFails };

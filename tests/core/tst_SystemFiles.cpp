@@ -22,6 +22,7 @@
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -144,6 +145,7 @@ private slots:
     void modeOfNewAndReplacedFiles();
     void metadataKept();
     void metadataLossReported();
+    void noAclLossWhereTheFileSystemKeepsNone();
     void localPathRoundTrip_data();
     void localPathRoundTrip();
     void namesThatAreNotUtf8();
@@ -152,6 +154,8 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // A file system mounted in the test's folder, unmounted after the test.
+    QString m_mount;
 };
 
 void tst_SystemFiles::init()
@@ -164,6 +168,10 @@ void tst_SystemFiles::init()
 void tst_SystemFiles::cleanup()
 {
     alarm(0);
+    if (!m_mount.isEmpty()) {
+        umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+        m_mount.clear();
+    }
     m_dir.reset();
 }
 
@@ -700,6 +708,29 @@ void tst_SystemFiles::metadataLossReported()
     qInfo().noquote() << text;
     QVERIFY(text.contains(QStringLiteral("the owner %1 (Operation not permitted)").arg(kOtherUser)));
     QVERIFY(text.contains(QStringLiteral("the group %1 (Operation not permitted)").arg(kOtherGroup)));
+}
+
+void tst_SystemFiles::noAclLossWhereTheFileSystemKeepsNone()
+{
+    // ramfs keeps neither ACLs nor extended attributes: the save has nothing to carry over, and so nothing
+    // it could not.
+    m_mount = m_dir->filePath(QStringLiteral("ramfs"));
+    QVERIFY(QDir().mkdir(m_mount));
+    if (mount("ramfs", QFile::encodeName(m_mount).constData(), "ramfs", 0, nullptr) != 0) {
+        m_mount.clear();
+        QSKIP("cannot mount a ramfs (needs root)");
+    }
+    const QString path = m_mount + QStringLiteral("/table.eng");
+    QVERIFY(writeBytes(path, "earlier"));
+    QVERIFY(!acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS));
+    QCOMPARE(errno, EOPNOTSUPP);
+
+    const StringTable table = tableOf({"saved"});
+    MetadataLosses lost;
+    const Failure failure = saveTable(path, SaveFormat::IngameStrings, table, &lost);
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QVERIFY2(lost.isEmpty(), qPrintable(describeLosses(lost)));
+    QCOMPARE(fileBytes(path), writeIngameStrings(table).value());
 }
 
 void tst_SystemFiles::localPathRoundTrip_data()

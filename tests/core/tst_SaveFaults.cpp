@@ -9,6 +9,8 @@
 #include "layouts/TextFiles.h"
 #include "text/CodePage.h"
 
+#include "core/PrivateMounts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -150,6 +152,7 @@ Q_DECLARE_METATYPE(FullBy)
 class tst_SaveFaults : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -181,7 +184,14 @@ private:
     QByteArray m_earlier;
     QStringList m_listing;
     QString m_mount;
+    // Mounts are made only in a namespace of this process's own.
+    bool m_privateMounts = false;
 };
+
+void tst_SaveFaults::initTestCase()
+{
+    m_privateMounts = enterPrivateMounts();
+}
 
 void tst_SaveFaults::init()
 {
@@ -360,7 +370,7 @@ void tst_SaveFaults::fullDisk()
     // A real full device: a small memory file system, which only root may mount.
     m_mount = m_dir->path() + QStringLiteral("/small");
     QVERIFY(QDir().mkdir(m_mount));
-    if (mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
+    if (!m_privateMounts || mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
         m_mount.clear();
         QSKIP("cannot mount a small tmpfs (needs root); deviceFailsAfterBytes covers the full device");
     }
@@ -399,7 +409,7 @@ void tst_SaveFaults::poIntoFullTemporaryFolder()
     if (fullBy == FullBy::MemoryFileSystem) {
         m_mount = m_dir->path() + QStringLiteral("/small");
         QVERIFY(QDir().mkdir(m_mount));
-        if (mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
+        if (!m_privateMounts || mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
             m_mount.clear();
             QSKIP("cannot mount a small tmpfs (needs root); the file-size limit covers the full folder");
         }

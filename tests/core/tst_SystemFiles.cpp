@@ -11,6 +11,8 @@
 #include "TestBytes.h"
 #include "WithoutCapabilities.h"
 
+#include "core/PrivateMounts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +123,7 @@ Q_DECLARE_METATYPE(NodeKind)
 class tst_SystemFiles : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -156,7 +159,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     // A file system mounted in the test's folder, unmounted after the test.
     QString m_mount;
+    // Mounts are made only in a namespace of this process's own.
+    bool m_privateMounts = false;
 };
+
+void tst_SystemFiles::initTestCase()
+{
+    m_privateMounts = enterPrivateMounts();
+}
 
 void tst_SystemFiles::init()
 {
@@ -716,7 +726,7 @@ void tst_SystemFiles::noAclLossWhereTheFileSystemKeepsNone()
     // it could not.
     m_mount = m_dir->filePath(QStringLiteral("ramfs"));
     QVERIFY(QDir().mkdir(m_mount));
-    if (mount("ramfs", QFile::encodeName(m_mount).constData(), "ramfs", 0, nullptr) != 0) {
+    if (!m_privateMounts || mount("ramfs", QFile::encodeName(m_mount).constData(), "ramfs", 0, nullptr) != 0) {
         m_mount.clear();
         QSKIP("cannot mount a ramfs (needs root)");
     }

@@ -1,5 +1,6 @@
 #include "CliTestCase.h"
 #include "layouts/OffsetTables.h"
+#include "layouts/TableFile.h"
 #include "TestBytes.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@ private slots:
     void initTestCase();
     void identify_data();
     void identify();
+    void identifyRefusesAFileOverTheLimit_data();
+    void identifyRefusesAFileOverTheLimit();
     void dumpEscapes();
     void dumpJson();
     void convertBetweenLayouts_data();
@@ -61,6 +64,53 @@ void tst_Cli::identify()
     const CliRun result = runCli({QStringLiteral("identify"), fixture(QStringLiteral("identify.bin"), file)});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, kind + '\n');
+}
+
+void tst_Cli::identifyRefusesAFileOverTheLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1 the file
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("standardInput");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err"); // %1 the file
+
+    const qint64 limit = quorvel::kMaxOpenFileBytes;
+    const QString tooLarge = QStringLiteral("quorvel-cli: %1: the file has 16777217 bytes (16.00 MiB); the editor "
+                                            "opens files of at most 16.00 MiB (16777216 bytes)\n");
+    // identify reads only the blocks recognition looks at, so the size is checked on its own.
+    QTest::newRow("the largest file the editor opens")
+        << QStringList{"identify", "%1"} << limit << false << 0 << QByteArray("Binary\n") << QString();
+    QTest::newRow("one byte more") << QStringList{"identify", "%1"} << limit + 1 << false << 1 << QByteArray()
+                                   << tooLarge;
+    QTest::newRow("one byte more, with --json")
+        << QStringList{"identify", "--json", "%1"} << limit + 1 << false << 1 << QByteArray() << tooLarge;
+    QTest::newRow("one byte more on standard input")
+        << QStringList{"identify", "-"} << limit + 1 << true << 1 << QByteArray()
+        << QStringLiteral("quorvel-cli: -: standard input goes on beyond the 16777216 bytes the editor opens\n");
+}
+
+void tst_Cli::identifyRefusesAFileOverTheLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, size);
+    QFETCH(bool, standardInput);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    // Recognized as Binary where it is read: a header, then zeros (a sparse file on disk).
+    QByteArray input;
+    QString path;
+    if (standardInput) {
+        input = QByteArray("HEAD").leftJustified(size, '\0');
+    } else {
+        path = fixture(QStringLiteral("large.bin"), QByteArray("HEAD"));
+        QVERIFY(QFile::resize(path, size));
+    }
+    const CliRun result = runCli(arguments.replaceInStrings(QStringLiteral("%1"), path), input);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    QCOMPARE(QString::fromUtf8(result.err), err.contains(QLatin1StringView("%1")) ? err.arg(path) : err);
 }
 
 void tst_Cli::dumpEscapes()

@@ -34,6 +34,8 @@ private slots:
     void unknownPageIsAUsageError();
     void convertReencodesIntoTheGamesPage();
     void convertFailsWholeOnACharacterTheTargetLacks();
+    void convertReencodesTheReferenceToo_data();
+    void convertReencodesTheReferenceToo();
     void exchangeFormsFollowThePage_data();
     void exchangeFormsFollowThePage();
     void diffEscapesInThePage();
@@ -207,6 +209,54 @@ void tst_CliCodePages::convertFailsWholeOnACharacterTheTargetLacks()
     QFile kept(out);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("earlier"));
+}
+
+void tst_CliCodePages::convertReencodesTheReferenceToo_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("written"); // what the form holds for the entry and its original
+    // The original is the msgid ...
+    QTest::newRow("PO") << "po" << QStringLiteral("msgid \"Caf\u00E9\"\nmsgstr \"Stra\u00DFe\"");
+    // ... and the third column.
+    QTest::newRow("CSV") << "csv" << QStringLiteral("0,Stra\u00DFe,Caf\u00E9");
+}
+
+void tst_CliCodePages::convertReencodesTheReferenceToo()
+{
+    // Table and original typed in 1252; the form is written for the game's 437, so both must be in 437's
+    // bytes first: left in 1252's, é (E9) would read as 437's Θ.
+    QFETCH(QString, extension);
+    QFETCH(QString, written);
+    const QString in =
+        fixture(QStringLiteral("typed.ger"),
+                quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf({"Stra\xDF\x65"})).value());
+    const QString original =
+        fixture(QStringLiteral("original.eng"),
+                quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf({"Caf\xE9"})).value());
+    const QString out = m_dir.filePath(QStringLiteral("game.") + extension);
+    const CliRun result = runCli({QStringLiteral("convert"), QStringLiteral("--codepage"), QStringLiteral("1252"),
+                                  QStringLiteral("--to-codepage"), QStringLiteral("437"), QStringLiteral("--reference"),
+                                  original, in, out});
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    QFile form(out);
+    QVERIFY(form.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(form.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY2(text.contains(written), qPrintable(text));
+
+    // An original the target page cannot hold fails the whole conversion, naming the original.
+    const QString euro = fixture(QStringLiteral("euro.eng"),
+                                 quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf({"5 \x80"})).value());
+    const QString kept = fixture(QStringLiteral("kept.") + extension, QByteArray("earlier"));
+    const CliRun refused = runCli({QStringLiteral("convert"), QStringLiteral("--to-codepage"), QStringLiteral("437"),
+                                   QStringLiteral("--reference"), euro, in, kept});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(refused.err),
+             QStringLiteral("quorvel-cli: %1: entry 0 holds the character '\u20AC' (U+20AC), which code page 437 "
+                            "cannot hold\n")
+                 .arg(euro));
+    QFile earlier(kept);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
 }
 
 void tst_CliCodePages::exchangeFormsFollowThePage_data()

@@ -329,16 +329,22 @@ void tst_CliExchange::checkAgainstTheOriginal()
 void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"};
-    QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"};
-    QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"};
-    QTest::newRow("check without a reference") << QStringList{"check", "a.eng"};
-    QTest::newRow("check, a missing reference") << QStringList{"check", "a.eng", "--reference", "missing.eng"};
+    QTest::addColumn<QByteArray>("usage"); // the command's usage, where the arguments do not fit it
+    QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"} << QByteArray();
+    QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"} << QByteArray();
+    QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"}
+                                     << QByteArray("quorvel-cli diff [--json] [--codepage NAME] A B");
+    QTest::newRow("check without a reference")
+        << QStringList{"check", "a.eng"}
+        << QByteArray("quorvel-cli check [--json] [--codepage NAME] TABLE --reference ORIGINAL");
+    QTest::newRow("check, a missing reference")
+        << QStringList{"check", "a.eng", "--reference", "missing.eng"} << QByteArray();
 }
 
 void tst_CliExchange::troubleIsExitTwoForDiffAndCheck()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, usage);
     fixture(QStringLiteral("a.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
@@ -346,7 +352,11 @@ void tst_CliExchange::troubleIsExitTwoForDiffAndCheck()
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitCode(), 2);
-    QVERIFY(process.readAllStandardError().startsWith("quorvel-cli: "));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY(err.startsWith("quorvel-cli: "));
+    // Told how to call the command, rather than of a file that the arguments never named.
+    if (!usage.isEmpty())
+        QCOMPARE(err, "quorvel-cli: usage: " + usage + "\nTry 'quorvel-cli --help'.\n");
 }
 
 void tst_CliExchange::helpListsTheExitCodes()

@@ -4,6 +4,7 @@
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/PoTable.h"
+#include "table/Limits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +56,8 @@ private slots:
     void badInputIsRefusedWithWhere_data();
     void badInputIsRefusedWithWhere();
     void charactersThePageCannotHoldAreRefused();
+    void entryLimit_data();
+    void entryLimit();
     void formatByExtension();
 };
 
@@ -287,6 +290,53 @@ void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()
     QCOMPARE(table.error().code, ErrorCode::CharacterNotInCodePage);
     QCOMPARE(table.error().description,
              QStringLiteral("entry 1 holds \"\u2192\" (U+2192), which code page windows-1252 has no byte for"));
+}
+
+void tst_ExchangeFormats::entryLimit_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<int>("entries");
+
+    // As many entries as the list holds, and one more, which no form may bring in.
+    for (const ExchangeFormat format : kFormats) {
+        QTest::addRow("%s, %d entries", formatName(format), kMaxListEntries) << format << kMaxListEntries;
+        QTest::addRow("%s, %d entries", formatName(format), kMaxListEntries + 1) << format << kMaxListEntries + 1;
+    }
+}
+
+void tst_ExchangeFormats::entryLimit()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(int, entries);
+    const CodePage codePage;
+    const StringTable full = repeatedTable(kMaxListEntries, "Tank");
+    QVERIFY(full.isFull());
+    const Result<QByteArray> written = writeExchange(format, full, codePage);
+    QVERIFY2(written, written ? "" : qPrintable(written.error().description));
+    QByteArray bytes = written.value();
+    // A table cannot hold the entry past the limit, so it is added to the written form by hand.
+    if (entries > kMaxListEntries) {
+        switch (format) {
+        case ExchangeFormat::Json:
+            bytes.insert(bytes.lastIndexOf(']'), ",\"Jeep\"");
+            break;
+        case ExchangeFormat::Csv:
+            bytes += QByteArray::number(kMaxListEntries) + ",Jeep\r\n";
+            break;
+        case ExchangeFormat::Po:
+            bytes += "\nmsgctxt \"" + QByteArray::number(kMaxListEntries) + "\"\nmsgid \"Jeep\"\nmsgstr \"\"\n";
+            break;
+        }
+    }
+    const Result<StringTable> back = readExchange(format, bytes, codePage);
+    if (entries <= kMaxListEntries) {
+        QVERIFY2(back, back ? "" : qPrintable(back.error().description));
+        QCOMPARE(back.value(), full);
+        return;
+    }
+    QVERIFY(!back);
+    QCOMPARE(back.error().code, ErrorCode::TooManyEntries);
+    QCOMPARE(back.error().description, QStringLiteral("the file holds 32768 entries; the list holds at most 32767"));
 }
 
 void tst_ExchangeFormats::formatByExtension()

@@ -1,5 +1,6 @@
 #include "files/FileSnapshot.h"
 #include "files/LocalPath.h"
+#include "WithoutCapabilities.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,6 +58,8 @@ class tst_FileSnapshot : public QObject {
 private slots:
     void checkTellsWhatAnotherProgramDid_data();
     void checkTellsWhatAnotherProgramDid();
+    void unreadableFileIsJudgedByItsStamp_data();
+    void unreadableFileIsJudgedByItsStamp();
     void snapshotOfBytesDescribesTheFileThatHoldsThem();
     void pipeInTheFilesPlaceIsNotOpened();
     void nameThatIsNotUtf8IsWatchedToo();
@@ -124,6 +127,48 @@ void tst_FileSnapshot::checkTellsWhatAnotherProgramDid()
     // Where the bytes are the same, the new stamp goes with the same hash: the snapshot can be renewed.
     if (change == DiskChange::None)
         QCOMPARE(check.current, FileSnapshot::ofBytes(path, kOriginal));
+}
+
+void tst_FileSnapshot::unreadableFileIsJudgedByItsStamp_data()
+{
+    QTest::addColumn<bool>("touched");
+    QTest::addColumn<DiskChange>("change");
+    // Its bytes cannot be compared, so the stamp decides: the same stamp is the same file ...
+    QTest::newRow("stamp unchanged") << false << DiskChange::None;
+    // ... and a new one may hide other bytes, which the user should hear of.
+    QTest::newRow("stamp changed") << true << DiskChange::Modified;
+}
+
+void tst_FileSnapshot::unreadableFileIsJudgedByItsStamp()
+{
+    QFETCH(bool, touched);
+    QFETCH(DiskChange, change);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("table.eng"));
+    QVERIFY(writeBytes(path, kOriginal));
+    const FileSnapshot snapshot = FileSnapshot::ofBytes(path, kOriginal);
+    // Another program takes the right to read it away, and may write it first.
+    if (touched)
+        QVERIFY(setModified(path, snapshot.stamp()->modifiedNs + 5 * kNsPerSecond));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+
+    quorvel::DiskCheck check;
+    {
+        // Root reads any file: without these it meets the mode as every other user does.
+        WithoutCapabilities asUser{CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+        if (geteuid() == 0 && !asUser.dropped())
+            QSKIP("cannot give up root's right to read any file");
+        const int readable = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (readable >= 0)
+            ::close(readable);
+        QVERIFY2(readable < 0, "the file can still be opened for reading");
+        check = snapshot.check(path);
+    }
+    QCOMPARE(check.change, change);
+    QCOMPARE(check.current.stamp(), FileSnapshot::stampAt(path));
+    // Nothing was read, so there is no hash to renew the snapshot with.
+    QVERIFY(check.current.contentHash().isEmpty());
 }
 
 void tst_FileSnapshot::nameThatIsNotUtf8IsWatchedToo()

@@ -1,10 +1,15 @@
 // Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
-// file beside it, and a reason that reads well after "Reason: ".
+// file beside it, and a reason that reads well after "Reason: ". A PO file, which goes through a temporary
+// file before it is saved, must fail as well when that file cannot be written whole.
 
+#include "exchange/PoTable.h"
 #include "files/AtomicWriteSeam.h"
 #include "layouts/OffsetTables.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextFiles.h"
+#include "text/CodePage.h"
+
+#include "core/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,6 +137,9 @@ private:
     bool m_set = false;
 };
 
+// Where a write into the temporary folder runs out of room.
+enum class FullBy { MemoryFileSystem, FileSizeLimit, LimitAtAMessagesEnd };
+
 // What stands at the name a save is given with a slash after it.
 enum class AtTheName { Nothing, File, LinkToFile, DanglingLink, LinkEndingInSlash, Folder };
 
@@ -139,10 +147,12 @@ enum class AtTheName { Nothing, File, LinkToFile, DanglingLink, LinkEndingInSlas
 
 Q_DECLARE_METATYPE(ErrorCode)
 Q_DECLARE_METATYPE(AtTheName)
+Q_DECLARE_METATYPE(FullBy)
 
 class tst_SaveFaults : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -153,6 +163,8 @@ private slots:
     void pathEndingInSlash_data();
     void pathEndingInSlash();
     void fullDisk();
+    void poIntoFullTemporaryFolder_data();
+    void poIntoFullTemporaryFolder();
     void deviceFailsAfterBytes_data();
     void deviceFailsAfterBytes();
     void writeTakesLessThanOffered_data();
@@ -172,7 +184,14 @@ private:
     QByteArray m_earlier;
     QStringList m_listing;
     QString m_mount;
+    // Mounts are made only in a namespace of this process's own.
+    bool m_privateMounts = false;
 };
+
+void tst_SaveFaults::initTestCase()
+{
+    m_privateMounts = enterPrivateMounts();
+}
 
 void tst_SaveFaults::init()
 {
@@ -351,7 +370,7 @@ void tst_SaveFaults::fullDisk()
     // A real full device: a small memory file system, which only root may mount.
     m_mount = m_dir->path() + QStringLiteral("/small");
     QVERIFY(QDir().mkdir(m_mount));
-    if (mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
+    if (!m_privateMounts || mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
         m_mount.clear();
         QSKIP("cannot mount a small tmpfs (needs root); deviceFailsAfterBytes covers the full device");
     }
@@ -362,6 +381,60 @@ void tst_SaveFaults::fullDisk()
     verifyReason(*failure, ErrorCode::DiskFull, QStringLiteral("No space left on device"));
     QVERIFY(failure->description.startsWith(QLatin1StringView("cannot write")));
     verifyEarlierFileKept(m_mount);
+}
+
+void tst_SaveFaults::poIntoFullTemporaryFolder_data()
+{
+    QTest::addColumn<FullBy>("fullBy");
+    // The PO library writes only to a named file in the temporary folder, and does not say when the disk
+    // cut its write short.
+    QTest::newRow("a small memory file system") << FullBy::MemoryFileSystem;
+    QTest::newRow("a file-size limit") << FullBy::FileSizeLimit;
+    // Cut between two messages, the file is still a PO file, of fewer entries.
+    QTest::newRow("a file-size limit at a message's end") << FullBy::LimitAtAMessagesEnd;
+}
+
+void tst_SaveFaults::poIntoFullTemporaryFolder()
+{
+    QFETCH(FullBy, fullBy);
+    const StringTable table = tableOfBytes(300 * 1024);
+    const CodePage codePage;
+    const QByteArray whole = writePoTable(table, codePage).value();
+    // Far more than either fault leaves room for.
+    QVERIFY(whole.size() > 4 * 64 * 1024);
+
+    const bool temporaryFolderSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    Result<QByteArray> written = QByteArray();
+    if (fullBy == FullBy::MemoryFileSystem) {
+        m_mount = m_dir->path() + QStringLiteral("/small");
+        QVERIFY(QDir().mkdir(m_mount));
+        if (!m_privateMounts || mount("tmpfs", QFile::encodeName(m_mount).constData(), "tmpfs", 0, "size=64k") != 0) {
+            m_mount.clear();
+            QSKIP("cannot mount a small tmpfs (needs root); the file-size limit covers the full folder");
+        }
+        qputenv("TMPDIR", QFile::encodeName(m_mount));
+        written = writePoTable(table, codePage);
+        if (temporaryFolderSet)
+            qputenv("TMPDIR", temporaryFolder);
+        else
+            qunsetenv("TMPDIR");
+        // The temporary files are gone with the failure.
+        QCOMPARE(folderListing(m_mount), QStringList());
+    } else {
+        const qsizetype messageEnd = whole.indexOf("\nmsgctxt \"1000\"\n") + 1;
+        QVERIFY(messageEnd > 0);
+        WithFileSizeLimit device{fullBy == FullBy::FileSizeLimit ? rlim_t(64 * 1024) : rlim_t(messageEnd)};
+        QVERIFY(device.isSet());
+        written = writePoTable(table, codePage);
+    }
+    QVERIFY(!written);
+    QCOMPARE(written.error().code, ErrorCode::IoError);
+    QCOMPARE(written.error().description,
+             QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)"));
+
+    // With room again, the same table writes whole.
+    QCOMPARE(writePoTable(table, codePage).value(), whole);
 }
 
 void tst_SaveFaults::deviceFailsAfterBytes_data()

@@ -11,6 +11,8 @@
 #include "TestBytes.h"
 #include "WithoutCapabilities.h"
 
+#include "core/PrivateMounts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -120,6 +123,7 @@ Q_DECLARE_METATYPE(NodeKind)
 class tst_SystemFiles : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -131,6 +135,10 @@ private slots:
     void plantedLink();
     void hardLinks_data();
     void hardLinks();
+    void setIdBitsOnRewriteInPlace_data();
+    void setIdBitsOnRewriteInPlace();
+    void linkLoop_data();
+    void linkLoop();
     void temporaryFilesNeverLeft_data();
     void temporaryFilesNeverLeft();
     void interruptedSave_data();
@@ -140,6 +148,7 @@ private slots:
     void modeOfNewAndReplacedFiles();
     void metadataKept();
     void metadataLossReported();
+    void noAclLossWhereTheFileSystemKeepsNone();
     void localPathRoundTrip_data();
     void localPathRoundTrip();
     void namesThatAreNotUtf8();
@@ -148,7 +157,16 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // A file system mounted in the test's folder, unmounted after the test.
+    QString m_mount;
+    // Mounts are made only in a namespace of this process's own.
+    bool m_privateMounts = false;
 };
+
+void tst_SystemFiles::initTestCase()
+{
+    m_privateMounts = enterPrivateMounts();
+}
 
 void tst_SystemFiles::init()
 {
@@ -160,6 +178,10 @@ void tst_SystemFiles::init()
 void tst_SystemFiles::cleanup()
 {
     alarm(0);
+    if (!m_mount.isEmpty()) {
+        umount2(QFile::encodeName(m_mount).constData(), MNT_DETACH);
+        m_mount.clear();
+    }
     m_dir.reset();
 }
 
@@ -362,6 +384,100 @@ void tst_SystemFiles::hardLinks()
         QCOMPARE(fileBytes(copy), earlier);
         break;
     }
+    }
+}
+
+enum class FileOwner { SavingUser, OtherGroup, OtherUserAndGroup };
+Q_DECLARE_METATYPE(FileOwner)
+
+void tst_SystemFiles::setIdBitsOnRewriteInPlace_data()
+{
+    QTest::addColumn<FileOwner>("owner");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modeAfter");
+    QTest::addColumn<QString>("loss");
+
+    // The write clears the setuid and setgid bits; the owner of the file and its group puts both back.
+    QTest::newRow("the user's file and group") << FileOwner::SavingUser << 06755 << 06755 << QString();
+    // Only a member of the file's group may set its setgid bit, and only the owner may set the mode at all.
+    QTest::newRow("a group the user is not in")
+        << FileOwner::OtherGroup << 02755 << 0755 << QStringLiteral("the mode 2755 (not permitted for this user)");
+    QTest::newRow("another user's file") << FileOwner::OtherUserAndGroup << 06777 << 0777
+                                         << QStringLiteral("the mode 6777 (not permitted for this user)");
+}
+
+void tst_SystemFiles::setIdBitsOnRewriteInPlace()
+{
+    QFETCH(FileOwner, owner);
+    QFETCH(int, mode);
+    QFETCH(int, modeAfter);
+    QFETCH(QString, loss);
+    if (!isRoot() && owner != FileOwner::SavingUser)
+        QSKIP("a file of another group or user needs root to set up");
+    const QString target = m_dir->filePath(QStringLiteral("table.eng"));
+    const QByteArray name = QFile::encodeName(target);
+    QVERIFY(writeBytes(target, "earlier"));
+    // A second name keeps it the same file: the save rewrites it in place.
+    QCOMPARE(::link(name.constData(), QFile::encodeName(m_dir->filePath(QStringLiteral("other.eng"))).constData()), 0);
+    if (owner == FileOwner::OtherGroup)
+        QCOMPARE(::chown(name.constData(), uid_t(-1), kOtherGroup), 0);
+    if (owner == FileOwner::OtherUserAndGroup)
+        QCOMPARE(::chown(name.constData(), kOtherUser, kOtherGroup), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    QCOMPARE(linkStatus(target).st_mode & 07777, mode_t(mode));
+    const ino_t inode = linkStatus(target).st_ino;
+
+    const StringTable table = tableOf({"rewritten"});
+    MetadataLosses lost;
+    Failure failure;
+    {
+        // Root keeps the bits through a write (CAP_FSETID) and sets any mode (CAP_FOWNER).
+        WithoutCapabilities asUser{CAP_FSETID, CAP_FOWNER};
+        if (isRoot() && !asUser.dropped())
+            QSKIP("cannot give up root's right to keep the setuid and setgid bits");
+        failure = saveTable(target, SaveFormat::IngameStrings, table, &lost);
+    }
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QCOMPARE(linkStatus(target).st_ino, inode);
+    QCOMPARE(fileBytes(target), writeIngameStrings(table).value());
+    QCOMPARE(linkStatus(target).st_mode & 07777, mode_t(modeAfter));
+    QCOMPARE(describeLosses(lost), loss);
+    if (!loss.isEmpty())
+        QCOMPARE(lost.constFirst().kind, MetadataKind::ModeBits);
+}
+
+void tst_SystemFiles::linkLoop_data()
+{
+    QTest::addColumn<QList<QByteArray>>("links"); // name and target, in pairs
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a link to itself") << QList<QByteArray>{"a.eng", "a.eng"} << "a.eng";
+    QTest::newRow("two links to each other") << QList<QByteArray>{"a.eng", "b.eng", "b.eng", "a.eng"} << "a.eng";
+    QTest::newRow("a link into a loop") << QList<QByteArray>{"c.eng", "a.eng", "a.eng", "b.eng", "b.eng", "a.eng"}
+                                        << "c.eng";
+}
+
+void tst_SystemFiles::linkLoop()
+{
+    QFETCH(QList<QByteArray>, links);
+    QFETCH(QString, saved);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2)
+        QCOMPARE(::symlink(links.at(i + 1).constData(), (folder + '/' + links.at(i)).constData()), 0);
+    const QList<QByteArray> listing = folderNames(folder);
+    const QString path = m_dir->filePath(saved);
+
+    // Followed for ever, the links would hang the save; the init's alarm ends the test then.
+    for (const SaveFormat format : {SaveFormat::IngameStrings, SaveFormat::Text}) {
+        const Failure failure = saveTable(path, format, tableOf({"Tank"}));
+        QVERIFY(failure);
+        QCOMPARE(failure->description,
+                 QStringLiteral("cannot save to \"%1\" (Too many levels of symbolic links)").arg(path));
+    }
+    QCOMPARE(folderNames(folder), listing);
+    for (qsizetype i = 0; i + 1 < links.size(); i += 2) {
+        char linked[256];
+        const ssize_t length = ::readlink((folder + '/' + links.at(i)).constData(), linked, sizeof linked);
+        QCOMPARE(QByteArray(linked, qMax<ssize_t>(length, 0)), links.at(i + 1));
     }
 }
 
@@ -602,6 +718,29 @@ void tst_SystemFiles::metadataLossReported()
     qInfo().noquote() << text;
     QVERIFY(text.contains(QStringLiteral("the owner %1 (Operation not permitted)").arg(kOtherUser)));
     QVERIFY(text.contains(QStringLiteral("the group %1 (Operation not permitted)").arg(kOtherGroup)));
+}
+
+void tst_SystemFiles::noAclLossWhereTheFileSystemKeepsNone()
+{
+    // ramfs keeps neither ACLs nor extended attributes: the save has nothing to carry over, and so nothing
+    // it could not.
+    m_mount = m_dir->filePath(QStringLiteral("ramfs"));
+    QVERIFY(QDir().mkdir(m_mount));
+    if (!m_privateMounts || mount("ramfs", QFile::encodeName(m_mount).constData(), "ramfs", 0, nullptr) != 0) {
+        m_mount.clear();
+        QSKIP("cannot mount a ramfs (needs root)");
+    }
+    const QString path = m_mount + QStringLiteral("/table.eng");
+    QVERIFY(writeBytes(path, "earlier"));
+    QVERIFY(!acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS));
+    QCOMPARE(errno, EOPNOTSUPP);
+
+    const StringTable table = tableOf({"saved"});
+    MetadataLosses lost;
+    const Failure failure = saveTable(path, SaveFormat::IngameStrings, table, &lost);
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QVERIFY2(lost.isEmpty(), qPrintable(describeLosses(lost)));
+    QCOMPARE(fileBytes(path), writeIngameStrings(table).value());
 }
 
 void tst_SystemFiles::localPathRoundTrip_data()

@@ -151,6 +151,16 @@ void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit_data()
     QTest::newRow("Deletes undone and redone") << 2 << QStringList{"Del", "Del", "Del", "Ctrl+Z", "Ctrl+Y"};
     QTest::newRow("Deletes after typing, undone one step at a time")
         << 2 << QStringList{"X", "Del", "Del", "Ctrl+Z", "Ctrl+Z"};
+    // A line edit steps its caret back before it notes the Backspace, and the first redo of the typing
+    // before it stops at that caret.
+    QTest::newRow("Backspace after a caret move, the first redo")
+        << 6 << QStringList{"X", "Left", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Backspace after a caret move, redone to the end")
+        << 6 << QStringList{"X", "Left", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};
+    QTest::newRow("Backspaces after a caret move, the first redo")
+        << 6 << QStringList{"X", "Y", "Left", "Left", "Backspace", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Delete after a caret move, the first redo")
+        << 6 << QStringList{"X", "Left", "Del", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
 }
 
 void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit()

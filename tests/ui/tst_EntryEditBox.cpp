@@ -253,17 +253,27 @@ void tst_EntryEditBox::mouseSelects_data()
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
+    // Pixels right (or left) of the positions' caret places where the mouse goes.
+    QTest::addColumn<int>("nudge");
     QTest::addColumn<int>("expectedCaret");
     QTest::addColumn<QString>("expectedSelection");
 
-    QTest::newRow("click") << "click" << 5 << 5 << 5 << "";
-    QTest::newRow("click at the start") << "click" << 0 << 0 << 0 << "";
-    QTest::newRow("click after the end") << "click" << 25 << 25 << 25 << "";
-    QTest::newRow("drag forwards") << "drag" << 5 << 8 << 8 << "the";
-    QTest::newRow("drag backwards") << "drag" << 8 << 5 << 5 << "the";
-    QTest::newRow("Shift+click stretches from the caret") << "shift-click" << 0 << 4 << 4 << "Hold";
-    QTest::newRow("double-click selects the word") << "double-click" << 6 << 6 << 8 << "the";
-    QTest::newRow("a third click selects everything") << "triple-click" << 6 << 6 << 25 << "Hold the ridge until dawn";
+    QTest::newRow("click") << "click" << 5 << 5 << 0 << 5 << "";
+    QTest::newRow("click at the start") << "click" << 0 << 0 << 0 << 0 << "";
+    QTest::newRow("click after the end") << "click" << 25 << 25 << 0 << 25 << "";
+    QTest::newRow("drag forwards") << "drag" << 5 << 8 << 0 << 8 << "the";
+    QTest::newRow("drag backwards") << "drag" << 8 << 5 << 0 << 5 << "the";
+    QTest::newRow("Shift+click stretches from the caret") << "shift-click" << 0 << 4 << 0 << 4 << "Hold";
+    QTest::newRow("double-click selects the word") << "double-click" << 6 << 6 << 2 << 8 << "the";
+    QTest::newRow("double-click on a word's first letter") << "double-click" << 5 << 5 << 1 << 8 << "the";
+    // Where the caret would go after the word's last letter, as a line edit takes it: still that word.
+    QTest::newRow("double-click on a word's last letter, its right half")
+        << "double-click" << 8 << 8 << -1 << 8 << "the";
+    QTest::newRow("double-click just before the space after a word") << "double-click" << 8 << 8 << 1 << 8 << "the";
+    QTest::newRow("double-click on the text's last letter, its right half")
+        << "double-click" << 25 << 25 << -1 << 25 << "dawn";
+    QTest::newRow("a third click selects everything")
+        << "triple-click" << 6 << 6 << 2 << 25 << "Hold the ridge until dawn";
 }
 
 void tst_EntryEditBox::mouseSelects()
@@ -276,8 +286,10 @@ void tst_EntryEditBox::mouseSelects()
     EntryEditBox& box = shown.box;
     box.setText(QStringLiteral("Hold the ridge until dawn"));
     box.setCursorPosition(0);
-    const QPoint start = pointAt(box, from);
-    const QPoint end = pointAt(box, to) + (to == 25 ? QPoint(30, 0) : QPoint());
+    QFETCH(int, nudge);
+    const QPoint start = pointAt(box, from) + QPoint(nudge, 0);
+    const QPoint end = pointAt(box, to) + QPoint(nudge, 0) +
+                       (gesture == QLatin1String("click") && to == 25 ? QPoint(30, 0) : QPoint());
     if (gesture == QLatin1String("click")) {
         QTest::mouseClick(&box, Qt::LeftButton, {}, end);
     } else if (gesture == QLatin1String("drag")) {
@@ -288,9 +300,9 @@ void tst_EntryEditBox::mouseSelects()
     } else if (gesture == QLatin1String("shift-click")) {
         QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, end);
     } else {
-        QTest::mouseDClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+        QTest::mouseDClick(&box, Qt::LeftButton, {}, start);
         if (gesture == QLatin1String("triple-click"))
-            QTest::mouseClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+            QTest::mouseClick(&box, Qt::LeftButton, {}, start);
     }
     QTEST(box.cursorPosition(), "expectedCaret");
     QTEST(box.selectedText(), "expectedSelection");

@@ -113,6 +113,8 @@ private slots:
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
     void inputMethodComposesAndCommits();
+    void compositionLeavesTheTextBeforeItInPlace_data();
+    void compositionLeavesTheTextBeforeItInPlace();
     void rightToLeftTextNeverBreaksTheBox_data();
     void rightToLeftTextNeverBreaksTheBox();
     void contextMenuOffersWhatApplies();
@@ -627,6 +629,68 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCoreApplication::sendEvent(&box, &selecting);
     QCOMPARE(box.selectedText(), QStringLiteral("XY"));
     QCOMPARE(box.cursorPosition(), 5002);
+}
+
+void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fromTheEnd"); // where the caret stands, counted from the end of the text
+    QTest::addColumn<bool>("scrolled");  // the box shows the end of the text, its first shown character far in
+
+    QTest::newRow("in the middle") << QStringLiteral("Hold the ridge until dawn") << 11 << false;
+    QTest::newRow("at the start") << QStringLiteral("Hold the ridge") << 14 << false;
+    QTest::newRow("at the end") << QStringLiteral("Hold the ridge") << 0 << false;
+    QTest::newRow("in a long text, scrolled") << QString(3000, u'i') << 20 << true;
+}
+
+void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace()
+{
+    // What an input method composes is drawn at the caret, before the characters after it: the characters
+    // before it, and the caret at its start, stay where the text puts them; the caret inside it moves on by
+    // the composed characters.
+    QFETCH(QString, text);
+    QFETCH(int, fromTheEnd);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(text);
+    // Drawn with the end in view, then the caret walked back.
+    box.grab();
+    for (int i = 0; i < fromTheEnd; ++i)
+        QTest::keyClick(&box, Qt::Key_Left);
+    const int caret = int(text.size()) - fromTheEnd;
+    QCOMPARE(box.cursorPosition(), caret);
+    QList<QRect> before;
+    for (int position = 0; position < caret; ++position)
+        before << box.characterRect(position);
+    QFETCH(bool, scrolled);
+    QCOMPARE(box.characterRect(0).isEmpty(), scrolled);
+    const QRect caretBefore = box.cursorRect();
+    const QRect secondAfterBefore = box.characterRect(caret + 1);
+    QVERIFY(!before.isEmpty() || caret == 0);
+    QVERIFY(before.isEmpty() || !before.constLast().isEmpty());
+
+    const QString composed = QStringLiteral("WW");
+    const int composedWidth = qRound(QFontMetricsF(box.font()).horizontalAdvance(composed));
+    for (int composedCaret : {0, 1, 2}) {
+        QInputMethodEvent composing(composed, {{QInputMethodEvent::Cursor, composedCaret, 1, QVariant()}});
+        QCoreApplication::sendEvent(&box, &composing);
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.cursorPosition(), caret);
+        for (int position = 0; position < caret; ++position)
+            QVERIFY2(box.characterRect(position) == before.at(position), qPrintable(QString::number(position)));
+        const int expectedLeft =
+            caretBefore.left() + qRound(QFontMetricsF(box.font()).horizontalAdvance(composed.left(composedCaret)));
+        QVERIFY2(qAbs(box.cursorRect().left() - expectedLeft) <= 1,
+                 qPrintable(QStringLiteral("caret in the composition at %1: x %2, expected %3")
+                                .arg(composedCaret)
+                                .arg(box.cursorRect().left())
+                                .arg(expectedLeft)));
+        QCOMPARE(box.inputMethodQuery(Qt::ImCursorRectangle).toRect(), box.cursorRect());
+        // The characters after the caret follow the composition.
+        if (fromTheEnd > 1)
+            QVERIFY(qAbs(box.characterRect(caret + 1).left() - (secondAfterBefore.left() + composedWidth)) <= 1);
+    }
 }
 
 void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()

@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QTest>
 
 #include <functional>
@@ -64,6 +66,8 @@ private slots:
     void editsShowAsAfterAWholeLayout();
     void rowsGoAsInQtsList_data();
     void rowsGoAsInQtsList();
+    void onlyTheLeftButtonPicksARow_data();
+    void onlyTheLeftButtonPicksARow();
 };
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
@@ -433,6 +437,61 @@ void tst_EntryListView::rowsGoAsInQtsList()
     ourPicture = pictureOf(ours);
     QVERIFY(!ourPicture.isNull());
     QCOMPARE(ourPicture, pictureOf(qts));
+}
+
+void tst_EntryListView::onlyTheLeftButtonPicksARow_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("row");
+
+    // The list has picked row 2 with the left button. The other buttons pick nothing and report nothing, so
+    // that what was typed into the edit box stays. A double-click on another row reaches the list's press
+    // first; one on the picked row would report a double-click of it.
+    QTest::newRow("right click on another row") << Qt::RightButton << false << 5;
+    QTest::newRow("right double-click on another row") << Qt::RightButton << true << 5;
+    QTest::newRow("right double-click on the picked row") << Qt::RightButton << true << 2;
+    QTest::newRow("middle double-click on another row") << Qt::MiddleButton << true << 5;
+    QTest::newRow("middle double-click on the picked row") << Qt::MiddleButton << true << 2;
+    QTest::newRow("left double-click on another row") << Qt::LeftButton << true << 5;
+    QTest::newRow("left double-click on the picked row") << Qt::LeftButton << true << 2;
+}
+
+void tst_EntryListView::onlyTheLeftButtonPicksARow()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, row);
+    ShownList shown(numberedEntries(), 0);
+    EntryListView& view = shown.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Through the window, as the window system sends them: a double-click is a press and a release, then a
+    // second press that Qt turns into the double-click.
+    QWindow* window = view.windowHandle();
+    const auto centre = [&](int at) {
+        return view.viewport()->mapTo(&view, view.visualRect(shown.model.index(at)).center());
+    };
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(2));
+    QCOMPARE(view.currentIndex().row(), 2);
+
+    QSignalSpy pressed(&view, &QAbstractItemView::pressed);
+    QSignalSpy doubleClicked(&view, &QAbstractItemView::doubleClicked);
+    QSignalSpy activated(&view, &QAbstractItemView::activated);
+    QSignalSpy selectionChanged(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+    if (doubleClick)
+        QTest::mouseDClick(window, button, {}, centre(row));
+    else
+        QTest::mouseClick(window, button, {}, centre(row));
+    const bool left = button == Qt::LeftButton;
+    const int picked = left ? row : 2;
+    QCOMPARE(view.currentIndex().row(), picked);
+    QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{shown.model.index(picked)});
+    QCOMPARE(doubleClicked.size(), left && doubleClick ? 1 : 0);
+    if (left)
+        return;
+    QCOMPARE(selectionChanged.size(), 0);
+    QCOMPARE(pressed.size(), 0);
+    QCOMPARE(activated.size(), 0);
 }
 
 QTEST_MAIN(tst_EntryListView)

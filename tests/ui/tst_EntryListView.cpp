@@ -336,6 +336,12 @@ void tst_EntryListView::rowsGoAsInQtsList_data()
                                                     << -1 << ensure << noClick << LaterEdit::RemoveCurrent;
     QTest::newRow("ten rows become a hundred")
         << 99 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    // The index of the new last row has a digit more: every row's gutter widens, the rows shown above the
+    // new one as well.
+    QTest::newRow("a hundred rows become a hundred and one, seen from the top")
+        << 100 << QByteArray() << kViewSize << 0 << none << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    QTest::newRow("a hundred rows become a hundred and one, seen from the end")
+        << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
     QTest::newRow("a hundred rows become ninety-nine")
         << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::RemoveFirst;
     // The list shows 11 whole rows of the default font.

@@ -22,7 +22,7 @@ constexpr QSize kViewSize(240, 160);
 
 enum class Edit { Change, Add, Remove };
 // An edit done after the moves, or none.
-enum class LaterEdit { None, AddAtEnd, RemoveFirst, RemoveCurrent, WidenLast, LargerFont };
+enum class LaterEdit { None, AddAtEnd, AddLastButItsLastLetter, RemoveFirst, RemoveCurrent, WidenLast, LargerFont };
 
 // A shown list over a document of kEntries numbered entries, scrolled so that entry scrolledTo is in view.
 struct ShownList {
@@ -342,6 +342,10 @@ void tst_EntryListView::rowsGoAsInQtsList_data()
         << 100 << QByteArray() << kViewSize << 0 << none << -1 << ensure << noClick << LaterEdit::AddAtEnd;
     QTest::newRow("a hundred rows become a hundred and one, seen from the end")
         << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    // The new last row's text is narrower by a digit than the old one's: the rows keep their size.
+    QTest::newRow("a hundred rows become a hundred and one, of the same size")
+        << 100 << QByteArray("Entry 990") << kViewSize << 0 << none << -1 << ensure << noClick
+        << LaterEdit::AddLastButItsLastLetter;
     QTest::newRow("a hundred rows become ninety-nine")
         << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::RemoveFirst;
     // The list shows 11 whole rows of the default font.
@@ -415,6 +419,9 @@ void tst_EntryListView::rowsGoAsInQtsList()
     case LaterEdit::AddAtEnd:
         QVERIFY(document.appendEntry("Added"));
         break;
+    case LaterEdit::AddLastButItsLastLetter:
+        QVERIFY(document.appendEntry(document.table().entry(document.count() - 1).chopped(1)));
+        break;
     case LaterEdit::RemoveFirst:
         document.removeEntry(0);
         break;
@@ -438,6 +445,10 @@ void tst_EntryListView::rowsGoAsInQtsList()
     // hides its scroll bars with them; so must ours, for a scroll or a pick right after the edit.
     QCOMPARE(ours.visualRect(ours.currentIndex()), qts.visualRect(qts.currentIndex()));
     QCOMPARE(ours.viewport()->size(), qts.viewport()->size());
+    // The list repaints every row after an Add only when the rows change size, not when they keep it but
+    // their gutter widens: the rows above the new one stay as they were on the screen.
+    QEXPECT_FAIL("a hundred rows become a hundred and one, of the same size",
+                 "the rows above an Add are not repainted for a wider gutter alone", Continue);
     QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     ourPicture = pictureOf(ours);

@@ -113,6 +113,8 @@ private slots:
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
     void inputMethodComposesAndCommits();
+    void compositionLeavesTheTextBeforeItInPlace_data();
+    void compositionLeavesTheTextBeforeItInPlace();
     void rightToLeftTextNeverBreaksTheBox_data();
     void rightToLeftTextNeverBreaksTheBox();
     void contextMenuOffersWhatApplies();
@@ -253,17 +255,27 @@ void tst_EntryEditBox::mouseSelects_data()
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
+    // Pixels right (or left) of the positions' caret places where the mouse goes.
+    QTest::addColumn<int>("nudge");
     QTest::addColumn<int>("expectedCaret");
     QTest::addColumn<QString>("expectedSelection");
 
-    QTest::newRow("click") << "click" << 5 << 5 << 5 << "";
-    QTest::newRow("click at the start") << "click" << 0 << 0 << 0 << "";
-    QTest::newRow("click after the end") << "click" << 25 << 25 << 25 << "";
-    QTest::newRow("drag forwards") << "drag" << 5 << 8 << 8 << "the";
-    QTest::newRow("drag backwards") << "drag" << 8 << 5 << 5 << "the";
-    QTest::newRow("Shift+click stretches from the caret") << "shift-click" << 0 << 4 << 4 << "Hold";
-    QTest::newRow("double-click selects the word") << "double-click" << 6 << 6 << 8 << "the";
-    QTest::newRow("a third click selects everything") << "triple-click" << 6 << 6 << 25 << "Hold the ridge until dawn";
+    QTest::newRow("click") << "click" << 5 << 5 << 0 << 5 << "";
+    QTest::newRow("click at the start") << "click" << 0 << 0 << 0 << 0 << "";
+    QTest::newRow("click after the end") << "click" << 25 << 25 << 0 << 25 << "";
+    QTest::newRow("drag forwards") << "drag" << 5 << 8 << 0 << 8 << "the";
+    QTest::newRow("drag backwards") << "drag" << 8 << 5 << 0 << 5 << "the";
+    QTest::newRow("Shift+click stretches from the caret") << "shift-click" << 0 << 4 << 0 << 4 << "Hold";
+    QTest::newRow("double-click selects the word") << "double-click" << 6 << 6 << 2 << 8 << "the";
+    QTest::newRow("double-click on a word's first letter") << "double-click" << 5 << 5 << 1 << 8 << "the";
+    // Where the caret would go after the word's last letter, as a line edit takes it: still that word.
+    QTest::newRow("double-click on a word's last letter, its right half")
+        << "double-click" << 8 << 8 << -1 << 8 << "the";
+    QTest::newRow("double-click just before the space after a word") << "double-click" << 8 << 8 << 1 << 8 << "the";
+    QTest::newRow("double-click on the text's last letter, its right half")
+        << "double-click" << 25 << 25 << -1 << 25 << "dawn";
+    QTest::newRow("a third click selects everything")
+        << "triple-click" << 6 << 6 << 2 << 25 << "Hold the ridge until dawn";
 }
 
 void tst_EntryEditBox::mouseSelects()
@@ -276,8 +288,10 @@ void tst_EntryEditBox::mouseSelects()
     EntryEditBox& box = shown.box;
     box.setText(QStringLiteral("Hold the ridge until dawn"));
     box.setCursorPosition(0);
-    const QPoint start = pointAt(box, from);
-    const QPoint end = pointAt(box, to) + (to == 25 ? QPoint(30, 0) : QPoint());
+    QFETCH(int, nudge);
+    const QPoint start = pointAt(box, from) + QPoint(nudge, 0);
+    const QPoint end = pointAt(box, to) + QPoint(nudge, 0) +
+                       (gesture == QLatin1String("click") && to == 25 ? QPoint(30, 0) : QPoint());
     if (gesture == QLatin1String("click")) {
         QTest::mouseClick(&box, Qt::LeftButton, {}, end);
     } else if (gesture == QLatin1String("drag")) {
@@ -288,9 +302,9 @@ void tst_EntryEditBox::mouseSelects()
     } else if (gesture == QLatin1String("shift-click")) {
         QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, end);
     } else {
-        QTest::mouseDClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+        QTest::mouseDClick(&box, Qt::LeftButton, {}, start);
         if (gesture == QLatin1String("triple-click"))
-            QTest::mouseClick(&box, Qt::LeftButton, {}, start + QPoint(2, 0));
+            QTest::mouseClick(&box, Qt::LeftButton, {}, start);
     }
     QTEST(box.cursorPosition(), "expectedCaret");
     QTEST(box.selectedText(), "expectedSelection");
@@ -615,6 +629,68 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCoreApplication::sendEvent(&box, &selecting);
     QCOMPARE(box.selectedText(), QStringLiteral("XY"));
     QCOMPARE(box.cursorPosition(), 5002);
+}
+
+void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fromTheEnd"); // where the caret stands, counted from the end of the text
+    QTest::addColumn<bool>("scrolled");  // the box shows the end of the text, its first shown character far in
+
+    QTest::newRow("in the middle") << QStringLiteral("Hold the ridge until dawn") << 11 << false;
+    QTest::newRow("at the start") << QStringLiteral("Hold the ridge") << 14 << false;
+    QTest::newRow("at the end") << QStringLiteral("Hold the ridge") << 0 << false;
+    QTest::newRow("in a long text, scrolled") << QString(3000, u'i') << 20 << true;
+}
+
+void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace()
+{
+    // What an input method composes is drawn at the caret, before the characters after it: the characters
+    // before it, and the caret at its start, stay where the text puts them; the caret inside it moves on by
+    // the composed characters.
+    QFETCH(QString, text);
+    QFETCH(int, fromTheEnd);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(text);
+    // Drawn with the end in view, then the caret walked back.
+    box.grab();
+    for (int i = 0; i < fromTheEnd; ++i)
+        QTest::keyClick(&box, Qt::Key_Left);
+    const int caret = int(text.size()) - fromTheEnd;
+    QCOMPARE(box.cursorPosition(), caret);
+    QList<QRect> before;
+    for (int position = 0; position < caret; ++position)
+        before << box.characterRect(position);
+    QFETCH(bool, scrolled);
+    QCOMPARE(box.characterRect(0).isEmpty(), scrolled);
+    const QRect caretBefore = box.cursorRect();
+    const QRect secondAfterBefore = box.characterRect(caret + 1);
+    QVERIFY(!before.isEmpty() || caret == 0);
+    QVERIFY(before.isEmpty() || !before.constLast().isEmpty());
+
+    const QString composed = QStringLiteral("WW");
+    const int composedWidth = qRound(QFontMetricsF(box.font()).horizontalAdvance(composed));
+    for (int composedCaret : {0, 1, 2}) {
+        QInputMethodEvent composing(composed, {{QInputMethodEvent::Cursor, composedCaret, 1, QVariant()}});
+        QCoreApplication::sendEvent(&box, &composing);
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.cursorPosition(), caret);
+        for (int position = 0; position < caret; ++position)
+            QVERIFY2(box.characterRect(position) == before.at(position), qPrintable(QString::number(position)));
+        const int expectedLeft =
+            caretBefore.left() + qRound(QFontMetricsF(box.font()).horizontalAdvance(composed.left(composedCaret)));
+        QVERIFY2(qAbs(box.cursorRect().left() - expectedLeft) <= 1,
+                 qPrintable(QStringLiteral("caret in the composition at %1: x %2, expected %3")
+                                .arg(composedCaret)
+                                .arg(box.cursorRect().left())
+                                .arg(expectedLeft)));
+        QCOMPARE(box.inputMethodQuery(Qt::ImCursorRectangle).toRect(), box.cursorRect());
+        // The characters after the caret follow the composition.
+        if (fromTheEnd > 1)
+            QVERIFY(qAbs(box.characterRect(caret + 1).left() - (secondAfterBefore.left() + composedWidth)) <= 1);
+    }
 }
 
 void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox_data()

@@ -45,6 +45,31 @@ constexpr Key kKeys[] = {
     {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
 };
 
+// A line edit and an edit box in one active window, for the same keys to be sent to each.
+struct SideBySide {
+    SideBySide()
+    {
+        // The focus stays on a third widget: a line edit losing the focus drops its selection.
+        focus.setFocusPolicy(Qt::StrongFocus);
+        lineEdit.setGeometry(0, 0, 300, 20);
+        box.setGeometry(0, 30, 300, 20);
+        window.show();
+        window.activateWindow();
+    }
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        focus.setFocus();
+        return true;
+    }
+
+    QWidget window;
+    QWidget focus{&window};
+    QLineEdit lineEdit{&window};
+    EntryEditBox box{&window};
+};
+
 } // namespace
 
 // The edit box against Qt's own line edit: the same keys, in random orders, must leave the same text,
@@ -55,6 +80,8 @@ class tst_EntryEditBoxAsLineEdit : public QObject {
 private slots:
     void sameKeysSameResult_data();
     void sameKeysSameResult();
+    void undoAndRedoLeaveTheCaretAsALineEdit_data();
+    void undoAndRedoLeaveTheCaretAsALineEdit();
 };
 
 void tst_EntryEditBoxAsLineEdit::sameKeysSameResult_data()
@@ -67,18 +94,10 @@ void tst_EntryEditBoxAsLineEdit::sameKeysSameResult_data()
 void tst_EntryEditBoxAsLineEdit::sameKeysSameResult()
 {
     QFETCH(quint32, seed);
-    QWidget window;
-    // The focus stays on a third widget: a line edit losing the focus drops its selection.
-    auto* focus = new QWidget(&window);
-    focus->setFocusPolicy(Qt::StrongFocus);
-    auto* lineEdit = new QLineEdit(&window);
-    auto* box = new EntryEditBox(&window);
-    lineEdit->setGeometry(0, 0, 300, 20);
-    box->setGeometry(0, 30, 300, 20);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    focus->setFocus();
+    SideBySide both;
+    QVERIFY(both.ready());
+    QLineEdit* lineEdit = &both.lineEdit;
+    EntryEditBox* box = &both.box;
     const QString start = QStringLiteral("Hold the ridge, until the  convoy arrives; e\u0301 then fall back.");
     lineEdit->setText(start);
     box->setText(start);
@@ -119,6 +138,60 @@ void tst_EntryEditBoxAsLineEdit::sameKeysSameResult()
         QVERIFY2(lineEdit->selectedText() == box->selectedText(),
                  qPrintable(keys + QStringLiteral(": selection \"%1\" against \"%2\"")
                                        .arg(lineEdit->selectedText(), box->selectedText())));
+    }
+}
+
+void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("keys");
+
+    // The random runs above compare only the text after a redo; these compare the caret too, after each key.
+    QTest::newRow("Deletes undone together") << 2 << QStringList{"Del", "Del", "Del", "Ctrl+Z"};
+    QTest::newRow("Deletes undone and redone") << 2 << QStringList{"Del", "Del", "Del", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Deletes after typing, undone one step at a time")
+        << 2 << QStringList{"X", "Del", "Del", "Ctrl+Z", "Ctrl+Z"};
+    // A line edit steps its caret back before it notes the Backspace, and the first redo of the typing
+    // before it stops at that caret.
+    QTest::newRow("Backspace after a caret move, the first redo")
+        << 6 << QStringList{"X", "Left", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Backspace after a caret move, redone to the end")
+        << 6 << QStringList{"X", "Left", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"};
+    QTest::newRow("Backspaces after a caret move, the first redo")
+        << 6 << QStringList{"X", "Y", "Left", "Left", "Backspace", "Backspace", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Delete after a caret move, the first redo")
+        << 6 << QStringList{"X", "Left", "Del", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+}
+
+void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit()
+{
+    QFETCH(int, caret);
+    QFETCH(QStringList, keys);
+    SideBySide both;
+    QVERIFY(both.ready());
+    QLineEdit* lineEdit = &both.lineEdit;
+    EntryEditBox* box = &both.box;
+    const QString start = QStringLiteral("Hold the ridge");
+    lineEdit->setText(start);
+    box->setText(start);
+    lineEdit->setCursorPosition(caret);
+    box->setCursorPosition(caret);
+
+    QStringList played;
+    for (const QString& step : keys) {
+        const QKeySequence sequence = QKeySequence::fromString(step);
+        QCOMPARE(sequence.count(), 1);
+        played << step;
+        QTest::keyClick(lineEdit, sequence[0].key(), sequence[0].keyboardModifiers());
+        QTest::keyClick(box, sequence[0].key(), sequence[0].keyboardModifiers());
+        const QString keysSoFar = played.join(u' ');
+        QVERIFY2(lineEdit->text() == box->text(),
+                 qPrintable(keysSoFar + QStringLiteral(": \"%1\" against \"%2\"").arg(lineEdit->text(), box->text())));
+        QVERIFY2(
+            lineEdit->cursorPosition() == box->cursorPosition(),
+            qPrintable(
+                keysSoFar +
+                QStringLiteral(": caret %1 against %2").arg(lineEdit->cursorPosition()).arg(box->cursorPosition())));
     }
 }
 

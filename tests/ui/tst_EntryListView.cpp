@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QTest>
 
 #include <functional>
@@ -20,7 +22,7 @@ constexpr QSize kViewSize(240, 160);
 
 enum class Edit { Change, Add, Remove };
 // An edit done after the moves, or none.
-enum class LaterEdit { None, AddAtEnd, RemoveFirst, RemoveCurrent, WidenLast, LargerFont };
+enum class LaterEdit { None, AddAtEnd, AddLastButItsLastLetter, RemoveFirst, RemoveCurrent, WidenLast, LargerFont };
 
 // A shown list over a document of kEntries numbered entries, scrolled so that entry scrolledTo is in view.
 struct ShownList {
@@ -64,6 +66,8 @@ private slots:
     void editsShowAsAfterAWholeLayout();
     void rowsGoAsInQtsList_data();
     void rowsGoAsInQtsList();
+    void onlyTheLeftButtonPicksARow_data();
+    void onlyTheLeftButtonPicksARow();
 };
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
@@ -332,6 +336,16 @@ void tst_EntryListView::rowsGoAsInQtsList_data()
                                                     << -1 << ensure << noClick << LaterEdit::RemoveCurrent;
     QTest::newRow("ten rows become a hundred")
         << 99 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    // The index of the new last row has a digit more: every row's gutter widens, the rows shown above the
+    // new one as well.
+    QTest::newRow("a hundred rows become a hundred and one, seen from the top")
+        << 100 << QByteArray() << kViewSize << 0 << none << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    QTest::newRow("a hundred rows become a hundred and one, seen from the end")
+        << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::AddAtEnd;
+    // The new last row's text is narrower by a digit than the old one's: the rows keep their size.
+    QTest::newRow("a hundred rows become a hundred and one, of the same size")
+        << 100 << QByteArray("Entry 990") << kViewSize << 0 << none << -1 << ensure << noClick
+        << LaterEdit::AddLastButItsLastLetter;
     QTest::newRow("a hundred rows become ninety-nine")
         << 100 << QByteArray() << kViewSize << 0 << K{Qt::Key_End} << -1 << ensure << noClick << LaterEdit::RemoveFirst;
     // The list shows 11 whole rows of the default font.
@@ -405,6 +419,9 @@ void tst_EntryListView::rowsGoAsInQtsList()
     case LaterEdit::AddAtEnd:
         QVERIFY(document.appendEntry("Added"));
         break;
+    case LaterEdit::AddLastButItsLastLetter:
+        QVERIFY(document.appendEntry(document.table().entry(document.count() - 1).chopped(1)));
+        break;
     case LaterEdit::RemoveFirst:
         document.removeEntry(0);
         break;
@@ -428,11 +445,70 @@ void tst_EntryListView::rowsGoAsInQtsList()
     // hides its scroll bars with them; so must ours, for a scroll or a pick right after the edit.
     QCOMPARE(ours.visualRect(ours.currentIndex()), qts.visualRect(qts.currentIndex()));
     QCOMPARE(ours.viewport()->size(), qts.viewport()->size());
+    // The list repaints every row after an Add only when the rows change size, not when they keep it but
+    // their gutter widens: the rows above the new one stay as they were on the screen.
+    QEXPECT_FAIL("a hundred rows become a hundred and one, of the same size",
+                 "the rows above an Add are not repainted for a wider gutter alone", Continue);
     QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     ourPicture = pictureOf(ours);
     QVERIFY(!ourPicture.isNull());
     QCOMPARE(ourPicture, pictureOf(qts));
+}
+
+void tst_EntryListView::onlyTheLeftButtonPicksARow_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<int>("row");
+
+    // The list has picked row 2 with the left button. The other buttons pick nothing and report nothing, so
+    // that what was typed into the edit box stays. A double-click on another row reaches the list's press
+    // first; one on the picked row would report a double-click of it.
+    QTest::newRow("right click on another row") << Qt::RightButton << false << 5;
+    QTest::newRow("right double-click on another row") << Qt::RightButton << true << 5;
+    QTest::newRow("right double-click on the picked row") << Qt::RightButton << true << 2;
+    QTest::newRow("middle double-click on another row") << Qt::MiddleButton << true << 5;
+    QTest::newRow("middle double-click on the picked row") << Qt::MiddleButton << true << 2;
+    QTest::newRow("left double-click on another row") << Qt::LeftButton << true << 5;
+    QTest::newRow("left double-click on the picked row") << Qt::LeftButton << true << 2;
+}
+
+void tst_EntryListView::onlyTheLeftButtonPicksARow()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(int, row);
+    ShownList shown(numberedEntries(), 0);
+    EntryListView& view = shown.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Through the window, as the window system sends them: a double-click is a press and a release, then a
+    // second press that Qt turns into the double-click.
+    QWindow* window = view.windowHandle();
+    const auto centre = [&](int at) {
+        return view.viewport()->mapTo(&view, view.visualRect(shown.model.index(at)).center());
+    };
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre(2));
+    QCOMPARE(view.currentIndex().row(), 2);
+
+    QSignalSpy pressed(&view, &QAbstractItemView::pressed);
+    QSignalSpy doubleClicked(&view, &QAbstractItemView::doubleClicked);
+    QSignalSpy activated(&view, &QAbstractItemView::activated);
+    QSignalSpy selectionChanged(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+    if (doubleClick)
+        QTest::mouseDClick(window, button, {}, centre(row));
+    else
+        QTest::mouseClick(window, button, {}, centre(row));
+    const bool left = button == Qt::LeftButton;
+    const int picked = left ? row : 2;
+    QCOMPARE(view.currentIndex().row(), picked);
+    QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{shown.model.index(picked)});
+    QCOMPARE(doubleClicked.size(), left && doubleClick ? 1 : 0);
+    if (left)
+        return;
+    QCOMPARE(selectionChanged.size(), 0);
+    QCOMPARE(pressed.size(), 0);
+    QCOMPARE(activated.size(), 0);
 }
 
 QTEST_MAIN(tst_EntryListView)

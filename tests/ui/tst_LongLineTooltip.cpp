@@ -44,6 +44,16 @@ bool showActiveAt(QWidget& window, const QRect& outer)
     return window.frameGeometry() == outer;
 }
 
+// How many pixels of a rectangle of the image have exactly the colour.
+int pixelsOf(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += QColor(image.pixel(x, y)) == color;
+    return count;
+}
+
 // A tooltip with text over an active window whose outer rectangle is 100,100 to 500,400 (400 x 300
 // pixels), the pointer inside it.
 struct AttachedTooltip {
@@ -69,7 +79,7 @@ struct AttachedTooltip {
 class tst_LongLineTooltip : public QObject {
     Q_OBJECT
 private slots:
-    void loadSettings();
+    void loadedSettingsShapeTheShownTooltip();
     void placement_data();
     void placement();
     void showsNothingWithoutText();
@@ -90,39 +100,64 @@ private slots:
     void neverCoversAWindowInFront();
 };
 
-void tst_LongLineTooltip::loadSettings()
+void tst_LongLineTooltip::loadedSettingsShapeTheShownTooltip()
 {
-    ScriptedWindowServices services;
-    LongLineTooltip tip(services);
-    QCOMPARE(tip.margin(), 3);
-    QCOMPARE(tip.label()->pos(), QPoint(3, 3));
-    QCOMPARE(tip.label()->width(), qRound(5000 / 15.0));
-    QCOMPARE(tip.showTime(), 5000);
-    QCOMPARE(tip.showTimer()->interval(), 5000);
-    QVERIFY(!tip.showTimer()->isActive());
-    QCOMPARE(tip.parentWatch()->interval(), 5);
-    // Nothing is shown, so nothing is watched: an idle editor does not poll the pointer.
-    QVERIFY(!tip.parentWatch()->isActive());
-    QCOMPARE(tip.text(), QString());
-    QCOMPARE(tip.backgroundColor(), tip.palette().color(QPalette::ToolTipBase));
-    QCOMPARE(tip.textColor(), tip.palette().color(QPalette::ToolTipText));
+    AttachedTooltip f;
+    LongLineTooltip& tip = f.tip;
+    // Nothing is shown, so nothing is watched or timed: an idle editor does not poll the pointer.
     QVERIFY(!tip.isVisible());
+    QVERIFY(!tip.parentWatch()->isActive());
+    QVERIFY(!tip.showTimer()->isActive());
+    // A window that stays above the others without a frame, which the offscreen platform cannot show.
     QCOMPARE(tip.windowType(), Qt::ToolTip);
     QVERIFY(tip.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(tip.windowFlags() & Qt::WindowDoesNotAcceptFocus);
     QVERIFY(tip.testAttribute(Qt::WA_ShowWithoutActivating));
 
-    tip.setBackgroundColor(QColor(255, 128, 0));
-    QCOMPARE(tip.palette().color(QPalette::Window), QColor(255, 128, 0));
-    tip.setTextColor(Qt::darkBlue);
-    QCOMPARE(tip.label()->palette().color(QPalette::WindowText), QColor(Qt::darkBlue));
+    // A new tooltip has no text and shows nothing.
+    QVERIFY(showActiveAt(f.window, QRect(100, 100, 400, 300)));
+    tip.attachTo(f.window);
+    f.services.setCursorPos(QPoint(300, 250));
+    tip.showTip();
+    QVERIFY(!tip.isVisible());
 
-    // A new margin moves the label, and the window follows at the next updatePosition.
-    giveLabel(tip, 200);
+    // With a long text it shows wrapped at 5000 twips, 333 pixels on the test screen, inside a margin of 3
+    // pixels in the tooltip's colours.
+    tip.setText(QStringLiteral("Hold the ridge until the convoy arrives; then fall back to the river. ").repeated(4));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.label()->geometry(), QRect(3, 3, 333, tip.label()->heightForWidth(333)));
+    QVERIFY(tip.label()->height() > 2 * tip.label()->fontMetrics().height());
+    QCOMPARE(tip.size(), QSize(339, tip.label()->height() + 6));
+    QImage image = tip.grab().toImage();
+    const QColor base = tip.palette().color(QPalette::ToolTipBase);
+    QCOMPARE(QColor(image.pixel(1, tip.height() / 2)), base);
+    QCOMPARE(QColor(image.pixel(2, tip.height() / 2)), base);
+    QCOMPARE(QColor(image.pixel(tip.width() - 3, tip.height() / 2)), base);
+    QVERIFY(pixelsOf(image, tip.label()->geometry(), tip.palette().color(QPalette::ToolTipText)) > 0);
+
+    // It stays up five seconds (a coarse timer's, which may fire up to 5 % late), unless the pointer leaves
+    // the attached window, which it notices within a few milliseconds.
+    QVERIFY(tip.showTimer()->remainingTime() > 4000);
+    QVERIFY(tip.showTimer()->remainingTime() <= 5250);
+    QTest::qWait(50);
+    QVERIFY(tip.isVisible());
+    f.services.setCursorPos(QPoint(50, 50));
+    QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 250);
+
+    // New colours and a new margin show at the next showing.
+    tip.setBackgroundColor(QColor(255, 128, 0));
+    tip.setTextColor(Qt::darkBlue);
     tip.setMargin(5);
+    f.services.setCursorPos(QPoint(300, 250));
+    tip.showTip();
+    QVERIFY(tip.isVisible());
     QCOMPARE(tip.label()->pos(), QPoint(5, 5));
-    tip.updatePosition();
-    QCOMPARE(tip.size(), QSize(210, tip.label()->height() + 10));
+    QCOMPARE(tip.size(), QSize(343, tip.label()->height() + 10));
+    image = tip.grab().toImage();
+    QCOMPARE(QColor(image.pixel(4, tip.height() / 2)), QColor(255, 128, 0));
+    QVERIFY(pixelsOf(image, tip.label()->geometry(), QColor(Qt::darkBlue)) > 0);
+    QCOMPARE(pixelsOf(image, tip.label()->geometry(), tip.palette().color(QPalette::ToolTipText)), 0);
 }
 
 void tst_LongLineTooltip::placement_data()

@@ -66,6 +66,8 @@ private slots:
     void editsRewrapAsTheWholeText_data();
     void editsRewrapAsTheWholeText();
     void onlyTheChangedLinesAreReported();
+    void aNewLayoutWrapsAsAFreshWrap_data();
+    void aNewLayoutWrapsAsAFreshWrap();
 };
 
 void tst_WrappedLines::editsRewrapAsTheWholeText_data()
@@ -183,6 +185,55 @@ void tst_WrappedLines::onlyTheChangedLinesAreReported()
     // The same text again changes nothing.
     const auto [same, sameEnd] = lines.wrap(edited, font, 200, 60);
     QCOMPARE(same, sameEnd);
+}
+
+void tst_WrappedLines::aNewLayoutWrapsAsAFreshWrap_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("pointSize"); // 0: the application's font
+    QTest::addColumn<bool>("edited");
+
+    // Wrapped first at 200 pixels into at most 40 lines in the application's font.
+    QTest::newRow("narrower") << 150 << 40 << 0 << false;
+    QTest::newRow("wider") << 260 << 40 << 0 << false;
+    QTest::newRow("a pixel narrower") << 199 << 40 << 0 << false;
+    QTest::newRow("more lines") << 200 << 60 << 0 << false;
+    QTest::newRow("fewer lines") << 200 << 20 << 0 << false;
+    QTest::newRow("a larger font") << 200 << 40 << 20 << false;
+    QTest::newRow("narrower, the text edited too") << 150 << 40 << 0 << true;
+    QTest::newRow("a larger font, the text edited too") << 200 << 40 << 20 << true;
+}
+
+void tst_WrappedLines::aNewLayoutWrapsAsAFreshWrap()
+{
+    QFETCH(int, width);
+    QFETCH(int, maxLines);
+    QFETCH(int, pointSize);
+    QFETCH(bool, edited);
+    const QString text = words(600);
+    WrappedLines lines;
+    lines.wrap(text, QApplication::font(), 200, 40);
+    const int linesBefore = int(lines.lines().size());
+
+    QFont font = QApplication::font();
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    QString newText = text;
+    if (edited)
+        newText.insert(300, QStringLiteral("more "));
+    const auto [first, end] = lines.wrap(newText, font, width, maxLines);
+
+    // What the lines of the old layout knew says nothing of the new one: every line is wrapped again, as a
+    // fresh wrap at the new layout does it, and reported for painting.
+    WrappedLines fresh;
+    fresh.wrap(newText, font, width, maxLines);
+    QCOMPARE(spansOf(lines), spansOf(fresh));
+    QCOMPARE(spansOf(lines), wrappedWhole(newText, font, width, maxLines));
+    QCOMPARE(first, 0);
+    QVERIFY(end >= std::max(int(lines.lines().size()), linesBefore));
+    for (const WrappedLines::Line& line : lines.lines())
+        QVERIFY(line.layout && line.layout->lineAt(0).textLength() == line.length);
 }
 
 QTEST_MAIN(tst_WrappedLines)

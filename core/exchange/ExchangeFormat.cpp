@@ -69,11 +69,4 @@ Result<QByteArray> encodeEntry(QStringView text, int index, const CodePage& code
     return codePage.fromText(text);
 }
 
-Error tooManyExchangedEntries(qint64 entries)
-{
-    return Error{
-        ErrorCode::TooManyEntries,
-        QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
-}
-
 } // namespace quorvel

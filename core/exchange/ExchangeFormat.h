@@ -38,7 +38,4 @@ Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, co
 // or a character the code page cannot hold.
 Result<QByteArray> encodeEntry(QStringView text, int index, const CodePage& codePage);
 
-// The error for a file that names more entries than the list holds.
-Error tooManyExchangedEntries(qint64 entries);
-
 } // namespace quorvel

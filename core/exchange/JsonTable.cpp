@@ -1,7 +1,7 @@
 #include "exchange/JsonTable.h"
 
 #include "text/CodePage.h"
-#include "exchange/ExchangeFormat.h"
+#include "exchange/EntryEncoding.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 

@@ -1,6 +1,7 @@
 #include "files/FileSnapshot.h"
 
 #include "files/LocalPath.h"
+#include "files/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -32,26 +33,6 @@ FileStamp stampOf(const struct stat& status)
     stamp.regularFile = S_ISREG(status.st_mode);
     return stamp;
 }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 // The hash of all the open file holds and its stamp once read; false when it cannot be read to its end.
 bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
@@ -117,7 +98,7 @@ DiskCheck FileSnapshot::check(const QString& path) const
     if (!now->regularFile || now->size != m_stamp->size)
         return {DiskChange::Modified, FileSnapshot(now, QByteArray())};
 
-    const FileDescriptor file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     FileStamp readStamp;
     QByteArray hash;
     struct stat opened {};

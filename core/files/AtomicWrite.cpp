@@ -222,7 +222,6 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
 
     // Writing clears the setuid and setgid bits for a user without the right to keep them; set them again
     // where this user may.
-    constexpr mode_t kAllModeBits = 07777;
     const mode_t wanted = target.existing->st_mode & kAllModeBits;
     if (::fstat(file.get(), &status) == 0 && (status.st_mode & kAllModeBits) != wanted) {
         ::fchmod(file.get(), wanted);

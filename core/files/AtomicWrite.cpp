@@ -4,6 +4,7 @@
 #include "files/FileError.h"
 #include "files/LocalPath.h"
 #include "files/PathTarget.h"
+#include "files/ReadFully.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -122,18 +123,10 @@ Failure overwrite(int fd, QByteArrayView bytes, const WriteStep& step, const QSt
 Result<QByteArray> readWhole(int fd, qint64 size, const QString& path)
 {
     QByteArray bytes(size, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size - done, done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemError(QStringLiteral("cannot read"), path, errno);
-        if (got == 0) {
-            bytes.truncate(done);
-            break;
-        }
-        done += got;
-    }
+    const FullRead read = readFullyAt(fd, bytes.data(), size, 0);
+    if (read.error != 0)
+        return systemError(QStringLiteral("cannot read"), path, read.error);
+    bytes.truncate(read.bytes);
     return bytes;
 }
 

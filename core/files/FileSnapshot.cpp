@@ -1,17 +1,15 @@
 #include "files/FileSnapshot.h"
 
 #include "files/LocalPath.h"
+#include "files/ReadFully.h"
 #include "files/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -40,14 +38,12 @@ bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
     QCryptographicHash hasher(kHashAlgorithm);
     QByteArray chunk(kHashChunkBytes, Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(descriptor, chunk.data(), size_t(chunk.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        const FullRead read = readFully(descriptor, chunk.data(), chunk.size());
+        if (read.error != 0)
             return false;
-        if (got == 0)
+        hasher.addData(QByteArrayView(chunk.constData(), read.bytes));
+        if (read.bytes < chunk.size())
             break;
-        hasher.addData(QByteArrayView(chunk.constData(), got));
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)

@@ -152,10 +152,9 @@ enum class EarlierCopy {
     InMemoryAndBeside, // also synced to a file beside, for a crash in the middle
 };
 
-// The fallback for a target that must stay the same file (hard links), or that cannot be replaced by a new
-// one (a read-only folder). folderError is why no temporary file could be made, or 0.
-Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError)
+// Opens the target for a rewrite in place, checks that it is still the file resolved, and reads its bytes
+// into earlier. folderError as for rewriteInPlace.
+Result<UniqueFd> openForRewrite(const SaveTarget& target, int folderError, QByteArray& earlier)
 {
     const QString path = target.filePath();
     UniqueFd file(::openat(target.folder.get(), target.name.constData(),
@@ -180,48 +179,79 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
                          .arg(path)
                          .arg(status.st_size)
                          .arg(kMaxRewriteInPlaceBytes)};
-    Result<QByteArray> earlier = readWhole(file.get(), status.st_size, path);
-    if (!earlier)
-        return earlier.error();
+    Result<QByteArray> read = readWhole(file.get(), status.st_size, path);
+    if (!read)
+        return read.error();
+    earlier = std::move(read).value();
+    return file;
+}
 
-    FolderEntry backup(target.folder.get());
-    if (earlierCopy == EarlierCopy::InMemoryAndBeside) {
-        UniqueFd copy(createNamedFile(target.folder.get(), target.name, true, S_IRUSR | S_IWUSR, backup));
-        // Without a copy beside, a failure is still undone from memory; only a crash would not be.
-        // The copy's name must be on the disk too before the target is overwritten: the folder is synced.
-        if (copy.isValid() && (writeAll(copy.get(), earlier.value(), {}, path) || ::fsync(copy.get()) != 0 ||
-                               ::fsync(target.folder.get()) != 0)) {
-            copy.reset();
-            ::unlinkat(target.folder.get(), backup.name().constData(), 0);
-            backup.keep();
-        }
+// Writes the earlier bytes to a new file beside the target, synced with its name, for a crash in the
+// middle of the rewrite; backup names it. Without such a copy a failure is still undone from memory, so
+// one that cannot be made is given up and leaves nothing behind.
+void copyEarlierBeside(const SaveTarget& target, const QByteArray& earlier, FolderEntry& backup)
+{
+    UniqueFd copy(createNamedFile(target.folder.get(), target.name, true, S_IRUSR | S_IWUSR, backup));
+    // The copy's name must be on the disk too before the target is overwritten: the folder is synced.
+    if (copy.isValid() && (writeAll(copy.get(), earlier, {}, target.filePath()) || ::fsync(copy.get()) != 0 ||
+                           ::fsync(target.folder.get()) != 0)) {
+        copy.reset();
+        ::unlinkat(target.folder.get(), backup.name().constData(), 0);
+        backup.keep();
     }
+}
 
-    if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, path)) {
-        if (!overwrite(file.get(), earlier.value(), faults.restoreStep, path))
-            return failure;
-        if (!backup.name().isEmpty()) {
-            const QString kept = pathFromLocalBytes(target.folderPath + '/' + backup.name());
-            backup.keep();
-            return Error{failure->code,
-                         failure->description + QStringLiteral("; the file is now incomplete, and its earlier content "
-                                                               "could not be written back: it is kept in \"%1\"")
-                                                    .arg(kept)};
-        }
-        return Error{failure->code, failure->description +
-                                        QStringLiteral("; the file is now incomplete, and its earlier content could "
-                                                       "not be written back")};
+// The rewrite of the open target file failed with failure: the earlier bytes go back in. Empty when they
+// did; otherwise failure, saying that the file is incomplete and where the copy beside is kept, if any.
+Failure undoRewrite(const SaveTarget& target, int file, const QByteArray& earlier, const Error& failure,
+                    const AtomicWriteFaults& faults, FolderEntry& backup)
+{
+    if (!overwrite(file, earlier, faults.restoreStep, target.filePath()))
+        return failure;
+    if (!backup.name().isEmpty()) {
+        const QString kept = pathFromLocalBytes(target.folderPath + '/' + backup.name());
+        backup.keep();
+        return Error{failure.code,
+                     failure.description + QStringLiteral("; the file is now incomplete, and its earlier content "
+                                                          "could not be written back: it is kept in \"%1\"")
+                                               .arg(kept)};
     }
+    return Error{failure.code,
+                 failure.description + QStringLiteral("; the file is now incomplete, and its earlier content could "
+                                                      "not be written back")};
+}
 
-    // Writing clears the setuid and setgid bits for a user without the right to keep them; set them again
-    // where this user may.
+// Writing clears the setuid and setgid bits for a user without the right to keep them; sets them again on
+// the rewritten file where this user may, and lists the mode in lost where not.
+void restoreModeBits(const SaveTarget& target, int file, MetadataLosses* lost)
+{
     const mode_t wanted = target.existing->st_mode & kAllModeBits;
-    if (::fstat(file.get(), &status) == 0 && (status.st_mode & kAllModeBits) != wanted) {
-        ::fchmod(file.get(), wanted);
-        if (lost && ::fstat(file.get(), &status) == 0 && (status.st_mode & kAllModeBits) != wanted)
+    struct stat status {};
+    if (::fstat(file, &status) == 0 && (status.st_mode & kAllModeBits) != wanted) {
+        ::fchmod(file, wanted);
+        if (lost && ::fstat(file, &status) == 0 && (status.st_mode & kAllModeBits) != wanted)
             lost->append({MetadataKind::ModeBits, QStringLiteral("the mode %1").arg(wanted, 4, 8, QLatin1Char('0')),
                           QStringLiteral("not permitted for this user")});
     }
+}
+
+// The fallback for a target that must stay the same file (hard links), or that cannot be replaced by a new
+// one (a read-only folder). folderError is why no temporary file could be made, or 0.
+Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
+                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError)
+{
+    QByteArray earlier;
+    Result<UniqueFd> opened = openForRewrite(target, folderError, earlier);
+    if (!opened)
+        return opened.error();
+    const UniqueFd file = std::move(opened).value();
+
+    FolderEntry backup(target.folder.get());
+    if (earlierCopy == EarlierCopy::InMemoryAndBeside)
+        copyEarlierBeside(target, earlier, backup);
+    if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, target.filePath()))
+        return undoRewrite(target, file.get(), earlier, *failure, faults, backup);
+    restoreModeBits(target, file.get(), lost);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "ByteEscapes.h"
 #include "ByteEscapesSeam.h"
 
-#include "CliCommands.h"
+#include "DumpEscape.h"
 #include "text/CodePage.h"
 
 #include <QByteArray>

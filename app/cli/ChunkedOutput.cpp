@@ -1,7 +1,6 @@
 #include "ChunkedOutput.h"
 
 #include "ByteEscapes.h"
-#include "CliCommands.h"
 
 #include <QIODevice>
 #include <QString>

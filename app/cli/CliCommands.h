@@ -1,36 +1,14 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "CommandOutput.h"
+
 #include <QString>
-#include <QStringList>
-
-#include <optional>
-
-class QTextStream;
 
 namespace quorvel {
 class CodePage;
 }
 
 namespace quorvel::cli {
-
-// Exit statuses of quorvel-cli.
-enum ExitStatus {
-    kExitOk = 0,
-    kExitFileFailure = 1,
-    kExitUsage = 2,
-};
-
-// Where a command writes; tests may point these at buffers.
-struct Output {
-    QTextStream& out;
-    QTextStream& err;
-};
-
-// One entry as one line of dump output: UTF-8 text of the code page's characters, with backslash escapes
-// for '\\' and for every byte whose character is a control character in the page (C1 ones included):
-// \r \n \t, else \xHH with the byte's value.
-QString escapeForDump(QByteArrayView entry, const CodePage& codePage);
 
 // Every path may be "-" for standard input; .json, .csv and .po names are read as those forms (CliInput.h).
 // identify with json prints {"kind": ..., "entries": n}, which needs the table read as well.

@@ -1,6 +1,7 @@
 #include "CliCompare.h"
 
 #include "CliInput.h"
+#include "DumpEscape.h"
 #include "text/CodePage.h"
 #include "text/TranslationChecks.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CliCommands.h"
+#include "CommandOutput.h"
 
 #include <QString>
 

@@ -1,8 +1,6 @@
 #include "FileOnDisk.h"
 
-#include <cerrno>
-
-#include <unistd.h>
+#include "files/ReadFully.h"
 
 namespace quorvel::cli {
 
@@ -26,17 +24,12 @@ void FileOnDisk::load(qint64 blockStart) const
     m_block.fill('\0');
     m_blockStart = blockStart;
     const qint64 wanted = qMin(kBlockBytes, m_size - blockStart);
-    for (qint64 done = 0; done < wanted;) {
-        const ssize_t got = ::pread(m_fd, m_block.data() + done, wanted - done, blockStart + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && m_failure == 0)
-            m_failure = errno;
-        if (got == 0)
-            m_endedEarly = true;
-        if (got <= 0)
-            return;
-        done += got;
+    const FullRead read = readFullyAt(m_fd, m_block.data(), wanted, blockStart);
+    if (read.error != 0) {
+        if (m_failure == 0)
+            m_failure = read.error;
+    } else if (read.bytes < wanted) {
+        m_endedEarly = true;
     }
 }
 

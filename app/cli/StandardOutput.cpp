@@ -1,6 +1,6 @@
 #include "StandardOutput.h"
 
-#include "CliCommands.h"
+#include "CommandOutput.h"
 
 #include <QTextStream>
 

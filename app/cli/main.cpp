@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 using namespace quorvel;
@@ -78,70 +79,61 @@ QStringList argumentsAsGiven(int argc, char* argv[])
     return arguments;
 }
 
-int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
-{
-    const cli::Output output{out, err};
-
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("print JSON: identify, dump, count, find, diff, check"));
-    const QCommandLineOption asOption(QStringLiteral("as"), QStringLiteral("convert: the output format"),
-                                      QStringLiteral("FORMAT"));
-    const QCommandLineOption referenceOption(QStringLiteral("reference"),
-                                             QStringLiteral("convert to PO or CSV, check: the original table"),
-                                             QStringLiteral("ORIGINAL"));
-    const QCommandLineOption allowSplitOption(QStringLiteral("allow-split"),
-                                              QStringLiteral("convert: write text even where it splits entries"));
-    const QCommandLineOption matchCaseOption(QStringLiteral("match-case"),
-                                             QStringLiteral("count, find: tell capitals from small letters"));
+// The options of every command; each command takes only those its arguments in kCommands name.
+struct Options {
+    QCommandLineOption json{QStringLiteral("json"),
+                            QStringLiteral("print JSON: identify, dump, count, find, diff, check")};
+    QCommandLineOption as{QStringLiteral("as"), QStringLiteral("convert: the output format"), QStringLiteral("FORMAT")};
+    QCommandLineOption reference{QStringLiteral("reference"),
+                                 QStringLiteral("convert to PO or CSV, check: the original table"),
+                                 QStringLiteral("ORIGINAL")};
+    QCommandLineOption allowSplit{QStringLiteral("allow-split"),
+                                  QStringLiteral("convert: write text even where it splits entries")};
+    QCommandLineOption matchCase{QStringLiteral("match-case"),
+                                 QStringLiteral("count, find: tell capitals from small letters")};
     // Its description names the default page, and finding that checks every page the program knows
     // (OfferedCodePages.h), which costs more than a whole identify: only the help, which shows it, describes it.
-    QCommandLineOption codePageOption(QStringLiteral("codepage"), QString(), QStringLiteral("NAME"));
-    const QCommandLineOption toCodePageOption(QStringLiteral("to-codepage"),
-                                              QStringLiteral("convert: re-encode every entry into this code page"),
-                                              QStringLiteral("NAME"));
-    const auto setUp = [&](QCommandLineParser& parser) {
-        parser.setApplicationDescription(
-            QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") +
-            commandsHelp());
-        const std::pair standardOptions{parser.addHelpOption(), parser.addVersionOption()};
-        parser.addOption(jsonOption);
-        parser.addOption(codePageOption);
-        parser.addOption(toCodePageOption);
-        parser.addOption(asOption);
-        parser.addOption(matchCaseOption);
-        parser.addOption(referenceOption);
-        parser.addOption(allowSplitOption);
-        parser.addPositionalArgument(QStringLiteral("command"),
-                                     QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
-        return standardOptions;
-    };
+    QCommandLineOption codePage{QStringLiteral("codepage"), QString(), QStringLiteral("NAME")};
+    QCommandLineOption toCodePage{QStringLiteral("to-codepage"),
+                                  QStringLiteral("convert: re-encode every entry into this code page"),
+                                  QStringLiteral("NAME")};
+};
 
-    QCommandLineParser parser;
-    const auto [helpOption, versionOption] = setUp(parser);
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(helpOption)) {
-        codePageOption.setDescription(
-            QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
-                           "see codepages)")
-                .arg(QLatin1StringView(offeredCodePages().first().shortName)));
-        QCommandLineParser described;
-        setUp(described);
-        out << described.helpText();
-        return cli::kExitOk;
-    }
-    if (parser.isSet(versionOption)) {
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
-        return cli::kExitOk;
-    }
+// Puts the description, the options and the command argument on parser; returns the help and version
+// options it adds.
+std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser& parser, const Options& options)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
+    std::pair standardOptions{parser.addHelpOption(), parser.addVersionOption()};
+    parser.addOption(options.json);
+    parser.addOption(options.codePage);
+    parser.addOption(options.toCodePage);
+    parser.addOption(options.as);
+    parser.addOption(options.matchCase);
+    parser.addOption(options.reference);
+    parser.addOption(options.allowSplit);
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
+    return standardOptions;
+}
 
-    const QStringList args = parser.positionalArguments();
-    if (args.isEmpty())
-        return usageError(err, QStringLiteral("no command given"));
-    const QString command = args.first();
-    const QStringList operands = args.mid(1);
-    const bool json = parser.isSet(jsonOption);
-    // An option is a usage error on a command whose arguments do not name it, rather than silently ignored.
+int printHelp(Options& options, QTextStream& out)
+{
+    options.codePage.setDescription(
+        QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
+                       "see codepages)")
+            .arg(QLatin1StringView(offeredCodePages().first().shortName)));
+    QCommandLineParser described;
+    setUpParser(described, options);
+    out << described.helpText();
+    return cli::kExitOk;
+}
+
+// An option is a usage error on a command whose arguments do not name it, rather than silently ignored:
+// the status of that error, or nothing when every option given is the command's own.
+std::optional<int> refuseOptionsNotTaken(const QString& command, const QCommandLineParser& parser, QTextStream& err)
+{
     for (const Command& known : kCommands) {
         if (command != QLatin1StringView(known.name))
             continue;
@@ -149,19 +141,37 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
             if (!QLatin1StringView(known.arguments).contains(QStringLiteral("--") + option))
                 return usageError(err, QStringLiteral("%1 does not take --%2").arg(command, option));
     }
-    std::optional<CodePage> chosenPage;
-    if (parser.isSet(codePageOption)) {
-        chosenPage = cli::codePageNamed(codePageOption.names().first(), parser.value(codePageOption), output);
-        if (!chosenPage)
-            return cli::kExitUsage;
-    }
-    std::optional<CodePage> targetPage;
-    if (parser.isSet(toCodePageOption)) {
-        targetPage = cli::codePageNamed(toCodePageOption.names().first(), parser.value(toCodePageOption), output);
-        if (!targetPage)
-            return cli::kExitUsage;
-    }
+    return std::nullopt;
+}
 
+// Sets page to the code page option names, when it is given; false when the name is unknown, which has
+// been reported on err.
+bool readCodePageOption(const QCommandLineParser& parser, const QCommandLineOption& option, cli::Output output,
+                        std::optional<CodePage>& page)
+{
+    if (!parser.isSet(option))
+        return true;
+    page = cli::codePageNamed(option.names().first(), parser.value(option), output);
+    return page.has_value();
+}
+
+// A command line parsed and its options checked.
+struct Invocation {
+    const QString& command;
+    const QStringList& operands;
+    const QCommandLineParser& parser;
+    const Options& options;
+};
+
+// Runs the command with its operands, or reports the usage of a known command given the wrong operands.
+int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
+                  const std::optional<CodePage>& targetPage, cli::Output output)
+{
+    const QString& command = call.command;
+    const QStringList& operands = call.operands;
+    const QCommandLineParser& parser = call.parser;
+    const Options& options = call.options;
+    const bool json = parser.isSet(options.json);
     if (command == QLatin1StringView("identify") && operands.size() == 1)
         return cli::identify(operands[0], json, output);
     // The default page is built only here, past identify: building one reads every byte through the
@@ -175,26 +185,56 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
         std::optional<cli::Reencoding> reencoding;
         if (targetPage)
             reencoding.emplace(cli::Reencoding{codePage, *targetPage});
-        return cli::convert({operands[0], operands[1], parser.value(asOption), parser.value(referenceOption),
-                             parser.isSet(allowSplitOption), reencoding},
+        return cli::convert({operands[0], operands[1], parser.value(options.as), parser.value(options.reference),
+                             parser.isSet(options.allowSplit), reencoding},
                             codePage, output);
     }
     if (command == QLatin1StringView("codepages") && operands.isEmpty())
         return cli::codePages(output);
     // A count is a number, which is JSON as it stands.
     if (command == QLatin1StringView("count") && operands.size() == 2)
-        return cli::count(operands[0], operands[1], parser.isSet(matchCaseOption), codePage, output);
+        return cli::count(operands[0], operands[1], parser.isSet(options.matchCase), codePage, output);
     if (command == QLatin1StringView("find") && operands.size() == 2)
-        return cli::find(operands[0], operands[1], parser.isSet(matchCaseOption), json, codePage, output);
+        return cli::find(operands[0], operands[1], parser.isSet(options.matchCase), json, codePage, output);
     if (command == QLatin1StringView("diff") && operands.size() == 2)
         return cli::diff(operands[0], operands[1], json, codePage, output);
-    if (command == QLatin1StringView("check") && operands.size() == 1 && parser.isSet(referenceOption))
-        return cli::check(operands[0], parser.value(referenceOption), json, codePage, output);
+    if (command == QLatin1StringView("check") && operands.size() == 1 && parser.isSet(options.reference))
+        return cli::check(operands[0], parser.value(options.reference), json, codePage, output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
-            return usageError(err, QStringLiteral("usage: quorvel-cli %1 %2")
-                                       .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
-    return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
+            return usageError(output.err, QStringLiteral("usage: quorvel-cli %1 %2")
+                                              .arg(QLatin1StringView(known.name), QLatin1StringView(known.arguments)));
+    return usageError(output.err, QStringLiteral("unknown command \"%1\"").arg(command));
+}
+
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const cli::Output output{out, err};
+    Options options;
+    QCommandLineParser parser;
+    const auto [helpOption, versionOption] = setUpParser(parser, options);
+    if (!parser.parse(arguments))
+        return usageError(err, parser.errorText());
+    if (parser.isSet(helpOption))
+        return printHelp(options, out);
+    if (parser.isSet(versionOption)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+        return cli::kExitOk;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    const QString command = args.first();
+    const QStringList operands = args.mid(1);
+    if (const std::optional<int> refused = refuseOptionsNotTaken(command, parser, err))
+        return *refused;
+    std::optional<CodePage> chosenPage;
+    std::optional<CodePage> targetPage;
+    if (!readCodePageOption(parser, options.codePage, output, chosenPage) ||
+        !readCodePageOption(parser, options.toCodePage, output, targetPage))
+        return cli::kExitUsage;
+    return runInvocation({command, operands, parser, options}, chosenPage, targetPage, output);
 }
 
 } // namespace

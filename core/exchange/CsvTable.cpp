@@ -1,8 +1,9 @@
 #include "exchange/CsvTable.h"
 
 #include "text/CodePage.h"
-#include "exchange/ExchangeFormat.h"
+#include "exchange/EntryEncoding.h"
 #include "table/Limits.h"
+#include "table/TooManyEntries.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -117,7 +118,7 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
                                         "\"index,text,reference\""));
     const qint64 entries = rows.rows.size() - 1;
     if (entries > kMaxListEntries)
-        return tooManyExchangedEntries(entries);
+        return tooManyEntries(entries);
 
     StringTable table;
     table.reserve(int(entries));

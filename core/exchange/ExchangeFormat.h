@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 
@@ -33,12 +32,5 @@ Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table
 // All or nothing: a file that breaks its format, holds a character the code page cannot hold, or more
 // entries than the list holds fails with a description that says where.
 Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage);
-
-// The bytes of entry index for the text, or why there are none: a NUL (which would end the entry early)
-// or a character the code page cannot hold.
-Result<QByteArray> encodeEntry(QStringView text, int index, const CodePage& codePage);
-
-// The error for a file that names more entries than the list holds.
-Error tooManyExchangedEntries(qint64 entries);
 
 } // namespace quorvel

@@ -1,8 +1,9 @@
 #include "exchange/JsonTable.h"
 
 #include "text/CodePage.h"
-#include "exchange/ExchangeFormat.h"
+#include "exchange/EntryEncoding.h"
 #include "table/Limits.h"
+#include "table/TooManyEntries.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage
         return Error{ErrorCode::MalformedFile, QStringLiteral("the JSON is not an array of strings")};
     const QJsonArray array = document.array();
     if (array.size() > kMaxListEntries)
-        return tooManyExchangedEntries(array.size());
+        return tooManyEntries(array.size());
     StringTable table;
     table.reserve(int(array.size()));
     for (int i = 0; i < array.size(); ++i) {

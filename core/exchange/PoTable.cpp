@@ -1,9 +1,10 @@
 #include "exchange/PoTable.h"
 
 #include "text/CodePage.h"
-#include "exchange/ExchangeFormat.h"
+#include "exchange/EntryEncoding.h"
 #include "exchange/GettextPo.h"
 #include "table/Limits.h"
+#include "table/TooManyEntries.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -306,7 +307,7 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
         if (po.messageMsgidPlural(message))
             return malformed(QStringLiteral("line %1: the message has plural forms, which no entry has").arg(line));
         if (table.isFull())
-            return tooManyExchangedEntries(qint64(index) + 1);
+            return tooManyEntries(qint64(index) + 1);
         const char* msgstr = po.messageMsgstr(message);
         const char* extracted = po.messageExtractedComments(message);
         const bool translatedEmpty = extracted && QByteArray(extracted).split('\n').contains(kPoEmptyTranslationNote);

@@ -4,6 +4,7 @@
 #include "files/FileError.h"
 #include "files/LocalPath.h"
 #include "files/PathTarget.h"
+#include "files/ReadFully.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -122,18 +123,10 @@ Failure overwrite(int fd, QByteArrayView bytes, const WriteStep& step, const QSt
 Result<QByteArray> readWhole(int fd, qint64 size, const QString& path)
 {
     QByteArray bytes(size, Qt::Uninitialized);
-    for (qint64 done = 0; done < size;) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size - done, done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemError(QStringLiteral("cannot read"), path, errno);
-        if (got == 0) {
-            bytes.truncate(done);
-            break;
-        }
-        done += got;
-    }
+    const FullRead read = readFullyAt(fd, bytes.data(), size, 0);
+    if (read.error != 0)
+        return systemError(QStringLiteral("cannot read"), path, read.error);
+    bytes.truncate(read.bytes);
     return bytes;
 }
 
@@ -159,10 +152,9 @@ enum class EarlierCopy {
     InMemoryAndBeside, // also synced to a file beside, for a crash in the middle
 };
 
-// The fallback for a target that must stay the same file (hard links), or that cannot be replaced by a new
-// one (a read-only folder). folderError is why no temporary file could be made, or 0.
-Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError)
+// Opens the target for a rewrite in place, checks that it is still the file resolved, and reads its bytes
+// into earlier. folderError as for rewriteInPlace.
+Result<UniqueFd> openForRewrite(const SaveTarget& target, int folderError, QByteArray& earlier)
 {
     const QString path = target.filePath();
     UniqueFd file(::openat(target.folder.get(), target.name.constData(),
@@ -187,49 +179,79 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
                          .arg(path)
                          .arg(status.st_size)
                          .arg(kMaxRewriteInPlaceBytes)};
-    Result<QByteArray> earlier = readWhole(file.get(), status.st_size, path);
-    if (!earlier)
-        return earlier.error();
+    Result<QByteArray> read = readWhole(file.get(), status.st_size, path);
+    if (!read)
+        return read.error();
+    earlier = std::move(read).value();
+    return file;
+}
 
-    FolderEntry backup(target.folder.get());
-    if (earlierCopy == EarlierCopy::InMemoryAndBeside) {
-        UniqueFd copy(createNamedFile(target.folder.get(), target.name, true, S_IRUSR | S_IWUSR, backup));
-        // Without a copy beside, a failure is still undone from memory; only a crash would not be.
-        // The copy's name must be on the disk too before the target is overwritten: the folder is synced.
-        if (copy.isValid() && (writeAll(copy.get(), earlier.value(), {}, path) || ::fsync(copy.get()) != 0 ||
-                               ::fsync(target.folder.get()) != 0)) {
-            copy.reset();
-            ::unlinkat(target.folder.get(), backup.name().constData(), 0);
-            backup.keep();
-        }
+// Writes the earlier bytes to a new file beside the target, synced with its name, for a crash in the
+// middle of the rewrite; backup names it. Without such a copy a failure is still undone from memory, so
+// one that cannot be made is given up and leaves nothing behind.
+void copyEarlierBeside(const SaveTarget& target, const QByteArray& earlier, FolderEntry& backup)
+{
+    UniqueFd copy(createNamedFile(target.folder.get(), target.name, true, S_IRUSR | S_IWUSR, backup));
+    // The copy's name must be on the disk too before the target is overwritten: the folder is synced.
+    if (copy.isValid() && (writeAll(copy.get(), earlier, {}, target.filePath()) || ::fsync(copy.get()) != 0 ||
+                           ::fsync(target.folder.get()) != 0)) {
+        copy.reset();
+        ::unlinkat(target.folder.get(), backup.name().constData(), 0);
+        backup.keep();
     }
+}
 
-    if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, path)) {
-        if (!overwrite(file.get(), earlier.value(), faults.restoreStep, path))
-            return failure;
-        if (!backup.name().isEmpty()) {
-            const QString kept = pathFromLocalBytes(target.folderPath + '/' + backup.name());
-            backup.keep();
-            return Error{failure->code,
-                         failure->description + QStringLiteral("; the file is now incomplete, and its earlier content "
-                                                               "could not be written back: it is kept in \"%1\"")
-                                                    .arg(kept)};
-        }
-        return Error{failure->code, failure->description +
-                                        QStringLiteral("; the file is now incomplete, and its earlier content could "
-                                                       "not be written back")};
+// The rewrite of the open target file failed with failure: the earlier bytes go back in. Empty when they
+// did; otherwise failure, saying that the file is incomplete and where the copy beside is kept, if any.
+Failure undoRewrite(const SaveTarget& target, int file, const QByteArray& earlier, const Error& failure,
+                    const AtomicWriteFaults& faults, FolderEntry& backup)
+{
+    if (!overwrite(file, earlier, faults.restoreStep, target.filePath()))
+        return failure;
+    if (!backup.name().isEmpty()) {
+        const QString kept = pathFromLocalBytes(target.folderPath + '/' + backup.name());
+        backup.keep();
+        return Error{failure.code,
+                     failure.description + QStringLiteral("; the file is now incomplete, and its earlier content "
+                                                          "could not be written back: it is kept in \"%1\"")
+                                               .arg(kept)};
     }
+    return Error{failure.code,
+                 failure.description + QStringLiteral("; the file is now incomplete, and its earlier content could "
+                                                      "not be written back")};
+}
 
-    // Writing clears the setuid and setgid bits for a user without the right to keep them; set them again
-    // where this user may.
-    constexpr mode_t kAllModeBits = 07777;
+// Writing clears the setuid and setgid bits for a user without the right to keep them; sets them again on
+// the rewritten file where this user may, and lists the mode in lost where not.
+void restoreModeBits(const SaveTarget& target, int file, MetadataLosses* lost)
+{
     const mode_t wanted = target.existing->st_mode & kAllModeBits;
-    if (::fstat(file.get(), &status) == 0 && (status.st_mode & kAllModeBits) != wanted) {
-        ::fchmod(file.get(), wanted);
-        if (lost && ::fstat(file.get(), &status) == 0 && (status.st_mode & kAllModeBits) != wanted)
+    struct stat status {};
+    if (::fstat(file, &status) == 0 && (status.st_mode & kAllModeBits) != wanted) {
+        ::fchmod(file, wanted);
+        if (lost && ::fstat(file, &status) == 0 && (status.st_mode & kAllModeBits) != wanted)
             lost->append({MetadataKind::ModeBits, QStringLiteral("the mode %1").arg(wanted, 4, 8, QLatin1Char('0')),
                           QStringLiteral("not permitted for this user")});
     }
+}
+
+// The fallback for a target that must stay the same file (hard links), or that cannot be replaced by a new
+// one (a read-only folder). folderError is why no temporary file could be made, or 0.
+Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
+                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError)
+{
+    QByteArray earlier;
+    Result<UniqueFd> opened = openForRewrite(target, folderError, earlier);
+    if (!opened)
+        return opened.error();
+    const UniqueFd file = std::move(opened).value();
+
+    FolderEntry backup(target.folder.get());
+    if (earlierCopy == EarlierCopy::InMemoryAndBeside)
+        copyEarlierBeside(target, earlier, backup);
+    if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, target.filePath()))
+        return undoRewrite(target, file.get(), earlier, *failure, faults, backup);
+    restoreModeBits(target, file.get(), lost);
     return std::nullopt;
 }
 
@@ -254,6 +276,98 @@ bool linkUnnamedFile(int fd, int folder, const QByteArray& targetName, FolderEnt
     return false;
 }
 
+// As QSaveFile did: a file the user may not write is not replaced behind their back, even where the folder
+// would allow it.
+Failure refuseUnwritableFile(const SaveTarget& target)
+{
+    const int folder = target.folder.get();
+    if (!target.existing || ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) == 0)
+        return std::nullopt;
+    const int fileError = errno;
+    if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return folderAndFileRefuse(target, errno, fileError);
+    return systemError(QStringLiteral("cannot write"), target.filePath(), fileError);
+}
+
+// The new file that is to replace the target, or why none could be made.
+struct Replacement {
+    UniqueFd file;
+    bool unnamed = false; // made with O_TMPFILE, so it has no name until linkUnnamedFile gives it one
+    int error = 0;        // errno when file is not valid
+};
+
+Replacement createReplacement(const SaveTarget& target, const AtomicWriteFaults& faults, FolderEntry& entry)
+{
+    const int folder = target.folder.get();
+    // Nobody else may read the new bytes before the earlier file's mode is on them.
+    const mode_t mode = target.existing ? (S_IRUSR | S_IWUSR) : 0666;
+    // An unnamed file leaves nothing behind, whatever ends the save; a file system without O_TMPFILE gets a
+    // named one, removed on every way out but a crash.
+    Replacement replacement;
+    if (!faults.withoutUnnamedFiles)
+        replacement.file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    else
+        errno = EOPNOTSUPP;
+    replacement.unnamed = replacement.file.isValid();
+    if (!replacement.unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        replacement.file.reset(createNamedFile(folder, target.name, false, mode, entry));
+    if (!replacement.file.isValid())
+        replacement.error = errno;
+    return replacement;
+}
+
+// Writes the bytes to the new file fd and puts the earlier file's metadata on it, all on the disk before
+// it may replace the target.
+Failure fillReplacement(int fd, const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
+                        MetadataLosses* lost)
+{
+    const QString targetPath = target.filePath();
+    if (Failure failure = writeAll(fd, bytes, faults.writeStep, targetPath))
+        return failure;
+    // The earlier file's owner, mode, ACL and attributes go on before the sync, so that they are on the disk
+    // with the bytes when the rename makes the file the target.
+    if (target.existing) {
+        const QByteArray existingPath = target.folderPath + '/' + target.name;
+        MetadataLosses losses = FileMetadata::read(existingPath, *target.existing).applyTo(fd);
+        if (lost)
+            *lost = std::move(losses);
+    }
+    if (::fsync(fd) != 0)
+        return systemError(QStringLiteral("cannot write"), targetPath, errno);
+    if (faults.beforeReplace) {
+        if (Failure injected = faults.beforeReplace())
+            return injected;
+    }
+    return std::nullopt;
+}
+
+// Renames the new file fd, named by entry, over the target; where this user may write the target but not
+// replace it, rewrites the target in place instead.
+Failure replaceTarget(const SaveTarget& target, int fd, FolderEntry& entry, QByteArrayView bytes,
+                      const AtomicWriteFaults& faults, MetadataLosses* lost)
+{
+    const int folder = target.folder.get();
+    if (::renameat(folder, entry.name().constData(), folder, target.name.constData()) != 0) {
+        const int error = errno;
+        // In a sticky folder (/tmp) only the file's owner may replace it, while others may still write it.
+        if (target.existing && (error == EPERM || error == EACCES)) {
+            if (lost)
+                lost->clear();
+            // Given to the earlier file's owner with its metadata (fillReplacement), it is no longer this
+            // user's to remove from a sticky folder; taking it back is allowed wherever giving it away was.
+            if (::fchown(fd, geteuid(), getegid()) != 0)
+                ::fchown(fd, geteuid(), gid_t(-1));
+            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, 0);
+        }
+        return systemError(QStringLiteral("cannot replace"), target.filePath(), error);
+    }
+    entry.keep();
+    // The folder is not synced after the rename: the bytes are on the disk before the name moves, so a power
+    // cut leaves the earlier file or the new one, whole. A folder sync would only make the new name durable
+    // sooner, at the cost of a second journal commit, a quarter of a small save.
+    return std::nullopt;
+}
+
 } // namespace
 
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost)
@@ -272,79 +386,26 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
     if (!resolved)
         return resolved.error();
     const SaveTarget& target = resolved.value();
-    const int folder = target.folder.get();
-    const QString targetPath = target.filePath();
-
-    // As QSaveFile did: a file the user may not write is not replaced behind their back, even where the
-    // folder would allow it.
-    if (target.existing && ::faccessat(folder, target.name.constData(), W_OK, AT_EACCESS) != 0) {
-        const int fileError = errno;
-        if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
-            return folderAndFileRefuse(target, errno, fileError);
-        return systemError(QStringLiteral("cannot write"), targetPath, fileError);
-    }
+    if (Failure refused = refuseUnwritableFile(target))
+        return refused;
     if (target.existing && target.existing->st_nlink > 1)
         return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemoryAndBeside, 0);
 
-    // Nobody else may read the new bytes before the earlier file's mode is on them.
-    const mode_t mode = target.existing ? (S_IRUSR | S_IWUSR) : 0666;
-    FolderEntry entry(folder);
-    // An unnamed file leaves nothing behind, whatever ends the save; a file system without O_TMPFILE gets a
-    // named one, removed on every way out but a crash.
-    UniqueFd file;
-    if (!faults.withoutUnnamedFiles)
-        file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    else
-        errno = EOPNOTSUPP;
-    const bool unnamed = file.isValid();
-    if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        file.reset(createNamedFile(folder, target.name, false, mode, entry));
-    if (!file.isValid()) {
-        const int error = errno;
-        if (target.existing && folderTakesNoNewFiles(error))
-            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, error);
-        return Error{codeForSystemError(error),
-                     QStringLiteral("cannot create a file in the folder \"%1\" to save \"%2\" (%3)")
-                         .arg(target.folderText(), targetPath, QString::fromLocal8Bit(std::strerror(error)))};
+    FolderEntry entry(target.folder.get());
+    const Replacement replacement = createReplacement(target, faults, entry);
+    if (!replacement.file.isValid()) {
+        if (target.existing && folderTakesNoNewFiles(replacement.error))
+            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, replacement.error);
+        return Error{
+            codeForSystemError(replacement.error),
+            QStringLiteral("cannot create a file in the folder \"%1\" to save \"%2\" (%3)")
+                .arg(target.folderText(), target.filePath(), QString::fromLocal8Bit(std::strerror(replacement.error)))};
     }
-
-    if (Failure failure = writeAll(file.get(), bytes, faults.writeStep, targetPath))
+    if (Failure failure = fillReplacement(replacement.file.get(), target, bytes, faults, lost))
         return failure;
-    // The earlier file's owner, mode, ACL and attributes go on before the sync, so that they are on the disk
-    // with the bytes when the rename makes the file the target.
-    if (target.existing) {
-        const QByteArray existingPath = target.folderPath + '/' + target.name;
-        MetadataLosses losses = FileMetadata::read(existingPath, *target.existing).applyTo(file.get());
-        if (lost)
-            *lost = std::move(losses);
-    }
-    if (::fsync(file.get()) != 0)
-        return systemError(QStringLiteral("cannot write"), targetPath, errno);
-    if (faults.beforeReplace) {
-        if (Failure injected = faults.beforeReplace())
-            return injected;
-    }
-    if (unnamed && !linkUnnamedFile(file.get(), folder, target.name, entry))
-        return systemError(QStringLiteral("cannot replace"), targetPath, errno);
-    if (::renameat(folder, entry.name().constData(), folder, target.name.constData()) != 0) {
-        const int error = errno;
-        // In a sticky folder (/tmp) only the file's owner may replace it, while others may still write it.
-        if (target.existing && (error == EPERM || error == EACCES)) {
-            if (lost)
-                lost->clear();
-            // Given to the earlier file's owner above, it is no longer this user's to remove from a sticky
-            // folder; taking it back is allowed wherever giving it away was.
-            if (::fchown(file.get(), geteuid(), getegid()) != 0)
-                ::fchown(file.get(), geteuid(), gid_t(-1));
-            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, 0);
-        }
-        return systemError(QStringLiteral("cannot replace"), targetPath, error);
-    }
-    entry.keep();
-    // The folder is not synced after the rename: the bytes are on the disk before the name moves, so a power
-    // cut leaves the earlier file or the new one, whole. A folder sync would only make the new name durable
-    // sooner, at the cost of a second journal commit, a quarter of a small save.
-    return std::nullopt;
+    if (replacement.unnamed && !linkUnnamedFile(replacement.file.get(), target.folder.get(), target.name, entry))
+        return systemError(QStringLiteral("cannot replace"), target.filePath(), errno);
+    return replaceTarget(target, replacement.file.get(), entry, bytes, faults, lost);
 }
 
 } // namespace quorvel

@@ -14,9 +14,6 @@
 namespace quorvel {
 namespace {
 
-// Every permission bit, the setuid, setgid and sticky bits included.
-constexpr mode_t kAllModeBits = 07777;
-
 // Not copied as attributes: the ACL goes through libacl, and file capabilities belong to the bytes they
 // were granted for, which is why the kernel drops them on any write.
 bool isCopiedAttribute(const QByteArray& name)

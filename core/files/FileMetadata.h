@@ -11,6 +11,9 @@
 
 namespace quorvel {
 
+// Every permission bit of st_mode, the setuid, setgid and sticky bits included: the mode a save carries over.
+inline constexpr mode_t kAllModeBits = 07777;
+
 // The parts of a file's metadata a save carries over from the file it replaces.
 enum class MetadataKind {
     Owner,

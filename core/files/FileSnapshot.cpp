@@ -1,16 +1,15 @@
 #include "files/FileSnapshot.h"
 
 #include "files/LocalPath.h"
+#include "files/ReadFully.h"
+#include "files/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -33,40 +32,18 @@ FileStamp stampOf(const struct stat& status)
     return stamp;
 }
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 // The hash of all the open file holds and its stamp once read; false when it cannot be read to its end.
 bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
 {
     QCryptographicHash hasher(kHashAlgorithm);
     QByteArray chunk(kHashChunkBytes, Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(descriptor, chunk.data(), size_t(chunk.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        const FullRead read = readFully(descriptor, chunk.data(), chunk.size());
+        if (read.error != 0)
             return false;
-        if (got == 0)
+        hasher.addData(QByteArrayView(chunk.constData(), read.bytes));
+        if (read.bytes < chunk.size())
             break;
-        hasher.addData(QByteArrayView(chunk.constData(), got));
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
@@ -117,7 +94,7 @@ DiskCheck FileSnapshot::check(const QString& path) const
     if (!now->regularFile || now->size != m_stamp->size)
         return {DiskChange::Modified, FileSnapshot(now, QByteArray())};
 
-    const FileDescriptor file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     FileStamp readStamp;
     QByteArray hash;
     struct stat opened {};

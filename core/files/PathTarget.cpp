@@ -60,6 +60,103 @@ bool mayFollowLink(const struct stat& link, const struct stat& folder)
     return !sharedSticky || link.st_uid == folder.st_uid || link.st_uid == geteuid();
 }
 
+// A path ending in slashes stands for the same file without them; "/" stays itself.
+void chopTrailingSlashes(QByteArray& path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+}
+
+// Where the link at link, of the given lstat status, leads: its text read and, when relative, put after the
+// link's folder. Fails where the kernel would not follow it (mayFollowLink) or it cannot be read.
+Result<QByteArray> linkDestination(const QString& path, const QByteArray& link, const struct stat& status)
+{
+    const QByteArray folder = folderOf(link);
+    struct stat folderStatus {};
+    if (::stat(folder.constData(), &folderStatus) != 0)
+        return systemError(QStringLiteral("cannot save to"), path, errno);
+    if (!mayFollowLink(status, folderStatus))
+        return Error{ErrorCode::UnsafeLink,
+                     QStringLiteral("the link \"%1\" is not followed: it lies in a folder that anyone may write "
+                                    "to, and belongs neither to that folder's owner nor to you")
+                         .arg(pathFromLocalBytes(link))};
+    QByteArray linked(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), linked.data(), linked.size());
+    if (length < 0 || length >= linked.size())
+        return systemError(QStringLiteral("cannot read the link"), pathFromLocalBytes(link),
+                           length < 0 ? errno : ENAMETOOLONG);
+    linked.truncate(length);
+    return linked.startsWith('/') ? linked : (folder == "/" ? folder : folder + '/') + linked;
+}
+
+// The path of the file a save to path writes: path itself, or where the links it is or leads to end. That
+// is a regular file, or a name that does not exist yet in a folder that does.
+Result<QByteArray> followLinksToFile(const QString& path)
+{
+    QByteArray current = localPathBytes(path);
+    // A path ending in a slash names a folder, as it does for the kernel, even where a file of that name
+    // exists: it is never saved to. Empty while no slash ended the path or a link followed.
+    QString folderNamed = current.endsWith('/') ? path : QString();
+    chopTrailingSlashes(current);
+    for (int followed = 0;; ++followed) {
+        struct stat status {};
+        if (::lstat(current.constData(), &status) != 0) {
+            const int error = errno;
+            if (error != ENOENT)
+                return systemError(QStringLiteral("cannot save to"), path, error);
+            struct stat folderStatus {};
+            const QByteArray folder = folderOf(current);
+            if (::stat(folder.constData(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
+                return noSuchFolder(pathFromLocalBytes(folder));
+            if (!folderNamed.isEmpty())
+                return noSuchFolder(folderNamed);
+            return current;
+        }
+        if (S_ISDIR(status.st_mode))
+            return folderNotFile(path);
+        if (!folderNamed.isEmpty() && !S_ISLNK(status.st_mode))
+            return noSuchFolder(folderNamed);
+        if (S_ISREG(status.st_mode))
+            return current;
+        if (!S_ISLNK(status.st_mode))
+            return notRegularFile(path, current);
+        if (followed == kMaxLinksFollowed)
+            return systemError(QStringLiteral("cannot save to"), path, ELOOP);
+        Result<QByteArray> destination = linkDestination(path, current, status);
+        if (!destination)
+            return destination.error();
+        current = std::move(destination).value();
+        if (folderNamed.isEmpty() && current.endsWith('/'))
+            folderNamed = pathFromLocalBytes(current);
+        chopTrailingSlashes(current);
+    }
+}
+
+// The target for the file at reached (followLinksToFile's answer for path): its folder opened, and its
+// status when it exists, which must still be that of a regular file.
+Result<SaveTarget> openSaveTarget(const QString& path, const QByteArray& reached)
+{
+    SaveTarget target;
+    target.folderPath = folderOf(reached);
+    target.name = nameOf(reached);
+    UniqueFd folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder the user may enter but not list still takes new files.
+    if (!folder.isValid())
+        folder.reset(::open(target.folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid())
+        return systemError(QStringLiteral("cannot open the folder"), target.folderText(), errno);
+    target.folder = std::move(folder);
+    struct stat status {};
+    if (::fstatat(target.folder.get(), target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return folderNotFile(path);
+        if (!S_ISREG(status.st_mode))
+            return notRegularFile(path, reached);
+        target.existing = status;
+    }
+    return target;
+}
+
 } // namespace
 
 QString SaveTarget::filePath() const
@@ -117,78 +214,10 @@ Result<SaveTarget> resolveSaveTarget(const QString& path)
 {
     if (path.isEmpty())
         return missingName();
-    QByteArray current = localPathBytes(path);
-    // A path ending in a slash names a folder, as it does for the kernel, even where a file of that name
-    // exists: it is never saved to. Empty while no slash ended the path or a link followed.
-    QString folderNamed = current.endsWith('/') ? path : QString();
-    while (current.size() > 1 && current.endsWith('/'))
-        current.chop(1);
-    for (int followed = 0;; ++followed) {
-        struct stat status {};
-        if (::lstat(current.constData(), &status) != 0) {
-            const int error = errno;
-            if (error != ENOENT)
-                return systemError(QStringLiteral("cannot save to"), path, error);
-            status = {};
-            struct stat folderStatus {};
-            const QByteArray folder = folderOf(current);
-            if (::stat(folder.constData(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
-                return noSuchFolder(pathFromLocalBytes(folder));
-            if (!folderNamed.isEmpty())
-                return noSuchFolder(folderNamed);
-            break;
-        }
-        if (S_ISDIR(status.st_mode))
-            return folderNotFile(path);
-        if (!folderNamed.isEmpty() && !S_ISLNK(status.st_mode))
-            return noSuchFolder(folderNamed);
-        if (S_ISREG(status.st_mode))
-            break;
-        if (!S_ISLNK(status.st_mode))
-            return notRegularFile(path, current);
-        if (followed == kMaxLinksFollowed)
-            return systemError(QStringLiteral("cannot save to"), path, ELOOP);
-        const QByteArray folder = folderOf(current);
-        struct stat folderStatus {};
-        if (::stat(folder.constData(), &folderStatus) != 0)
-            return systemError(QStringLiteral("cannot save to"), path, errno);
-        if (!mayFollowLink(status, folderStatus))
-            return Error{ErrorCode::UnsafeLink,
-                         QStringLiteral("the link \"%1\" is not followed: it lies in a folder that anyone may write "
-                                        "to, and belongs neither to that folder's owner nor to you")
-                             .arg(pathFromLocalBytes(current))};
-        QByteArray linked(qMax<qsizetype>(status.st_size, 255) + 1, Qt::Uninitialized);
-        const ssize_t length = ::readlink(current.constData(), linked.data(), linked.size());
-        if (length < 0 || length >= linked.size())
-            return systemError(QStringLiteral("cannot read the link"), pathFromLocalBytes(current),
-                               length < 0 ? errno : ENAMETOOLONG);
-        linked.truncate(length);
-        current = linked.startsWith('/') ? linked : (folder == "/" ? folder : folder + '/') + linked;
-        if (folderNamed.isEmpty() && current.endsWith('/'))
-            folderNamed = pathFromLocalBytes(current);
-        while (current.size() > 1 && current.endsWith('/'))
-            current.chop(1);
-    }
-
-    SaveTarget target;
-    target.folderPath = folderOf(current);
-    target.name = nameOf(current);
-    struct stat status {};
-    UniqueFd folder(::open(target.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // A folder the user may enter but not list still takes new files.
-    if (!folder.isValid())
-        folder.reset(::open(target.folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isValid())
-        return systemError(QStringLiteral("cannot open the folder"), target.folderText(), errno);
-    target.folder = std::move(folder);
-    if (::fstatat(target.folder.get(), target.name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(status.st_mode))
-            return folderNotFile(path);
-        if (!S_ISREG(status.st_mode))
-            return notRegularFile(path, current);
-        target.existing = status;
-    }
-    return target;
+    const Result<QByteArray> reached = followLinksToFile(path);
+    if (!reached)
+        return reached.error();
+    return openSaveTarget(path, reached.value());
 }
 
 } // namespace quorvel

@@ -6,13 +6,11 @@
 #include "layouts/TextFiles.h"
 
 #include "files/PathTarget.h"
+#include "files/ReadFully.h"
 
 #include <QLocale>
 
-#include <cerrno>
-
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -28,17 +26,11 @@ QString openLimitText()
 // whether bytes was filled (false: the file ended first).
 Result<bool> fill(int fd, QByteArray& bytes, qint64& done, const QString& path)
 {
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemError(QStringLiteral("cannot read"), path, errno);
-        if (got == 0)
-            return false;
-        done += got;
-    }
-    return true;
+    const FullRead read = readFully(fd, bytes.data() + done, bytes.size() - done);
+    done += read.bytes;
+    if (read.error != 0)
+        return systemError(QStringLiteral("cannot read"), path, read.error);
+    return done == bytes.size();
 }
 
 // Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer

@@ -1,20 +1,11 @@
 #include "layouts/TextFiles.h"
 
 #include "layouts/SharedSlices.h"
+#include "table/TooManyEntries.h"
 
 #include <cstring>
 
 namespace quorvel {
-namespace {
-
-Error tooManyEntries(qint64 entries)
-{
-    return Error{
-        ErrorCode::TooManyEntries,
-        QStringLiteral("the file holds %1 entries; the list holds at most %2").arg(entries).arg(kMaxListEntries)};
-}
-
-} // namespace
 
 bool isNulSeparated(QByteArrayView file)
 {

@@ -33,6 +33,16 @@ char16_t preferredGlyph(unsigned char byte, CodePageFamily family)
     return controlPicture(byte);
 }
 
+// Every byte as its character in one of the page's tables.
+QString textThrough(const std::array<QChar, 256>& characters, QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = characters[static_cast<unsigned char>(byte)];
+    return text;
+}
+
 } // namespace
 
 CodePage::CodePage(const QByteArray& name)
@@ -100,20 +110,12 @@ void CodePage::build(const QByteArray& name)
 
 QString CodePage::toText(QByteArrayView bytes) const
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes)
-        *out++ = m_toChar[static_cast<unsigned char>(byte)];
-    return text;
+    return textThrough(m_toChar, bytes);
 }
 
 QString CodePage::toShownText(QByteArrayView bytes) const
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes)
-        *out++ = m_shownChar[static_cast<unsigned char>(byte)];
-    return text;
+    return textThrough(m_shownChar, bytes);
 }
 
 std::optional<unsigned char> CodePage::byteOfCharacter(QChar ch) const

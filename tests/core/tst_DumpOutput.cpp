@@ -1,6 +1,6 @@
 #include "ByteEscapesSeam.h"
 #include "ChunkedOutput.h"
-#include "CliCommands.h"
+#include "DumpEscape.h"
 #include "text/CodePage.h"
 #include "DumpWriter.h"
 #include "exchange/JsonTable.h"

@@ -70,12 +70,13 @@ void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
     QCOMPARE(box->textBox()->text(), QStringLiteral("Mission accomplished"));
     QVERIFY(box->textBox()->isReadOnly());
     // The box sits on the list's bottom, above the edit box, as high as the edit box; only the list gives
-    // room for it, and the status line says what it said.
+    // room for it, and the status line says what it said, once with the counts that differ.
     QCOMPARE(f.editBox()->geometry(), editBefore);
     QCOMPARE(box->geometry(),
              QRect(0, editBefore.top() - editBefore.height(), editBefore.width(), editBefore.height()));
     QCOMPARE(f.entryList()->height(), listBefore.height() - editBefore.height());
-    QCOMPARE(f.mainWindow->statusLine()->text(), statusBefore);
+    QCOMPARE(f.mainWindow->statusLine()->text(),
+             QStringLiteral("The reference has 5 entries, the table 6.   ") + statusBefore);
     f.mainWindow->resize(700, 500);
     QTRY_COMPARE(box->width(), f.editBox()->width());
     QCOMPARE(box->geometry().bottom() + 1, f.editBox()->y());

@@ -246,9 +246,8 @@ void tst_DocumentTyping::leftTypingComesBackWithUndo()
     // Nor does a new page, which carries the typing over.
     document.setTypingEntry(1);
     document.typing().setText(QStringLiteral("Bravé"), 0);
-    connect(&document, &TableDocument::codePageChanged, &document, [&document] {
-        QVERIFY(!document.setTypingEntry(1));
-    });
+    connect(&document, &TableDocument::codePageChanged, &document,
+            [&document] { QVERIFY(!document.setTypingEntry(1)); });
     QVERIFY(document.setCodePage(quorvel::CodePage("IBM437")));
     QCOMPARE(document.droppedTyping(), nullptr);
     // A new table forgets what was left in the old one.

@@ -349,12 +349,10 @@ void MainWindow::selectionEffects()
         m_editBox->setTextFromStart(m_document->text(index));
     else
         m_editBox->clear();
-    updateStatusLine();
-    // Said once, until the status line next changes.
     if (droppedTyping)
-        m_statusLine->setText(QStringLiteral("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.   ")
-                                  .arg(left) +
-                              m_statusLine->text());
+        showStatusNotice(QStringLiteral("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.").arg(left));
+    else
+        updateStatusLine();
     updateWorkbenchLines();
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
@@ -365,8 +363,17 @@ void MainWindow::selectionEffects()
 void MainWindow::updateStatusLine()
 {
     const int index = currentIndex();
+    if (m_statusNotice && m_statusNotice->index != index)
+        m_statusNotice.reset();
     // Position 0 of none.
-    m_statusLine->setText(statusText(m_document->path(), index + 1, table().count()));
+    const QString notice = m_statusNotice ? m_statusNotice->text + QStringLiteral("   ") : QString();
+    m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count()));
+}
+
+void MainWindow::showStatusNotice(const QString& notice)
+{
+    m_statusNotice = StatusNotice{notice, currentIndex()};
+    updateStatusLine();
 }
 
 void MainWindow::updateFileMenu()

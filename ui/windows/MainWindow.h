@@ -160,6 +160,8 @@ private:
 
     void selectionEffects();
     void updateStatusLine();
+    // Puts the notice before what the status line says, until another entry is selected.
+    void showStatusNotice(const QString& notice);
     void updateFileMenu();
     void commitEdit();
     // Escape in the edit box: the entry's text back in place of the typing, as a step Undo takes back.
@@ -233,4 +235,10 @@ private:
         unsigned char byte;
     };
     QList<InsertAction> m_insertActions;
+    // What the status line says once, and the entry selected when it was given.
+    struct StatusNotice {
+        QString text;
+        int index;
+    };
+    std::optional<StatusNotice> m_statusNotice;
 };

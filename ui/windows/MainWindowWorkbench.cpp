@@ -166,10 +166,8 @@ void MainWindow::openReference(const QString& path)
     // next changes.
     const int originals = m_document->reference()->table.count();
     if (originals != m_document->count())
-        m_statusLine->setText(QStringLiteral("The reference has %1 entries, the table %2.   ")
-                                  .arg(originals)
-                                  .arg(m_document->count()) +
-                              m_statusLine->text());
+        showStatusNotice(
+            QStringLiteral("The reference has %1 entries, the table %2.").arg(originals).arg(m_document->count()));
 }
 
 void MainWindow::closeReferenceCommand()

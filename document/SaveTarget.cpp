@@ -14,3 +14,25 @@ FileKind layoutWrittenBy(quorvel::SaveFormat format)
     }
     return FileKind::Unknown;
 }
+
+std::optional<quorvel::SaveFormat> saveFormatFor(FileKind layout)
+{
+    switch (layout) {
+    case FileKind::IngameStrings:
+        return quorvel::SaveFormat::IngameStrings;
+    case FileKind::AdvIngameStrings:
+        return quorvel::SaveFormat::AdvIngameStrings;
+    case FileKind::Unknown:
+        return quorvel::SaveFormat::Text;
+    case FileKind::Binary:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<quorvel::SaveFormat> SaveTarget::saveFormat() const
+{
+    if (path.isEmpty() || !layout)
+        return std::nullopt;
+    return saveFormatFor(*layout);
+}

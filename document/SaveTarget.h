@@ -16,10 +16,14 @@ struct SaveTarget {
     // The kind of file the table was last read from or written as; nothing before the first load or save.
     std::optional<quorvel::FileKind> layout;
 
-    // The format Save writes: the 16-bit layout, whatever the file held, so that Save always makes a table
-    // the games read. Save As is the way to keep another layout.
-    quorvel::SaveFormat saveFormat() const { return quorvel::SaveFormat::IngameStrings; }
+    // The format Save writes: the layout the file was read in or last written as, so that a save never
+    // turns a file into another kind of file. Nothing where Save cannot write: a table that never was in a
+    // file, or one read in a layout with no writer (NUL-separated); Save As chooses then.
+    std::optional<quorvel::SaveFormat> saveFormat() const;
 };
+
+// The save format that writes files of the layout; nothing for a layout no writer makes.
+std::optional<quorvel::SaveFormat> saveFormatFor(quorvel::FileKind layout);
 
 // The kind of file a save format writes, which a later load recognizes.
 quorvel::FileKind layoutWrittenBy(quorvel::SaveFormat format);

@@ -20,6 +20,30 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     connect(&m_entries, &TableEntries::entryAboutToBeRemoved, this, &TableDocument::entryAboutToBeRemoved);
     connect(&m_entries, &TableEntries::entryRemoved, this, &TableDocument::entryRemoved);
     connect(&m_entries, &TableEntries::historyStepped, this, &TableDocument::historyStepped);
+    // The typing stays with its entry when entries before it come or go.
+    connect(&m_entries, &TableEntries::entryInserted, this, [this](int index) {
+        if (m_typingEntry >= index)
+            ++m_typingEntry;
+    });
+    connect(&m_entries, &TableEntries::entryRemoved, this, [this](int index) {
+        if (m_typingEntry == index)
+            m_typingEntry = -1;
+        else if (m_typingEntry > index)
+            --m_typingEntry;
+    });
+    connect(&m_entries, &TableEntries::entryAboutToChange, this, [this](int index) {
+        m_typingShowsChangingEntry = index == m_typingEntry && !holdsTyping();
+    });
+    connect(&m_entries, &TableEntries::entryChanged, this, [this](int index) {
+        // The edit box showed the entry as it was, with nothing typed: it shows it as it is now.
+        if (m_typingShowsChangingEntry && index == m_typingEntry)
+            emit typingEntryChanged(index);
+        m_typingShowsChangingEntry = false;
+    });
+    m_entries.setCheckRule([this](int index, QByteArrayView bytes, const EntryRecord& record,
+                                  const quorvel::CommitCheck& carried) {
+        return checkAgain(index, bytes, record, carried);
+    });
     connect(m_undoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
 }
@@ -34,7 +58,10 @@ std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codeP
         typed = m_typing.text();
     const quorvel::CodePage before = m_codePage;
     m_codePage = codePage;
+    // The edit box is filled again in the new page; the typing is carried over, not dropped.
+    m_carryingTypingOver = typed.has_value();
     emit codePageChanged();
+    m_carryingTypingOver = false;
     // Whether an entry reads as the reference's may have changed with it.
     if (m_reference)
         markAllEntries();
@@ -82,6 +109,25 @@ bool TableDocument::setEntry(int index, QByteArrayView bytes)
     m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.entry(index), m_entries.record(index).check,
                                           stored.toByteArray(), checkCommit(index, stored)));
     return true;
+}
+
+quorvel::CommitCheck TableDocument::checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,
+                                              const quorvel::CommitCheck& carried) const
+{
+    // Against the reference a check is the translation's against its original, whenever it is made: made
+    // anew at every edit, undo and redo and for every entry when the reference comes, changes or goes, so
+    // that the marks and the check line never speak of another reference.
+    if (m_reference && index < m_reference->table.count())
+        return {quorvel::CheckBasis::Reference, quorvel::checkTranslation(m_reference->table.entry(index), bytes)};
+    if (carried.basis != quorvel::CheckBasis::Reference)
+        return carried;
+    // The reference it was made against is gone (or has no such entry): against the earlier text then, as
+    // a commit without a reference is checked.
+    quorvel::CommitCheck check;
+    const QByteArrayView earlier = record.savedBytes ? QByteArrayView(*record.savedBytes) : bytes;
+    if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
+        check.problems.append(std::move(*problem));
+    return check;
 }
 
 quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes) const
@@ -141,7 +187,13 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
 
 quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
 {
-    return saveAs(m_saveTarget.path, m_saveTarget.saveFormat(), lost);
+    const std::optional<quorvel::SaveFormat> format = m_saveTarget.saveFormat();
+    if (!format)
+        return quorvel::Error{quorvel::ErrorCode::InvalidPath,
+                              m_saveTarget.path.isEmpty()
+                                  ? QStringLiteral("no file name was given")
+                                  : QStringLiteral("a table read from a NUL-separated file is saved with Save As")};
+    return saveAs(m_saveTarget.path, *format, lost);
 }
 
 quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
@@ -164,6 +216,11 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
 {
     emit aboutToBeReset();
     m_entries.reset(std::move(table));
+    // A table read with a reference open is checked against it at once.
+    m_entries.checkAgain();
+    // The typing and what was dropped of it belong to the table before.
+    m_droppedTyping.clear();
+    m_typingEntry = -1;
     m_saveTarget.layout = layout;
     m_diskState.reset();
     emit tableReset();
@@ -189,6 +246,7 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
         return tooLong;
     m_reference = ReferenceTable{path, kind, std::move(loaded).value(), codePage};
+    m_entries.checkAgain();
     emit referenceChanged();
     markAllEntries();
     return std::nullopt;
@@ -199,6 +257,7 @@ void TableDocument::closeReference()
     if (!m_reference)
         return;
     m_reference.reset();
+    m_entries.checkAgain();
     emit referenceChanged();
     markAllEntries();
 }
@@ -208,6 +267,7 @@ void TableDocument::setReferenceCodePage(const quorvel::CodePage& codePage)
     if (!m_reference || m_reference->codePage.name() == codePage.name())
         return;
     m_reference->codePage = codePage;
+    m_entries.checkAgain();
     emit referenceChanged();
     markAllEntries();
 }

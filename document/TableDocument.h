@@ -121,7 +121,8 @@ public:
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
     // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
-    // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat). As saveAs.
+    // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat), as
+    // saveAs does; fails, changing nothing, where the target has no format (Save As must choose).
     quorvel::Failure save(quorvel::MetadataLosses* lost = nullptr);
     // Writes the table to path in the format; on success path and the layout written become the save target
     // and the table counts as unchanged. On failure the document stays as it was and the file at path too.
@@ -140,8 +141,25 @@ public:
     const EditBoxText& typing() const { return m_typing; }
     // The entry the typing belongs to; -1 while none is selected.
     int typingEntry() const { return m_typingEntry; }
-    // Names the entry the edit box now shows (-1: none); the window has given the edit box its text.
-    void setTypingEntry(int index) { m_typingEntry = index; }
+    // Names the entry the edit box shows from now on (-1: none), before the window gives the edit box that
+    // entry's text. Typing not yet kept in the entry it showed is dropped then, as leaving an entry without
+    // Enter drops it, but not lost: it becomes the next step Undo takes back (HistoryStep::DroppedTyping),
+    // which brings it back into its entry's edit box. Answers whether typing was dropped, for the window to
+    // say how to bring it back.
+    bool setTypingEntry(int index);
+    // Typing dropped by leaving its entry, as Undo brings it back.
+    struct DroppedTyping {
+        int entry = -1;
+        QString text;
+        // The undo stack's index when it was dropped: Undo comes to it once the edits since are undone.
+        int undoIndex = 0;
+    };
+    // The typing dropped last, which Undo brings back next once the edits made since are undone; null when
+    // none is waiting.
+    const DroppedTyping* droppedTyping() const;
+    // Takes the dropped typing that Undo brings back now (nextUndo() == HistoryStep::DroppedTyping), for
+    // the window to select its entry and give the edit box its text.
+    DroppedTyping takeDroppedTyping();
     // Whether the edit box holds typing that Enter would keep: its text is not the entry's as shown.
     bool holdsTyping() const;
     // Whether anything would be lost if the table were read again: unsaved edits or typing not yet kept.
@@ -159,11 +177,13 @@ public:
     // as typed, and is answered. Nothing happens while no entry is selected.
     std::optional<UnencodableCharacter> keepTyping();
 
-    // What Undo and Redo take back next: typing in the edit box first, then the table's edits.
+    // What Undo and Redo take back next: typing in the edit box first, then typing dropped by leaving its
+    // entry, then the table's edits. Redo never replaces typing not yet kept.
     enum class HistoryStep {
         Nothing,
         Typing,         // a step of the typing history
         TypingAsWhole,  // typing with no history (a text rewritten or carried over): back to the entry's text
+        DroppedTyping,  // typing dropped by leaving its entry: back into its entry's edit box
         TableEdit,      // the undo stack's next step
     };
     HistoryStep nextUndo() const;
@@ -191,12 +211,18 @@ signals:
     void marksChanged(int first, int last);
     // Every entry now reads differently, although no byte changed.
     void codePageChanged();
-    // A reference was opened or closed, or reads differently; the marks of every entry may have changed
-    // with it (marksChanged follows).
+    // A reference was opened or closed, or reads differently; every entry is checked against it again
+    // before, and the marks of every entry may have changed with it (marksChanged follows).
     void referenceChanged();
+    // The entry the edit box shows changed while the edit box held no typing (an undo, or an edit made
+    // behind it): the edit box is to show its new text.
+    void typingEntryChanged(int index);
 
 private:
     quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
+    // The check rule of the entries (TableEntries::CheckRule).
+    quorvel::CommitCheck checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,
+                                    const quorvel::CommitCheck& carried) const;
 
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
@@ -214,4 +240,10 @@ private:
     std::optional<ReferenceTable> m_reference;
     EditBoxText m_typing;
     int m_typingEntry = -1;
+    // Oldest first; only the last can be the next step of Undo.
+    QList<DroppedTyping> m_droppedTyping;
+    // Set while the edit box is filled again in another code page, which carries the typing over.
+    bool m_carryingTypingOver = false;
+    // Set from entryAboutToChange to entryChanged: the edit box shows the changing entry as it was.
+    bool m_typingShowsChangingEntry = false;
 };

@@ -16,6 +16,25 @@ QString caption(const QString& verb, const QString& step)
 
 } // namespace
 
+bool TableDocument::setTypingEntry(int index)
+{
+    const bool dropped = holdsTyping() && !m_carryingTypingOver;
+    if (dropped)
+        m_droppedTyping.append({m_typingEntry, m_typing.text(), m_undoStack->index()});
+    m_typingEntry = index;
+    return dropped;
+}
+
+const TableDocument::DroppedTyping* TableDocument::droppedTyping() const
+{
+    return m_droppedTyping.isEmpty() ? nullptr : &m_droppedTyping.constLast();
+}
+
+TableDocument::DroppedTyping TableDocument::takeDroppedTyping()
+{
+    return m_droppedTyping.takeLast();
+}
+
 bool TableDocument::holdsTyping() const
 {
     return m_typingEntry >= 0 && m_typingEntry < count() && m_typing.text() != text(m_typingEntry);
@@ -59,6 +78,10 @@ TableDocument::HistoryStep TableDocument::nextUndo() const
         if (holdsTyping())
             return HistoryStep::TypingAsWhole;
     }
+    // Dropped typing comes back where it was dropped in the history: after the edits made since.
+    if (const DroppedTyping* dropped = droppedTyping();
+        dropped && dropped->undoIndex == m_undoStack->index() && dropped->entry < count())
+        return HistoryStep::DroppedTyping;
     return m_undoStack->canUndo() ? HistoryStep::TableEdit : HistoryStep::Nothing;
 }
 
@@ -67,6 +90,10 @@ TableDocument::HistoryStep TableDocument::nextRedo() const
     // Typing undone in the edit box is redone first; a table step undone has already replaced it.
     if (m_typingEntry >= 0 && m_typing.canRedo())
         return HistoryStep::Typing;
+    // A table step redone would show another text in the edit box, or select another entry: typing not yet
+    // kept would be gone without a word.
+    if (holdsTyping())
+        return HistoryStep::Nothing;
     return m_undoStack->canRedo() ? HistoryStep::TableEdit : HistoryStep::Nothing;
 }
 
@@ -76,6 +103,9 @@ QString TableDocument::undoCaption() const
     case HistoryStep::Typing:
     case HistoryStep::TypingAsWhole:
         return caption(QStringLiteral("Undo"), kTypingStep);
+    case HistoryStep::DroppedTyping:
+        // The index from 0, as the table's own steps name theirs ("Edit of 12").
+        return caption(QStringLiteral("Undo"), QStringLiteral("Typing in %1").arg(droppedTyping()->entry));
     case HistoryStep::TableEdit:
     case HistoryStep::Nothing:
         break;
@@ -85,7 +115,12 @@ QString TableDocument::undoCaption() const
 
 QString TableDocument::redoCaption() const
 {
-    if (nextRedo() == HistoryStep::Typing)
+    switch (nextRedo()) {
+    case HistoryStep::Typing:
         return caption(QStringLiteral("Redo"), kTypingStep);
-    return caption(QStringLiteral("Redo"), m_undoStack->redoText());
+    case HistoryStep::TableEdit:
+        return caption(QStringLiteral("Redo"), m_undoStack->redoText());
+    default:
+        return QStringLiteral("Redo");
+    }
 }

@@ -12,22 +12,50 @@ bool TableEntries::isChangedSinceSave(int index) const
     return !saved || *saved != m_table.entry(index);
 }
 
+namespace {
+
+int problemCount(const quorvel::CommitCheck& check)
+{
+    return check.problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+quorvel::CommitCheck TableEntries::checkToKeep(int index, QByteArrayView bytes, const EntryRecord& record,
+                                               const quorvel::CommitCheck& carried) const
+{
+    return m_checkRule ? m_checkRule(index, bytes, record, carried) : carried;
+}
+
 void TableEntries::replace(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
 {
+    emit entryAboutToChange(index);
+    const quorvel::CommitCheck kept = checkToKeep(index, bytes, m_records.at(index), check);
     m_table.setEntry(index, bytes);
-    m_entriesWithProblems += int(!check.problems.isEmpty()) - int(!m_records[index].check.problems.isEmpty());
-    m_records[index].check = check;
+    m_entriesWithProblems += problemCount(kept) - problemCount(m_records.at(index).check);
+    m_records[index].check = kept;
     emit entryChanged(index);
 }
 
 void TableEntries::insert(int index, const QByteArray& bytes, const EntryRecord& record)
 {
     emit entryAboutToBeInserted(index);
+    EntryRecord kept = record;
+    kept.check = checkToKeep(index, bytes, record, record.check);
     m_table.insert(index, bytes);
-    m_records.insert(index, record);
-    if (!record.check.problems.isEmpty())
-        ++m_entriesWithProblems;
+    m_records.insert(index, std::move(kept));
+    m_entriesWithProblems += problemCount(m_records.at(index).check);
     emit entryInserted(index);
+}
+
+void TableEntries::checkAgain()
+{
+    m_entriesWithProblems = 0;
+    for (int index = 0; index < m_table.count(); ++index) {
+        EntryRecord& record = m_records[index];
+        record.check = checkToKeep(index, m_table.entry(index), record, record.check);
+        m_entriesWithProblems += problemCount(record.check);
+    }
 }
 
 EntryRecord TableEntries::take(int index)
@@ -35,8 +63,7 @@ EntryRecord TableEntries::take(int index)
     emit entryAboutToBeRemoved(index);
     m_table.remove(index);
     EntryRecord record = m_records.takeAt(index);
-    if (!record.check.problems.isEmpty())
-        --m_entriesWithProblems;
+    m_entriesWithProblems -= problemCount(record.check);
     emit entryRemoved(index);
     return record;
 }

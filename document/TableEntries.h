@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <utility>
 
 // The table's entries, each with what the document keeps beside it (EntryRecord), in one order, and which
@@ -29,7 +30,13 @@ public:
     // every edit, which must not look at every entry.
     int entriesWithProblems() const { return m_entriesWithProblems; }
 
-    // The edits, each signalled.
+    // What an entry's check is once it holds bytes: given the check its edit or undo step carries, the
+    // check to keep. The document's rule, since only it knows the reference (TableDocument::checkAgain).
+    using CheckRule = std::function<quorvel::CommitCheck(int index, QByteArrayView bytes, const EntryRecord& record,
+                                                         const quorvel::CommitCheck& carried)>;
+    void setCheckRule(CheckRule rule) { m_checkRule = std::move(rule); }
+
+    // The edits, each signalled. The check kept is the one the check rule gives for what the step carries.
     void replace(int index, const QByteArray& bytes, const quorvel::CommitCheck& check);
     void insert(int index, const QByteArray& bytes, const EntryRecord& record);
     EntryRecord take(int index);
@@ -38,11 +45,16 @@ public:
 
     // A new table, every entry as the file of a new load holds it; unsignalled, the document tells of it.
     void reset(quorvel::StringTable table);
+    // Puts every entry's check to the check rule again, after what it rests on changed (a reference opened
+    // or closed); unsignalled, the document tells of the marks.
+    void checkAgain();
     // Takes the entries as they are now for what the file of a new save holds. Answers the first and the
     // last entry whose state changed by it, or -1, -1 when none did.
     std::pair<int, int> recordSaved();
 
 signals:
+    // Before and after an entry's bytes change in place.
+    void entryAboutToChange(int index);
     void entryChanged(int index);
     void entryAboutToBeInserted(int index);
     void entryInserted(int index);
@@ -51,10 +63,14 @@ signals:
     void historyStepped(int index);
 
 private:
+    quorvel::CommitCheck checkToKeep(int index, QByteArrayView bytes, const EntryRecord& record,
+                                     const quorvel::CommitCheck& carried) const;
+
     quorvel::StringTable m_table;
     // One record for each entry of m_table, in the same order.
     QList<EntryRecord> m_records;
     // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
     quint64 m_savedAt = 0;
     int m_entriesWithProblems = 0;
+    CheckRule m_checkRule;
 };

@@ -3,6 +3,7 @@
 #include "core/TestBytes.h"
 #include "text/CodePage.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -11,12 +12,14 @@ using HistoryStep = TableDocument::HistoryStep;
 namespace {
 
 // A document of three entries with entry 1 open for typing, as the window leaves it once the entry is
-// selected and the edit box shows it.
+// selected and the edit box shows it; the edit box follows a change of its entry, as the window has it.
 void openTable(TableDocument& document)
 {
     document.reset(tableOf({"Alpha", "Bravo", "Charlie"}), QString(), quorvel::FileKind::IngameStrings);
     document.setTypingEntry(1);
     document.typing().setText(document.text(1), 0);
+    QObject::connect(&document, &TableDocument::typingEntryChanged, &document,
+                     [&document](int index) { document.typing().setText(document.text(index), 0); });
 }
 
 } // namespace
@@ -35,6 +38,10 @@ private slots:
     void withNoEntrySelectedOnlyTheTableIsUndone();
     void aCodePageChangeCarriesTypingOver_data();
     void aCodePageChangeCarriesTypingOver();
+    void leftTypingComesBackWithUndo();
+    void leftTypingWaitsForTheEditsMadeSince();
+    void redoNeverReplacesTyping();
+    void aChangeBehindTheEditBoxIsShown();
 };
 
 void tst_DocumentTyping::holdsTypingWhileTheTextIsNotTheEntrys_data()
@@ -214,6 +221,105 @@ void tst_DocumentTyping::aCodePageChangeCarriesTypingOver()
     QCOMPARE(document.setCodePage(quorvel::CodePage("IBM437")), carried);
     QCOMPARE(document.codePage().name(), QByteArray("IBM437"));
     QCOMPARE(document.table().entry(1), QByteArray("Bravo"));
+}
+
+void tst_DocumentTyping::leftTypingComesBackWithUndo()
+{
+    TableDocument document;
+    openTable(document);
+    document.typing().insert(QStringLiteral("x"));
+    // Leaving the entry without Enter drops the typing from the edit box, not from the history.
+    QVERIFY(document.setTypingEntry(2));
+    document.typing().setText(document.text(2), 0);
+    QCOMPARE(document.table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(document.nextUndo(), HistoryStep::DroppedTyping);
+    QCOMPARE(document.undoCaption(), QStringLiteral("Undo Typing in 1"));
+    const TableDocument::DroppedTyping dropped = document.takeDroppedTyping();
+    QCOMPARE(dropped.entry, 1);
+    QCOMPARE(dropped.text, QStringLiteral("xBravo"));
+    QCOMPARE(document.nextUndo(), HistoryStep::Nothing);
+
+    // Leaving an entry as it was drops nothing.
+    QVERIFY(!document.setTypingEntry(0));
+    document.typing().setText(document.text(0), 0);
+    QCOMPARE(document.droppedTyping(), nullptr);
+    // Nor does a new page, which carries the typing over.
+    document.setTypingEntry(1);
+    document.typing().setText(QStringLiteral("Bravé"), 0);
+    connect(&document, &TableDocument::codePageChanged, &document,
+            [&document] { QVERIFY(!document.setTypingEntry(1)); });
+    QVERIFY(document.setCodePage(quorvel::CodePage("IBM437")));
+    QCOMPARE(document.droppedTyping(), nullptr);
+    // A new table forgets what was left in the old one.
+    document.setTypingEntry(2);
+    QVERIFY(document.droppedTyping());
+    document.reset(tableOf({"Other"}), QString(), quorvel::FileKind::IngameStrings);
+    QCOMPARE(document.droppedTyping(), nullptr);
+    QCOMPARE(document.typingEntry(), -1);
+    QCOMPARE(document.nextUndo(), HistoryStep::Nothing);
+}
+
+void tst_DocumentTyping::leftTypingWaitsForTheEditsMadeSince()
+{
+    TableDocument document;
+    openTable(document);
+    QVERIFY(document.setEntry(0, "Able"));
+    document.typing().insert(QStringLiteral("x"));
+    QVERIFY(document.setTypingEntry(2));
+    document.typing().setText(document.text(2), 0);
+    QVERIFY(document.setEntry(2, "Charly"));
+    // Undo goes back through the history in order: the edit made after the typing was left, the typing,
+    // then the edit before it.
+    QCOMPARE(document.nextUndo(), HistoryStep::TableEdit);
+    QCOMPARE(document.undoCaption(), QStringLiteral("Undo Edit of 2"));
+    document.undoStack().undo();
+    QCOMPARE(document.nextUndo(), HistoryStep::DroppedTyping);
+    QCOMPARE(document.takeDroppedTyping().entry, 1);
+    QCOMPARE(document.nextUndo(), HistoryStep::TableEdit);
+    QCOMPARE(document.undoCaption(), QStringLiteral("Undo Edit of 0"));
+
+    // An entry added before the one typed in keeps the typing with its entry.
+    TableDocument shifted;
+    openTable(shifted);
+    shifted.typing().insert(QStringLiteral("y"));
+    shifted.removeEntry(0);
+    QCOMPARE(shifted.typingEntry(), 0);
+    QVERIFY(shifted.holdsTyping());
+    QVERIFY(shifted.setTypingEntry(1));
+    QCOMPARE(shifted.droppedTyping()->entry, 0);
+}
+
+void tst_DocumentTyping::redoNeverReplacesTyping()
+{
+    TableDocument document;
+    openTable(document);
+    QVERIFY(document.setEntry(0, "Able"));
+    document.undoStack().undo();
+    QCOMPARE(document.nextRedo(), HistoryStep::TableEdit);
+    document.typing().setText(QStringLiteral("Typed"), 0);
+    QCOMPARE(document.nextRedo(), HistoryStep::Nothing);
+    QCOMPARE(document.redoCaption(), QStringLiteral("Redo"));
+    document.typing().setText(document.text(1), 0);
+    QCOMPARE(document.nextRedo(), HistoryStep::TableEdit);
+}
+
+void tst_DocumentTyping::aChangeBehindTheEditBoxIsShown()
+{
+    TableDocument document;
+    openTable(document);
+    QSignalSpy shown(&document, &TableDocument::typingEntryChanged);
+    QVERIFY(document.setEntry(1, "Bravissimo"));
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(shown.at(0).at(0).toInt(), 1);
+    QCOMPARE(document.typing().text(), QStringLiteral("Bravissimo"));
+    QVERIFY(!document.holdsTyping());
+    // Not another entry's change, nor one over typing, which the edit box keeps.
+    QVERIFY(document.setEntry(0, "Able"));
+    document.typing().setText(QStringLiteral("Typed"), 0);
+    document.undoStack().undo();
+    document.undoStack().undo();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(document.typing().text(), QStringLiteral("Typed"));
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentTyping)

@@ -38,6 +38,7 @@ private slots:
     void aLoadSetsTheTarget();
     void saveAsMovesTheTarget_data();
     void saveAsMovesTheTarget();
+    void aLayoutWithNoWriterLeavesSaveToSaveAs();
     void aTableNeverInAFileHasNoTarget();
 };
 
@@ -67,10 +68,11 @@ void tst_SaveTarget::aLoadSetsTheTarget()
     QCOMPARE(document.saveTarget().path, path);
     QCOMPARE(document.saveTarget().layout, std::optional<FileKind>(layout));
 
-    // Save writes there in the format the target decides.
+    // Save writes there in the layout the file was read in.
+    QCOMPARE(document.saveTarget().saveFormat(), std::optional<SaveFormat>(writtenAs));
     QVERIFY(document.setEntry(0, "Able"));
     QCOMPARE(document.save(), std::nullopt);
-    QCOMPARE(readFile(path), quorvel::writeTable(document.saveTarget().saveFormat(), document.table()).value());
+    QCOMPARE(readFile(path), quorvel::writeTable(writtenAs, document.table()).value());
     QVERIFY(!document.isModified());
     QCOMPARE(document.saveTarget().path, path);
 }
@@ -105,8 +107,29 @@ void tst_SaveTarget::saveAsMovesTheTarget()
     // The next Save goes to the new file, and the first stays as it was.
     QVERIFY(document.appendEntry("Charlie"));
     QCOMPARE(document.save(), std::nullopt);
-    QCOMPARE(readFile(second), quorvel::writeTable(document.saveTarget().saveFormat(), document.table()).value());
+    QCOMPARE(readFile(second), quorvel::writeTable(format, document.table()).value());
     QCOMPARE(readFile(first), quorvel::writeTable(SaveFormat::IngameStrings, kTable).value());
+}
+
+void tst_SaveTarget::aLayoutWithNoWriterLeavesSaveToSaveAs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.bin"));
+    // NUL-separated: a header of four bytes, then the entries, each ended by a NUL, of at least the bytes
+    // recognition looks at.
+    QByteArray file("HEAD");
+    for (int entry = 0; entry < 20; ++entry)
+        file += QByteArray("Entry") + QByteArray::number(entry) + '\0';
+    QVERIFY(writeFile(path, file));
+    TableDocument document;
+    QCOMPARE(document.load(path), std::nullopt);
+    QCOMPARE(document.layout(), std::optional<FileKind>(FileKind::Binary));
+    QCOMPARE(document.saveTarget().saveFormat(), std::nullopt);
+    QVERIFY(document.setEntry(0, "Able"));
+    // Nothing writes that layout: Save fails and keeps the file and the edits, for Save As to choose.
+    QVERIFY(document.save());
+    QCOMPARE(readFile(path), file);
+    QVERIFY(document.isModified());
 }
 
 void tst_SaveTarget::aTableNeverInAFileHasNoTarget()
@@ -114,6 +137,7 @@ void tst_SaveTarget::aTableNeverInAFileHasNoTarget()
     TableDocument document;
     QCOMPARE(document.saveTarget().path, QString());
     QCOMPARE(document.saveTarget().layout, std::nullopt);
+    QCOMPARE(document.saveTarget().saveFormat(), std::nullopt);
     QVERIFY(document.appendEntry("Alpha"));
     // Nowhere to write: Save fails and keeps the edits.
     QVERIFY(document.save());

@@ -5,6 +5,10 @@
 
 #include "table/StringTable.h"
 
+#include "layouts/TableFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -60,6 +64,7 @@ class tst_TableDocumentProblems : public QObject {
 private slots:
     void problemsFollowEveryEdit_data();
     void problemsFollowEveryEdit();
+    void everyEntryIsCheckedAgainstTheReferenceOpenNow();
 };
 
 void tst_TableDocumentProblems::problemsFollowEveryEdit_data()
@@ -100,6 +105,66 @@ void tst_TableDocumentProblems::problemsFollowEveryEdit()
         QVERIFY2(document.hasProblems() == expected.at(n), qPrintable(steps.at(n)));
         QCOMPARE(document.hasProblems(), anyEntryHasProblems(document));
     }
+}
+
+// Which entries carry problems, and against what they were found.
+QList<int> entriesWithProblems(const TableDocument& document, quorvel::CheckBasis basis)
+{
+    QList<int> found;
+    for (int index = 0; index < document.count(); ++index) {
+        const quorvel::CommitCheck& check = document.commitCheck(index);
+        if (!check.problems.isEmpty() && check.basis == basis)
+            found << index;
+    }
+    return found;
+}
+
+void tst_TableDocumentProblems::everyEntryIsCheckedAgainstTheReferenceOpenNow()
+{
+    using quorvel::CheckBasis;
+    QTemporaryDir dir;
+    const auto reference = [&dir](const QString& name, const QList<QByteArray>& entries) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        const QByteArray bytes = quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf(entries)).value();
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+    };
+    // Entry 1 of the table lost its placeholder before this session, against the first original.
+    const QString first = reference(QStringLiteral("first.eng"), {"%d units ready", "Sector %s taken", "Plain"});
+    const QString second = reference(QStringLiteral("second.eng"), {"%d units ready", "Sector taken", "%s plain"});
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    const QList<QByteArray> table = {"%d units ready", "Sector taken", "Plain"};
+
+    TableDocument document;
+    document.reset(tableOf(table), QStringLiteral("units.eng"), quorvel::FileKind::IngameStrings);
+    QVERIFY(!document.hasProblems());
+    // Found at once, without a commit.
+    QCOMPARE(document.openReference(first, quorvel::CodePage()), std::nullopt);
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), QList<int>{1});
+    // Another original: the marks speak of it alone.
+    QCOMPARE(document.openReference(second, quorvel::CodePage()), std::nullopt);
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), QList<int>{2});
+
+    // An edit, and its undo and redo, are checked against the reference open when they are made.
+    QVERIFY(document.setEntry(0, "units ready"));
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), (QList<int>{0, 2}));
+    QCOMPARE(document.openReference(first, quorvel::CodePage()), std::nullopt);
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), (QList<int>{0, 1}));
+    document.undoStack().undo();
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), QList<int>{1});
+    document.undoStack().redo();
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), (QList<int>{0, 1}));
+
+    // Without a reference, the edit is held against the file's text, and nothing else is marked.
+    document.closeReference();
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), QList<int>{});
+    QCOMPARE(entriesWithProblems(document, CheckBasis::EarlierText), QList<int>{0});
+
+    // A table read again with a reference open is checked against it at once.
+    QCOMPARE(document.openReference(first, quorvel::CodePage()), std::nullopt);
+    document.reset(tableOf(table), QStringLiteral("units.eng"), quorvel::FileKind::IngameStrings);
+    QCOMPARE(entriesWithProblems(document, CheckBasis::Reference), QList<int>{1});
+    QVERIFY(document.hasProblems());
 }
 
 QTEST_GUILESS_MAIN(tst_TableDocumentProblems)

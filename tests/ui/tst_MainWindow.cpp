@@ -25,6 +25,12 @@ constexpr int px(int twips)
     return twips / 15;
 }
 
+// What the status line says once after typing was left without Enter.
+QString droppedTyping(int entry)
+{
+    return QStringLiteral("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.   ").arg(entry);
+}
+
 QString statusLine(const QString& path, int position, int count)
 {
     return QStringLiteral("%1 : %2 / %3").arg(path).arg(position).arg(count);
@@ -277,7 +283,7 @@ void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain()
     QApplication::sendEvent(viewport, &move);
     QCOMPARE(f.mainWindow->currentIndex(), 2);
     QCOMPARE(f.editBox()->text(), QStringLiteral("Charlie"));
-    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 3, 5));
+    QCOMPARE(f.mainWindow->statusLine()->text(), droppedTyping(2) + statusLine(file, 3, 5));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     QCOMPARE(f.mainWindow->currentIndex(), 2);
 }
@@ -561,7 +567,7 @@ void tst_MainWindow::addAppendsAnEmptyEntry()
     QCOMPARE(f.mainWindow->table().count(), 6);
     QCOMPARE(f.mainWindow->currentIndex(), 5);
     QCOMPARE(f.editBox()->text(), QString());
-    QCOMPARE(f.mainWindow->statusLine()->text(), statusLine(file, 6, 6));
+    QCOMPARE(f.mainWindow->statusLine()->text(), droppedTyping(0) + statusLine(file, 6, 6));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
 }
 
@@ -785,9 +791,9 @@ void tst_MainWindow::closingAsksAboutChanges()
     QFETCH(bool, closed);
     QFETCH(bool, written);
     MainWindowFixture f;
-    // A text file: Yes writes the 16-bit layout into it all the same.
-    const QString file =
-        f.openTable(MainWindowFixture::tableOf(kFive), QStringLiteral("table.txt"), quorvel::SaveFormat::Text);
+    // A 32-bit table: Yes writes it again in its own layout.
+    const QString file = f.openTable(MainWindowFixture::tableOf(kFive), QStringLiteral("table.ais"),
+                                     quorvel::SaveFormat::AdvIngameStrings);
     const QByteArray before = MainWindowFixture::readFile(file);
     QVERIFY(f.showActive());
     quorvel::StringTable edits = f.mainWindow->table();
@@ -820,7 +826,7 @@ void tst_MainWindow::closingAsksAboutChanges()
     QCOMPARE(f.services.messages().size(), edited ? 1 : 0);
     const QByteArray after = MainWindowFixture::readFile(file);
     if (written)
-        QCOMPARE(after, quorvel::writeTable(quorvel::SaveFormat::IngameStrings, edits).value());
+        QCOMPARE(after, quorvel::writeTable(quorvel::SaveFormat::AdvIngameStrings, edits).value());
     else
         QCOMPARE(after, before);
 }

@@ -187,7 +187,8 @@ private slots:
     void textDropIsLeftToTheEditBox();
     void startUpOpensTheCommandLineFile_data();
     void startUpOpensTheCommandLineFile();
-    void saveWritesTheSixteenBitLayout();
+    void saveKeepsTheLayoutTheFileWasReadIn_data();
+    void saveKeepsTheLayoutTheFileWasReadIn();
     void saveAsChoosesByExtension_data();
     void saveAsChoosesByExtension();
     void saveAsOffersFiltersByTableSize_data();
@@ -198,6 +199,8 @@ private slots:
     void saveAsAsksBeforeALossyTextSave();
     void failedSaveIsReportedAndChangesNothing_data();
     void failedSaveIsReportedAndChangesNothing();
+    void saveWithNowhereToWriteIsSaveAs_data();
+    void saveWithNowhereToWriteIsSaveAs();
     void largestTableOpens();
 };
 
@@ -279,8 +282,9 @@ void tst_MainWindowFiles::openAsksAboutUnsavedChanges()
     QFETCH(int, answer);
     QFETCH(bool, failingSave);
     MainWindowFixture f;
-    // A text file: Yes writes the 16-bit layout into it.
-    const QString old = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    // A 32-bit table: Yes writes it again in its own layout.
+    const QString old =
+        f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.ais"), SaveFormat::AdvIngameStrings);
     const QByteArray oldBytes = MainWindowFixture::readFile(old);
     QVERIFY(f.showActive());
     edit(f, QStringLiteral("Edited"));
@@ -309,7 +313,8 @@ void tst_MainWindowFiles::openAsksAboutUnsavedChanges()
     QCOMPARE(f.services.dialogs().size(), 1);
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Next"}));
     QCOMPARE(MainWindowFixture::readFile(old),
-             WindowServices::Answer(answer) == WindowServices::Answer::Yes ? bytesOf(SaveFormat::IngameStrings, edited) : oldBytes);
+             WindowServices::Answer(answer) == WindowServices::Answer::Yes ? bytesOf(SaveFormat::AdvIngameStrings, edited)
+                                                                          : oldBytes);
 }
 
 void tst_MainWindowFiles::cancelledOpenChangesNothing()
@@ -473,10 +478,27 @@ void tst_MainWindowFiles::startUpOpensTheCommandLineFile()
     QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(file));
 }
 
-void tst_MainWindowFiles::saveWritesTheSixteenBitLayout()
+void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("saving");
+    QTest::newRow("16-bit") << QStringLiteral("Units.ENG") << int(SaveFormat::IngameStrings)
+                            << QStringLiteral("Saving file...");
+    // Once a 32-bit table, always one: a 32-bit table of any size saves with Ctrl+S.
+    QTest::newRow("32-bit") << QStringLiteral("Units.ais") << int(SaveFormat::AdvIngameStrings)
+                            << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+    QTest::newRow("32-bit, named .eng") << QStringLiteral("units.eng") << int(SaveFormat::AdvIngameStrings)
+                                        << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+}
+
+void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
+{
+    QFETCH(QString, name);
+    QFETCH(int, layout);
+    QFETCH(QString, saving);
     MainWindowFixture f;
-    const QString file = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("Units.TXT"), SaveFormat::Text);
+    const QString file = f.openTable(MainWindowFixture::tableOf(kThree), name, SaveFormat(layout));
     const QByteArray before = MainWindowFixture::readFile(file);
     QVERIFY(f.showActive());
     StatusLog log;
@@ -489,9 +511,9 @@ void tst_MainWindowFiles::saveWritesTheSixteenBitLayout()
 
     edit(f, QStringLiteral("Edited"));
     QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(log.messages, QStringList{QStringLiteral("Saving file...")});
+    QCOMPARE(log.messages, QStringList{saving});
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
-    QCOMPARE(MainWindowFixture::readFile(file), bytesOf(SaveFormat::IngameStrings, f.mainWindow->table()));
+    QCOMPARE(MainWindowFixture::readFile(file), bytesOf(SaveFormat(layout), f.mainWindow->table()));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
     QVERIFY(f.services.messages().isEmpty());
@@ -669,7 +691,8 @@ void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave()
     } else {
         const ScriptedWindowServices::Message& asked = f.services.messages().constLast();
         QCOMPARE(asked.text, question);
-        QCOMPARE(asked.buttons, WindowServices::Buttons::YesNo);
+        // Enter loses nothing: No is the default.
+        QCOMPARE(asked.buttons, WindowServices::Buttons::YesNoDefaultNo);
         QCOMPARE(asked.icon, WindowServices::Icon::Question);
     }
     QCOMPARE(QFile::exists(target), written);
@@ -688,8 +711,6 @@ void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing_data()
                                                    << "";
     QTest::newRow("save as into a missing folder") << "folder"
                                                    << "";
-    QTest::newRow("save before any open") << "nopath"
-                                          << "no file name was given";
 }
 
 void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing()
@@ -697,29 +718,19 @@ void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing()
     QFETCH(QString, how);
     QFETCH(QString, reason);
     MainWindowFixture f;
-    QString file;
-    if (how == QLatin1String("nopath")) {
-        f.mainWindow->addEntry();
-    } else {
-        file = f.openTable(MainWindowFixture::numberedTable(how == QLatin1String("eng") ? 5001 : 3),
-                           QStringLiteral("table.ais"), SaveFormat::AdvIngameStrings);
-        f.mainWindow->selectEntry(0);
-    }
+    const QString file = f.openTable(MainWindowFixture::numberedTable(how == QLatin1String("eng") ? 5001 : 3),
+                                     QStringLiteral("table.ais"), SaveFormat::AdvIngameStrings);
+    f.mainWindow->selectEntry(0);
     edit(f, QStringLiteral("Edited"));
     const QString caption = f.mainWindow->windowTitle();
-    const QByteArray before = file.isEmpty() ? QByteArray() : MainWindowFixture::readFile(file);
+    const QByteArray before = MainWindowFixture::readFile(file);
     StatusLog log;
     QVERIFY(log.watch(*f.mainWindow));
 
-    QString target;
-    if (how == QLatin1String("nopath")) {
-        f.mainWindow->saveCommand();
-    } else {
-        target = how == QLatin1String("eng") ? f.path(QStringLiteral("out.eng"))
-                                             : f.path(QStringLiteral("no/such/folder/out.ais"));
-        f.services.choose(target);
-        f.mainWindow->saveAsCommand();
-    }
+    const QString target = how == QLatin1String("eng") ? f.path(QStringLiteral("out.eng"))
+                                                       : f.path(QStringLiteral("no/such/folder/out.ais"));
+    f.services.choose(target);
+    f.mainWindow->saveAsCommand();
 
     QCOMPARE(log.messages.size(), 1);
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
@@ -736,9 +747,48 @@ void tst_MainWindowFiles::failedSaveIsReportedAndChangesNothing()
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
     QCOMPARE(f.mainWindow->document().path(), file);
     QCOMPARE(f.mainWindow->windowTitle(), caption);
-    if (!target.isEmpty())
-        QVERIFY(!QFile::exists(target));
-    if (!file.isEmpty())
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(MainWindowFixture::readFile(file), before);
+}
+
+void tst_MainWindowFiles::saveWithNowhereToWriteIsSaveAs_data()
+{
+    QTest::addColumn<bool>("fromAFile");
+    QTest::newRow("a table never in a file") << false;
+    // Nothing writes the NUL-separated layout.
+    QTest::newRow("a NUL-separated file") << true;
+}
+
+void tst_MainWindowFiles::saveWithNowhereToWriteIsSaveAs()
+{
+    QFETCH(bool, fromAFile);
+    MainWindowFixture f;
+    QString file;
+    QByteArray before;
+    if (fromAFile) {
+        before = QByteArray("HEAD");
+        for (int entry = 0; entry < 20; ++entry)
+            before += QByteArray("Entry ") + QByteArray::number(entry) + '\0';
+        file = f.writeFile(QStringLiteral("table.dat"), before);
+        f.mainWindow->startUp({file});
+        QCOMPARE(f.mainWindow->document().layout(), std::optional<quorvel::FileKind>(quorvel::FileKind::Binary));
+    }
+    QVERIFY(f.showActive());
+    if (!fromAFile)
+        QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
+    edit(f, QStringLiteral("Edited"));
+    const QString target = f.path(QStringLiteral("saved.eng"));
+    f.services.choose(target);
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(f.services.dialogs().size(), 1);
+    QVERIFY(f.services.dialogs().at(0).save);
+    QCOMPARE(f.services.dialogs().at(0).request.title, QStringLiteral("Save Ingame Strings..."));
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(MainWindowFixture::readFile(target), bytesOf(SaveFormat::IngameStrings, f.mainWindow->table()));
+    QCOMPARE(f.mainWindow->document().path(), target);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    if (fromAFile)
         QCOMPARE(MainWindowFixture::readFile(file), before);
 }
 
@@ -824,7 +874,9 @@ void tst_MainWindowFiles::dropAsksAboutUnsavedChanges()
     QFETCH(int, answer);
     QFETCH(bool, failingSave);
     MainWindowFixture f;
-    const QString old = f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.txt"), SaveFormat::Text);
+    // A 32-bit table: Yes writes it again in its own layout.
+    const QString old =
+        f.openTable(MainWindowFixture::tableOf(kThree), QStringLiteral("old.ais"), SaveFormat::AdvIngameStrings);
     const QByteArray oldBytes = MainWindowFixture::readFile(old);
     QVERIFY(f.showActive());
     edit(f, QStringLiteral("Edited"));
@@ -860,7 +912,7 @@ void tst_MainWindowFiles::dropAsksAboutUnsavedChanges()
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Next"}));
     QCOMPARE(f.mainWindow->document().path(), next);
     QCOMPARE(MainWindowFixture::readFile(old), WindowServices::Answer(answer) == WindowServices::Answer::Yes
-                                                   ? bytesOf(SaveFormat::IngameStrings, edited)
+                                                   ? bytesOf(SaveFormat::AdvIngameStrings, edited)
                                                    : oldBytes);
 }
 

@@ -49,6 +49,7 @@ private slots:
     void aReferenceThatCannotBeReadIsReported_data();
     void aReferenceThatCannotBeReadIsReported();
     void referenceHasItsOwnCodePage();
+    void problemsShowWithoutACommit();
 };
 
 void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
@@ -70,12 +71,13 @@ void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
     QCOMPARE(box->textBox()->text(), QStringLiteral("Mission accomplished"));
     QVERIFY(box->textBox()->isReadOnly());
     // The box sits on the list's bottom, above the edit box, as high as the edit box; only the list gives
-    // room for it, and the status line says what it said.
+    // room for it, and the status line says what it said, once with the counts that differ.
     QCOMPARE(f.editBox()->geometry(), editBefore);
     QCOMPARE(box->geometry(),
              QRect(0, editBefore.top() - editBefore.height(), editBefore.width(), editBefore.height()));
     QCOMPARE(f.entryList()->height(), listBefore.height() - editBefore.height());
-    QCOMPARE(f.mainWindow->statusLine()->text(), statusBefore);
+    QCOMPARE(f.mainWindow->statusLine()->text(),
+             QStringLiteral("The reference has 5 entries, the table 6.   ") + statusBefore);
     f.mainWindow->resize(700, 500);
     QTRY_COMPARE(box->width(), f.editBox()->width());
     QCOMPARE(box->geometry().bottom() + 1, f.editBox()->y());
@@ -255,6 +257,39 @@ void tst_MainWindowReference::referenceHasItsOwnCodePage()
     QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray("\x81"
                                                         "ber"));
+}
+
+void tst_MainWindowReference::problemsShowWithoutACommit()
+{
+    // A translation reopened: entry 1 lost its placeholder in an earlier session.
+    MainWindowFixture f;
+    f.open({"Einsatz erf\xfcllt", "Credits", "Zeit %3d.%02d"}, QStringLiteral("units.ger"));
+    const QString original = f.writeFile(
+        QStringLiteral("units.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings,
+                            MainWindowFixture::tableOf({"Mission accomplished", "%d credits", "Time %3d.%02d"}))
+            .value());
+    QVERIFY(f.showActive());
+    QVERIFY(!f.mainWindow->checkLine());
+    f.services.choose(original);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+
+    // Marked at once, and F8 goes to it.
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{1});
+    QTest::keyClick(f.entryList(), Qt::Key_F8);
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QVERIFY(f.mainWindow->checkLine());
+    QVERIFY2(f.mainWindow->checkLine()->text().startsWith(QStringLiteral("Against the reference: ")),
+             qPrintable(f.mainWindow->checkLine()->text()));
+
+    // Closed, the reference no longer speaks: no mark, no check line, nothing for F8.
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCloseReference"))->trigger();
+    QCOMPARE(rowsWith(f, EntryMark::Problem), QList<int>{});
+    QVERIFY(!f.mainWindow->checkLine());
+    const int beeps = f.services.beeps();
+    QTest::keyClick(f.entryList(), Qt::Key_F8);
+    QCOMPARE(f.services.beeps(), beeps + 1);
 }
 
 QTEST_MAIN(tst_MainWindowReference)

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 
 using quorvel::ChangeState;
@@ -38,6 +39,13 @@ private slots:
     void undoneRemoveAndAddRestoreTheTable_data();
     void undoneRemoveAndAddRestoreTheTable();
     void saveMarksTheCleanStepAndLoadClearsTheHistory();
+    void typingLeftWithoutEnterComesBack_data();
+    void typingLeftWithoutEnterComesBack();
+    void redoKeepsTyping();
+    void escapePutsTheEntryBack();
+    void saveKeepsTypingFirst();
+    void closingAsksWhenOnlyTypingIsPending_data();
+    void closingAsksWhenOnlyTypingIsPending();
 };
 
 void tst_MainWindowUndo::typingWithoutTheEditBoxHistoryIsUndoneFirst()
@@ -247,6 +255,154 @@ void tst_MainWindowUndo::saveMarksTheCleanStepAndLoadClearsTheHistory()
     QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Zulu"));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+
+void tst_MainWindowUndo::typingLeftWithoutEnterComesBack_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("down in the list") << QStringLiteral("down");
+    QTest::newRow("a click on another row") << QStringLiteral("click");
+    QTest::newRow("F7 to the next changed entry") << QStringLiteral("F7");
+    QTest::newRow("Ctrl+G") << QStringLiteral("go to");
+}
+
+void tst_MainWindowUndo::typingLeftWithoutEnterComesBack()
+{
+    QFETCH(QString, leave);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    // A changed entry further on, for F7 to go to.
+    f.mainWindow->selectEntry(3);
+    typeOver(f, QStringLiteral("Dolly"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    f.mainWindow->selectEntry(1);
+    typeOver(f, QStringLiteral("Brave"));
+    // Up leaves the edit box without a word and keeps the typing there.
+    QTest::keyClick(f.editBox(), Qt::Key_Up);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Brave"));
+
+    if (leave == QLatin1String("down")) {
+        QTest::keyClick(f.entryList(), Qt::Key_Down);
+    } else if (leave == QLatin1String("click")) {
+        QListView* list = f.entryList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+    } else if (leave == QLatin1String("F7")) {
+        QTest::keyClick(f.entryList(), Qt::Key_F7);
+    } else {
+        f.services.type(QStringLiteral("3"));
+        QTest::keyClick(f.entryList(), Qt::Key_G, Qt::ControlModifier);
+    }
+    QVERIFY(f.mainWindow->currentIndex() != 1);
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
+    QVERIFY2(f.mainWindow->statusLine()->text().startsWith(
+                 QStringLiteral("The typing in entry 1 was not kept: Undo (Ctrl+Z) brings it back.")),
+             qPrintable(f.mainWindow->statusLine()->text()));
+    QCOMPARE(action(f, "menuUndo")->text(), QStringLiteral("Undo Typing in 1"));
+
+    // Ctrl+Z brings it back into its entry's edit box, and Enter keeps it.
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 1);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Brave"));
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Brave"));
+    QCOMPARE(f.mainWindow->table().entry(3), QByteArray("Dolly"));
+}
+
+void tst_MainWindowUndo::redoKeepsTyping()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(2);
+    typeOver(f, QStringLiteral("Carl"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().entry(2), QByteArray("Charlie"));
+    f.mainWindow->selectEntry(0);
+    typeOver(f, QStringLiteral("Typed"));
+    QVERIFY(!action(f, "menuRedo")->isEnabled());
+    QTest::keyClick(f.editBox(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Typed"));
+    QCOMPARE(f.mainWindow->table().entry(2), QByteArray("Charlie"));
+    // Once the typing is kept, the table's redo is there again.
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(action(f, "menuUndo")->isEnabled());
+}
+
+void tst_MainWindowUndo::escapePutsTheEntryBack()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(4);
+    typeOver(f, QStringLiteral("Eko"));
+    QTest::keyClick(f.editBox(), Qt::Key_Escape);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Echo"));
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QVERIFY(!f.mainWindow->document().holdsTyping());
+    // The typing is a step back.
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Eko"));
+    QCOMPARE(f.mainWindow->table().entry(4), QByteArray("Echo"));
+}
+
+void tst_MainWindowUndo::saveKeepsTypingFirst()
+{
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    typeOver(f, QStringLiteral("Alfa"));
+    QVERIFY(!f.mainWindow->document().isModified());
+    // Ctrl+S right from the edit box: what the user sees is what is saved.
+    QTest::keyClick(f.editBox(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(MainWindowFixture::readFile(file),
+             quorvel::writeTable(quorvel::SaveFormat::IngameStrings,
+                                 MainWindowFixture::tableOf({"Alfa", "Bravo", "Charlie", "Delta", "Echo"}))
+                 .value());
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QVERIFY(f.services.messages().isEmpty());
+
+    // A character the page cannot hold stops the save, as Enter is stopped, and saves nothing.
+    QVERIFY(f.showActive());
+    f.editBox()->setFocus();
+    QTest::sendKeyEvent(QTest::Click, f.editBox(), Qt::Key_unknown, QStringLiteral("\u0416"), Qt::NoModifier);
+    QTest::keyClick(f.editBox(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.services.messages().size(), 1);
+    QVERIFY(f.services.messages().at(0).text.startsWith(QStringLiteral("The character '\u0416' cannot be stored")));
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Alfa"));
+    QVERIFY(f.mainWindow->document().holdsTyping());
+}
+
+void tst_MainWindowUndo::closingAsksWhenOnlyTypingIsPending_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("yes keeps and saves it") << int(WindowServices::Answer::Yes) << true << QByteArray("Alfa");
+    QTest::newRow("no drops it") << int(WindowServices::Answer::No) << true << QByteArray("Alpha");
+    QTest::newRow("cancel stays") << int(WindowServices::Answer::Cancel) << false << QByteArray("Alpha");
+}
+
+void tst_MainWindowUndo::closingAsksWhenOnlyTypingIsPending()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, saved);
+    MainWindowFixture f;
+    const QString file = f.open(kFive);
+    QVERIFY(f.showActive());
+    typeOver(f, QStringLiteral("Alfa"));
+    f.services.answer(WindowServices::Answer(answer));
+    QCOMPARE(f.mainWindow->close(), closed);
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text,
+             QStringLiteral("The file has been modified. Save changes before continuing?"));
+    QCOMPARE(quorvel::readTable(quorvel::FileKind::IngameStrings, MainWindowFixture::readFile(file)).value().entry(0),
+             saved);
 }
 
 QTEST_MAIN(tst_MainWindowUndo)

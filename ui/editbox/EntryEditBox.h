@@ -21,8 +21,8 @@ class QValidator;
 // only the part of its text it shows, so that a key costs the same in an entry of any length. It holds
 // entries of any length and has no maximum length.
 //
-// Enter asks to commit the text, Shift+Enter to insert a line break; Page Up, Page Down, Up and Down ask to
-// go back to the list without committing. While it is its window's focus widget, a selection set in it
+// Enter asks to commit the text, Shift+Enter to insert a line break, Escape to put the entry's text back;
+// Page Up, Page Down, Up and Down ask to go back to the list without committing. While it is its window's focus widget, a selection set in it
 // survives the window's activation and deactivation, in whatever order the window system reports them.
 //
 // Positions are indexes into text() (UTF-16 code units), as in QLineEdit, whose calls it answers.
@@ -111,6 +111,8 @@ signals:
     void commitRequested();
     void lineBreakRequested();
     void leaveRequested();
+    // Escape: the entry's text is wanted back in place of what was typed.
+    void revertRequested();
     // The pointer moved over the edit box with no button held.
     void pointerMoved();
     // A mouse button was released over the edit box.

@@ -246,6 +246,12 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
         else
             emit commitRequested();
         return;
+    case Qt::Key_Escape:
+        if (event->modifiers() == Qt::NoModifier) {
+            emit revertRequested();
+            return;
+        }
+        break;
     default:
         break;
     }

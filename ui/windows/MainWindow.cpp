@@ -125,6 +125,7 @@ void MainWindow::buildControls()
     connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
             [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
     connect(m_editBox, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
+    connect(m_editBox, &EntryEditBox::revertRequested, this, &MainWindow::revertTyping);
     connect(m_editBox, &EntryEditBox::pointerMoved, this, &MainWindow::showTooltip);
     connect(m_editBox, &EntryEditBox::clicked, this, [this] { m_search.hide(); });
     // The edit box takes every drag that carries text, and a drag of files carries their URLs as text too:
@@ -192,7 +193,14 @@ void MainWindow::buildMenus()
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    m_undoActions = new UndoActions(*m_document, *m_editBox, *undo, *redo, this);
+    m_undoActions = new UndoActions(
+        *m_document, *m_editBox, *undo, *redo,
+        [this](const TableDocument::DroppedTyping& dropped) {
+            selectEntry(dropped.entry);
+            m_editBox->setFocus(Qt::OtherFocusReason);
+            m_editBox->setText(dropped.text);
+        },
+        this);
 
     QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -231,8 +239,11 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateFileMenu);
+    connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::updateFileMenu);
     connect(m_document, &TableDocument::codePageChanged, this, &MainWindow::followCodePage);
     connect(m_document, &TableDocument::historyStepped, this, &MainWindow::followHistory);
+    connect(m_document, &TableDocument::typingEntryChanged, this,
+            [this](int index) { m_editBox->setTextFromStart(m_document->text(index)); });
     followWorkbench();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
@@ -330,14 +341,18 @@ void MainWindow::selectEntry(int index)
 void MainWindow::selectionEffects()
 {
     const int index = currentIndex();
-    m_document->setTypingEntry(index);
+    const int left = m_document->typingEntry();
+    const bool droppedTyping = m_document->setTypingEntry(index);
     // With no entry selected (an empty table) there is nothing to edit, and typing would go nowhere.
     m_editBox->setReadOnly(index < 0);
     if (index >= 0)
         m_editBox->setTextFromStart(m_document->text(index));
     else
         m_editBox->clear();
-    updateStatusLine();
+    if (droppedTyping)
+        showStatusNotice(QStringLiteral("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.").arg(left));
+    else
+        updateStatusLine();
     updateWorkbenchLines();
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
@@ -348,13 +363,23 @@ void MainWindow::selectionEffects()
 void MainWindow::updateStatusLine()
 {
     const int index = currentIndex();
+    if (m_statusNotice && m_statusNotice->index != index)
+        m_statusNotice.reset();
     // Position 0 of none.
-    m_statusLine->setText(statusText(m_document->path(), index + 1, table().count()));
+    const QString notice = m_statusNotice ? m_statusNotice->text + QStringLiteral("   ") : QString();
+    m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count()));
+}
+
+void MainWindow::showStatusNotice(const QString& notice)
+{
+    m_statusNotice = StatusNotice{notice, currentIndex()};
+    updateStatusLine();
 }
 
 void MainWindow::updateFileMenu()
 {
-    m_saveAction->setEnabled(m_document->isModified());
+    // Typing not yet kept is something to save too: Save keeps it first.
+    m_saveAction->setEnabled(m_document->holdsUnsavedWork());
     m_saveAsAction->setEnabled(!m_document->isEmpty());
 }
 
@@ -367,6 +392,16 @@ void MainWindow::commitEdit()
     // Keeping the typing forgot how it was typed, which changes what Undo takes back.
     m_undoActions->update();
     goToList();
+}
+
+void MainWindow::revertTyping()
+{
+    if (!m_document->holdsTyping())
+        return;
+    // As typing, so that Undo gives the typing back.
+    m_editBox->selectAll();
+    m_editBox->insert(m_document->text(m_document->typingEntry()));
+    m_editBox->setCursorPosition(0);
 }
 
 void MainWindow::followHistory(int index)

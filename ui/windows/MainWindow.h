@@ -60,7 +60,8 @@ public:
     // Takes the status window down; harmless when it is not up.
     void closeStatus() override;
 
-    // Writes the table where and as the document's save target says (the 16-bit layout at its path). On
+    // Keeps typing not yet kept first, then writes the table where and as the document's save target says
+    // (the layout the file was read in, at its path), or goes to Save As where the target cannot say. On
     // success the table counts as unchanged and the caption names the path; a failure is reported to the
     // user and changes neither.
     // When another program changed the file since it was loaded or saved, the user is asked first.
@@ -159,8 +160,12 @@ private:
 
     void selectionEffects();
     void updateStatusLine();
+    // Puts the notice before what the status line says, until another entry is selected.
+    void showStatusNotice(const QString& notice);
     void updateFileMenu();
     void commitEdit();
+    // Escape in the edit box: the entry's text back in place of the typing, as a step Undo takes back.
+    void revertTyping();
     // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
     void followHistory(int index);
     // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
@@ -189,6 +194,10 @@ private:
     // Writes the table: where and as the document decides (Save), or as chosen (Save As). A failure is told
     // to the user; answers whether the file was written.
     bool saveDocument(const std::optional<SaveAsChoice>& saveAs);
+    // Save As: keeps typing first, asks for the file and the format; answers whether the file was written.
+    bool saveAs();
+    // Keeps the typing not yet kept as Enter would; false, having told why, when a character cannot be kept.
+    bool keepTypingFirst();
     // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
     void takeFileDrag(QDropEvent* event);
     void openDropped(const QList<QUrl>& urls);
@@ -226,4 +235,10 @@ private:
         unsigned char byte;
     };
     QList<InsertAction> m_insertActions;
+    // What the status line says once, and the entry selected when it was given.
+    struct StatusNotice {
+        QString text;
+        int index;
+    };
+    std::optional<StatusNotice> m_statusNotice;
 };

@@ -8,6 +8,7 @@
 #include "files/PathTarget.h"
 #include "windows/OutsideChangeGuard.h"
 #include "windows/StatusWindow.h"
+#include "windows/UndoActions.h"
 #include "TableDocument.h"
 #include "layouts/TextSaveLoss.h"
 #include "platform/WindowServices.h"
@@ -100,7 +101,8 @@ void MainWindow::startUp(const QStringList& arguments)
 
 bool MainWindow::saveChangesFirst(bool offerCancel)
 {
-    if (!m_document->isModified())
+    // Typing not yet kept is work to lose too: Yes keeps it and saves it.
+    if (!m_document->holdsUnsavedWork())
         return true;
     switch (m_services.messageBox(kModifiedQuestion,
                                   offerCancel ? WindowServices::Buttons::YesNoCancel : WindowServices::Buttons::YesNo,
@@ -232,21 +234,44 @@ void MainWindow::loadDocument(const QString& path)
 
 bool MainWindow::save()
 {
+    if (!keepTypingFirst())
+        return false;
+    // Where the document cannot decide (no file yet, or a layout no writer makes), Save is Save As.
+    if (!m_document->saveTarget().saveFormat())
+        return saveAs();
     return saveDocument(std::nullopt);
+}
+
+bool MainWindow::keepTypingFirst()
+{
+    // What the user sees is what is saved: typing not yet kept goes into the table as Enter would keep it,
+    // and what Enter would refuse stops the save with the same message.
+    if (const std::optional<TableDocument::UnencodableCharacter> refused = m_document->keepTyping()) {
+        refuseUnencodable(refused->character, refused->at, refused->length);
+        return false;
+    }
+    m_undoActions->update();
+    return true;
 }
 
 bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
 {
-    // Save writes where and as the document decides.
+    // Save writes where and as the document decides; save() has made sure it can.
     const QString path = saveAs ? saveAs->path : m_document->saveTarget().path;
-    const SaveFormat format = saveAs ? saveAs->format : m_document->saveTarget().saveFormat();
+    const SaveFormat format = saveAs ? saveAs->format : *m_document->saveTarget().saveFormat();
+    // Asked before anything is written, for Save of a text file as for Save As.
+    if (format == SaveFormat::Text) {
+        if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
+            if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNoDefaultNo,
+                                      WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+                return false;
+    }
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     if (!m_outsideChanges->mayOverwrite(path))
         return false;
     showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
     quorvel::MetadataLosses lost;
-    const quorvel::Failure failure =
-        saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+    const quorvel::Failure failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
     closeStatus();
     if (failure) {
         m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
@@ -262,19 +287,26 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
 
 void MainWindow::saveCommand()
 {
-    if (m_document->isModified())
+    if (m_document->holdsUnsavedWork())
         save();
 }
 
 void MainWindow::saveAsCommand()
 {
+    saveAs();
+}
+
+bool MainWindow::saveAs()
+{
+    if (!keepTypingFirst())
+        return false;
     const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
     WindowServices::FileDialogRequest request{kSaveTitle, large ? kSaveFiltersLarge : kSaveFiltersAll,
                                               m_document->path()};
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = m_services.saveFileDialog(request);
     if (!chosen)
-        return;
+        return false;
     std::optional<SaveFormat> format = quorvel::saveFormatForPath(*chosen);
     if (!format) {
         switch (m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::Buttons::YesNoCancel,
@@ -286,16 +318,9 @@ void MainWindow::saveAsCommand()
             format = SaveFormat::Text;
             break;
         default:
-            return;
+            return false;
         }
     }
-    // Asked last, after the format question, since only then is it known that text will be written.
-    if (*format == SaveFormat::Text) {
-        if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
-            if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNo,
-                                      WindowServices::Icon::Question) != WindowServices::Answer::Yes)
-                return;
-    }
     // The new path becomes the document's only when the file was written.
-    saveDocument(SaveAsChoice{*chosen, *format});
+    return saveDocument(SaveAsChoice{*chosen, *format});
 }

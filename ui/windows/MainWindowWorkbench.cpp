@@ -157,9 +157,17 @@ void MainWindow::openReference(const QString& path)
                    quorvel::fileKindText(kind) + QStringLiteral("\r\n\r\nOpening reference..."));
     });
     closeStatus();
-    if (failure)
+    if (failure) {
         m_services.messageBox(referenceFailureText(*failure), WindowServices::Buttons::Ok,
                               WindowServices::Icon::Warning);
+        return;
+    }
+    // Entries past the shorter table have nothing to be checked against: said once, until the status line
+    // next changes.
+    const int originals = m_document->reference()->table.count();
+    if (originals != m_document->count())
+        showStatusNotice(
+            QStringLiteral("The reference has %1 entries, the table %2.").arg(originals).arg(m_document->count()));
 }
 
 void MainWindow::closeReferenceCommand()

@@ -8,12 +8,14 @@
 
 using HistoryStep = TableDocument::HistoryStep;
 
-UndoActions::UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo, QObject* parent)
+UndoActions::UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo,
+                         std::function<void(const TableDocument::DroppedTyping&)> bringBack, QObject* parent)
     : QObject(parent)
     , m_document(document)
     , m_editBox(editBox)
     , m_undo(undo)
     , m_redo(redo)
+    , m_bringBack(std::move(bringBack))
 {
     connect(&m_undo, &QAction::triggered, this, &UndoActions::undo);
     connect(&m_redo, &QAction::triggered, this, &UndoActions::redo);
@@ -34,6 +36,9 @@ void UndoActions::undo()
         m_editBox.setText(m_document.text(m_document.typingEntry()));
         m_editBox.setCursorPosition(0);
         break;
+    case HistoryStep::DroppedTyping:
+        m_bringBack(m_document.takeDroppedTyping());
+        break;
     case HistoryStep::TableEdit:
         m_document.undoStack().undo();
         break;
@@ -53,6 +58,7 @@ void UndoActions::redo()
         m_document.undoStack().redo();
         break;
     case HistoryStep::TypingAsWhole:
+    case HistoryStep::DroppedTyping:
     case HistoryStep::Nothing:
         break;
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TableDocument.h"
+
 #include <QObject>
+
+#include <functional>
 
 class EntryEditBox;
 class QAction;
-class TableDocument;
 
 // Edit > Undo and Redo, as the document decides them (TableDocument::nextUndo): typing not yet kept first,
 // undone and redone in the edit box as its own keys would, then the document's edits, whose names the
@@ -13,8 +16,9 @@ class UndoActions : public QObject {
     Q_OBJECT
 
 public:
+    // bringBack selects the entry of typing dropped by leaving it and gives the edit box that typing.
     UndoActions(TableDocument& document, EntryEditBox& editBox, QAction& undo, QAction& redo,
-                QObject* parent = nullptr);
+                std::function<void(const TableDocument::DroppedTyping&)> bringBack, QObject* parent = nullptr);
 
     void undo();
     void redo();
@@ -27,4 +31,5 @@ private:
     EntryEditBox& m_editBox;
     QAction& m_undo;
     QAction& m_redo;
+    std::function<void(const TableDocument::DroppedTyping&)> m_bringBack;
 };

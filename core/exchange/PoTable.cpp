@@ -2,13 +2,14 @@
 
 #include "text/CodePage.h"
 #include "exchange/ExchangeFormat.h"
-#include "exchange/GettextPo.h"
 #include "table/Limits.h"
 
 #include <QByteArrayList>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+
+#include <gettext-po.h>
 
 #include <csetjmp>
 #include <memory>
@@ -104,14 +105,12 @@ void onError2(int severity, po_message_t, const char* filename, size_t line, siz
 const po_xerror_handler kErrorHandler{onError, onError2};
 
 struct PoFileDeleter {
-    const GettextPo* po;
-    void operator()(po_file_t file) const { po->fileFree(file); }
+    void operator()(po_file_t file) const { po_file_free(file); }
 };
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileDeleter>;
 
 struct IteratorDeleter {
-    const GettextPo* po;
-    void operator()(po_message_iterator_t iterator) const { po->messageIteratorFree(iterator); }
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
 using MessageIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
 
@@ -191,28 +190,24 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
 
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference)
 {
-    const Result<const GettextPo*> library = gettextPo();
-    if (!library)
-        return library.error();
-    const GettextPo& po = *library.value();
-    PoFile file(po.fileCreate(), {&po});
+    PoFile file(po_file_create());
     {
-        MessageIterator iterator(po.messageIterator(file.get(), nullptr), {&po});
-        po_message_t header = po.messageCreate();
-        po.messageSetMsgid(header, "");
-        po.messageSetMsgstr(header, headerText(codePage).constData());
-        po.messageSetComments(header, headerComment(codePage).constData());
-        po.messageInsert(iterator.get(), header);
+        MessageIterator iterator(po_message_iterator(file.get(), nullptr));
+        po_message_t header = po_message_create();
+        po_message_set_msgid(header, "");
+        po_message_set_msgstr(header, headerText(codePage).constData());
+        po_message_set_comments(header, headerComment(codePage).constData());
+        po_message_insert(iterator.get(), header);
         for (int i = 0; i < table.count(); ++i) {
             const QByteArray& entry = table.entry(i);
             const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
-            po_message_t message = po.messageCreate();
-            po.messageSetMsgctxt(message, QByteArray::number(i).constData());
-            po.messageSetMsgid(message, escapedText(original, codePage).constData());
-            po.messageSetMsgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
+            po_message_t message = po_message_create();
+            po_message_set_msgctxt(message, QByteArray::number(i).constData());
+            po_message_set_msgid(message, escapedText(original, codePage).constData());
+            po_message_set_msgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
             if (entry.isEmpty() && !original.isEmpty())
-                po.messageSetExtractedComments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
-            po.messageInsert(iterator.get(), message);
+                po_message_set_extracted_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
+            po_message_insert(iterator.get(), message);
         }
     }
     // libgettextpo writes only to a named file.
@@ -226,7 +221,7 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     errors.fatal = &fatal;
     t_readErrors = &errors;
     if (setjmp(fatal) == 0)
-        po.fileWrite(file.get(), QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
+        po_file_write(file.get(), QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
     t_readErrors = nullptr;
     if (errors.first)
         return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + errors.first->description};
@@ -245,10 +240,6 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
 {
-    const Result<const GettextPo*> library = gettextPo();
-    if (!library)
-        return library.error();
-    const GettextPo& po = *library.value();
     // libgettextpo reads only from a named file.
     QTemporaryFile temporary;
     if (!temporary.open() || temporary.write(bytes.data(), bytes.size()) != bytes.size() || !temporary.flush())
@@ -263,20 +254,20 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
     // volatile: set between setjmp and a possible longjmp.
     po_file_t volatile read = nullptr;
     if (setjmp(fatal) == 0)
-        read = po.fileRead(QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
+        read = po_file_read(QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
     t_readErrors = nullptr;
-    PoFile file(read, {&po});
+    PoFile file(read);
     if (errors.first)
         return *errors.first;
     if (!file)
         return malformed(QStringLiteral("not a PO file"));
 
-    if (const char* header = po.fileDomainHeader(file.get(), nullptr)) {
-        std::unique_ptr<char, decltype(&std::free)> type(po.headerField(header, "Content-Type"), &std::free);
+    if (const char* header = po_file_domain_header(file.get(), nullptr)) {
+        std::unique_ptr<char, decltype(&std::free)> type(po_header_field(header, "Content-Type"), &std::free);
         if (type && !QByteArray(type.get()).toLower().contains("charset=utf-8"))
             return malformed(QStringLiteral("the PO file's Content-Type is \"%1\"; only UTF-8 files are read")
                                  .arg(QString::fromUtf8(type.get())));
-        std::unique_ptr<char, decltype(&std::free)> page(po.headerField(header, kCodePageField), &std::free);
+        std::unique_ptr<char, decltype(&std::free)> page(po_header_field(header, kCodePageField), &std::free);
         if (page && QByteArray(page.get()).trimmed() != codePage.name())
             return malformed(QStringLiteral("the PO file holds texts for code page %1, not %2")
                                  .arg(QString::fromUtf8(page.get()).trimmed(), QString::fromLatin1(codePage.name())));
@@ -284,16 +275,16 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
 
     const QList<int> lines = messageLines(bytes);
     StringTable table;
-    MessageIterator iterator(po.messageIterator(file.get(), nullptr), {&po});
+    MessageIterator iterator(po_message_iterator(file.get(), nullptr));
     int position = 0; // the message's place among the file's messages, the header included
-    while (po_message_t message = po.nextMessage(iterator.get())) {
+    while (po_message_t message = po_next_message(iterator.get())) {
         // Obsolete messages are #~ comments, which messageLines passes over as well.
-        if (po.messageIsObsolete(message))
+        if (po_message_is_obsolete(message))
             continue;
         const int line = position < lines.size() ? lines.at(position) : 0;
         ++position;
-        const char* context = po.messageMsgctxt(message);
-        if (!context && *po.messageMsgid(message) == '\0')
+        const char* context = po_message_msgctxt(message);
+        if (!context && *po_message_msgid(message) == '\0')
             continue; // the header
         const int index = table.count();
         if (!context || QByteArray(context) != QByteArray::number(index))
@@ -303,14 +294,14 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
                     .arg(line)
                     .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context)) : QStringLiteral("missing"))
                     .arg(index));
-        if (po.messageMsgidPlural(message))
+        if (po_message_msgid_plural(message))
             return malformed(QStringLiteral("line %1: the message has plural forms, which no entry has").arg(line));
         if (table.isFull())
             return tooManyExchangedEntries(qint64(index) + 1);
-        const char* msgstr = po.messageMsgstr(message);
-        const char* extracted = po.messageExtractedComments(message);
+        const char* msgstr = po_message_msgstr(message);
+        const char* extracted = po_message_extracted_comments(message);
         const bool translatedEmpty = extracted && QByteArray(extracted).split('\n').contains(kPoEmptyTranslationNote);
-        const char* text = *msgstr != '\0' || translatedEmpty ? msgstr : po.messageMsgid(message);
+        const char* text = *msgstr != '\0' || translatedEmpty ? msgstr : po_message_msgid(message);
         const Result<QByteArray> entry = unescapedEntry(text, index, line, codePage);
         if (!entry)
             return entry.error();

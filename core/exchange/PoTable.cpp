@@ -12,6 +12,7 @@
 #include <gettext-po.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -228,6 +229,35 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& c
     return bytes;
 }
 
+// Whether two of libgettextpo's strings hold the same text; a missing one is only the same as another.
+bool sameText(const char* a, const char* b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// Whether libgettextpo reads back from fileName the messages of written, in order, with every field the
+// reader looks at. It does not report a write the disk cut short (a full temporary folder): such a file
+// fails to parse, or ends before the last message, or in one.
+bool readsBackAs(const QString& fileName, po_file_t written)
+{
+    const Result<PoFile> read = readPoFile(fileName);
+    if (!read || !read.value())
+        return false;
+    const MessageIterator expected = messagesOf(written);
+    const MessageIterator actual = messagesOf(read.value().get());
+    for (;;) {
+        const po_message_t a = po_next_message(expected.get());
+        const po_message_t b = po_next_message(actual.get());
+        if (!a || !b)
+            return !a && !b;
+        if (!sameText(po_message_msgctxt(a), po_message_msgctxt(b)) ||
+            !sameText(po_message_msgid(a), po_message_msgid(b)) ||
+            !sameText(po_message_msgstr(a), po_message_msgstr(b)) ||
+            !sameText(po_message_extracted_comments(a), po_message_extracted_comments(b)))
+            return false;
+    }
+}
+
 // The messages of table: the header, then one an entry, the reference's entry as the msgid.
 PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference)
 {
@@ -341,17 +371,13 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     if (const std::optional<Error> error =
             reportingErrors([&](po_xerror_handler_t handler) { po_file_write(file.get(), name.constData(), handler); }))
         return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + error->description};
+    if (!readsBackAs(temporary.fileName(), file.get()))
+        return Error{ErrorCode::IoError,
+                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
     if (!temporary.open())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot read the PO file back: %1").arg(temporary.errorString())};
-    QByteArray bytes = temporary.readAll();
-    // libgettextpo does not report a write the disk cut short (a full temporary folder): the file it wrote
-    // must give the table back whole, or it is not the PO file of this table.
-    const Result<StringTable> back = readPoTable(bytes, codePage);
-    if (!back || back.value() != table)
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
-    return bytes;
+    return temporary.readAll();
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)

@@ -26,9 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quorvel developers <quorvel@example.org
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # The libraries the programs link, found by dpkg-shlibdeps (package dpkg-dev), become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libgettextpo is opened at the first PO read or write, not linked, so dpkg-shlibdeps cannot see it; the
-# version is the one its Debian 12 shlibs file asks for. CPack adds the dependencies it finds to these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgettextpo0 (>= 0.21)")
 # quorvel_VERSION-REVISION_ARCH.deb, as Debian names packages.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 

@@ -2,7 +2,6 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
-#include "exchange/GettextPo.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -11,9 +10,13 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <gettext-po.h>
+
 #include <csetjmp>
+#include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -68,27 +71,30 @@ QByteArray escapedText(const QByteArray& entry, const CodePage& codePage)
     return text.toUtf8();
 }
 
-// The errors libgettextpo reports while reading; the first one is the one to show.
-struct ReadErrors {
+// The errors libgettextpo reports during one call; the first one is the one to show.
+struct ReportedErrors {
     std::optional<Error> first;
-    std::jmp_buf* fatal = nullptr;
+    std::jmp_buf fatal;
 };
 
-thread_local ReadErrors* t_readErrors = nullptr;
+// Thread-local rather than a local of reportingErrors: the handler writes to it before it jumps back there,
+// and a local changed between setjmp and longjmp is indeterminate after the jump.
+thread_local ReportedErrors t_reported;
+thread_local bool t_reporting = false;
 
 void recordError(int severity, const char* filename, size_t line, const char* text)
 {
-    if (severity == PO_SEVERITY_WARNING || !t_readErrors)
+    if (severity == PO_SEVERITY_WARNING || !t_reporting)
         return;
-    if (!t_readErrors->first) {
+    if (!t_reported.first) {
         QString description = QString::fromUtf8(text).trimmed();
         if (filename && line != size_t(-1))
             description = QStringLiteral("line %1: %2").arg(line).arg(description);
-        t_readErrors->first = Error{ErrorCode::MalformedFile, description};
+        t_reported.first = Error{ErrorCode::MalformedFile, description};
     }
     // The library must not go on after a fatal error, and its handler must not return.
-    if (severity == PO_SEVERITY_FATAL_ERROR && t_readErrors->fatal)
-        std::longjmp(*t_readErrors->fatal, 1);
+    if (severity == PO_SEVERITY_FATAL_ERROR)
+        std::longjmp(t_reported.fatal, 1);
 }
 
 void onError(int severity, po_message_t, const char* filename, size_t line, size_t, int, const char* text)
@@ -104,40 +110,77 @@ void onError2(int severity, po_message_t, const char* filename, size_t line, siz
 
 const po_xerror_handler kErrorHandler{onError, onError2};
 
+// Calls call(&kErrorHandler), a libgettextpo read or write, and returns the first error it reported. On a
+// fatal one the handler jumps back here out of the library's frames; call must hold nothing with a
+// destructor, which the jump would skip.
+template <typename Call> std::optional<Error> reportingErrors(const Call& call)
+{
+    t_reported.first.reset();
+    t_reporting = true;
+    if (setjmp(t_reported.fatal) == 0)
+        call(&kErrorHandler);
+    t_reporting = false;
+    return std::exchange(t_reported.first, std::nullopt);
+}
+
 struct PoFileDeleter {
-    const GettextPo* po;
-    void operator()(po_file_t file) const { po->fileFree(file); }
+    void operator()(po_file_t file) const { po_file_free(file); }
 };
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileDeleter>;
 
 struct IteratorDeleter {
-    const GettextPo* po;
-    void operator()(po_message_iterator_t iterator) const { po->messageIteratorFree(iterator); }
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
 };
 using MessageIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
+
+MessageIterator messagesOf(po_file_t file)
+{
+    return MessageIterator(po_message_iterator(file, nullptr));
+}
+
+// The PO file at fileName as libgettextpo reads it, or the first error it reported.
+Result<PoFile> readPoFile(const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    po_file_t read = nullptr;
+    if (std::optional<Error> error =
+            reportingErrors([&](po_xerror_handler_t handler) { read = po_file_read(name.constData(), handler); })) {
+        if (read)
+            po_file_free(read);
+        return *std::move(error);
+    }
+    return PoFile(read);
+}
 
 Error malformed(const QString& description)
 {
     return Error{ErrorCode::MalformedFile, description};
 }
 
-// The line of each message's msgctxt (or msgid, where it has none), in file order, header included.
-// libgettextpo keeps no line numbers for messages, and the index errors need them.
-QList<int> messageLines(QByteArrayView bytes)
+// The line of the message at position among the file's messages, the header included, counted as
+// libgettextpo counts them (obsolete #~ messages left out): its msgctxt's, or its msgid's where it has
+// none; 0 when the file has fewer. libgettextpo keeps no line numbers for messages, so the errors that
+// name one look for it in the bytes.
+int lineOfMessage(QByteArrayView bytes, int position)
 {
-    QList<int> lines;
     int contextLine = 0;
-    const QByteArrayList fileLines = bytes.toByteArray().split('\n');
-    for (int i = 0; i < fileLines.size(); ++i) {
-        const QByteArray& line = fileLines.at(i);
-        if (line.startsWith("msgctxt"))
-            contextLine = i + 1;
-        else if (line.startsWith("msgid ")) {
-            lines.append(contextLine ? contextLine : i + 1);
+    int found = 0;
+    int number = 1;
+    for (qsizetype start = 0; start <= bytes.size(); ++number) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (line.startsWith("msgctxt")) {
+            contextLine = number;
+        } else if (line.startsWith("msgid ")) {
+            if (found++ == position)
+                return contextLine ? contextLine : number;
             contextLine = 0;
         }
+        start = end + 1;
     }
-    return lines;
+    return 0;
 }
 
 bool isHexDigit(QChar ch)
@@ -146,14 +189,15 @@ bool isHexDigit(QChar ch)
            (ch >= QLatin1Char('A') && ch <= QLatin1Char('F'));
 }
 
-// The entry's bytes from a msgid or msgstr, the text escapes undone.
-Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const CodePage& codePage)
+// The entry's bytes from a msgid or msgstr, the text escapes undone. An error's description leaves out
+// the line, which the caller puts before it.
+Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& codePage)
 {
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(QByteArrayView(utf8));
     if (decoder.hasError())
-        return malformed(QStringLiteral("line %1: the text is not valid UTF-8").arg(line));
+        return malformed(QStringLiteral("the text is not valid UTF-8"));
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -163,8 +207,7 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
                 end = text.size();
             const Result<QByteArray> plain = encodeEntry(QStringView(text).sliced(i, end - i), index, codePage);
             if (!plain)
-                return Error{plain.error().code,
-                             QStringLiteral("line %1: %2").arg(line).arg(plain.error().description)};
+                return plain.error();
             bytes += plain.value();
             i = end - 1;
             continue;
@@ -178,9 +221,8 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
                            isHexDigit(text.at(i + 3));
         const int byte = isHex ? text.sliced(i + 2, 2).toInt(nullptr, 16) : 0;
         if (byte == 0)
-            return malformed(QStringLiteral("line %1: entry %2 holds a backslash that is neither \\\\ nor \\xHH "
+            return malformed(QStringLiteral("entry %1 holds a backslash that is neither \\\\ nor \\xHH "
                                             "(01 to FF); write a backslash of the text as \\\\")
-                                 .arg(line)
                                  .arg(index));
         bytes += char(byte);
         i += 3;
@@ -188,136 +230,173 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, int line, const C
     return bytes;
 }
 
+// Whether two of libgettextpo's strings hold the same text; a missing one is only the same as another.
+bool sameText(const char* a, const char* b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// Whether libgettextpo reads back from fileName the messages of written, in order, with every field the
+// reader looks at. It does not report a write the disk cut short (a full temporary folder): such a file
+// fails to parse, or ends before the last message, or in one.
+bool readsBackAs(const QString& fileName, po_file_t written)
+{
+    const Result<PoFile> read = readPoFile(fileName);
+    if (!read || !read.value())
+        return false;
+    const MessageIterator expected = messagesOf(written);
+    const MessageIterator actual = messagesOf(read.value().get());
+    for (;;) {
+        const po_message_t a = po_next_message(expected.get());
+        const po_message_t b = po_next_message(actual.get());
+        if (!a || !b)
+            return !a && !b;
+        if (!sameText(po_message_msgctxt(a), po_message_msgctxt(b)) ||
+            !sameText(po_message_msgid(a), po_message_msgid(b)) ||
+            !sameText(po_message_msgstr(a), po_message_msgstr(b)) ||
+            !sameText(po_message_extracted_comments(a), po_message_extracted_comments(b)))
+            return false;
+    }
+}
+
+// The messages of table: the header, then one an entry, the reference's entry as the msgid.
+PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference)
+{
+    PoFile file(po_file_create());
+    const MessageIterator iterator = messagesOf(file.get());
+    po_message_t header = po_message_create();
+    po_message_set_msgid(header, "");
+    po_message_set_msgstr(header, headerText(codePage).constData());
+    po_message_set_comments(header, headerComment(codePage).constData());
+    po_message_insert(iterator.get(), header);
+    for (int i = 0; i < table.count(); ++i) {
+        const QByteArray& entry = table.entry(i);
+        const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
+        po_message_t message = po_message_create();
+        po_message_set_msgctxt(message, QByteArray::number(i).constData());
+        po_message_set_msgid(message, escapedText(original, codePage).constData());
+        po_message_set_msgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
+        if (entry.isEmpty() && !original.isEmpty())
+            po_message_set_extracted_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
+        po_message_insert(iterator.get(), message);
+    }
+    return file;
+}
+
+// Fails when the header names a charset other than UTF-8, or a code page other than codePage.
+Failure checkHeader(po_file_t file, const CodePage& codePage)
+{
+    const char* header = po_file_domain_header(file, nullptr);
+    if (!header)
+        return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> type(po_header_field(header, "Content-Type"), &std::free);
+    if (type && !QByteArray(type.get()).toLower().contains("charset=utf-8"))
+        return malformed(QStringLiteral("the PO file's Content-Type is \"%1\"; only UTF-8 files are read")
+                             .arg(QString::fromUtf8(type.get())));
+    const std::unique_ptr<char, decltype(&std::free)> page(po_header_field(header, kCodePageField), &std::free);
+    if (page && QByteArray(page.get()).trimmed() != codePage.name())
+        return malformed(QStringLiteral("the PO file holds texts for code page %1, not %2")
+                             .arg(QString::fromUtf8(page.get()).trimmed(), QString::fromLatin1(codePage.name())));
+    return std::nullopt;
+}
+
+// Fails unless message may hold entry index: its msgctxt must be the index, and it must have no plural.
+// The description leaves out the line, as unescapedEntry's does.
+Failure checkMessage(po_message_t message, int index)
+{
+    const char* context = po_message_msgctxt(message);
+    if (!context || QByteArray(context) != QByteArray::number(index))
+        return malformed(
+            QStringLiteral("the msgctxt is %1 where %2 belongs; the messages must hold the indexes 0 to n-1 in order")
+                .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context)) : QStringLiteral("missing"))
+                .arg(index));
+    if (po_message_msgid_plural(message))
+        return malformed(QStringLiteral("the message has plural forms, which no entry has"));
+    return std::nullopt;
+}
+
+// The entry a message holds: its msgstr, or its msgid where the msgstr is empty and no note says the
+// translation is empty on purpose.
+Result<QByteArray> entryOf(po_message_t message, int index, const CodePage& codePage)
+{
+    const char* msgstr = po_message_msgstr(message);
+    const char* extracted = po_message_extracted_comments(message);
+    const bool translatedEmpty = extracted && QByteArray(extracted).split('\n').contains(kPoEmptyTranslationNote);
+    const char* text = *msgstr != '\0' || translatedEmpty ? msgstr : po_message_msgid(message);
+    return unescapedEntry(text, index, codePage);
+}
+
+// The table of file's messages; bytes, the file's text, gives the line an error names.
+Result<StringTable> tableOf(po_file_t file, QByteArrayView bytes, const CodePage& codePage)
+{
+    StringTable table;
+    const MessageIterator iterator = messagesOf(file);
+    int position = -1; // the message's place among the file's messages, the header included
+    while (po_message_t message = po_next_message(iterator.get())) {
+        // Obsolete messages are #~ comments, which lineOfMessage passes over as well.
+        if (po_message_is_obsolete(message))
+            continue;
+        ++position;
+        if (!po_message_msgctxt(message) && *po_message_msgid(message) == '\0')
+            continue; // the header
+        const int index = table.count();
+        // Found only for an error: a search of the bytes for every message would cost more than the read.
+        const auto atItsLine = [&](const Error& error) {
+            return Error{error.code,
+                         QStringLiteral("line %1: %2").arg(lineOfMessage(bytes, position)).arg(error.description)};
+        };
+        if (const Failure failure = checkMessage(message, index))
+            return atItsLine(*failure);
+        if (table.isFull())
+            return tooManyEntries(qint64(index) + 1);
+        const Result<QByteArray> entry = entryOf(message, index, codePage);
+        if (!entry)
+            return atItsLine(entry.error());
+        table.append(entry.value());
+    }
+    return table;
+}
+
 } // namespace
 
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference)
 {
-    const Result<const GettextPo*> library = gettextPo();
-    if (!library)
-        return library.error();
-    const GettextPo& po = *library.value();
-    PoFile file(po.fileCreate(), {&po});
-    {
-        MessageIterator iterator(po.messageIterator(file.get(), nullptr), {&po});
-        po_message_t header = po.messageCreate();
-        po.messageSetMsgid(header, "");
-        po.messageSetMsgstr(header, headerText(codePage).constData());
-        po.messageSetComments(header, headerComment(codePage).constData());
-        po.messageInsert(iterator.get(), header);
-        for (int i = 0; i < table.count(); ++i) {
-            const QByteArray& entry = table.entry(i);
-            const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
-            po_message_t message = po.messageCreate();
-            po.messageSetMsgctxt(message, QByteArray::number(i).constData());
-            po.messageSetMsgid(message, escapedText(original, codePage).constData());
-            po.messageSetMsgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
-            if (entry.isEmpty() && !original.isEmpty())
-                po.messageSetExtractedComments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
-            po.messageInsert(iterator.get(), message);
-        }
-    }
+    const PoFile file = poFileOf(table, codePage, reference);
     // libgettextpo writes only to a named file.
     QTemporaryFile temporary;
     if (!temporary.open())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
     temporary.close();
-    ReadErrors errors;
-    std::jmp_buf fatal;
-    errors.fatal = &fatal;
-    t_readErrors = &errors;
-    if (setjmp(fatal) == 0)
-        po.fileWrite(file.get(), QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
-    t_readErrors = nullptr;
-    if (errors.first)
-        return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + errors.first->description};
+    const QByteArray name = QFile::encodeName(temporary.fileName());
+    if (const std::optional<Error> error =
+            reportingErrors([&](po_xerror_handler_t handler) { po_file_write(file.get(), name.constData(), handler); }))
+        return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + error->description};
+    if (!readsBackAs(temporary.fileName(), file.get()))
+        return Error{ErrorCode::IoError,
+                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
     if (!temporary.open())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot read the PO file back: %1").arg(temporary.errorString())};
-    QByteArray bytes = temporary.readAll();
-    // libgettextpo does not report a write the disk cut short (a full temporary folder): the file it wrote
-    // must give the table back whole, or it is not the PO file of this table.
-    const Result<StringTable> back = readPoTable(bytes, codePage);
-    if (!back || back.value() != table)
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
-    return bytes;
+    return temporary.readAll();
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
 {
-    const Result<const GettextPo*> library = gettextPo();
-    if (!library)
-        return library.error();
-    const GettextPo& po = *library.value();
     // libgettextpo reads only from a named file.
     QTemporaryFile temporary;
     if (!temporary.open() || temporary.write(bytes.data(), bytes.size()) != bytes.size() || !temporary.flush())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
     temporary.close();
-
-    ReadErrors errors;
-    std::jmp_buf fatal;
-    errors.fatal = &fatal;
-    t_readErrors = &errors;
-    // volatile: set between setjmp and a possible longjmp.
-    po_file_t volatile read = nullptr;
-    if (setjmp(fatal) == 0)
-        read = po.fileRead(QFile::encodeName(temporary.fileName()).constData(), &kErrorHandler);
-    t_readErrors = nullptr;
-    PoFile file(read, {&po});
-    if (errors.first)
-        return *errors.first;
+    const Result<PoFile> file = readPoFile(temporary.fileName());
     if (!file)
+        return file.error();
+    if (!file.value())
         return malformed(QStringLiteral("not a PO file"));
-
-    if (const char* header = po.fileDomainHeader(file.get(), nullptr)) {
-        std::unique_ptr<char, decltype(&std::free)> type(po.headerField(header, "Content-Type"), &std::free);
-        if (type && !QByteArray(type.get()).toLower().contains("charset=utf-8"))
-            return malformed(QStringLiteral("the PO file's Content-Type is \"%1\"; only UTF-8 files are read")
-                                 .arg(QString::fromUtf8(type.get())));
-        std::unique_ptr<char, decltype(&std::free)> page(po.headerField(header, kCodePageField), &std::free);
-        if (page && QByteArray(page.get()).trimmed() != codePage.name())
-            return malformed(QStringLiteral("the PO file holds texts for code page %1, not %2")
-                                 .arg(QString::fromUtf8(page.get()).trimmed(), QString::fromLatin1(codePage.name())));
-    }
-
-    const QList<int> lines = messageLines(bytes);
-    StringTable table;
-    MessageIterator iterator(po.messageIterator(file.get(), nullptr), {&po});
-    int position = 0; // the message's place among the file's messages, the header included
-    while (po_message_t message = po.nextMessage(iterator.get())) {
-        // Obsolete messages are #~ comments, which messageLines passes over as well.
-        if (po.messageIsObsolete(message))
-            continue;
-        const int line = position < lines.size() ? lines.at(position) : 0;
-        ++position;
-        const char* context = po.messageMsgctxt(message);
-        if (!context && *po.messageMsgid(message) == '\0')
-            continue; // the header
-        const int index = table.count();
-        if (!context || QByteArray(context) != QByteArray::number(index))
-            return malformed(
-                QStringLiteral("line %1: the msgctxt is %2 where %3 belongs; the messages must hold "
-                               "the indexes 0 to n-1 in order")
-                    .arg(line)
-                    .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context)) : QStringLiteral("missing"))
-                    .arg(index));
-        if (po.messageMsgidPlural(message))
-            return malformed(QStringLiteral("line %1: the message has plural forms, which no entry has").arg(line));
-        if (table.isFull())
-            return tooManyEntries(qint64(index) + 1);
-        const char* msgstr = po.messageMsgstr(message);
-        const char* extracted = po.messageExtractedComments(message);
-        const bool translatedEmpty = extracted && QByteArray(extracted).split('\n').contains(kPoEmptyTranslationNote);
-        const char* text = *msgstr != '\0' || translatedEmpty ? msgstr : po.messageMsgid(message);
-        const Result<QByteArray> entry = unescapedEntry(text, index, line, codePage);
-        if (!entry)
-            return entry.error();
-        table.append(entry.value());
-    }
-    return table;
+    if (const Failure failure = checkHeader(file.value().get(), codePage))
+        return *failure;
+    return tableOf(file.value().get(), bytes, codePage);
 }
 
 } // namespace quorvel

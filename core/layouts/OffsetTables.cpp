@@ -1,7 +1,5 @@
 #include "layouts/OffsetTables.h"
 
-#include "layouts/SharedSlices.h"
-
 #include <QtAlgorithms>
 #include <QtEndian>
 
@@ -130,7 +128,6 @@ Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout
     // Sized at once and filled in place: appending costs a capacity check for every entry.
     QList<QByteArray> entries(cells);
     QByteArray* entry = entries.data();
-    SharedSlices slices(file, cells);
     qint64 start = first;
     for (qint64 i = 0; i < cells; ++i) {
         // Every cell but the first lies before the first text, so inside the file.
@@ -153,7 +150,7 @@ Result<StringTable> readOffsetTable(const QByteArray& file, const Layout& layout
                                                      .arg(i)
                                                      .arg(end)
                                                      .arg(length)};
-        *entry++ = slices.slice(start, textBefore(bytes + start, bytes + end, bytes + length) - (bytes + start));
+        *entry++ = QByteArray(bytes + start, textBefore(bytes + start, bytes + end, bytes + length) - (bytes + start));
         start = end;
     }
     return StringTable::fromEntries(std::move(entries));

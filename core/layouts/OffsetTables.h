@@ -21,8 +21,8 @@ bool isAdvIngameStrings(QByteArrayView file);
 bool isIngameStrings(const FileBytes& file);
 bool isAdvIngameStrings(const FileBytes& file);
 
-// Readers. They expect a file their test said yes to, but fail cleanly on anything. The table shares the
-// file's bytes.
+// Readers. They expect a file their test said yes to, but fail cleanly on anything. The entries are copies
+// of their bytes: the file may go once the table is read.
 Result<StringTable> readIngameStrings(const QByteArray& file);
 Result<StringTable> readAdvIngameStrings(const QByteArray& file);
 

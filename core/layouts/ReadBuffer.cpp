@@ -26,17 +26,21 @@ QByteArray uninitializedReadBuffer(qsizetype size)
         // allocation reaches to the end of the last huge page they touch, their NUL included. The slack
         // before the start is address space that is never touched, so it takes no memory.
         const qsizetype span = roundUpToHugePage(size + 1);
-        auto [header, allocated] = QTypedArrayData<char>::allocate(span + kHugePageBytes);
-        Q_CHECK_PTR(header);
-        const auto address = reinterpret_cast<quintptr>(allocated);
-        char* const start =
-            allocated + (roundUpToHugePage(qsizetype(address % kHugePageBytes)) - qsizetype(address % kHugePageBytes));
+        QByteArray buffer(span + kHugePageBytes, Qt::Uninitialized);
+        const qsizetype misalignment = qsizetype(reinterpret_cast<quintptr>(buffer.constData()) % kHugePageBytes);
+        // A QByteArray that holds its bytes alone drops bytes at its front by moving its start, so this
+        // touches none of the slack. Were it to move the bytes instead, the buffer would still be right,
+        // only less of it would lie on huge pages.
+        buffer.remove(0, (kHugePageBytes - misalignment) % kHugePageBytes);
+        buffer.truncate(size);
+        // The first huge page boundary in the bytes, the start itself when the removal moved it there; the
+        // span from it still lies inside the allocation, which reaches a huge page past the bytes' end.
+        const auto start = reinterpret_cast<quintptr>(buffer.data());
+        const quintptr hugeStart = (start + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
         // Without huge pages (a kernel built without them, or set to "never") the advice fails or does
         // nothing, and the buffer is an ordinary one.
-        ::madvise(start, span, MADV_HUGEPAGE);
-        start[size] = '\0';
-        // A QByteArray with free space before its bytes, as one that has been prepended to.
-        return QByteArray(QByteArray::DataPointer(header, start, size));
+        ::madvise(reinterpret_cast<void*>(hugeStart), span, MADV_HUGEPAGE);
+        return buffer;
     }
 #endif
     return QByteArray(size, Qt::Uninitialized);

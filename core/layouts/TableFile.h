@@ -29,7 +29,7 @@ FileKind recognize(QByteArrayView file);
 // The same, reading only the few bytes the tests look at.
 FileKind recognize(const FileBytes& file);
 
-// The reader of the given kind. The table shares file's bytes; given a view, it makes one copy of them.
+// The reader of the given kind. Given a view, it makes one copy of the bytes first.
 Result<StringTable> readTable(FileKind kind, QByteArray file);
 Result<StringTable> readTable(FileKind kind, QByteArrayView file);
 

@@ -1,6 +1,5 @@
 #include "layouts/TextFiles.h"
 
-#include "layouts/SharedSlices.h"
 #include "table/TooManyEntries.h"
 
 #include <cstring>
@@ -31,31 +30,30 @@ Result<StringTable> readNulSeparated(const QByteArray& file)
         return tooManyEntries(entries);
     QList<QByteArray> cut;
     cut.reserve(entries);
-    SharedSlices slices(file, entries);
     const char* bytes = file.constData();
     const char* end = bytes + file.size();
     for (const char* start = bytes + bodyStart;;) {
         const char* nul = static_cast<const char*>(std::memchr(start, '\0', end - start));
         if (!nul) {
-            cut.append(slices.slice(start - bytes, end - start));
+            cut.append(QByteArray(start, end - start));
             return StringTable::fromEntries(std::move(cut));
         }
-        cut.append(slices.slice(start - bytes, nul - start));
+        cut.append(QByteArray(start, nul - start));
         start = nul + 1;
     }
 }
 
 Result<StringTable> readTextFile(QByteArray file)
 {
-    // Each line end's CR becomes the NUL that ends the line's entry, so the entries can share the bytes.
-    char* bytes = file.data();
+    // The file's own bytes, which end in a NUL as every QByteArray with bytes of its own does: the scan
+    // below relies on it.
+    const char* bytes = file.data();
     const char* end = bytes + file.size();
     QList<QByteArray> cut;
     // Room for as many lines as the file can hold, up to what the list takes, instead of growing the list
     // (and copying it) as they come: the room no line fills is never touched, so it takes no memory.
     cut.reserve(qMin<qsizetype>(kMaxListEntries, file.size() + 1));
-    SharedSlices slices(file, kMaxListEntries);
-    for (char* start = bytes; start < end;) {
+    for (const char* start = bytes; start < end;) {
         if (cut.size() == kMaxListEntries) {
             qint64 entries = cut.size();
             for (const char* rest = start; rest < end; ++entries) {
@@ -64,14 +62,13 @@ Result<StringTable> readTextFile(QByteArray file)
             }
             return tooManyEntries(entries);
         }
-        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends every
-        // QByteArray's bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
-        char* entryEnd = ::strchrnul(start, '\r');
-        char* cr = *entryEnd == '\r' ? entryEnd : static_cast<char*>(std::memchr(entryEnd, '\r', end - entryEnd));
-        if (cr)
-            *cr = '\0';
-        cut.append(slices.slice(start - bytes, entryEnd - start));
-        start = !cr ? bytes + file.size() : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends the
+        // bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
+        const char* entryEnd = ::strchrnul(start, '\r');
+        const char* cr =
+            *entryEnd == '\r' ? entryEnd : static_cast<const char*>(std::memchr(entryEnd, '\r', end - entryEnd));
+        cut.append(QByteArray(start, entryEnd - start));
+        start = !cr ? end : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     }
     return StringTable::fromEntries(std::move(cut));
 }

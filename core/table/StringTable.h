@@ -10,17 +10,10 @@ namespace quorvel {
 
 // The ordered list of entries the editor holds. Entries are bytes of the table's code page, one byte a
 // character, so lengths and offsets are byte counts. A text taken into the table ends at its first NUL.
-// Index 0 is the first entry; the count never exceeds kMaxListEntries. A table read from a file keeps its
-// entries in the file's bytes, shared as QByteArray shares them (SharedSlices.h), until one is changed.
+// Index 0 is the first entry; the count never exceeds kMaxListEntries. Every entry holds bytes of its own,
+// so an entry taken out of the table stays valid however long it is kept.
 class StringTable {
 public:
-    StringTable() = default;
-    StringTable(const StringTable&) = default;
-    StringTable(StringTable&&) noexcept = default;
-    StringTable& operator=(const StringTable& other);
-    StringTable& operator=(StringTable&& other) noexcept;
-    ~StringTable() { releaseEntries(); }
-
     int count() const { return static_cast<int>(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool isFull() const { return count() >= kMaxListEntries; }
@@ -37,16 +30,12 @@ public:
     bool insert(int index, QByteArrayView text);
     // Precondition: 0 <= index < count().
     void remove(int index);
-    void clear()
-    {
-        releaseEntries();
-        m_entries.clear();
-    }
+    void clear() { m_entries.clear(); }
     void reserve(int entries) { m_entries.reserve(entries); }
 
     const QList<QByteArray>& entries() const { return m_entries; }
 
-    // A table of the entries as they are, sharing their bytes, for readers that have cut them already.
+    // A table of the entries as they are, the list taken over whole, for readers that have cut them already.
     // Precondition: no entry holds a NUL, and there are at most kMaxListEntries.
     static StringTable fromEntries(QList<QByteArray> entries);
 
@@ -56,8 +45,6 @@ public:
     static QByteArrayView cutAtNul(QByteArrayView text);
 
 private:
-    void releaseEntries() noexcept;
-
     QList<QByteArray> m_entries;
 };
 

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace quorvel;
 
 Q_DECLARE_METATYPE(quorvel::ExchangeFormat)
@@ -58,6 +62,8 @@ private slots:
     void charactersThePageCannotHoldAreRefused();
     void entryLimit_data();
     void entryLimit();
+    void poFileCutShortIsRefused_data();
+    void poFileCutShortIsRefused();
     void formatByExtension();
 };
 
@@ -337,6 +343,46 @@ void tst_ExchangeFormats::entryLimit()
     QVERIFY(!back);
     QCOMPARE(back.error().code, ErrorCode::TooManyEntries);
     QCOMPARE(back.error().description, QStringLiteral("the file holds 32768 entries; the list holds at most 32767"));
+}
+
+void tst_ExchangeFormats::poFileCutShortIsRefused_data()
+{
+    // The bytes that reach the file: from its start, or when negative, all but that many at its end.
+    QTest::addColumn<int>("kept");
+    QTest::newRow("in the header") << 256;
+    QTest::newRow("at a block's end") << 4096;
+    QTest::newRow("in the last message's msgstr") << -3;
+}
+
+// libgettextpo reports no write the disk cuts short (a full temporary folder): the writer must see that the
+// file is not whole and fail, instead of handing it on. A limit on the size of the files the process
+// writes cuts the write as a full disk does, without touching the disk.
+void tst_ExchangeFormats::poFileCutShortIsRefused()
+{
+    QFETCH(int, kept);
+    QList<QByteArray> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.append("Mission " + QByteArray::number(i) + ": hold the ridge until the convoy arrives.");
+    const StringTable table = tableOf(entries);
+    const Result<QByteArray> whole = writePoTable(table, CodePage());
+    QVERIFY(whole);
+    QVERIFY(whole.value().size() > 4096);
+
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit cut = before;
+    cut.rlim_cur = rlim_t(kept >= 0 ? kept : whole.value().size() + kept);
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &cut), 0);
+    const Result<QByteArray> written = writePoTable(table, CodePage());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, signalBefore);
+
+    QVERIFY(!written);
+    QCOMPARE(written.error().code, ErrorCode::IoError);
+    QCOMPARE(written.error().description,
+             QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)"));
 }
 
 void tst_ExchangeFormats::formatByExtension()

@@ -1,5 +1,5 @@
-// Tables as a load gives them: entries that share the file's bytes until they are changed, and the read of
-// the file itself.
+// Tables as a load gives them: entries that stay themselves when the file's bytes and the table are gone,
+// and the read of the file itself.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -46,6 +46,8 @@ private slots:
     void entriesOutliveTheTable();
     void copiesOfTheTableKeepTheirEntries();
     void fileWithoutSizeIsReadToItsEnd();
+    void regularFileIsReadWhole_data();
+    void regularFileIsReadWhole();
 };
 
 void tst_LoadedTables::loadedEntries_data()
@@ -214,15 +216,36 @@ void tst_LoadedTables::fileWithoutSizeIsReadToItsEnd()
     QVERIFY(bytes);
     QVERIFY(bytes.value().startsWith("Name:"));
     QVERIFY(bytes.value().endsWith('\n'));
+}
 
-    // A regular file is read whole, in one read of its size.
+void tst_LoadedTables::regularFileIsReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("70000 bytes") << QByteArray(70000, 'x') + "\r\n";
+    // From 8 MiB on, the buffer is placed on huge pages inside a larger allocation: bytes read to the wrong
+    // place in it, or a wrong size, show as a difference in a text that differs from line to line.
+    constexpr qsizetype kMiB = 1024 * 1024;
+    for (const qsizetype size : {8 * kMiB, 16 * kMiB - 1}) {
+        QByteArray text(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            text[i] = char('a' + (i * 7 + i / 4099) % 26);
+        QTest::addRow("%lld bytes", qint64(size)) << text;
+    }
+}
+
+// A regular file is read whole, in one read of its size, into bytes that end in a NUL.
+void tst_LoadedTables::regularFileIsReadWhole()
+{
+    QFETCH(QByteArray, text);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("table.txt"));
-    const QByteArray text = QByteArray(70000, 'x') + "\r\n";
     QFile file(saved);
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
     file.close();
-    QCOMPARE(readFileBytes(saved).value(), text);
+    const Result<QByteArray> bytes = readFileBytes(saved);
+    QVERIFY(bytes);
+    QCOMPARE(bytes.value(), text);
+    QCOMPARE(bytes.value().constData()[text.size()], '\0');
 }
 
 QTEST_APPLESS_MAIN(tst_LoadedTables)

@@ -577,7 +577,8 @@ void tst_EntryListView::answersSayWhereRowsAreDrawn()
 void tst_EntryListView::sizedToItsContentsShowsEveryRow()
 {
     TableDocument document;
-    for (const QByteArray& entry : {QByteArray("A"), QByteArray("Entry 1"), QByteArray("Entry 2")})
+    // The middle row is the widest, but the last one gives every row its size.
+    for (const QByteArray& entry : {QByteArray("A"), QByteArray("Entry 1, longer"), QByteArray("Entry 2")})
         document.appendEntry(entry);
     StringTableModel model(document);
     ProbedList view;
@@ -599,6 +600,9 @@ void tst_EntryListView::sizedToItsContentsShowsEveryRow()
             all |= rect;
         QCOMPARE(all, view.viewport()->rect());
         QCOMPARE(view.viewportSizeHint(), all.size());
+        QCOMPARE(view.sizeHintForColumn(0), all.width());
+        for (int row : drawn.keys())
+            QCOMPARE(view.sizeHintForRow(row), drawn[row].height());
     };
     checkEveryRowFills();
     // The last row sets every row's size: wider, it widens the list sized to it.

@@ -104,6 +104,20 @@ QSize EntryListView::rowSize() const
     return m_rowSize;
 }
 
+int EntryListView::sizeHintForRow(int row) const
+{
+    if (!model())
+        return -1;
+    return row >= 0 && row < rowCount() ? rowHeight() : 0;
+}
+
+int EntryListView::sizeHintForColumn(int column) const
+{
+    if (!model())
+        return -1;
+    return column == modelColumn() ? rowSize().width() : 0;
+}
+
 int EntryListView::rowsPerPage() const
 {
     const int height = rowHeight();

@@ -28,6 +28,9 @@ public:
 
     // Every row's height (0 with no rows).
     int rowHeight() const { return rowSize().height(); }
+    // Every row's size is the last row's: these answer it without visiting the rows.
+    int sizeHintForRow(int row) const override;
+    int sizeHintForColumn(int column) const override;
 
     void setModel(QAbstractItemModel* model) override;
     void setRootIndex(const QModelIndex& index) override;

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +69,9 @@ private slots:
     void rowsGoAsInQtsList();
     void onlyTheLeftButtonPicksARow_data();
     void onlyTheLeftButtonPicksARow();
+    void answersSayWhereRowsAreDrawn_data();
+    void answersSayWhereRowsAreDrawn();
+    void sizedToItsContentsShowsEveryRow();
 };
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
@@ -509,6 +513,178 @@ void tst_EntryListView::onlyTheLeftButtonPicksARow()
     QCOMPARE(selectionChanged.size(), 0);
     QCOMPARE(pressed.size(), 0);
     QCOMPARE(activated.size(), 0);
+}
+
+namespace {
+
+// The entry list's delegate, noting where each row is painted.
+class DrawnRows : public EntryItemDelegate {
+public:
+    using EntryItemDelegate::EntryItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        rects[index.row()] = option.rect;
+        EntryItemDelegate::paint(painter, option, index);
+    }
+
+    mutable QMap<int, QRect> rects;
+};
+
+// The list with its answers to subclasses in reach of the test.
+class ProbedList : public EntryListView {
+public:
+    using EntryListView::viewportSizeHint;
+    using EntryListView::visualRegionForSelection;
+
+    QModelIndex rowBelow() { return moveCursor(MoveDown, Qt::NoModifier); }
+    QModelIndex rowAbove() { return moveCursor(MoveUp, Qt::NoModifier); }
+};
+
+// Where each row in view is painted, after a paint of the whole list.
+QMap<int, QRect> drawnRows(EntryListView& view, DrawnRows& rows)
+{
+    QCoreApplication::processEvents();
+    rows.rects.clear();
+    view.viewport()->grab();
+    return rows.rects;
+}
+
+} // namespace
+
+void tst_EntryListView::answersSayWhereRowsAreDrawn_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("lastEntry"); // empty: numbered as the others
+    QTest::addColumn<int>("scrolledTo");
+    QTest::addColumn<QAbstractItemView::ScrollHint>("hint");
+    QTest::addColumn<bool>("sideways"); // scrolled to the far right
+
+    const QByteArray wide(300, 'w');
+    QTest::newRow("at the top") << kEntries << QByteArray() << 0 << QAbstractItemView::EnsureVisible << false;
+    QTest::newRow("scrolled into the middle")
+        << kEntries << QByteArray() << 120 << QAbstractItemView::PositionAtCenter << false;
+    QTest::newRow("a row at the top") << kEntries << QByteArray() << 57 << QAbstractItemView::PositionAtTop << false;
+    QTest::newRow("a row at the bottom") << kEntries << QByteArray() << 57 << QAbstractItemView::PositionAtBottom
+                                         << false;
+    QTest::newRow("at the end") << kEntries << QByteArray() << kEntries - 1 << QAbstractItemView::EnsureVisible
+                                << false;
+    QTest::newRow("rows wider than the list, scrolled sideways")
+        << kEntries << wide << 90 << QAbstractItemView::PositionAtCenter << true;
+    QTest::newRow("fewer rows than the list holds")
+        << 4 << QByteArray() << 2 << QAbstractItemView::EnsureVisible << false;
+}
+
+void tst_EntryListView::answersSayWhereRowsAreDrawn()
+{
+    QFETCH(int, entries);
+    QFETCH(QByteArray, lastEntry);
+    QFETCH(int, scrolledTo);
+    QFETCH(QAbstractItemView::ScrollHint, hint);
+    QFETCH(bool, sideways);
+
+    TableDocument document;
+    for (int i = 0; i < entries; ++i)
+        document.appendEntry(i == entries - 1 && !lastEntry.isEmpty() ? lastEntry : "Entry " + QByteArray::number(i));
+    StringTableModel model(document);
+    ProbedList view;
+    auto* rows = new DrawnRows(&view);
+    view.setItemDelegate(rows);
+    view.setModel(&model);
+    view.resize(kViewSize);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(model.index(scrolledTo), hint);
+    if (sideways)
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    QCOMPARE_GT(view.horizontalScrollBar()->value(), sideways ? 0 : -1);
+
+    const QMap<int, QRect> drawn = drawnRows(view, *rows);
+    QVERIFY(drawn.contains(scrolledTo));
+    const QRect area = view.viewport()->rect();
+    switch (hint) {
+    case QAbstractItemView::PositionAtTop:
+        QCOMPARE(drawn[scrolledTo].top(), area.top());
+        break;
+    case QAbstractItemView::PositionAtBottom:
+        QVERIFY(area.contains(drawn[scrolledTo]));
+        QVERIFY(!drawn.contains(scrolledTo + 1) || !area.contains(drawn[scrolledTo + 1]));
+        break;
+    case QAbstractItemView::EnsureVisible:
+    case QAbstractItemView::PositionAtCenter:
+        QVERIFY(drawn[scrolledTo].top() >= area.top() && drawn[scrolledTo].bottom() <= area.bottom());
+        break;
+    }
+
+    for (int row = 0; row < entries; ++row) {
+        const QModelIndex index = model.index(row);
+        const QRect rect = view.visualRect(index);
+        if (!drawn.contains(row)) {
+            // Not painted: out of view.
+            QVERIFY2(!rect.intersects(area), qPrintable(QStringLiteral("row %1").arg(row)));
+            continue;
+        }
+        QCOMPARE(rect, drawn[row]);
+        const QRect shown = rect.intersected(area);
+        for (const QPoint& point : {shown.topLeft(), shown.center(), shown.bottomRight()})
+            QCOMPARE(view.indexAt(point), index);
+        QCOMPARE(view.visualRegionForSelection(QItemSelection(index, index)),
+                 QRegion(shown.isEmpty() ? QRect() : rect));
+    }
+    // Below the last row drawn nothing lies.
+    const int bottom = std::prev(drawn.end())->bottom();
+    if (bottom < area.bottom())
+        QVERIFY(!view.indexAt(QPoint(area.center().x(), bottom + 1)).isValid());
+
+    // The rows the cursor keys go to are those drawn next to the current one.
+    view.setCurrentIndex(model.index(scrolledTo));
+    const QModelIndex below = view.rowBelow();
+    const QModelIndex above = view.rowAbove();
+    if (scrolledTo + 1 < entries)
+        QCOMPARE(view.visualRect(below).top(), drawn[scrolledTo].bottom() + 1);
+    else
+        QCOMPARE(below.row(), scrolledTo);
+    if (scrolledTo > 0)
+        QCOMPARE(view.visualRect(above).bottom(), drawn[scrolledTo].top() - 1);
+    else
+        QCOMPARE(above.row(), scrolledTo);
+}
+
+void tst_EntryListView::sizedToItsContentsShowsEveryRow()
+{
+    TableDocument document;
+    // The middle row is the widest, but the last one gives every row its size.
+    for (const QByteArray& entry : {QByteArray("A"), QByteArray("Entry 1, longer"), QByteArray("Entry 2")})
+        document.appendEntry(entry);
+    StringTableModel model(document);
+    ProbedList view;
+    auto* rows = new DrawnRows(&view);
+    view.setItemDelegate(rows);
+    view.setModel(&model);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    view.resize(view.sizeHint());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const auto checkEveryRowFills = [&] {
+        const QMap<int, QRect> drawn = drawnRows(view, *rows);
+        QCOMPARE(drawn.keys(), (QList<int>{0, 1, 2}));
+        QRect all;
+        for (const QRect& rect : drawn)
+            all |= rect;
+        QCOMPARE(all, view.viewport()->rect());
+        QCOMPARE(view.viewportSizeHint(), all.size());
+        QCOMPARE(view.sizeHintForColumn(0), all.width());
+        for (int row : drawn.keys())
+            QCOMPARE(view.sizeHintForRow(row), drawn[row].height());
+    };
+    checkEveryRowFills();
+    // The last row sets every row's size: wider, it widens the list sized to it.
+    QVERIFY(document.setEntry(2, QByteArray(60, 'w')));
+    view.resize(view.sizeHint());
+    checkEveryRowFills();
 }
 
 QTEST_MAIN(tst_EntryListView)

@@ -378,7 +378,6 @@ void tst_LongLineTooltip::closeIsRefusedUntilDestroyTip()
     tip->showTip();
     tip->destroyTip();
     QVERIFY(!tip->isVisible());
-    QVERIFY(tip->isDestroying());
     tip->showTip();
     QVERIFY(!tip->isVisible());
     QVERIFY(!tip->parentWatch()->isActive());
@@ -399,7 +398,7 @@ void tst_LongLineTooltip::raisedEdge()
     tip.setPalette(palette);
     giveLabel(tip, 60, QString());
     tip.setText(QStringLiteral(" "));
-    tip.updatePosition();
+    tip.showTip();
 
     const QImage image = tip.grab().toImage();
     const int w = image.width();
@@ -472,24 +471,24 @@ void tst_LongLineTooltip::fontFollowsIntoHeight()
     ScriptedWindowServices services;
     LongLineTooltip tip(services);
     giveLabel(tip, 150, QStringLiteral("several words that wrap over more than one line of the label"));
-    tip.setFontPointSize(8);
-    tip.setFontBold(false);
+    // The owner gives the label its font, as the main window gives it the edit box's.
+    QFont font = tip.label()->font();
+    font.setPointSize(8);
+    font.setBold(false);
+    tip.label()->setFont(font);
     const int smallHeight = tip.label()->height();
     QVERIFY(smallHeight > tip.label()->fontMetrics().height());
 
-    tip.setFontFamily(QStringLiteral("DejaVu Sans"));
-    tip.setFontPointSize(16);
-    tip.setFontBold(true);
-    tip.setFontItalic(true);
-    QCOMPARE(tip.fontPointSize(), 16.0);
-    QVERIFY(tip.fontBold());
-    QVERIFY(tip.fontItalic());
-    QCOMPARE(tip.fontFamily(), QStringLiteral("DejaVu Sans"));
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(16);
+    font.setBold(true);
+    font.setItalic(true);
+    tip.label()->setFont(font);
     QVERIFY(tip.label()->height() > smallHeight);
     QCOMPARE(tip.label()->width(), 150);
 
     // The window takes the new height when it is next placed.
-    tip.updatePosition();
+    tip.showTip();
     QCOMPARE(tip.height(), tip.label()->height() + 6);
 }
 

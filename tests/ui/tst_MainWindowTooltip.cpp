@@ -301,7 +301,6 @@ void tst_MainWindowTooltip::closingDestroysTheTip()
     QVERIFY(m_window->close());
     QVERIFY(tip);
     QVERIFY(!tip->isVisible());
-    QVERIFY(tip->isDestroying());
     // Its next close request lets it go.
     tip->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

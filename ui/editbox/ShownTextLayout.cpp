@@ -1,17 +1,20 @@
 #include "editbox/ShownTextLayout.h"
 
+#include "textlayout/GrowingStretch.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextOption>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 // The characters laid out at first for a width, as a multiple of the width in average characters: enough
 // for ordinary text at once; narrow text takes another, doubled, step.
 constexpr qreal kFirstGuessFactor = 1.5;
-constexpr int kFewestLaidOut = 32;
+constexpr qsizetype kFewestLaidOut = 32;
 
 // What the box shows of a character: controls and line separators as spaces, as a line edit draws them
 // (so a font without their glyphs draws no boxes); the length stays, and so do the positions.
@@ -42,10 +45,10 @@ int startOutsidePair(const QString& text, int start)
     return start;
 }
 
-int firstGuess(qreal width, const QFont& font)
+void layOutGrowing(qreal width, const QFont& font, const std::function<bool(qsizetype count)>& layOutStretch)
 {
-    const qreal average = std::max<qreal>(1, QFontMetricsF(font).averageCharWidth());
-    return std::max(kFewestLaidOut, int(width / average * kFirstGuessFactor));
+    layOutGrowingStretch(width, QFontMetricsF(font).averageCharWidth(), kFirstGuessFactor, kFewestLaidOut,
+                         layOutStretch);
 }
 
 void layOutLine(QTextLayout& layout, const QString& text, const QFont& font, int preeditIndex = -1,
@@ -74,17 +77,14 @@ void ShownTextLayout::layOut(const QString& text, int first, qreal width, const 
     const int size = int(text.size());
     m_first = std::clamp(first, 0, size);
     m_preeditLength = preeditPosition >= 0 ? int(preedit.size()) : 0;
-    int count = firstGuess(width, font);
-    for (;;) {
-        m_end = endOutsidePair(text, int(std::min<qsizetype>(size, qsizetype(m_first) + count)));
+    layOutGrowing(width, font, [&](qsizetype count) {
+        m_end = endOutsidePair(text, int(std::min<qsizetype>(size, m_first + count)));
         m_preeditPosition = preeditPosition >= m_first && preeditPosition <= m_end ? preeditPosition : -1;
         layOutLine(m_layout, shownText(QStringView(text).mid(m_first, m_end - m_first)), font,
                    m_preeditPosition < 0 ? -1 : m_preeditPosition - m_first,
                    m_preeditPosition < 0 ? QString() : preedit);
-        if (m_end >= size || this->width() >= width)
-            break;
-        count *= 2;
-    }
+        return m_end >= size || this->width() >= width;
+    });
     m_laidOut = true;
 }
 
@@ -124,16 +124,14 @@ int ShownTextLayout::positionAt(qreal x) const
 int ShownTextLayout::firstShowingUpTo(const QString& text, int position, qreal width, const QFont& font)
 {
     QTextLayout layout;
-    int count = firstGuess(width, font);
-    for (;;) {
-        const int start = startOutsidePair(text, std::max(0, position - count));
+    int first = 0;
+    layOutGrowing(width, font, [&](qsizetype count) {
+        const int start = startOutsidePair(text, int(std::max<qsizetype>(0, position - count)));
         layOutLine(layout, shownText(QStringView(text).mid(start, position - start)), font);
         const QTextLine line = layout.lineAt(0);
         const qreal total = line.naturalTextWidth();
-        if (start > 0 && total < width) {
-            count *= 2;
-            continue;
-        }
+        if (start > 0 && total < width)
+            return false;
         // The leftmost character boundary whose distance to position is at most width.
         const qreal from = total - width;
         int index = std::max(0, line.xToCursor(from, QTextLine::CursorBetweenCharacters));
@@ -145,6 +143,8 @@ int ShownTextLayout::firstShowingUpTo(const QString& text, int position, qreal w
                 break;
             index = before;
         }
-        return start + index;
-    }
+        first = start + index;
+        return true;
+    });
+    return first;
 }

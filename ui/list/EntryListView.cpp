@@ -55,6 +55,8 @@ EntryListView::EntryListView(QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new EntryItemDelegate(this));
     setDragEnabled(false);
+    // The vertical scroll bar counts rows whatever the style would pick; set once, a style change keeps it.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     viewport()->setMouseTracking(true);
 }
 
@@ -70,6 +72,13 @@ void EntryListView::setModel(QAbstractItemModel* model)
                     rowsMoved(first);
             });
     }
+}
+
+void EntryListView::setRootIndex(const QModelIndex& index)
+{
+    QListView::setRootIndex(index);
+    m_rowSize = QSize();
+    updateGeometries();
 }
 
 int EntryListView::rowCount() const
@@ -93,6 +102,20 @@ QSize EntryListView::rowSize() const
         m_rowSize = delegate ? delegate->sizeHint(option, last) : QSize();
     }
     return m_rowSize;
+}
+
+int EntryListView::sizeHintForRow(int row) const
+{
+    if (!model())
+        return -1;
+    return row >= 0 && row < rowCount() ? rowHeight() : 0;
+}
+
+int EntryListView::sizeHintForColumn(int column) const
+{
+    if (!model())
+        return -1;
+    return column == modelColumn() ? rowSize().width() : 0;
 }
 
 int EntryListView::rowsPerPage() const
@@ -280,6 +303,20 @@ void EntryListView::updateGeometries()
     }
     QAbstractItemView::updateGeometries();
     placeScrollBars();
+}
+
+bool EntryListView::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+QSize EntryListView::viewportSizeHint() const
+{
+    const int rows = rowCount();
+    const QSize row = rowSize();
+    if (rows == 0 || !row.isValid())
+        return QAbstractItemView::viewportSizeHint();
+    return QSize(row.width(), rows * row.height());
 }
 
 void EntryListView::placeScrollBars()

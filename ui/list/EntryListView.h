@@ -13,8 +13,10 @@ class QAction;
 // Every row has the size the delegate gives the last row, and row r lies r row heights down, so the list
 // places, finds, scrolls and paints rows by arithmetic: an edit, an Add or a Remove costs the same at any
 // table size. It derives from QListView for what Qt gives list views beyond their layout (the screen
-// reader's view of the rows, the item options), but QListView's own layout never runs: its rectForIndex(),
-// contentsSize() and visualIndex() do not describe this list; visualRect() and rowHeight() do.
+// reader's view of the rows, the item options), but QListView's own layout never runs. So every question
+// about where rows are (visualRect(), indexAt(), scrollTo(), moveCursor(), the selection's region, the size
+// hint) is answered from this list's arithmetic, and QListView's settings that this layout does not follow,
+// and its answers from its own layout (rectForIndex(), contentsSize()), are private here.
 class EntryListView : public QListView {
     Q_OBJECT
 
@@ -26,8 +28,12 @@ public:
 
     // Every row's height (0 with no rows).
     int rowHeight() const { return rowSize().height(); }
+    // Every row's size is the last row's: these answer it without visiting the rows.
+    int sizeHintForRow(int row) const override;
+    int sizeHintForColumn(int column) const override;
 
     void setModel(QAbstractItemModel* model) override;
+    void setRootIndex(const QModelIndex& index) override;
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -59,6 +65,10 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    // Every row is shown.
+    bool isIndexHidden(const QModelIndex& index) const override;
+    // All rows, as wide as the last one: what the list is sized to when it adjusts to its contents.
+    QSize viewportSizeHint() const override;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +80,33 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // QListView's own layout, which never runs here, and the settings this list does not follow: its rows
+    // have one size (the last row's) and lie one under the other from the top, all shown, scrolled a row at
+    // a time, painted without alternating colours and never dragged away.
+    using QAbstractItemView::setAlternatingRowColors;
+    using QAbstractItemView::setDragDropMode;
+    using QAbstractItemView::setDragEnabled;
+    using QAbstractItemView::setVerticalScrollMode;
+    using QListView::contentsSize;
+    using QListView::isRowHidden;
+    using QListView::rectForIndex;
+    using QListView::resizeContents;
+    using QListView::setBatchSize;
+    using QListView::setFlow;
+    using QListView::setGridSize;
+    using QListView::setItemAlignment;
+    using QListView::setLayoutMode;
+    using QListView::setMovement;
+    using QListView::setPositionForIndex;
+    using QListView::setResizeMode;
+    using QListView::setRowHidden;
+    using QListView::setSelectionRectVisible;
+    using QListView::setSpacing;
+    using QListView::setUniformItemSizes;
+    using QListView::setViewMode;
+    using QListView::setWordWrap;
+    using QListView::setWrapping;
+
     int rowCount() const;
     // The size of every row: the delegate's size of the last row, which in a table numbered from 0 has the
     // widest index. Rows narrower than the list are drawn as wide as the list.

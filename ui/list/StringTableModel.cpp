@@ -1,5 +1,6 @@
 #include "list/StringTableModel.h"
 
+#include "list/ProblemColour.h"
 #include "TableDocument.h"
 
 #include <QColor>
@@ -26,7 +27,6 @@ QColor changedBackground()
     return QColor(mix(base.red(), kChangedTint.red()), mix(base.green(), kChangedTint.green()),
                   mix(base.blue(), kChangedTint.blue()));
 }
-const QColor kProblemText(200, 0, 30);
 // Grey as what is still to be done; never together with a problem, since an entry that reads as the
 // reference has nothing to check.
 const QColor kUntranslatedText(128, 128, 128);
@@ -107,7 +107,7 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         const EntryMarks marks = m_document.marks(index.row());
         if (marks.testFlag(EntryMark::Problem))
-            return kProblemText;
+            return quorvel::kProblemTextColour;
         if (marks.testFlag(EntryMark::Untranslated))
             return kUntranslatedText;
         break;

@@ -74,18 +74,6 @@ void LongLineTooltip::setMargin(int value)
     m_label->move(value, value);
 }
 
-void LongLineTooltip::setFontFamily(const QString& name)
-{
-    QFont font = m_label->font();
-    font.setFamily(name);
-    m_label->setFont(font);
-}
-
-QString LongLineTooltip::fontFamily() const
-{
-    return m_label->font().family();
-}
-
 void LongLineTooltip::setTextColor(const QColor& color)
 {
     QPalette palette = m_label->palette();
@@ -219,42 +207,6 @@ void LongLineTooltip::destroyTip()
 {
     m_destroying = true;
     hide();
-}
-
-void LongLineTooltip::setFontBold(bool bold)
-{
-    QFont font = m_label->font();
-    font.setBold(bold);
-    m_label->setFont(font);
-}
-
-bool LongLineTooltip::fontBold() const
-{
-    return m_label->font().bold();
-}
-
-void LongLineTooltip::setFontItalic(bool italic)
-{
-    QFont font = m_label->font();
-    font.setItalic(italic);
-    m_label->setFont(font);
-}
-
-bool LongLineTooltip::fontItalic() const
-{
-    return m_label->font().italic();
-}
-
-void LongLineTooltip::setFontPointSize(qreal points)
-{
-    QFont font = m_label->font();
-    font.setPointSizeF(points);
-    m_label->setFont(font);
-}
-
-qreal LongLineTooltip::fontPointSize() const
-{
-    return m_label->font().pointSizeF();
 }
 
 void LongLineTooltip::hideEvent(QHideEvent* event)

@@ -42,11 +42,9 @@ public:
     // again for a new width, font or screen when the tooltip is next placed.
     void setText(const QString& text);
     QString text() const;
-    // Pixels; moves the label to (value, value). The window is resized at the next updatePosition().
+    // Pixels; moves the label to (value, value). The window is resized when it is next placed.
     void setMargin(int value);
     int margin() const { return m_margin; }
-    void setFontFamily(const QString& name);
-    QString fontFamily() const;
     // The text and background colours; at first the palette's tooltip colours.
     void setTextColor(const QColor& color);
     QColor textColor() const;
@@ -69,25 +67,14 @@ public:
     // unmapped and mapped again but updated where it is, moved to the pointer and raised, with its timers
     // started again, so that a key in a long entry repaints only the lines that changed.
     void showAgainWithText(const QString& text);
-    // Places and sizes the window at the mouse pointer around label, giving the label its part of the text
-    // first.
-    void updatePosition();
     // Hides the window for good: the next close request deletes it.
     void destroyTip();
-
-    void setFontBold(bool bold);
-    bool fontBold() const;
-    void setFontItalic(bool italic);
-    bool fontItalic() const;
-    void setFontPointSize(qreal points);
-    qreal fontPointSize() const;
 
     // The owner sets the label's width and font directly.
     WrapLabel* label() const { return m_label; }
     // Polls the pointer while the tooltip is shown, to hide it once the pointer leaves the attached window.
     QTimer* parentWatch() { return &m_parentWatch; }
     QTimer* showTimer() { return &m_showTimer; }
-    bool isDestroying() const { return m_destroying; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +85,9 @@ protected:
 
 private:
     void watchParent();
+    // Sizes the window around the label, giving the label its part of the text first, and puts it at the
+    // pointer.
+    void updatePosition();
     // Gives the label the text, or the start of it that fills the screen's available height.
     void fitLabel();
     // Places and sizes the window at the pointer, pushed back onto the screen at the right and bottom.

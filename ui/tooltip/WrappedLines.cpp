@@ -1,5 +1,7 @@
 #include "tooltip/WrappedLines.h"
 
+#include "textlayout/GrowingStretch.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
@@ -79,11 +81,10 @@ qsizetype WrappedLines::shownLength() const
 WrappedLines::Line WrappedLines::wrapLine(qsizetype start) const
 {
     const qsizetype size = m_text.size();
-    const qreal average = std::max<qreal>(1, QFontMetricsF(m_font, m_device).averageCharWidth());
-    qsizetype count = std::max(kFewestPerLine, qsizetype(m_width / average * kLineGuessFactor));
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
-    for (;;) {
+    Line wrapped;
+    const auto layOutStretch = [&](qsizetype count) {
         qsizetype end = std::min(size, start + count);
         if (end < size && m_text.at(end - 1).isHighSurrogate())
             ++end;
@@ -99,10 +100,15 @@ WrappedLines::Line WrappedLines::wrapLine(qsizetype start) const
         const qsizetype length = line.isValid() ? line.textLength() : 0;
         // A line that took all of the stretch might have gone on: only one that ends before it, or at the
         // end of the text, ends where the whole text would end it.
-        if (start + length < end || end == size)
-            return {start, length, std::move(layout)};
-        count *= 2;
-    }
+        if (start + length < end || end == size) {
+            wrapped = {start, length, std::move(layout)};
+            return true;
+        }
+        return false;
+    };
+    layOutGrowingStretch(m_width, QFontMetricsF(m_font, m_device).averageCharWidth(), kLineGuessFactor, kFewestPerLine,
+                         layOutStretch);
+    return wrapped;
 }
 
 std::pair<int, int> WrappedLines::wrap(const QString& text, const QFont& font, int width, int maxLines,

@@ -6,6 +6,7 @@
 #include "windows/ClientArea.h"
 #include "editbox/EntryEditBox.h"
 #include "layouts/FileKind.h"
+#include "list/ProblemColour.h"
 #include "windows/OutsideChangeGuard.h"
 #include "windows/ReferenceBox.h"
 #include "TableDocument.h"
@@ -22,8 +23,6 @@ using quorvel::CommitCheck;
 using quorvel::EntryMark;
 
 namespace {
-
-const QColor kCheckLineText(200, 0, 30);
 
 QString checkLineText(const CommitCheck& check)
 {
@@ -70,7 +69,7 @@ void MainWindow::updateWorkbenchRows()
         m_checkLine->setTextFormat(Qt::PlainText);
         m_checkLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette palette = m_checkLine->palette();
-        palette.setColor(QPalette::WindowText, kCheckLineText);
+        palette.setColor(QPalette::WindowText, quorvel::kProblemTextColour);
         m_checkLine->setPalette(palette);
         m_checkLine->show();
     } else if (!wantCheckLine && m_checkLine) {

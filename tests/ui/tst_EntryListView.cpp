@@ -449,10 +449,6 @@ void tst_EntryListView::rowsGoAsInQtsList()
     // hides its scroll bars with them; so must ours, for a scroll or a pick right after the edit.
     QCOMPARE(ours.visualRect(ours.currentIndex()), qts.visualRect(qts.currentIndex()));
     QCOMPARE(ours.viewport()->size(), qts.viewport()->size());
-    // The list repaints every row after an Add only when the rows change size, not when they keep it but
-    // their gutter widens: the rows above the new one stay as they were on the screen.
-    QEXPECT_FAIL("a hundred rows become a hundred and one, of the same size",
-                 "the rows above an Add are not repainted for a wider gutter alone", Continue);
     QVERIFY(screenShowsAFreshPaint(ours));
     QCOMPARE(stateOf(ours), stateOf(qts));
     ourPicture = pictureOf(ours);

@@ -365,7 +365,10 @@ void EntryListView::rowsMoved(int first)
     const QSize before = m_rowSize;
     m_rowSize = QSize();
     updateGeometries();
-    if (rowSize() != before) {
+    const int gutter = EntryItemDelegate::gutterWidth(fontMetrics(), model() ? model()->rowCount(rootIndex()) : 0);
+    const bool gutterMoved = gutter != m_gutterWidth;
+    m_gutterWidth = gutter;
+    if (rowSize() != before || gutterMoved) {
         viewport()->update();
         return;
     }

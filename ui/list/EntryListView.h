@@ -126,5 +126,8 @@ private:
     QMetaObject::Connection m_rowsRemovedConnection;
     // The measured row size; invalid until measured.
     mutable QSize m_rowSize;
+    // The index gutter's width at the last change of the rows: a row added or taken away can widen or narrow
+    // it (99 to 100 entries) while the rows keep their size, which moves the text of every row.
+    int m_gutterWidth = -1;
     bool m_updatingGeometries = false;
 };

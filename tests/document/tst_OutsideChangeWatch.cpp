@@ -1,6 +1,7 @@
 #include "OutsideChangeWatch.h"
 
 #include "TableDocument.h"
+#include "core/FileContents.h"
 #include "core/TestBytes.h"
 #include "layouts/TableFile.h"
 
@@ -14,12 +15,6 @@ using Notice = OutsideChangeWatch::Notice;
 using quorvel::SaveFormat;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QByteArray kFile = quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Alpha", "Bravo"})).value();
 const QByteArray kOtherFile = quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Other", "Bytes!"})).value();

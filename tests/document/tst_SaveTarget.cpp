@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "core/FileContents.h"
 #include "core/TestBytes.h"
 #include "layouts/TableFile.h"
 
@@ -11,18 +12,6 @@ using quorvel::FileKind;
 using quorvel::SaveFormat;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const quorvel::StringTable kTable = tableOf({"Alpha", "Bravo"});
 

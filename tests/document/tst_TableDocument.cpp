@@ -2,6 +2,7 @@
 
 #include "table/Limits.h"
 #include "table/StringTable.h"
+#include "core/FileContents.h"
 #include "core/TestBytes.h"
 #include "layouts/TableFile.h"
 
@@ -20,18 +21,6 @@ using quorvel::StringTable;
 namespace {
 
 const QList<QByteArray> kThree = {"Alpha", "Bravo", "Charlie"};
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every signal of a document in the order it came, with what the document held at that moment: the views
 // rely on the table being unchanged at the "about to" signals and changed at the others.

@@ -118,6 +118,8 @@ private slots:
     void rightToLeftTextNeverBreaksTheBox_data();
     void rightToLeftTextNeverBreaksTheBox();
     void contextMenuOffersWhatApplies();
+    void contextMenuNamesKeysThatReachTheBox_data();
+    void contextMenuNamesKeysThatReachTheBox();
     void screenReaderSeesTextCaretAndSelection();
 };
 
@@ -776,6 +778,85 @@ void tst_EntryEditBox::contextMenuOffersWhatApplies()
     action(menu, "Copy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hold"));
     menu->close();
+}
+
+void tst_EntryEditBox::contextMenuNamesKeysThatReachTheBox_data()
+{
+    QTest::addColumn<QString>("item");
+    // The key the item names, empty for none.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedClipboard");
+    QTest::addColumn<QString>("expectedSelection");
+
+    // The window's menu takes Ctrl+C and Ctrl+A, as the main window's Font and Add do.
+    QTest::newRow("Copy names Ctrl+Insert") << "Copy"
+                                            << "Ctrl+Ins"
+                                            << "Hold the ridge"
+                                            << "the"
+                                            << "the";
+    QTest::newRow("Cut keeps Ctrl+X") << "Cut"
+                                      << "Ctrl+X"
+                                      << "Hold  ridge"
+                                      << "the"
+                                      << "";
+    QTest::newRow("Paste keeps Ctrl+V") << "Paste"
+                                        << "Ctrl+V"
+                                        << "Hold river ridge"
+                                        << "river"
+                                        << "";
+    QTest::newRow("Select All names no key") << "Select All"
+                                             << ""
+                                             << "Hold the ridge"
+                                             << "river"
+                                             << "the";
+}
+
+void tst_EntryEditBox::contextMenuNamesKeysThatReachTheBox()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QWidget window;
+    QAction font(&window);
+    font.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction add(&window);
+    add.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    window.addActions({&font, &add});
+    QSignalSpy fontChosen(&font, &QAction::triggered);
+    QSignalSpy added(&add, &QAction::triggered);
+    EntryEditBox box(&window);
+    box.setMenuShortcuts({&font, &add});
+    box.resize(300, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box.setFocus();
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(5, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), box.mapToGlobal(QPoint(10, 5)));
+    QCoreApplication::sendEvent(&box, &event);
+    QMenu* menu = box.findChild<QMenu*>();
+    QVERIFY(menu);
+    QString caption;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(u'&').section(u'\t', 0, 0) == item)
+            caption = action->text();
+    menu->close();
+    QVERIFY2(!caption.isEmpty(), qPrintable(item));
+    QCOMPARE(caption.section(u'\t', 1), key);
+    if (key.isEmpty())
+        return;
+
+    // The key named does what the item does, and the window's menu does not take it.
+    const QKeySequence sequence = QKeySequence::fromString(key);
+    QTest::keyClick(&box, sequence[0].key(), sequence[0].keyboardModifiers());
+    QTEST(box.text(), "expectedText");
+    QTEST(QGuiApplication::clipboard()->text(), "expectedClipboard");
+    QTEST(box.selectedText(), "expectedSelection");
+    QCOMPARE(fontChosen.size(), 0);
+    QCOMPARE(added.size(), 0);
 }
 
 void tst_EntryEditBox::screenReaderSeesTextCaretAndSelection()

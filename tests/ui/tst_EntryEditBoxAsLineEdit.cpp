@@ -43,6 +43,9 @@ constexpr Key kKeys[] = {
     {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
     {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
     {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
+    {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Ins"},
+    {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Ins"},
+    {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Del"},
 };
 
 // A line edit and an edit box in one active window, for the same keys to be sent to each.

@@ -5,6 +5,7 @@
 #include "editbox/CaretSteps.h"
 #include "platform/MenuShortcuts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -53,10 +54,18 @@ int previousCodePoint(const QString& text, int position)
     return position - 1;
 }
 
-QString withShortcut(const QString& caption, QKeySequence::StandardKey key)
+// The caption with the first of the key's bindings that reaches the edit box: one that a menu of the
+// window takes for itself (Ctrl+C, Ctrl+A in the main window) would not do what the caption says.
+QString withShortcut(const QString& caption, QKeySequence::StandardKey key, const QList<QAction*>& menuShortcuts)
 {
-    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    return shortcut.isEmpty() ? caption : caption + u'\t' + shortcut;
+    for (const QKeySequence& binding : QKeySequence::keyBindings(key)) {
+        const bool takenByMenu = std::any_of(menuShortcuts.begin(), menuShortcuts.end(), [&binding](QAction* action) {
+            return action->shortcuts().contains(binding);
+        });
+        if (!takenByMenu)
+            return caption + u'\t' + binding.toString(QKeySequence::NativeText);
+    }
+    return caption;
 }
 
 } // namespace
@@ -442,16 +451,18 @@ QMenu* EntryEditBox::createContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selection = m_text.hasSelection();
-    QAction* action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo), this, &EntryEditBox::undo);
+    // A window's Undo and Redo take back the typing first, so their keys do what these items say.
+    QAction* action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo, {}), this, &EntryEditBox::undo);
     action->setEnabled(!m_readOnly && isUndoAvailable());
-    action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo), this, &EntryEditBox::redo);
+    action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo, {}), this, &EntryEditBox::redo);
     action->setEnabled(!m_readOnly && isRedoAvailable());
     menu->addSeparator();
-    action = menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut), this, &EntryEditBox::cut);
+    action = menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut, m_menuShortcuts), this, &EntryEditBox::cut);
     action->setEnabled(!m_readOnly && selection);
-    action = menu->addAction(withShortcut(tr("&Copy"), QKeySequence::Copy), this, &EntryEditBox::copy);
+    action = menu->addAction(withShortcut(tr("&Copy"), QKeySequence::Copy, m_menuShortcuts), this, &EntryEditBox::copy);
     action->setEnabled(selection);
-    action = menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste), this, &EntryEditBox::paste);
+    action =
+        menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste, m_menuShortcuts), this, &EntryEditBox::paste);
     action->setEnabled(!m_readOnly && !QGuiApplication::clipboard()->text().isEmpty());
     action = menu->addAction(tr("Delete"), this, [this] {
         if (!m_readOnly && m_text.hasSelection())
@@ -459,7 +470,8 @@ QMenu* EntryEditBox::createContextMenu()
     });
     action->setEnabled(!m_readOnly && selection);
     menu->addSeparator();
-    action = menu->addAction(withShortcut(tr("Select All"), QKeySequence::SelectAll), this, &EntryEditBox::selectAll);
+    action = menu->addAction(withShortcut(tr("Select All"), QKeySequence::SelectAll, m_menuShortcuts), this,
+                             &EntryEditBox::selectAll);
     action->setEnabled(!m_text.text().isEmpty() && selectionLength() != m_text.text().size());
     return menu;
 }

@@ -378,8 +378,10 @@ void EntryEditBox::focusInEvent(QFocusEvent* event)
 void EntryEditBox::focusOutEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    // As in a line edit: the selection stays while a menu is open or another window is active.
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    // As in a line edit, the selection stays while a menu is open or another window is active; and, unlike
+    // one, while the menu bar has the keyboard, so that a command chosen there by keys (Edit > Insert)
+    // replaces the selection as it does when chosen with the mouse.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
         deselect();
     stopBlinking();
     QWidget::focusOutEvent(event);

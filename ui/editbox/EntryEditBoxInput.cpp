@@ -156,7 +156,12 @@ bool EntryEditBox::handleStandardKey(QKeyEvent* event)
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::Paste) {
-        paste();
+        // Only X11 desktops bind Ctrl+Shift+Insert to Paste; there, as in a line edit, it pastes the
+        // selection a middle-click would.
+        const bool selectionPaste = event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) ==
+                                                                          (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(selectionPaste && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection
+                                                                                      : QClipboard::Clipboard);
     } else if (event == QKeySequence::Cut) {
         if (m_readOnly)
             copy();
@@ -259,6 +264,8 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
         break;
     }
     if (handleStandardKey(event)) {
+        // As in a line edit, whatever a key leaves selected is what a middle-click elsewhere pastes.
+        copySelectionForMiddleClick();
         event->accept();
         return;
     }

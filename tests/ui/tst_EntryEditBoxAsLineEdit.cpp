@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -73,6 +75,29 @@ struct SideBySide {
     EntryEditBox box{&window};
 };
 
+// Triggers the item of the context menu whose caption, without its key and access mark, is item.
+bool triggerMenuItem(QMenu* menu, const QString& item)
+{
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0).remove(u'&') == item && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+void playKeys(QWidget* widget, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        const QKeySequence sequence = QKeySequence::fromString(key);
+        QVERIFY2(sequence.count() == 1, qPrintable(key));
+        QTest::keyClick(widget, sequence[0].key(), sequence[0].keyboardModifiers());
+    }
+}
+
 } // namespace
 
 // The edit box against Qt's own line edit: the same keys, in random orders, must leave the same text,
@@ -85,6 +110,8 @@ private slots:
     void sameKeysSameResult();
     void undoAndRedoLeaveTheCaretAsALineEdit_data();
     void undoAndRedoLeaveTheCaretAsALineEdit();
+    void contextMenuItemsAsALineEdit_data();
+    void contextMenuItemsAsALineEdit();
 };
 
 void tst_EntryEditBoxAsLineEdit::sameKeysSameResult_data()
@@ -196,6 +223,52 @@ void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit()
                 keysSoFar +
                 QStringLiteral(": caret %1 against %2").arg(lineEdit->cursorPosition()).arg(box->cursorPosition())));
     }
+}
+
+void tst_EntryEditBoxAsLineEdit::contextMenuItemsAsALineEdit_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("keys");
+
+    QTest::newRow("Delete, then typing undone") << "Delete" << QStringList{"X", "Y", "Ctrl+Z"};
+    QTest::newRow("Delete, then typing undone twice") << "Delete" << QStringList{"X", "Y", "Ctrl+Z", "Ctrl+Z"};
+    QTest::newRow("Delete undone and redone") << "Delete" << QStringList{"Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("Cut, then typing undone") << "Cut" << QStringList{"X", "Ctrl+Z"};
+    QTest::newRow("Paste, then typing undone") << "Paste" << QStringList{"X", "Ctrl+Z"};
+}
+
+void tst_EntryEditBoxAsLineEdit::contextMenuItemsAsALineEdit()
+{
+    // The item chosen from each one's own context menu over the same selection, then the same keys.
+    QFETCH(QString, item);
+    QFETCH(QStringList, keys);
+    SideBySide both;
+    QVERIFY(both.ready());
+    QLineEdit* lineEdit = &both.lineEdit;
+    EntryEditBox* box = &both.box;
+    const QString start = QStringLiteral("Hold the ridge");
+    lineEdit->setText(start);
+    box->setText(start);
+    for (auto* edit : {static_cast<QWidget*>(lineEdit), static_cast<QWidget*>(box)}) {
+        QTest::keyClicks(edit, "ab");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+
+    std::unique_ptr<QMenu> lineEditMenu(lineEdit->createStandardContextMenu());
+    QVERIFY(triggerMenuItem(lineEditMenu.get(), item));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), box->mapToGlobal(QPoint(10, 5)));
+    QCoreApplication::sendEvent(box, &event);
+    QMenu* boxMenu = box->findChild<QMenu*>();
+    QVERIFY(triggerMenuItem(boxMenu, item));
+    boxMenu->close();
+    QCOMPARE(box->text(), lineEdit->text());
+
+    playKeys(lineEdit, keys);
+    playKeys(box, keys);
+    QCOMPARE(box->text(), lineEdit->text());
+    QCOMPARE(box->cursorPosition(), lineEdit->cursorPosition());
 }
 
 QTEST_MAIN(tst_EntryEditBoxAsLineEdit)

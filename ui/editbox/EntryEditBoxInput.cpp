@@ -474,8 +474,12 @@ QMenu* EntryEditBox::createContextMenu()
         menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste, m_menuShortcuts), this, &EntryEditBox::paste);
     action->setEnabled(!m_readOnly && !QGuiApplication::clipboard()->text().isEmpty());
     action = menu->addAction(tr("Delete"), this, [this] {
+        // Kept out of the typing after it, as in a line edit: Undo then takes back that typing alone.
         if (!m_readOnly && m_text.hasSelection())
-            edit([this] { m_text.removeSelection(); });
+            edit([this] {
+                m_text.removeSelection();
+                m_text.separate();
+            });
     });
     action->setEnabled(!m_readOnly && selection);
     menu->addSeparator();

@@ -276,6 +276,14 @@ void tst_EntryEditBox::mouseSelects_data()
     QTest::newRow("double-click just before the space after a word") << "double-click" << 8 << 8 << 1 << 8 << "the";
     QTest::newRow("double-click on the text's last letter, its right half")
         << "double-click" << 25 << 25 << -1 << 25 << "dawn";
+    // A drag with the button of a double-click held takes whole words, as in a text editor.
+    QTest::newRow("double-click and drag right takes whole words")
+        << "double-click-drag" << 11 << 17 << 0 << 20 << "ridge until";
+    QTest::newRow("double-click and drag left takes whole words")
+        << "double-click-drag" << 11 << 6 << 0 << 5 << "the ridge";
+    QTest::newRow("double-click and drag to the text's start")
+        << "double-click-drag" << 11 << 1 << 0 << 0 << "Hold the ridge";
+    QTest::newRow("double-click and drag within the word") << "double-click-drag" << 11 << 13 << 0 << 14 << "ridge";
     QTest::newRow("a third click selects everything")
         << "triple-click" << 6 << 6 << 2 << 25 << "Hold the ridge until dawn";
 }
@@ -303,6 +311,17 @@ void tst_EntryEditBox::mouseSelects()
         QTest::mouseRelease(&box, Qt::LeftButton, {}, end);
     } else if (gesture == QLatin1String("shift-click")) {
         QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, end);
+    } else if (gesture == QLatin1String("double-click-drag")) {
+        // The events of a double-click with the second press held, then moves.
+        QTest::mousePress(&box, Qt::LeftButton, {}, start);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, start);
+        QTest::mousePress(&box, Qt::LeftButton, {}, start);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, start, box.mapToGlobal(start), Qt::LeftButton,
+                                Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &doubleClick);
+        QTest::mouseMove(&box, (start + end) / 2);
+        QTest::mouseMove(&box, end);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, end);
     } else {
         QTest::mouseDClick(&box, Qt::LeftButton, {}, start);
         if (gesture == QLatin1String("triple-click"))

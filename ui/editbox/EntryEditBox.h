@@ -196,5 +196,9 @@ private:
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
     bool m_selectingWithMouse = false;
+    // While the button of a double-click is held, the word it selected: a drag then selects whole words.
+    bool m_selectingWords = false;
+    int m_clickedWordStart = 0;
+    int m_clickedWordEnd = 0;
     QList<QAction*> m_menuShortcuts;
 };

@@ -405,6 +405,7 @@ void EntryEditBox::mousePressEvent(QMouseEvent* event)
             return;
         }
         m_selectingWithMouse = true;
+        m_selectingWords = false;
         moveCaret(positionAtX(point.x()), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && !m_readOnly &&
                QGuiApplication::clipboard()->supportsSelection()) {
@@ -430,7 +431,18 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
         position = nextCharacterPosition(m_text.text(), lastPositionShown());
     else
         position = positionAtX(x);
-    moveCaret(position, true);
+    if (!m_selectingWords) {
+        moveCaret(position, true);
+        return;
+    }
+    // From the double-clicked word to the whole word under the pointer, on whichever side of it.
+    const auto [start, end] = wordAround(m_text.text(), position);
+    const Observed before = observe();
+    if (position < m_clickedWordStart)
+        m_text.select(m_clickedWordEnd, std::min(start, m_clickedWordStart));
+    else
+        m_text.select(m_clickedWordStart, std::max(end, m_clickedWordEnd));
+    finishChange(before, false, false);
 }
 
 void EntryEditBox::mouseReleaseEvent(QMouseEvent* event)
@@ -438,6 +450,7 @@ void EntryEditBox::mouseReleaseEvent(QMouseEvent* event)
     emit clicked();
     if (event->button() == Qt::LeftButton) {
         m_selectingWithMouse = false;
+        m_selectingWords = false;
         copySelectionForMiddleClick();
     }
 }
@@ -452,6 +465,9 @@ void EntryEditBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_text.select(start, end);
     finishChange(before, false, false);
     copySelectionForMiddleClick();
+    m_selectingWords = m_selectingWithMouse;
+    m_clickedWordStart = start;
+    m_clickedWordEnd = end;
     m_doubleClickPoint = point;
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
 }

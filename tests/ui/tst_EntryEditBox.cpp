@@ -389,23 +389,51 @@ void tst_EntryEditBox::longTextKeepsTheCaretInView()
     box.setCursorPosition(int(text.size() / 2));
     checkCaret();
 
-    // A drag past the right edge goes on by about a character a move, from the last one shown: a move or
-    // two more than the one just past the edge, as a scroll to the caret may bring a narrow one in.
-    box.setCursorPosition(0);
+    // A drag past the right edge goes on, each move, by as much text as the pointer is past the edge, from
+    // the last character shown: give or take two characters, as a scroll to the caret may bring a narrow
+    // one in and the text starts a few pixels inside the box's edge.
+    const QFontMetricsF metrics(box.font());
+    auto widthOf = [&](int from, int to) {
+        return metrics.horizontalAdvance(text.mid(std::min(from, to), std::abs(to - from)));
+    };
     const int y = box.height() / 2;
-    int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
-    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
-    const QPoint beyond(inside.right() + 10, y);
-    for (int i = 0; i < 5; ++i) {
-        QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&box, &move);
-        checkCaret();
-        const int caret = box.cursorPosition();
-        QVERIFY2(caret > shownEnd - 2 && caret <= nextCharacterPosition(text, nextCharacterPosition(text, shownEnd)),
-                 qPrintable(QStringLiteral("move %1: caret %2 after %3").arg(i).arg(caret).arg(shownEnd)));
-        shownEnd = caret;
+    for (int distance : {10, 60}) {
+        box.setCursorPosition(0);
+        int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
+        QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+        const QPoint beyond(inside.right() + distance, y);
+        for (int i = 0; i < 3; ++i) {
+            QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&box, &move);
+            checkCaret();
+            const int caret = box.cursorPosition();
+            const int twoOn = nextCharacterPosition(text, nextCharacterPosition(text, shownEnd));
+            const int twoBack = previousCharacterPosition(text, previousCharacterPosition(text, shownEnd));
+            QVERIFY2(caret > shownEnd - 2 && widthOf(twoBack, caret) >= distance &&
+                         widthOf(twoOn, caret) <= distance + 8,
+                     qPrintable(QStringLiteral("%1 px past, move %2: caret %3 after %4")
+                                    .arg(distance)
+                                    .arg(i)
+                                    .arg(caret)
+                                    .arg(shownEnd)));
+            shownEnd = caret;
+        }
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
     }
-    QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
+
+    // Held still past the edge, it goes on scrolling; released, it stops.
+    box.setCursorPosition(0);
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+    const QPoint held(inside.right() + 10, y);
+    QMouseEvent move(QEvent::MouseMove, held, box.mapToGlobal(held), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &move);
+    const int afterMove = box.cursorPosition();
+    QTRY_VERIFY(box.cursorPosition() > nextCharacterPosition(text, nextCharacterPosition(text, afterMove)));
+    checkCaret();
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, held);
+    const int released = box.cursorPosition();
+    QTest::qWait(200);
+    QCOMPARE(box.cursorPosition(), released);
 }
 
 void tst_EntryEditBox::endOfALongTextFillsTheBox()

@@ -170,6 +170,11 @@ private:
     // Lays out what is shown, scrolled so that the caret is in view.
     void ensureLayout();
     int positionAtX(int x);
+    // Selects to the pointer of a drag, scrolling when it is past an edge.
+    void dragSelect();
+    // The position as far from from as distance pixels of text, forwards or backwards, at least a
+    // character away.
+    int positionPast(int from, qreal distance, bool forwards) const;
     // The last caret position inside the box's right edge.
     int lastPositionShown();
     void restartBlinking();
@@ -196,6 +201,9 @@ private:
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
     bool m_selectingWithMouse = false;
+    // While a drag selects, where the pointer is; past an edge, the timer scrolls on with it held still.
+    int m_dragX = 0;
+    QBasicTimer m_dragScrollTimer;
     // While the button of a double-click is held, the word it selected: a drag then selects whole words.
     bool m_selectingWords = false;
     int m_clickedWordStart = 0;

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,6 +25,8 @@ namespace {
 // How much text on each side of the caret an input method is told of: enough for any composition, and an
 // entry of a million characters is not copied on every key.
 constexpr int kSurroundingReach = 512;
+// How often a drag held past an edge scrolls on, in milliseconds: the pace of Qt's item views.
+constexpr int kDragScrollInterval = 50;
 
 // Whether a key's text is something to type, as a line edit decides it: not a control character, and not
 // a Ctrl or Ctrl+Shift chord (AltGr, which is Ctrl+Alt, types).
@@ -420,23 +423,36 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
         emit pointerMoved();
     if (!(event->buttons() & Qt::LeftButton) || !m_selectingWithMouse)
         return;
-    const int x = event->position().toPoint().x();
+    m_dragX = event->position().toPoint().x();
+    dragSelect();
+}
+
+void EntryEditBox::dragSelect()
+{
     const QRect line = lineRect();
     ensureLayout();
+    const QString& text = m_text.text();
     int position;
-    // Beyond an edge the text scrolls by a character for each move.
-    if (x < line.left() && m_shown.first() > 0)
-        position = previousCharacterPosition(m_text.text(), m_shown.first());
-    else if (x > line.right() && m_shown.end() < m_text.text().size())
-        position = nextCharacterPosition(m_text.text(), lastPositionShown());
+    // Beyond an edge the text scrolls by as much text as the pointer is past it, and goes on scrolling
+    // while the pointer stays there.
+    if (m_dragX < line.left() && m_shown.first() > 0)
+        position = positionPast(m_shown.first(), line.left() - m_dragX, false);
+    else if (m_dragX > line.right() && m_shown.end() < text.size())
+        position = positionPast(lastPositionShown(), m_dragX - line.right(), true);
     else
-        position = positionAtX(x);
+        position = -1;
+    if (position < 0) {
+        m_dragScrollTimer.stop();
+        position = positionAtX(m_dragX);
+    } else if (!m_dragScrollTimer.isActive()) {
+        m_dragScrollTimer.start(kDragScrollInterval, this);
+    }
     if (!m_selectingWords) {
         moveCaret(position, true);
         return;
     }
     // From the double-clicked word to the whole word under the pointer, on whichever side of it.
-    const auto [start, end] = wordAround(m_text.text(), position);
+    const auto [start, end] = wordAround(text, position);
     const Observed before = observe();
     if (position < m_clickedWordStart)
         m_text.select(m_clickedWordEnd, std::min(start, m_clickedWordStart));
@@ -445,12 +461,29 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
     finishChange(before, false, false);
 }
 
+int EntryEditBox::positionPast(int from, qreal distance, bool forwards) const
+{
+    const QString& text = m_text.text();
+    const QFontMetricsF metrics(font());
+    int position = from;
+    qreal covered = 0;
+    do {
+        const int next = forwards ? nextCharacterPosition(text, position) : previousCharacterPosition(text, position);
+        if (next == position)
+            break;
+        covered += metrics.horizontalAdvance(text.mid(std::min(position, next), std::abs(next - position)));
+        position = next;
+    } while (covered < distance);
+    return position;
+}
+
 void EntryEditBox::mouseReleaseEvent(QMouseEvent* event)
 {
     emit clicked();
     if (event->button() == Qt::LeftButton) {
         m_selectingWithMouse = false;
         m_selectingWords = false;
+        m_dragScrollTimer.stop();
         copySelectionForMiddleClick();
     }
 }

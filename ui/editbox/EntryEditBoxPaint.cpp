@@ -246,6 +246,8 @@ void EntryEditBox::timerEvent(QTimerEvent* event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretOn = !m_caretOn;
         update(cursorRect());
+    } else if (event->timerId() == m_dragScrollTimer.timerId()) {
+        dragSelect();
     } else if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
     } else {

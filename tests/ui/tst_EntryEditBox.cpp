@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValidator>
@@ -117,6 +118,7 @@ private slots:
     void compositionLeavesTheTextBeforeItInPlace();
     void rightToLeftTextNeverBreaksTheBox_data();
     void rightToLeftTextNeverBreaksTheBox();
+    void dragOverShowsWhereTheDropLands();
     void contextMenuOffersWhatApplies();
     void contextMenuNamesKeysThatReachTheBox_data();
     void contextMenuNamesKeysThatReachTheBox();
@@ -781,6 +783,48 @@ void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox()
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClick(&box, Qt::Key_Delete);
     QCOMPARE(box.text(), text.mid(1) + QStringLiteral("ok"));
+}
+
+void tst_EntryEditBox::dragOverShowsWhereTheDropLands()
+{
+    // Between two spaces, where no glyph is drawn: a caret there is the drop caret alone.
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold  ridge"));
+    box.setCursorPosition(0);
+    const QPoint over = pointAt(box, 5);
+    auto darkAt = [&box, over] {
+        const QImage image = box.grab().toImage();
+        const QColor text = box.palette().text().color();
+        for (int x = over.x() - 1; x <= over.x() + 1; ++x)
+            if (QColor(image.pixel(x, over.y())) == text)
+                return true;
+        return false;
+    };
+    QVERIFY(!darkAt());
+
+    QMimeData dragged;
+    // A space, so that the place stays blank after the drop.
+    dragged.setText(QStringLiteral(" "));
+    QDragEnterEvent enter(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &move);
+    QVERIFY(darkAt());
+    // The caret and the selection are the box's own still.
+    QCOMPARE(box.cursorPosition(), 0);
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&box, &leave);
+    QVERIFY(!darkAt());
+
+    QCoreApplication::sendEvent(&box, &enter);
+    QDropEvent drop(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &drop);
+    QCOMPARE(box.text(), QStringLiteral("Hold   ridge"));
+    QVERIFY(!darkAt());
 }
 
 void tst_EntryEditBox::contextMenuOffersWhatApplies()

@@ -132,6 +132,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -209,4 +210,6 @@ private:
     int m_clickedWordStart = 0;
     int m_clickedWordEnd = 0;
     QList<QAction*> m_menuShortcuts;
+    // Where a drag over the box would drop its text, shown as a second caret; -1 without one.
+    int m_dropPosition = -1;
 };

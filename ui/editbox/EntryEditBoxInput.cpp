@@ -547,22 +547,34 @@ void EntryEditBox::contextMenuEvent(QContextMenuEvent* event)
 
 void EntryEditBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_readOnly && event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void EntryEditBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_readOnly && event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
+    if (m_readOnly || !event->mimeData()->hasText()) {
         event->ignore();
+        return;
+    }
+    // A caret where the text would land, as a line edit shows one.
+    const int position = positionAtX(event->position().toPoint().x());
+    if (position != m_dropPosition) {
+        m_dropPosition = position;
+        update();
+    }
+    event->acceptProposedAction();
+}
+
+void EntryEditBox::dragLeaveEvent(QDragLeaveEvent* /*event*/)
+{
+    m_dropPosition = -1;
+    update();
 }
 
 void EntryEditBox::dropEvent(QDropEvent* event)
 {
+    m_dropPosition = -1;
+    update();
     const QString dropped = event->mimeData()->text();
     if (m_readOnly || dropped.isEmpty()) {
         event->ignore();

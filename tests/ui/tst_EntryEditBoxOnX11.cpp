@@ -75,6 +75,8 @@ private slots:
     void keysLeaveThePrimarySelectionAsALineEdit();
     void pasteKeysTakeTheirSelectionAsALineEdit_data();
     void pasteKeysTakeTheirSelectionAsALineEdit();
+    void selectionDragsOutAndWithin_data();
+    void selectionDragsOutAndWithin();
 };
 
 void tst_EntryEditBoxOnX11::initTestCase()
@@ -136,6 +138,101 @@ void tst_EntryEditBoxOnX11::pasteKeysTakeTheirSelectionAsALineEdit()
     press(&both.box, {key});
     QCOMPARE(both.box.text(), both.lineEdit.text());
     QCOMPARE(both.box.cursorPosition(), both.lineEdit.cursorPosition());
+}
+
+void tst_EntryEditBoxOnX11::selectionDragsOutAndWithin_data()
+{
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    // Where the pointer lets go: a position in the box, or -1 for the line edit's end.
+    QTest::addColumn<int>("dropAt");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedSelection");
+    QTest::addColumn<QString>("expectedLineEdit");
+
+    QTest::newRow("moved forwards within") << 0 << 5 << 14 << false << "the ridgeHold "
+                                           << "Hold "
+                                           << "";
+    QTest::newRow("moved backwards within") << 9 << 14 << 0 << false << "ridgeHold the "
+                                            << "ridge"
+                                            << "";
+    QTest::newRow("dropped on itself") << 5 << 8 << 7 << false << "Hold the ridge"
+                                       << "the"
+                                       << "";
+    QTest::newRow("copied within with Ctrl") << 9 << 14 << 0 << true << "ridgeHold the ridge"
+                                             << ""
+                                             << "";
+    QTest::newRow("moved out") << 5 << 9 << -1 << false << "Hold ridge"
+                               << ""
+                               << "the ";
+    QTest::newRow("copied out with Ctrl") << 5 << 9 << -1 << true << "Hold the ridge"
+                                          << "the "
+                                          << "the ";
+}
+
+void tst_EntryEditBoxOnX11::selectionDragsOutAndWithin()
+{
+    // Real pointer events through the X server: a drag runs the window system's own drag loop.
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        QSKIP("xdotool is not installed");
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(int, dropAt);
+    QFETCH(bool, control);
+    SideBySide both;
+    QVERIFY(both.ready());
+    EntryEditBox& box = both.box;
+    // The box has the focus, as it has when its text is dragged: it keeps its selection through the
+    // activations the pointer's presses may bring.
+    box.setFocus();
+    both.lineEdit.clear();
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(selectionStart, selectionEnd - selectionStart);
+    const QString before = box.text();
+
+    // The caret's place at each position, from the box's own caret rectangle.
+    auto pointOf = [&box](int position) {
+        const int caret = box.cursorPosition();
+        const int anchor = box.selectionStart() == caret ? box.selectionEnd() : box.selectionStart();
+        box.setCursorPosition(position);
+        const QPoint point(box.cursorRect().left() + 5, box.height() / 2);
+        box.setSelection(anchor, caret - anchor);
+        return box.mapToGlobal(point);
+    };
+    const QPoint from = (pointOf(selectionStart) + pointOf(selectionEnd)) / 2;
+    const QPoint to =
+        dropAt >= 0 ? pointOf(dropAt) + QPoint(1, 0) : both.lineEdit.mapToGlobal(both.lineEdit.rect().center());
+    QVERIFY(box.selectionStart() == selectionStart && box.selectionEnd() == selectionEnd);
+    auto at = [](const QPoint& point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.1")};
+    };
+    QStringList steps = at(from);
+    steps << QStringLiteral("mousedown") << QStringLiteral("1");
+    steps << at(from + QPoint(4, 0)) << at(from + QPoint(20, 0)) << at((from + to) / 2);
+    if (control)
+        steps << QStringLiteral("keydown") << QStringLiteral("ctrl");
+    steps << at(to) << at(to + QPoint(1, 0));
+    steps << QStringLiteral("mouseup") << QStringLiteral("1");
+    if (control)
+        steps << QStringLiteral("keyup") << QStringLiteral("ctrl");
+    QProcess driver;
+    driver.start(xdotool, steps);
+    QVERIFY(driver.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(driver.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(driver.exitCode(), 0);
+
+    QFETCH(QString, expectedText);
+    QTRY_COMPARE(box.text(), expectedText);
+    QTEST(box.selectedText(), "expectedSelection");
+    QTEST(both.lineEdit.text(), "expectedLineEdit");
+    // A move within the box is one step that Undo takes back whole.
+    if (expectedText != before && dropAt >= 0) {
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box.text(), before);
+    }
 }
 
 // Runs the suite on an X display of its own: this process starts Xvfb and runs itself again there.

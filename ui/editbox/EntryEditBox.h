@@ -164,6 +164,10 @@ private:
     bool handleStandardKey(QKeyEvent* event);
     bool takesShortcutOverride(QKeyEvent* event) const;
     QMenu* createContextMenu();
+    // Whether x lies over the selected text as shown.
+    bool isOverSelection(int x);
+    // Drags the selected text out of the box, or within it; a move out removes it here.
+    void dragSelection();
 
     void initStyleOption(QStyleOptionFrame* option) const;
     // Where the text is drawn: the frame's inside less the line edit's margins.
@@ -212,4 +216,9 @@ private:
     QList<QAction*> m_menuShortcuts;
     // Where a drag over the box would drop its text, shown as a second caret; -1 without one.
     int m_dropPosition = -1;
+    // A press on the selection, which a move beyond the drag distance makes a drag of the selected text.
+    bool m_pressedOnSelection = false;
+    QPoint m_pressPoint;
+    // Set when the box's own dragged text was dropped into it, moved there already.
+    bool m_droppedWithin = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -407,8 +408,14 @@ void EntryEditBox::mousePressEvent(QMouseEvent* event)
             selectAll();
             return;
         }
-        m_selectingWithMouse = true;
         m_selectingWords = false;
+        // As in a line edit, a press on the selection may begin a drag of it; the caret moves at the release.
+        if (!(event->modifiers() & Qt::ShiftModifier) && isOverSelection(point.x())) {
+            m_pressedOnSelection = true;
+            m_pressPoint = point;
+            return;
+        }
+        m_selectingWithMouse = true;
         moveCaret(positionAtX(point.x()), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && !m_readOnly &&
                QGuiApplication::clipboard()->supportsSelection()) {
@@ -421,6 +428,13 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::NoButton)
         emit pointerMoved();
+    if (m_pressedOnSelection && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressedOnSelection = false;
+            dragSelection();
+        }
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton) || !m_selectingWithMouse)
         return;
     m_dragX = event->position().toPoint().x();
@@ -481,6 +495,11 @@ void EntryEditBox::mouseReleaseEvent(QMouseEvent* event)
 {
     emit clicked();
     if (event->button() == Qt::LeftButton) {
+        if (m_pressedOnSelection) {
+            // A click on the selection, not a drag: it puts the caret there.
+            m_pressedOnSelection = false;
+            moveCaret(positionAtX(event->position().toPoint().x()), false);
+        }
         m_selectingWithMouse = false;
         m_selectingWords = false;
         m_dragScrollTimer.stop();
@@ -503,6 +522,40 @@ void EntryEditBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_clickedWordEnd = end;
     m_doubleClickPoint = point;
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+}
+
+bool EntryEditBox::isOverSelection(int x)
+{
+    if (!m_text.hasSelection())
+        return false;
+    ensureLayout();
+    const int left = lineRect().left();
+    const int start = std::max(m_text.selectionStart(), m_shown.first());
+    const int end = std::min(m_text.selectionEnd(), m_shown.end());
+    return start < end && x >= left + m_shown.xOf(start) && x < left + m_shown.xOf(end);
+}
+
+void EntryEditBox::dragSelection()
+{
+    const QString dragged = m_text.selectedText();
+    auto* mimeData = new QMimeData;
+    mimeData->setText(dragged);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData);
+    m_droppedWithin = false;
+    const QPointer<EntryEditBox> alive(this);
+    const Qt::DropAction done =
+        drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (!alive)
+        return;
+    // Moved elsewhere: the text goes from here, if it is still what was dragged.
+    if (done == Qt::MoveAction && !m_droppedWithin && !m_readOnly && m_text.selectedText() == dragged)
+        edit([this] {
+            m_text.separate();
+            m_text.removeSelection();
+            m_text.separate();
+        });
+    m_droppedWithin = false;
 }
 
 QMenu* EntryEditBox::createContextMenu()
@@ -581,6 +634,31 @@ void EntryEditBox::dropEvent(QDropEvent* event)
         return;
     }
     const int position = positionAtX(event->position().toPoint().x());
+    if (event->source() == this && m_text.hasSelection()) {
+        const int start = m_text.selectionStart();
+        const int end = m_text.selectionEnd();
+        // Dropped on the very text dragged: nothing moves.
+        if (position >= start && position <= end) {
+            event->ignore();
+            return;
+        }
+        if (event->dropAction() == Qt::MoveAction) {
+            // Moved within the box: one step that Undo takes back whole, the moved text selected.
+            const int length = end - start;
+            const int target = position > end ? position - length : position;
+            edit([this, target, length, &dropped] {
+                m_text.separate();
+                m_text.removeSelection();
+                m_text.placeCaret(target);
+                m_text.insert(dropped);
+                m_text.separate();
+                m_text.select(target, target + length);
+            });
+            m_droppedWithin = true;
+            event->acceptProposedAction();
+            return;
+        }
+    }
     edit([this, position, &dropped] {
         m_text.moveCaret(position, false);
         m_text.insert(dropped);

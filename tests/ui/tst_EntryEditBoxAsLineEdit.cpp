@@ -110,6 +110,9 @@ private slots:
     void sameKeysSameResult();
     void undoAndRedoLeaveTheCaretAsALineEdit_data();
     void undoAndRedoLeaveTheCaretAsALineEdit();
+    void wordStepsCrossLongWords_data();
+    void wordStepsCrossLongWords();
+    void doubleClickSelectsALongWordWhole();
     void contextMenuItemsAsALineEdit_data();
     void contextMenuItemsAsALineEdit();
 };
@@ -223,6 +226,58 @@ void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit()
                 keysSoFar +
                 QStringLiteral(": caret %1 against %2").arg(lineEdit->cursorPosition()).arg(box->cursorPosition())));
     }
+}
+
+void tst_EntryEditBoxAsLineEdit::wordStepsCrossLongWords_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("key");
+
+    // "Hold " then a word of 700 letters (5 to 705), then " ridge".
+    QTest::newRow("Ctrl+Right from its start") << 5 << "Ctrl+Right";
+    QTest::newRow("Ctrl+Right from its middle") << 350 << "Ctrl+Right";
+    QTest::newRow("Ctrl+Left from its end") << 705 << "Ctrl+Left";
+    QTest::newRow("Ctrl+Left from its middle") << 350 << "Ctrl+Left";
+    QTest::newRow("Ctrl+Left from the next word") << 707 << "Ctrl+Left";
+    QTest::newRow("Ctrl+Shift+Right from its start") << 5 << "Ctrl+Shift+Right";
+    QTest::newRow("Ctrl+Backspace from its end") << 705 << "Ctrl+Backspace";
+    QTest::newRow("Ctrl+Del from its start") << 5 << "Ctrl+Del";
+}
+
+void tst_EntryEditBoxAsLineEdit::wordStepsCrossLongWords()
+{
+    QFETCH(int, caret);
+    QFETCH(QString, key);
+    SideBySide both;
+    QVERIFY(both.ready());
+    const QString start = QStringLiteral("Hold ") + QString(700, u'x') + QStringLiteral(" ridge");
+    both.lineEdit.setText(start);
+    both.box.setText(start);
+    both.lineEdit.setCursorPosition(caret);
+    both.box.setCursorPosition(caret);
+    playKeys(&both.lineEdit, {key});
+    playKeys(&both.box, {key});
+    QCOMPARE(both.box.text(), both.lineEdit.text());
+    QCOMPARE(both.box.cursorPosition(), both.lineEdit.cursorPosition());
+    QCOMPARE(both.box.selectedText(), both.lineEdit.selectedText());
+}
+
+void tst_EntryEditBoxAsLineEdit::doubleClickSelectsALongWordWhole()
+{
+    SideBySide both;
+    QVERIFY(both.ready());
+    const QString start = QStringLiteral("Hold ") + QString(700, u'x') + QStringLiteral(" ridge");
+    both.lineEdit.setText(start);
+    both.box.setText(start);
+    both.lineEdit.setCursorPosition(0);
+    both.box.setCursorPosition(0);
+    const QPoint inTheWord(150, 10);
+    // Each read at once: the click's focus goes to the other next, and a line edit losing it deselects.
+    QTest::mouseDClick(&both.lineEdit, Qt::LeftButton, {}, inTheWord);
+    const QString fromLineEdit = both.lineEdit.selectedText();
+    QCOMPARE(fromLineEdit, QString(700, u'x'));
+    QTest::mouseDClick(&both.box, Qt::LeftButton, {}, inTheWord);
+    QCOMPARE(both.box.selectedText(), fromLineEdit);
 }
 
 void tst_EntryEditBoxAsLineEdit::contextMenuItemsAsALineEdit_data()

@@ -35,6 +35,8 @@ constexpr Key kKeys[] = {
     {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Left"},
     {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Right"},
     {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"},
+    {Qt::Key_Backspace, Qt::AltModifier, "Alt+Backspace"},
+    {Qt::Key_Backspace, Qt::ShiftModifier, "Shift+Backspace"},
     {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Del"},
     {Qt::Key_X, Qt::NoModifier, "x"},
     {Qt::Key_Y, Qt::NoModifier, "y"},

@@ -73,6 +73,8 @@ private slots:
     void initTestCase();
     void keysLeaveThePrimarySelectionAsALineEdit_data();
     void keysLeaveThePrimarySelectionAsALineEdit();
+    void keysEditAsALineEdit_data();
+    void keysEditAsALineEdit();
     void pasteKeysTakeTheirSelectionAsALineEdit_data();
     void pasteKeysTakeTheirSelectionAsALineEdit();
     void selectionDragsOutAndWithin_data();
@@ -115,6 +117,30 @@ void tst_EntryEditBoxOnX11::keysLeaveThePrimarySelectionAsALineEdit()
     press(&both.box, keys);
     QCOMPARE(clipboard->text(QClipboard::Selection), fromLineEdit);
     QCOMPARE(both.box.selectedText(), both.lineEdit.selectedText());
+}
+
+void tst_EntryEditBoxOnX11::keysEditAsALineEdit_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    // The X11 bindings give Alt+Backspace no meaning of its own, unlike the Windows ones (Undo).
+    QTest::newRow("Alt+Backspace") << QStringList{"Alt+Backspace"};
+    QTest::newRow("Alt+Backspace after typing") << QStringList{"X", "Y", "Alt+Backspace"};
+    QTest::newRow("Alt+Shift+Backspace") << QStringList{"X", "Alt+Shift+Backspace"};
+    QTest::newRow("Meta+Backspace") << QStringList{"Meta+Backspace"};
+    QTest::newRow("Alt+Backspace over a selection") << QStringList{"Shift+Left", "Shift+Left", "Alt+Backspace"};
+    QTest::newRow("Alt+Backspace undone") << QStringList{"Alt+Backspace", "Alt+Backspace", "Ctrl+Z"};
+}
+
+void tst_EntryEditBoxOnX11::keysEditAsALineEdit()
+{
+    QFETCH(QStringList, keys);
+    SideBySide both;
+    QVERIFY(both.ready());
+    both.setText(QStringLiteral("Hold the ridge"), 8);
+    press(&both.lineEdit, keys);
+    press(&both.box, keys);
+    QCOMPARE(both.box.text(), both.lineEdit.text());
+    QCOMPARE(both.box.cursorPosition(), both.lineEdit.cursorPosition());
 }
 
 void tst_EntryEditBoxOnX11::pasteKeysTakeTheirSelectionAsALineEdit_data()

@@ -233,8 +233,9 @@ bool EntryEditBox::handleStandardKey(QKeyEvent* event)
                 else
                     m_text.removeAfter(nextCharacterPosition(text, caret));
             });
-    } else if (event->key() == Qt::Key_Backspace &&
-               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
+        // As in a line edit, Backspace with Alt, Meta or Shift is Backspace, where no binding claims it
+        // (Alt+Backspace is Undo in the Windows bindings, and that was matched above).
         if (!m_readOnly)
             edit([this, &text, caret] {
                 if (m_text.hasSelection())

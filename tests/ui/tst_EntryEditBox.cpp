@@ -863,9 +863,13 @@ void tst_EntryEditBox::contextMenuOffersWhatApplies()
     menu = openMenu();
     QVERIFY(menu);
     QVERIFY(action(menu, "Copy")->isEnabled());
-    QVERIFY(!action(menu, "Cut")->isEnabled());
-    QVERIFY(!action(menu, "Paste")->isEnabled());
-    QVERIFY(!action(menu, "Delete")->isEnabled());
+    // Only what reads is offered.
+    QVERIFY(!action(menu, "Undo"));
+    QVERIFY(!action(menu, "Redo"));
+    QVERIFY(!action(menu, "Cut"));
+    QVERIFY(!action(menu, "Paste"));
+    QVERIFY(!action(menu, "Delete"));
+    QVERIFY(action(menu, "Select All"));
     action(menu, "Copy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hold"));
     menu->close();

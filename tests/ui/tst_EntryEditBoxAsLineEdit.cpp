@@ -115,6 +115,8 @@ private slots:
     void wordStepsCrossLongWords_data();
     void wordStepsCrossLongWords();
     void doubleClickSelectsALongWordWhole();
+    void contextMenuOffersTheItemsOfALineEdit_data();
+    void contextMenuOffersTheItemsOfALineEdit();
     void contextMenuItemsAsALineEdit_data();
     void contextMenuItemsAsALineEdit();
 };
@@ -280,6 +282,49 @@ void tst_EntryEditBoxAsLineEdit::doubleClickSelectsALongWordWhole()
     QCOMPARE(fromLineEdit, QString(700, u'x'));
     QTest::mouseDClick(&both.box, Qt::LeftButton, {}, inTheWord);
     QCOMPARE(both.box.selectedText(), fromLineEdit);
+}
+
+void tst_EntryEditBoxAsLineEdit::contextMenuOffersTheItemsOfALineEdit_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("editable, with a selection") << false << true;
+    QTest::newRow("editable, without one") << false << false;
+    QTest::newRow("read-only, with a selection") << true << true;
+    QTest::newRow("read-only, without one") << true << false;
+}
+
+void tst_EntryEditBoxAsLineEdit::contextMenuOffersTheItemsOfALineEdit()
+{
+    // The same items, in the same order, each enabled alike; a separator is "-".
+    QFETCH(bool, readOnly);
+    QFETCH(bool, selection);
+    SideBySide both;
+    QVERIFY(both.ready());
+    for (auto* edit : {static_cast<QWidget*>(&both.lineEdit), static_cast<QWidget*>(&both.box)})
+        QTest::keyClicks(edit, "Hold");
+    both.lineEdit.setReadOnly(readOnly);
+    both.box.setReadOnly(readOnly);
+    if (selection) {
+        both.lineEdit.setSelection(0, 2);
+        both.box.setSelection(0, 2);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+    auto items = [](QMenu* menu) {
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << (action->isSeparator() ? QStringLiteral("-")
+                                            : action->text().section(u'\t', 0, 0).remove(u'&') +
+                                                  (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        return items;
+    };
+    std::unique_ptr<QMenu> lineEditMenu(both.lineEdit.createStandardContextMenu());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), both.box.mapToGlobal(QPoint(10, 5)));
+    QCoreApplication::sendEvent(&both.box, &event);
+    QMenu* boxMenu = both.box.findChild<QMenu*>();
+    QVERIFY(boxMenu);
+    QCOMPARE(items(boxMenu), items(lineEditMenu.get()));
+    boxMenu->close();
 }
 
 void tst_EntryEditBoxAsLineEdit::contextMenuItemsAsALineEdit_data()

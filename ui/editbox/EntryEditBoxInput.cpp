@@ -563,28 +563,35 @@ QMenu* EntryEditBox::createContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selection = m_text.hasSelection();
-    // A window's Undo and Redo take back the typing first, so their keys do what these items say.
-    QAction* action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo, {}), this, &EntryEditBox::undo);
-    action->setEnabled(!m_readOnly && isUndoAvailable());
-    action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo, {}), this, &EntryEditBox::redo);
-    action->setEnabled(!m_readOnly && isRedoAvailable());
-    menu->addSeparator();
-    action = menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut, m_menuShortcuts), this, &EntryEditBox::cut);
-    action->setEnabled(!m_readOnly && selection);
+    QAction* action = nullptr;
+    // A read-only box offers only what reads, as a line edit does: Copy and Select All.
+    if (!m_readOnly) {
+        // A window's Undo and Redo take back the typing first, so their keys do what these items say.
+        action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo, {}), this, &EntryEditBox::undo);
+        action->setEnabled(isUndoAvailable());
+        action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo, {}), this, &EntryEditBox::redo);
+        action->setEnabled(isRedoAvailable());
+        menu->addSeparator();
+        action =
+            menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut, m_menuShortcuts), this, &EntryEditBox::cut);
+        action->setEnabled(selection);
+    }
     action = menu->addAction(withShortcut(tr("&Copy"), QKeySequence::Copy, m_menuShortcuts), this, &EntryEditBox::copy);
     action->setEnabled(selection);
-    action =
-        menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste, m_menuShortcuts), this, &EntryEditBox::paste);
-    action->setEnabled(!m_readOnly && !QGuiApplication::clipboard()->text().isEmpty());
-    action = menu->addAction(tr("Delete"), this, [this] {
-        // Kept out of the typing after it, as in a line edit: Undo then takes back that typing alone.
-        if (!m_readOnly && m_text.hasSelection())
-            edit([this] {
-                m_text.removeSelection();
-                m_text.separate();
-            });
-    });
-    action->setEnabled(!m_readOnly && selection);
+    if (!m_readOnly) {
+        action = menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste, m_menuShortcuts), this,
+                                 &EntryEditBox::paste);
+        action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        action = menu->addAction(tr("Delete"), this, [this] {
+            // Kept out of the typing after it, as in a line edit: Undo then takes back that typing alone.
+            if (!m_readOnly && m_text.hasSelection())
+                edit([this] {
+                    m_text.removeSelection();
+                    m_text.separate();
+                });
+        });
+        action->setEnabled(selection);
+    }
     menu->addSeparator();
     action = menu->addAction(withShortcut(tr("Select All"), QKeySequence::SelectAll, m_menuShortcuts), this,
                              &EntryEditBox::selectAll);

@@ -114,6 +114,8 @@ private slots:
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
     void inputMethodComposesAndCommits();
+    void clickBesideACompositionLandsWhereClicked_data();
+    void clickBesideACompositionLandsWhereClicked();
     void compositionLeavesTheTextBeforeItInPlace_data();
     void compositionLeavesTheTextBeforeItInPlace();
     void rightToLeftTextNeverBreaksTheBox_data();
@@ -680,6 +682,50 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCoreApplication::sendEvent(&box, &selecting);
     QCOMPARE(box.selectedText(), QStringLiteral("XY"));
     QCOMPARE(box.cursorPosition(), 5002);
+}
+
+void tst_EntryEditBox::clickBesideACompositionLandsWhereClicked_data()
+{
+    // "Hold ridge" with "th" composed at 5; the click is on the left half of a character as drawn.
+    QTest::addColumn<bool>("commits");
+    QTest::addColumn<int>("clickedCharacter");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedCaret");
+
+    // An input method that commits what it composes when asked, as IBus does.
+    QTest::newRow("committed, a click after it") << true << 8 << "Hold thridge" << 10;
+    QTest::newRow("committed, a click on the second character after it") << true << 6 << "Hold thridge" << 8;
+    QTest::newRow("committed, a click before it") << true << 2 << "Hold thridge" << 2;
+    // One that drops it: the characters after it come back to their places.
+    QTest::newRow("dropped, a click after it") << false << 8 << "Hold ridge" << 8;
+    QTest::newRow("dropped, a click before it") << false << 2 << "Hold ridge" << 2;
+}
+
+void tst_EntryEditBox::clickBesideACompositionLandsWhereClicked()
+{
+    QFETCH(bool, commits);
+    QFETCH(int, clickedCharacter);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    const QString composed = QStringLiteral("th");
+    if (commits)
+        box.setCommitComposition([&box, composed] {
+            QInputMethodEvent committing;
+            committing.setCommitString(composed);
+            QCoreApplication::sendEvent(&box, &committing);
+        });
+    else
+        box.setCommitComposition([] {});
+    box.setText(QStringLiteral("Hold ridge"));
+    box.setCursorPosition(5);
+    QInputMethodEvent composing(composed, {});
+    QCoreApplication::sendEvent(&box, &composing);
+    const QRect drawn = box.characterRect(clickedCharacter);
+    QVERIFY(!drawn.isEmpty());
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(drawn.left() + 1, box.height() / 2));
+    QTEST(box.text(), "expectedText");
+    QTEST(box.cursorPosition(), "expectedCaret");
 }
 
 void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace_data()

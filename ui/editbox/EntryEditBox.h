@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -36,6 +37,11 @@ public:
     // the box. Nothing else may change the model while the box shows it: the box tells of every change.
     explicit EntryEditBox(EditBoxText& text, QWidget* parent = nullptr);
     ~EntryEditBox() override;
+
+    // How the box has the input method commit what it is composing before the caret moves: by default
+    // QInputMethod::commit, which an input method answers with the composed text as an input-method event,
+    // sent to the box before the call returns. A test gives an input method's answer in its place.
+    void setCommitComposition(std::function<void()> commit) { m_commitComposition = std::move(commit); }
 
     // The menu's shortcuts, which the edit box leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
@@ -159,6 +165,9 @@ private:
     // Has the input method commit what it is composing, and drops what it leaves, as a line edit does
     // before its caret moves.
     void commitPreedit();
+    // The caret position under x, as it will be once the composition is committed: the committed text
+    // comes before a position past the composition, which moves on by as much.
+    int positionAtXCommitting(int x);
     void pasteFrom(QClipboard::Mode mode);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);
@@ -198,6 +207,7 @@ private:
     int m_preeditCaret = 0;
     bool m_preeditHidesCaret = false;
     QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::function<void()> m_commitComposition;
     bool m_readOnly = false;
     const QValidator* m_validator = nullptr;
     QBasicTimer m_blinkTimer;

@@ -417,10 +417,10 @@ void EntryEditBox::mousePressEvent(QMouseEvent* event)
             return;
         }
         m_selectingWithMouse = true;
-        moveCaret(positionAtX(point.x()), event->modifiers() & Qt::ShiftModifier);
+        moveCaret(positionAtXCommitting(point.x()), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && !m_readOnly &&
                QGuiApplication::clipboard()->supportsSelection()) {
-        moveCaret(positionAtX(point.x()), false);
+        moveCaret(positionAtXCommitting(point.x()), false);
         pasteFrom(QClipboard::Selection);
     }
 }

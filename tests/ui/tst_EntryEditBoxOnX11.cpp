@@ -86,7 +86,8 @@ void tst_EntryEditBoxOnX11::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(QGuiApplication::clipboard()->supportsSelection());
     // The X11 bindings, which the rows below rely on.
-    QVERIFY(QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
+    QVERIFY(
+        QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)));
 }
 
 void tst_EntryEditBoxOnX11::keysLeaveThePrimarySelectionAsALineEdit_data()

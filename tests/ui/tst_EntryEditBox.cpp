@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QValidator>
@@ -113,11 +114,16 @@ private slots:
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
     void inputMethodComposesAndCommits();
+    void clickBesideACompositionLandsWhereClicked_data();
+    void clickBesideACompositionLandsWhereClicked();
     void compositionLeavesTheTextBeforeItInPlace_data();
     void compositionLeavesTheTextBeforeItInPlace();
     void rightToLeftTextNeverBreaksTheBox_data();
     void rightToLeftTextNeverBreaksTheBox();
+    void dragOverShowsWhereTheDropLands();
     void contextMenuOffersWhatApplies();
+    void contextMenuNamesKeysThatReachTheBox_data();
+    void contextMenuNamesKeysThatReachTheBox();
     void screenReaderSeesTextCaretAndSelection();
 };
 
@@ -274,6 +280,14 @@ void tst_EntryEditBox::mouseSelects_data()
     QTest::newRow("double-click just before the space after a word") << "double-click" << 8 << 8 << 1 << 8 << "the";
     QTest::newRow("double-click on the text's last letter, its right half")
         << "double-click" << 25 << 25 << -1 << 25 << "dawn";
+    // A drag with the button of a double-click held takes whole words, as in a text editor.
+    QTest::newRow("double-click and drag right takes whole words")
+        << "double-click-drag" << 11 << 17 << 0 << 20 << "ridge until";
+    QTest::newRow("double-click and drag left takes whole words")
+        << "double-click-drag" << 11 << 6 << 0 << 5 << "the ridge";
+    QTest::newRow("double-click and drag to the text's start")
+        << "double-click-drag" << 11 << 1 << 0 << 0 << "Hold the ridge";
+    QTest::newRow("double-click and drag within the word") << "double-click-drag" << 11 << 13 << 0 << 14 << "ridge";
     QTest::newRow("a third click selects everything")
         << "triple-click" << 6 << 6 << 2 << 25 << "Hold the ridge until dawn";
 }
@@ -301,6 +315,17 @@ void tst_EntryEditBox::mouseSelects()
         QTest::mouseRelease(&box, Qt::LeftButton, {}, end);
     } else if (gesture == QLatin1String("shift-click")) {
         QTest::mouseClick(&box, Qt::LeftButton, Qt::ShiftModifier, end);
+    } else if (gesture == QLatin1String("double-click-drag")) {
+        // The events of a double-click with the second press held, then moves.
+        QTest::mousePress(&box, Qt::LeftButton, {}, start);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, start);
+        QTest::mousePress(&box, Qt::LeftButton, {}, start);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, start, box.mapToGlobal(start), Qt::LeftButton,
+                                Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &doubleClick);
+        QTest::mouseMove(&box, (start + end) / 2);
+        QTest::mouseMove(&box, end);
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, end);
     } else {
         QTest::mouseDClick(&box, Qt::LeftButton, {}, start);
         if (gesture == QLatin1String("triple-click"))
@@ -368,23 +393,51 @@ void tst_EntryEditBox::longTextKeepsTheCaretInView()
     box.setCursorPosition(int(text.size() / 2));
     checkCaret();
 
-    // A drag past the right edge goes on by about a character a move, from the last one shown: a move or
-    // two more than the one just past the edge, as a scroll to the caret may bring a narrow one in.
-    box.setCursorPosition(0);
+    // A drag past the right edge goes on, each move, by as much text as the pointer is past the edge, from
+    // the last character shown: give or take two characters, as a scroll to the caret may bring a narrow
+    // one in and the text starts a few pixels inside the box's edge.
+    const QFontMetricsF metrics(box.font());
+    auto widthOf = [&](int from, int to) {
+        return metrics.horizontalAdvance(text.mid(std::min(from, to), std::abs(to - from)));
+    };
     const int y = box.height() / 2;
-    int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
-    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
-    const QPoint beyond(inside.right() + 10, y);
-    for (int i = 0; i < 5; ++i) {
-        QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&box, &move);
-        checkCaret();
-        const int caret = box.cursorPosition();
-        QVERIFY2(caret > shownEnd - 2 && caret <= nextCharacterPosition(text, nextCharacterPosition(text, shownEnd)),
-                 qPrintable(QStringLiteral("move %1: caret %2 after %3").arg(i).arg(caret).arg(shownEnd)));
-        shownEnd = caret;
+    for (int distance : {10, 60}) {
+        box.setCursorPosition(0);
+        int shownEnd = box.cursorPositionAt(QPoint(inside.right() - 3, y));
+        QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+        const QPoint beyond(inside.right() + distance, y);
+        for (int i = 0; i < 3; ++i) {
+            QMouseEvent move(QEvent::MouseMove, beyond, box.mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(&box, &move);
+            checkCaret();
+            const int caret = box.cursorPosition();
+            const int twoOn = nextCharacterPosition(text, nextCharacterPosition(text, shownEnd));
+            const int twoBack = previousCharacterPosition(text, previousCharacterPosition(text, shownEnd));
+            QVERIFY2(caret > shownEnd - 2 && widthOf(twoBack, caret) >= distance &&
+                         widthOf(twoOn, caret) <= distance + 8,
+                     qPrintable(QStringLiteral("%1 px past, move %2: caret %3 after %4")
+                                    .arg(distance)
+                                    .arg(i)
+                                    .arg(caret)
+                                    .arg(shownEnd)));
+            shownEnd = caret;
+        }
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
     }
-    QTest::mouseRelease(&box, Qt::LeftButton, {}, beyond);
+
+    // Held still past the edge, it goes on scrolling; released, it stops.
+    box.setCursorPosition(0);
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(inside.width() / 2, y));
+    const QPoint held(inside.right() + 10, y);
+    QMouseEvent move(QEvent::MouseMove, held, box.mapToGlobal(held), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &move);
+    const int afterMove = box.cursorPosition();
+    QTRY_VERIFY(box.cursorPosition() > nextCharacterPosition(text, nextCharacterPosition(text, afterMove)));
+    checkCaret();
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, held);
+    const int released = box.cursorPosition();
+    QTest::qWait(200);
+    QCOMPARE(box.cursorPosition(), released);
 }
 
 void tst_EntryEditBox::endOfALongTextFillsTheBox()
@@ -631,6 +684,50 @@ void tst_EntryEditBox::inputMethodComposesAndCommits()
     QCOMPARE(box.cursorPosition(), 5002);
 }
 
+void tst_EntryEditBox::clickBesideACompositionLandsWhereClicked_data()
+{
+    // "Hold ridge" with "th" composed at 5; the click is on the left half of a character as drawn.
+    QTest::addColumn<bool>("commits");
+    QTest::addColumn<int>("clickedCharacter");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<int>("expectedCaret");
+
+    // An input method that commits what it composes when asked, as IBus does.
+    QTest::newRow("committed, a click after it") << true << 8 << "Hold thridge" << 10;
+    QTest::newRow("committed, a click on the second character after it") << true << 6 << "Hold thridge" << 8;
+    QTest::newRow("committed, a click before it") << true << 2 << "Hold thridge" << 2;
+    // One that drops it: the characters after it come back to their places.
+    QTest::newRow("dropped, a click after it") << false << 8 << "Hold ridge" << 8;
+    QTest::newRow("dropped, a click before it") << false << 2 << "Hold ridge" << 2;
+}
+
+void tst_EntryEditBox::clickBesideACompositionLandsWhereClicked()
+{
+    QFETCH(bool, commits);
+    QFETCH(int, clickedCharacter);
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    const QString composed = QStringLiteral("th");
+    if (commits)
+        box.setCommitComposition([&box, composed] {
+            QInputMethodEvent committing;
+            committing.setCommitString(composed);
+            QCoreApplication::sendEvent(&box, &committing);
+        });
+    else
+        box.setCommitComposition([] {});
+    box.setText(QStringLiteral("Hold ridge"));
+    box.setCursorPosition(5);
+    QInputMethodEvent composing(composed, {});
+    QCoreApplication::sendEvent(&box, &composing);
+    const QRect drawn = box.characterRect(clickedCharacter);
+    QVERIFY(!drawn.isEmpty());
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(drawn.left() + 1, box.height() / 2));
+    QTEST(box.text(), "expectedText");
+    QTEST(box.cursorPosition(), "expectedCaret");
+}
+
 void tst_EntryEditBox::compositionLeavesTheTextBeforeItInPlace_data()
 {
     QTest::addColumn<QString>("text");
@@ -734,6 +831,48 @@ void tst_EntryEditBox::rightToLeftTextNeverBreaksTheBox()
     QCOMPARE(box.text(), text.mid(1) + QStringLiteral("ok"));
 }
 
+void tst_EntryEditBox::dragOverShowsWhereTheDropLands()
+{
+    // Between two spaces, where no glyph is drawn: a caret there is the drop caret alone.
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold  ridge"));
+    box.setCursorPosition(0);
+    const QPoint over = pointAt(box, 5);
+    auto darkAt = [&box, over] {
+        const QImage image = box.grab().toImage();
+        const QColor text = box.palette().text().color();
+        for (int x = over.x() - 1; x <= over.x() + 1; ++x)
+            if (QColor(image.pixel(x, over.y())) == text)
+                return true;
+        return false;
+    };
+    QVERIFY(!darkAt());
+
+    QMimeData dragged;
+    // A space, so that the place stays blank after the drop.
+    dragged.setText(QStringLiteral(" "));
+    QDragEnterEvent enter(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &move);
+    QVERIFY(darkAt());
+    // The caret and the selection are the box's own still.
+    QCOMPARE(box.cursorPosition(), 0);
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&box, &leave);
+    QVERIFY(!darkAt());
+
+    QCoreApplication::sendEvent(&box, &enter);
+    QDropEvent drop(over, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&box, &drop);
+    QCOMPARE(box.text(), QStringLiteral("Hold   ridge"));
+    QVERIFY(!darkAt());
+}
+
 void tst_EntryEditBox::contextMenuOffersWhatApplies()
 {
     ShownBox shown;
@@ -770,12 +909,95 @@ void tst_EntryEditBox::contextMenuOffersWhatApplies()
     menu = openMenu();
     QVERIFY(menu);
     QVERIFY(action(menu, "Copy")->isEnabled());
-    QVERIFY(!action(menu, "Cut")->isEnabled());
-    QVERIFY(!action(menu, "Paste")->isEnabled());
-    QVERIFY(!action(menu, "Delete")->isEnabled());
+    // Only what reads is offered.
+    QVERIFY(!action(menu, "Undo"));
+    QVERIFY(!action(menu, "Redo"));
+    QVERIFY(!action(menu, "Cut"));
+    QVERIFY(!action(menu, "Paste"));
+    QVERIFY(!action(menu, "Delete"));
+    QVERIFY(action(menu, "Select All"));
     action(menu, "Copy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hold"));
     menu->close();
+}
+
+void tst_EntryEditBox::contextMenuNamesKeysThatReachTheBox_data()
+{
+    QTest::addColumn<QString>("item");
+    // The key the item names, empty for none.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedClipboard");
+    QTest::addColumn<QString>("expectedSelection");
+
+    // The window's menu takes Ctrl+C and Ctrl+A, as the main window's Font and Add do.
+    QTest::newRow("Copy names Ctrl+Insert") << "Copy"
+                                            << "Ctrl+Ins"
+                                            << "Hold the ridge"
+                                            << "the"
+                                            << "the";
+    QTest::newRow("Cut keeps Ctrl+X") << "Cut"
+                                      << "Ctrl+X"
+                                      << "Hold  ridge"
+                                      << "the"
+                                      << "";
+    QTest::newRow("Paste keeps Ctrl+V") << "Paste"
+                                        << "Ctrl+V"
+                                        << "Hold river ridge"
+                                        << "river"
+                                        << "";
+    QTest::newRow("Select All names no key") << "Select All"
+                                             << ""
+                                             << "Hold the ridge"
+                                             << "river"
+                                             << "the";
+}
+
+void tst_EntryEditBox::contextMenuNamesKeysThatReachTheBox()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    QWidget window;
+    QAction font(&window);
+    font.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction add(&window);
+    add.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    window.addActions({&font, &add});
+    QSignalSpy fontChosen(&font, &QAction::triggered);
+    QSignalSpy added(&add, &QAction::triggered);
+    EntryEditBox box(&window);
+    box.setMenuShortcuts({&font, &add});
+    box.resize(300, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box.setFocus();
+    box.setText(QStringLiteral("Hold the ridge"));
+    box.setSelection(5, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("river"));
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 5), box.mapToGlobal(QPoint(10, 5)));
+    QCoreApplication::sendEvent(&box, &event);
+    QMenu* menu = box.findChild<QMenu*>();
+    QVERIFY(menu);
+    QString caption;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(u'&').section(u'\t', 0, 0) == item)
+            caption = action->text();
+    menu->close();
+    QVERIFY2(!caption.isEmpty(), qPrintable(item));
+    QCOMPARE(caption.section(u'\t', 1), key);
+    if (key.isEmpty())
+        return;
+
+    // The key named does what the item does, and the window's menu does not take it.
+    const QKeySequence sequence = QKeySequence::fromString(key);
+    QTest::keyClick(&box, sequence[0].key(), sequence[0].keyboardModifiers());
+    QTEST(box.text(), "expectedText");
+    QTEST(QGuiApplication::clipboard()->text(), "expectedClipboard");
+    QTEST(box.selectedText(), "expectedSelection");
+    QCOMPARE(fontChosen.size(), 0);
+    QCOMPARE(added.size(), 0);
 }
 
 void tst_EntryEditBox::screenReaderSeesTextCaretAndSelection()

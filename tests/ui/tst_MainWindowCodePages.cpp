@@ -88,6 +88,7 @@ private slots:
     void typedTextIsStoredInTheChosenPage();
     void aCharacterThePageLacksIsRefusedNamingThePage();
     void shiftEnterInsertsALineBreak();
+    void insertFromTheKeyboardReplacesTheSelection();
     void pastedControlCharactersShowAsGlyphs_data();
     void pastedControlCharactersShowAsGlyphs();
     void insertMenuTypesTheGamesBytes_data();
@@ -274,6 +275,25 @@ void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs()
     QCOMPARE(f.editBox()->text(), shown);
     QTest::keyClick(f.editBox(), Qt::Key_Return);
     QCOMPARE(f.mainWindow->table().entry(0), stored);
+}
+
+void tst_MainWindowCodePages::insertFromTheKeyboardReplacesTheSelection()
+{
+    // Alt+E, I, L: the menu bar takes the keyboard, and the edit box's selection must still be there for
+    // the line break to replace, as it is when the item is clicked.
+    MainWindowFixture f;
+    f.open({"Volume", "Other"});
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    f.editBox()->setSelection(1, 3);
+    QTest::keyClick(f.mainWindow.get(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_L);
+    QTRY_COMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("V\u21B5me"));
+    QCOMPARE(f.editBox()->cursorPosition(), 2);
 }
 
 void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes_data()

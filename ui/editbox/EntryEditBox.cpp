@@ -191,7 +191,10 @@ void EntryEditBox::commitPreedit()
 {
     if (m_preedit.isEmpty())
         return;
-    QGuiApplication::inputMethod()->commit();
+    if (m_commitComposition)
+        m_commitComposition();
+    else
+        QGuiApplication::inputMethod()->commit();
     if (m_preedit.isEmpty())
         return;
     m_preedit.clear();
@@ -200,6 +203,19 @@ void EntryEditBox::commitPreedit()
     m_preeditFormats.clear();
     m_shown.clear();
     update();
+}
+
+int EntryEditBox::positionAtXCommitting(int x)
+{
+    const int position = positionAtX(x);
+    if (m_preedit.isEmpty())
+        return position;
+    const int caret = m_text.caret();
+    const qsizetype size = m_text.text().size();
+    commitPreedit();
+    if (position <= caret)
+        return position;
+    return std::clamp(position + int(m_text.text().size() - size), 0, int(m_text.text().size()));
 }
 
 void EntryEditBox::setCursorPosition(int position)

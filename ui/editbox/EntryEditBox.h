@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -36,6 +37,11 @@ public:
     // the box. Nothing else may change the model while the box shows it: the box tells of every change.
     explicit EntryEditBox(EditBoxText& text, QWidget* parent = nullptr);
     ~EntryEditBox() override;
+
+    // How the box has the input method commit what it is composing before the caret moves: by default
+    // QInputMethod::commit, which an input method answers with the composed text as an input-method event,
+    // sent to the box before the call returns. A test gives an input method's answer in its place.
+    void setCommitComposition(std::function<void()> commit) { m_commitComposition = std::move(commit); }
 
     // The menu's shortcuts, which the edit box leaves to the menu.
     void setMenuShortcuts(const QList<QAction*>& actions) { m_menuShortcuts = actions; }
@@ -134,6 +140,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -160,11 +167,18 @@ private:
     // Has the input method commit what it is composing, and drops what it leaves, as a line edit does
     // before its caret moves.
     void commitPreedit();
+    // The caret position under x, as it will be once the composition is committed: the committed text
+    // comes before a position past the composition, which moves on by as much.
+    int positionAtXCommitting(int x);
     void pasteFrom(QClipboard::Mode mode);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);
     bool takesShortcutOverride(QKeyEvent* event) const;
     QMenu* createContextMenu();
+    // Whether x lies over the selected text as shown.
+    bool isOverSelection(int x);
+    // Drags the selected text out of the box, or within it; a move out removes it here.
+    void dragSelection();
 
     void initStyleOption(QStyleOptionFrame* option) const;
     // Where the text is drawn: the frame's inside less the line edit's margins.
@@ -172,6 +186,11 @@ private:
     // Lays out what is shown, scrolled so that the caret is in view.
     void ensureLayout();
     int positionAtX(int x);
+    // Selects to the pointer of a drag, scrolling when it is past an edge.
+    void dragSelect();
+    // The position as far from from as distance pixels of text, forwards or backwards, at least a
+    // character away.
+    int positionPast(int from, qreal distance, bool forwards) const;
     // The last caret position inside the box's right edge.
     int lastPositionShown();
     void restartBlinking();
@@ -190,6 +209,7 @@ private:
     int m_preeditCaret = 0;
     bool m_preeditHidesCaret = false;
     QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::function<void()> m_commitComposition;
     bool m_readOnly = false;
     const QValidator* m_validator = nullptr;
     QBasicTimer m_blinkTimer;
@@ -198,5 +218,19 @@ private:
     QBasicTimer m_tripleClickTimer;
     QPoint m_doubleClickPoint;
     bool m_selectingWithMouse = false;
+    // While a drag selects, where the pointer is; past an edge, the timer scrolls on with it held still.
+    int m_dragX = 0;
+    QBasicTimer m_dragScrollTimer;
+    // While the button of a double-click is held, the word it selected: a drag then selects whole words.
+    bool m_selectingWords = false;
+    int m_clickedWordStart = 0;
+    int m_clickedWordEnd = 0;
     QList<QAction*> m_menuShortcuts;
+    // Where a drag over the box would drop its text, shown as a second caret; -1 without one.
+    int m_dropPosition = -1;
+    // A press on the selection, which a move beyond the drag distance makes a drag of the selected text.
+    bool m_pressedOnSelection = false;
+    QPoint m_pressPoint;
+    // Set when the box's own dragged text was dropped into it, moved there already.
+    bool m_droppedWithin = false;
 };

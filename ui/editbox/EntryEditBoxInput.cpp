@@ -5,10 +5,13 @@
 #include "editbox/CaretSteps.h"
 #include "platform/MenuShortcuts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +26,8 @@ namespace {
 // How much text on each side of the caret an input method is told of: enough for any composition, and an
 // entry of a million characters is not copied on every key.
 constexpr int kSurroundingReach = 512;
+// How often a drag held past an edge scrolls on, in milliseconds: the pace of Qt's item views.
+constexpr int kDragScrollInterval = 50;
 
 // Whether a key's text is something to type, as a line edit decides it: not a control character, and not
 // a Ctrl or Ctrl+Shift chord (AltGr, which is Ctrl+Alt, types).
@@ -53,10 +58,18 @@ int previousCodePoint(const QString& text, int position)
     return position - 1;
 }
 
-QString withShortcut(const QString& caption, QKeySequence::StandardKey key)
+// The caption with the first of the key's bindings that reaches the edit box: one that a menu of the
+// window takes for itself (Ctrl+C, Ctrl+A in the main window) would not do what the caption says.
+QString withShortcut(const QString& caption, QKeySequence::StandardKey key, const QList<QAction*>& menuShortcuts)
 {
-    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-    return shortcut.isEmpty() ? caption : caption + u'\t' + shortcut;
+    for (const QKeySequence& binding : QKeySequence::keyBindings(key)) {
+        const bool takenByMenu = std::any_of(menuShortcuts.begin(), menuShortcuts.end(), [&binding](QAction* action) {
+            return action->shortcuts().contains(binding);
+        });
+        if (!takenByMenu)
+            return caption + u'\t' + binding.toString(QKeySequence::NativeText);
+    }
+    return caption;
 }
 
 } // namespace
@@ -147,7 +160,12 @@ bool EntryEditBox::handleStandardKey(QKeyEvent* event)
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::Paste) {
-        paste();
+        // Only X11 desktops bind Ctrl+Shift+Insert to Paste; there, as in a line edit, it pastes the
+        // selection a middle-click would.
+        const bool selectionPaste = event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) ==
+                                                                          (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(selectionPaste && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection
+                                                                                      : QClipboard::Clipboard);
     } else if (event == QKeySequence::Cut) {
         if (m_readOnly)
             copy();
@@ -215,8 +233,9 @@ bool EntryEditBox::handleStandardKey(QKeyEvent* event)
                 else
                     m_text.removeAfter(nextCharacterPosition(text, caret));
             });
-    } else if (event->key() == Qt::Key_Backspace &&
-               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
+        // As in a line edit, Backspace with Alt, Meta or Shift is Backspace, where no binding claims it
+        // (Alt+Backspace is Undo in the Windows bindings, and that was matched above).
         if (!m_readOnly)
             edit([this, &text, caret] {
                 if (m_text.hasSelection())
@@ -256,6 +275,8 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
         break;
     }
     if (handleStandardKey(event)) {
+        // As in a line edit, whatever a key leaves selected is what a middle-click elsewhere pastes.
+        copySelectionForMiddleClick();
         event->accept();
         return;
     }
@@ -375,8 +396,10 @@ void EntryEditBox::focusInEvent(QFocusEvent* event)
 void EntryEditBox::focusOutEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    // As in a line edit: the selection stays while a menu is open or another window is active.
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    // As in a line edit, the selection stays while a menu is open or another window is active; and, unlike
+    // one, while the menu bar has the keyboard, so that a command chosen there by keys (Edit > Insert)
+    // replaces the selection as it does when chosen with the mouse.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
         deselect();
     stopBlinking();
     QWidget::focusOutEvent(event);
@@ -392,11 +415,18 @@ void EntryEditBox::mousePressEvent(QMouseEvent* event)
             selectAll();
             return;
         }
+        m_selectingWords = false;
+        // As in a line edit, a press on the selection may begin a drag of it; the caret moves at the release.
+        if (!(event->modifiers() & Qt::ShiftModifier) && isOverSelection(point.x())) {
+            m_pressedOnSelection = true;
+            m_pressPoint = point;
+            return;
+        }
         m_selectingWithMouse = true;
-        moveCaret(positionAtX(point.x()), event->modifiers() & Qt::ShiftModifier);
+        moveCaret(positionAtXCommitting(point.x()), event->modifiers() & Qt::ShiftModifier);
     } else if (event->button() == Qt::MiddleButton && !m_readOnly &&
                QGuiApplication::clipboard()->supportsSelection()) {
-        moveCaret(positionAtX(point.x()), false);
+        moveCaret(positionAtXCommitting(point.x()), false);
         pasteFrom(QClipboard::Selection);
     }
 }
@@ -405,27 +435,81 @@ void EntryEditBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::NoButton)
         emit pointerMoved();
+    if (m_pressedOnSelection && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pressedOnSelection = false;
+            dragSelection();
+        }
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton) || !m_selectingWithMouse)
         return;
-    const int x = event->position().toPoint().x();
+    m_dragX = event->position().toPoint().x();
+    dragSelect();
+}
+
+void EntryEditBox::dragSelect()
+{
     const QRect line = lineRect();
     ensureLayout();
+    const QString& text = m_text.text();
     int position;
-    // Beyond an edge the text scrolls by a character for each move.
-    if (x < line.left() && m_shown.first() > 0)
-        position = previousCharacterPosition(m_text.text(), m_shown.first());
-    else if (x > line.right() && m_shown.end() < m_text.text().size())
-        position = nextCharacterPosition(m_text.text(), lastPositionShown());
+    // Beyond an edge the text scrolls by as much text as the pointer is past it, and goes on scrolling
+    // while the pointer stays there.
+    if (m_dragX < line.left() && m_shown.first() > 0)
+        position = positionPast(m_shown.first(), line.left() - m_dragX, false);
+    else if (m_dragX > line.right() && m_shown.end() < text.size())
+        position = positionPast(lastPositionShown(), m_dragX - line.right(), true);
     else
-        position = positionAtX(x);
-    moveCaret(position, true);
+        position = -1;
+    if (position < 0) {
+        m_dragScrollTimer.stop();
+        position = positionAtX(m_dragX);
+    } else if (!m_dragScrollTimer.isActive()) {
+        m_dragScrollTimer.start(kDragScrollInterval, this);
+    }
+    if (!m_selectingWords) {
+        moveCaret(position, true);
+        return;
+    }
+    // From the double-clicked word to the whole word under the pointer, on whichever side of it.
+    const auto [start, end] = wordAround(text, position);
+    const Observed before = observe();
+    if (position < m_clickedWordStart)
+        m_text.select(m_clickedWordEnd, std::min(start, m_clickedWordStart));
+    else
+        m_text.select(m_clickedWordStart, std::max(end, m_clickedWordEnd));
+    finishChange(before, false, false);
+}
+
+int EntryEditBox::positionPast(int from, qreal distance, bool forwards) const
+{
+    const QString& text = m_text.text();
+    const QFontMetricsF metrics(font());
+    int position = from;
+    qreal covered = 0;
+    do {
+        const int next = forwards ? nextCharacterPosition(text, position) : previousCharacterPosition(text, position);
+        if (next == position)
+            break;
+        covered += metrics.horizontalAdvance(text.mid(std::min(position, next), std::abs(next - position)));
+        position = next;
+    } while (covered < distance);
+    return position;
 }
 
 void EntryEditBox::mouseReleaseEvent(QMouseEvent* event)
 {
     emit clicked();
     if (event->button() == Qt::LeftButton) {
+        if (m_pressedOnSelection) {
+            // A click on the selection, not a drag: it puts the caret there.
+            m_pressedOnSelection = false;
+            moveCaret(positionAtX(event->position().toPoint().x()), false);
+        }
         m_selectingWithMouse = false;
+        m_selectingWords = false;
+        m_dragScrollTimer.stop();
         copySelectionForMiddleClick();
     }
 }
@@ -440,32 +524,83 @@ void EntryEditBox::mouseDoubleClickEvent(QMouseEvent* event)
     m_text.select(start, end);
     finishChange(before, false, false);
     copySelectionForMiddleClick();
+    m_selectingWords = m_selectingWithMouse;
+    m_clickedWordStart = start;
+    m_clickedWordEnd = end;
     m_doubleClickPoint = point;
     m_tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+}
+
+bool EntryEditBox::isOverSelection(int x)
+{
+    if (!m_text.hasSelection())
+        return false;
+    ensureLayout();
+    const int left = lineRect().left();
+    const int start = std::max(m_text.selectionStart(), m_shown.first());
+    const int end = std::min(m_text.selectionEnd(), m_shown.end());
+    return start < end && x >= left + m_shown.xOf(start) && x < left + m_shown.xOf(end);
+}
+
+void EntryEditBox::dragSelection()
+{
+    const QString dragged = m_text.selectedText();
+    auto* mimeData = new QMimeData;
+    mimeData->setText(dragged);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData);
+    m_droppedWithin = false;
+    const QPointer<EntryEditBox> alive(this);
+    const Qt::DropAction done =
+        drag->exec(m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (!alive)
+        return;
+    // Moved elsewhere: the text goes from here, if it is still what was dragged.
+    if (done == Qt::MoveAction && !m_droppedWithin && !m_readOnly && m_text.selectedText() == dragged)
+        edit([this] {
+            m_text.separate();
+            m_text.removeSelection();
+            m_text.separate();
+        });
+    m_droppedWithin = false;
 }
 
 QMenu* EntryEditBox::createContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selection = m_text.hasSelection();
-    QAction* action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo), this, &EntryEditBox::undo);
-    action->setEnabled(!m_readOnly && isUndoAvailable());
-    action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo), this, &EntryEditBox::redo);
-    action->setEnabled(!m_readOnly && isRedoAvailable());
-    menu->addSeparator();
-    action = menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut), this, &EntryEditBox::cut);
-    action->setEnabled(!m_readOnly && selection);
-    action = menu->addAction(withShortcut(tr("&Copy"), QKeySequence::Copy), this, &EntryEditBox::copy);
+    QAction* action = nullptr;
+    // A read-only box offers only what reads, as a line edit does: Copy and Select All.
+    if (!m_readOnly) {
+        // A window's Undo and Redo take back the typing first, so their keys do what these items say.
+        action = menu->addAction(withShortcut(tr("&Undo"), QKeySequence::Undo, {}), this, &EntryEditBox::undo);
+        action->setEnabled(isUndoAvailable());
+        action = menu->addAction(withShortcut(tr("&Redo"), QKeySequence::Redo, {}), this, &EntryEditBox::redo);
+        action->setEnabled(isRedoAvailable());
+        menu->addSeparator();
+        action =
+            menu->addAction(withShortcut(tr("Cu&t"), QKeySequence::Cut, m_menuShortcuts), this, &EntryEditBox::cut);
+        action->setEnabled(selection);
+    }
+    action = menu->addAction(withShortcut(tr("&Copy"), QKeySequence::Copy, m_menuShortcuts), this, &EntryEditBox::copy);
     action->setEnabled(selection);
-    action = menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste), this, &EntryEditBox::paste);
-    action->setEnabled(!m_readOnly && !QGuiApplication::clipboard()->text().isEmpty());
-    action = menu->addAction(tr("Delete"), this, [this] {
-        if (!m_readOnly && m_text.hasSelection())
-            edit([this] { m_text.removeSelection(); });
-    });
-    action->setEnabled(!m_readOnly && selection);
+    if (!m_readOnly) {
+        action = menu->addAction(withShortcut(tr("&Paste"), QKeySequence::Paste, m_menuShortcuts), this,
+                                 &EntryEditBox::paste);
+        action->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        action = menu->addAction(tr("Delete"), this, [this] {
+            // Kept out of the typing after it, as in a line edit: Undo then takes back that typing alone.
+            if (!m_readOnly && m_text.hasSelection())
+                edit([this] {
+                    m_text.removeSelection();
+                    m_text.separate();
+                });
+        });
+        action->setEnabled(selection);
+    }
     menu->addSeparator();
-    action = menu->addAction(withShortcut(tr("Select All"), QKeySequence::SelectAll), this, &EntryEditBox::selectAll);
+    action = menu->addAction(withShortcut(tr("Select All"), QKeySequence::SelectAll, m_menuShortcuts), this,
+                             &EntryEditBox::selectAll);
     action->setEnabled(!m_text.text().isEmpty() && selectionLength() != m_text.text().size());
     return menu;
 }
@@ -479,28 +614,65 @@ void EntryEditBox::contextMenuEvent(QContextMenuEvent* event)
 
 void EntryEditBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_readOnly && event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void EntryEditBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_readOnly && event->mimeData()->hasText())
-        event->acceptProposedAction();
-    else
+    if (m_readOnly || !event->mimeData()->hasText()) {
         event->ignore();
+        return;
+    }
+    // A caret where the text would land, as a line edit shows one.
+    const int position = positionAtX(event->position().toPoint().x());
+    if (position != m_dropPosition) {
+        m_dropPosition = position;
+        update();
+    }
+    event->acceptProposedAction();
+}
+
+void EntryEditBox::dragLeaveEvent(QDragLeaveEvent* /*event*/)
+{
+    m_dropPosition = -1;
+    update();
 }
 
 void EntryEditBox::dropEvent(QDropEvent* event)
 {
+    m_dropPosition = -1;
+    update();
     const QString dropped = event->mimeData()->text();
     if (m_readOnly || dropped.isEmpty()) {
         event->ignore();
         return;
     }
     const int position = positionAtX(event->position().toPoint().x());
+    if (event->source() == this && m_text.hasSelection()) {
+        const int start = m_text.selectionStart();
+        const int end = m_text.selectionEnd();
+        // Dropped on the very text dragged: nothing moves.
+        if (position >= start && position <= end) {
+            event->ignore();
+            return;
+        }
+        if (event->dropAction() == Qt::MoveAction) {
+            // Moved within the box: one step that Undo takes back whole, the moved text selected.
+            const int length = end - start;
+            const int target = position > end ? position - length : position;
+            edit([this, target, length, &dropped] {
+                m_text.separate();
+                m_text.removeSelection();
+                m_text.placeCaret(target);
+                m_text.insert(dropped);
+                m_text.separate();
+                m_text.select(target, target + length);
+            });
+            m_droppedWithin = true;
+            event->acceptProposedAction();
+            return;
+        }
+    }
     edit([this, position, &dropped] {
         m_text.moveCaret(position, false);
         m_text.insert(dropped);

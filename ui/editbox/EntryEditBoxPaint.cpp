@@ -117,11 +117,12 @@ void EntryEditBox::paintEvent(QPaintEvent* /*event*/)
     }
     const QPointF topLeft = line.topLeft();
     m_shown.layout().draw(&painter, topLeft, formats);
-    if (showsCaret()) {
-        const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    if (showsCaret())
         m_shown.layout().drawCursor(&painter, topLeft, m_shown.layoutIndex(m_text.caret()) + m_preeditCaret,
                                     cursorWidth);
-    }
+    if (m_dropPosition >= m_shown.first() && m_dropPosition <= m_shown.end())
+        m_shown.layout().drawCursor(&painter, topLeft, m_shown.layoutIndex(m_dropPosition), cursorWidth);
 }
 
 void EntryEditBox::resizeEvent(QResizeEvent* event)
@@ -246,6 +247,8 @@ void EntryEditBox::timerEvent(QTimerEvent* event)
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretOn = !m_caretOn;
         update(cursorRect());
+    } else if (event->timerId() == m_dragScrollTimer.timerId()) {
+        dragSelect();
     } else if (event->timerId() == m_tripleClickTimer.timerId()) {
         m_tripleClickTimer.stop();
     } else {

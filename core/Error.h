@@ -29,6 +29,7 @@ enum class ErrorCode {
     NotRegularFile,         // a device, FIFO, socket or the like, which is never read or replaced as a table
     UnsafeLink,             // a symbolic link the kernel would not follow for this user in a shared folder
     MissingLibrary,         // a library opened at first use (libgettextpo for PO files) that cannot be loaded
+    ChangedOutside,         // another program changed the file since the caller last saw it, or while it was saved
 };
 
 // A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,

@@ -210,8 +210,8 @@ Error changedWhileSaving(const QString& path)
                      .arg(path)};
 }
 
-// What the file system says of the file in two looks is the same file with the same bytes, as far as the
-// stamp tells (FileStamp): another program that wrote it in between moved its time or its size.
+// Whether two looks at the file found the same file with the same stamp (FileStamp): another program that
+// wrote it in between moved its modification time or its size.
 bool sameStamp(const struct stat& one, const struct stat& other)
 {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&

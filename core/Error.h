@@ -28,6 +28,7 @@ enum class ErrorCode {
     CharacterNotInCodePage, // a character the chosen code page has no byte for
     NotRegularFile,         // a device, FIFO, socket or the like, which is never read or replaced as a table
     UnsafeLink,             // a symbolic link the kernel would not follow for this user in a shared folder
+    ChangedOutside,         // another program changed the file since the caller last saw it, or while it was saved
 };
 
 // A failure as a value: its kind and a description that reads well after "Reason: " (no final full stop,

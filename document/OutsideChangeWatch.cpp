@@ -1,8 +1,9 @@
 #include "OutsideChangeWatch.h"
 
+#include "SaveTarget.h"
 #include "TableDocument.h"
+#include "layouts/TableFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using quorvel::DiskChange;
@@ -15,18 +16,13 @@ namespace {
 // look this long after the file system's first report sees the outcome rather than a half-written file.
 constexpr int kWriteSettleMs = 100;
 
-// Whether two paths, as typed or chosen, name one file: the same path once made absolute and clean, or the
-// same file once links are followed.
-bool namesSameFile(const QString& first, const QString& second)
+// The file at path with its bytes hashed, for a save to expect: a check leaves them unread where the stamp
+// alone told of the change. looked where the file cannot be read.
+FileSnapshot readSnapshot(const QString& path, const FileSnapshot& looked)
 {
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    const QFileInfo one(first);
-    const QFileInfo other(second);
-    if (QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath()))
-        return true;
-    const QString canonical = one.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == other.canonicalFilePath();
+    const std::optional<quorvel::FileStamp> stamp = FileSnapshot::stampAt(path);
+    const quorvel::Result<QByteArray> bytes = quorvel::readFileBytes(path);
+    return bytes ? FileSnapshot::of(stamp, bytes.value()) : looked;
 }
 
 } // namespace
@@ -56,14 +52,18 @@ OutsideChangeWatch::OutsideChangeWatch(TableDocument& document, QObject* parent)
 
 bool OutsideChangeWatch::overwriteNeedsQuestion(const QString& path)
 {
+    m_document.setOverwriteAsked(std::nullopt);
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
     if (!remembered || !namesSameFile(path, m_document.path()))
         return false;
     const DiskCheck check = remembered->check(m_document.path());
     if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
         return false;
-    // Asked about, this change is not told again afterwards.
+    // Asked about, this change is not told again afterwards, and a save the user then agrees to may
+    // overwrite it (but nothing written after this look).
     m_told = check.current;
+    m_document.setOverwriteAsked(check.current.contentHash().isEmpty() ? readSnapshot(m_document.path(), check.current)
+                                                                       : check.current);
     return true;
 }
 

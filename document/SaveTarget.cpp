@@ -1,5 +1,8 @@
 #include "SaveTarget.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using quorvel::FileKind;
 
 FileKind layoutWrittenBy(quorvel::SaveFormat format)
@@ -35,4 +38,16 @@ std::optional<quorvel::SaveFormat> SaveTarget::saveFormat() const
     if (path.isEmpty() || !layout)
         return std::nullopt;
     return saveFormatFor(*layout);
+}
+
+bool namesSameFile(const QString& first, const QString& second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    const QFileInfo one(first);
+    const QFileInfo other(second);
+    if (QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath()))
+        return true;
+    const QString canonical = one.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == other.canonicalFilePath();
 }

@@ -27,3 +27,7 @@ std::optional<quorvel::SaveFormat> saveFormatFor(quorvel::FileKind layout);
 
 // The kind of file a save format writes, which a later load recognizes.
 quorvel::FileKind layoutWrittenBy(quorvel::SaveFormat format);
+
+// Whether two paths, as typed or chosen, name one file: the same path once made absolute and clean, or the
+// same file once links are followed. False when either is empty.
+bool namesSameFile(const QString& first, const QString& second);

@@ -199,9 +199,13 @@ quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
 quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
     // The file is written whole beside the target and put in its place only when complete, so a failure
-    // leaves the earlier file as it was.
-    if (quorvel::Failure failure = quorvel::saveTable(path, format, table(), lost))
+    // leaves the earlier file as it was. Over the document's own file the save expects what this document
+    // last read or wrote there, or what the user agreed to overwrite, and leaves any other program's change.
+    const std::optional<quorvel::FileSnapshot>& expected = m_overwriteAsked ? m_overwriteAsked : m_diskState;
+    const bool ownFile = expected && namesSameFile(path, this->path());
+    if (quorvel::Failure failure = quorvel::saveTable(path, format, table(), lost, ownFile ? &*expected : nullptr))
         return failure;
+    m_overwriteAsked.reset();
     // The bytes are made once more rather than read back, so that a program writing the file right after
     // this save is not taken for this save.
     m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, table()).value());
@@ -223,6 +227,7 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     m_typingEntry = -1;
     m_saveTarget.layout = layout;
     m_diskState.reset();
+    m_overwriteAsked.reset();
     emit tableReset();
     setPath(path);
     // The steps before the load belong to another table.

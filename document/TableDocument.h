@@ -63,6 +63,12 @@ public:
     // Takes the file as it stands now for the one the table equals: after a look found the same bytes under
     // a new stamp.
     void setDiskState(const quorvel::FileSnapshot& snapshot) { m_diskState = snapshot; }
+    // The file as it stood when the user was last asked whether to overwrite another program's change to
+    // it (OutsideChangeWatch::overwriteNeedsQuestion); nothing when no question was due. A save over the
+    // document's file that the user agreed to may replace that change, and fails
+    // (ErrorCode::ChangedOutside) on any other: one made after the question, or since the last load or save
+    // when none was asked. Forgotten at the next load or save.
+    void setOverwriteAsked(const std::optional<quorvel::FileSnapshot>& found) { m_overwriteAsked = found; }
     // Shows the same bytes in another code page, and takes typed text in it from now on. Changes no entry
     // and not the change state. Typing not yet kept is carried over as the same bytes, or as typed where the
     // old page cannot hold it (keepTyping then says why): the answer is that text, for the edit box to show
@@ -126,6 +132,8 @@ public:
     quorvel::Failure save(quorvel::MetadataLosses* lost = nullptr);
     // Writes the table to path in the format; on success path and the layout written become the save target
     // and the table counts as unchanged. On failure the document stays as it was and the file at path too.
+    // Over the document's own file, fails with ErrorCode::ChangedOutside where another program changed it
+    // since the last load or save (or since the question of setOverwriteAsked), or while it was saved.
     // lost, when given, hears what of the replaced file's owner, group, mode, ACL and attributes could not be
     // kept.
     quorvel::Failure saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
@@ -235,6 +243,7 @@ private:
     TableEntries m_entries;
     SaveTarget m_saveTarget;
     std::optional<quorvel::FileSnapshot> m_diskState;
+    std::optional<quorvel::FileSnapshot> m_overwriteAsked;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;
     QUndoStack* m_undoStack = nullptr;
     std::optional<ReferenceTable> m_reference;

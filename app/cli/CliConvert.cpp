@@ -4,6 +4,7 @@
 #include "text/CodePage.h"
 #include "text/CodePageConversion.h"
 #include "exchange/ExchangeFormat.h"
+#include "files/AtomicWrite.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextSaveLoss.h"
 
@@ -58,6 +59,17 @@ int failure(Output output, const QString& path, const QString& description)
     return kExitFileFailure;
 }
 
+// A warning line for each copy of the file's earlier bytes that a save cut short left beside it: it may
+// hold what the file held before that save.
+void warnOfInterruptedSaves(Output output, const QString& path)
+{
+    if (isStandardStream(path))
+        return;
+    for (const QString& copy : interruptedSaveCopies(path))
+        output.err << "quorvel-cli: warning: " << path << ": a save of this file was cut short before it ended; "
+                   << "what the file held before that save is kept in \"" << copy << '"' << Qt::endl;
+}
+
 } // namespace
 
 int convert(const ConvertRequest& request, const CodePage& codePage, Output output)
@@ -84,6 +96,7 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     Result<StringTable> table = loadInput(request.input, codePage);
     if (!table)
         return failure(output, request.input, table.error().description);
+    warnOfInterruptedSaves(output, request.input);
     std::optional<StringTable> reference;
     if (!request.reference.isEmpty()) {
         Result<StringTable> loaded = loadInput(request.reference, codePage);
@@ -124,6 +137,7 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     if (!lost.isEmpty())
         output.err << "quorvel-cli: warning: " << request.output << ": saved, but could not keep "
                    << describeLosses(lost) << Qt::endl;
+    warnOfInterruptedSaves(output, request.output);
     return kExitOk;
 }
 

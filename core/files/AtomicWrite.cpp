@@ -2,6 +2,7 @@
 
 #include "files/AtomicWriteSeam.h"
 #include "files/FileError.h"
+#include "files/FileSnapshot.h"
 #include "files/LocalPath.h"
 #include "files/PathTarget.h"
 #include "files/ReadFully.h"
@@ -9,9 +10,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,19 +32,62 @@ using WriteStep = std::function<qint64(QIODevice& file, const char* data, qint64
 constexpr int kTemporaryNameAttempts = 100;
 // Random letters in a temporary name, as mkstemp uses.
 constexpr int kTemporaryNameRandomLetters = 6;
+constexpr char kTemporaryNameLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // A rewrite in place keeps the earlier bytes in memory to write them back if it fails; a table is far
 // smaller, and a larger earlier file is refused rather than risked.
 constexpr qint64 kMaxRewriteInPlaceBytes = qint64(256) * 1024 * 1024;
+// How long a save waits for another save of the same file to end, and how often it asks whether it has: a
+// save takes milliseconds, so one that holds the file this long has stopped.
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr auto kLockPoll = std::chrono::milliseconds(2);
+// The file under the name replaced this many times in a row while the save waited for it: other saves
+// keep coming, and this one gives up.
+constexpr int kLockAttempts = 100;
 
-// ".NAME.quorvel-XXXXXX" (a file being written) or ".NAME.quorvel-backup-XXXXXX" (the earlier bytes of a
-// file rewritten in place): hidden, and telling whose it is.
-QByteArray temporaryName(const QByteArray& name, bool backup)
+// The longest name the folder takes: NAME_MAX (255 bytes) on Linux's own file systems, less on some others.
+qsizetype longestName(int folder)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const long longest = ::fpathconf(folder, _PC_NAME_MAX);
+    return longest > 0 && longest < NAME_MAX ? qsizetype(longest) : qsizetype(NAME_MAX);
+}
+
+// The first bytes of name that fit in room, cut before a UTF-8 character rather than inside one.
+QByteArray namePart(const QByteArray& name, qsizetype room)
+{
+    if (name.size() <= room)
+        return name;
+    qsizetype cut = qMax<qsizetype>(room, 0);
+    while (cut > 0 && (uchar(name.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return name.left(cut);
+}
+
+// What our temporary names for the file name begin with, before the random letters: ".NAME.quorvel-" (a
+// file being written) or ".NAME.quorvel-backup-" (the earlier bytes of a file rewritten in place): hidden,
+// and telling whose they are. A name too long to take the rest within longest bytes is cut, so that every
+// file that can be saved can have them.
+QByteArray temporaryNamePrefix(const QByteArray& name, bool backup, qsizetype longest)
+{
+    const QByteArray tag = backup ? QByteArrayLiteral(".quorvel-backup-") : QByteArrayLiteral(".quorvel-");
+    return '.' + namePart(name, longest - 1 - tag.size() - kTemporaryNameRandomLetters) + tag;
+}
+
+QByteArray temporaryName(const QByteArray& prefix)
+{
     QByteArray random(kTemporaryNameRandomLetters, Qt::Uninitialized);
     for (char& letter : random)
-        letter = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-    return '.' + name + (backup ? ".quorvel-backup-" : ".quorvel-") + random;
+        letter = kTemporaryNameLetters[QRandomGenerator::global()->bounded(int(sizeof kTemporaryNameLetters - 1))];
+    return prefix + random;
+}
+
+bool isTemporaryName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (name.size() != prefix.size() + kTemporaryNameRandomLetters || !name.startsWith(prefix))
+        return false;
+    const QByteArrayView random = QByteArrayView(name).sliced(prefix.size());
+    return std::all_of(random.begin(), random.end(), [](char letter) {
+        return std::strchr(kTemporaryNameLetters, letter) != nullptr && letter != '\0';
+    });
 }
 
 // A file of ours in the target's folder, removed on every way out unless kept.
@@ -67,8 +117,9 @@ private:
 // Creates a file with a fresh temporary name in folder; -1 with errno set on failure.
 int createNamedFile(int folder, const QByteArray& targetName, bool backup, mode_t mode, FolderEntry& entry)
 {
+    const QByteArray prefix = temporaryNamePrefix(targetName, backup, longestName(folder));
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const QByteArray name = temporaryName(targetName, backup);
+        const QByteArray name = temporaryName(prefix);
         const int fd = ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             entry.setName(name);
@@ -146,6 +197,135 @@ bool folderTakesNoNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+Error replacedWhileSaving(const QString& path)
+{
+    return Error{ErrorCode::IoError, QStringLiteral("\"%1\" was replaced by another program while saving").arg(path)};
+}
+
+Error changedWhileSaving(const QString& path)
+{
+    return Error{ErrorCode::ChangedOutside,
+                 QStringLiteral("\"%1\" was changed by another program while it was being saved; it is left as that "
+                                "program wrote it")
+                     .arg(path)};
+}
+
+// Whether two looks at the file found the same file with the same stamp (FileStamp): another program that
+// wrote it in between moved its modification time or its size.
+bool sameStamp(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
+enum class LockAnswer { Locked, Busy, Unsupported };
+
+// An exclusive lock on the whole file, without waiting. An open file description lock rather than flock or
+// a classic fcntl lock: unlike a classic one it is not dropped when this process closes another descriptor
+// of the file (FileSnapshot::check opens and closes it), and unlike flock it is the same lock on NFS as on
+// a local disk, where it also stands against the classic fcntl and lockf locks of other programs.
+LockAnswer tryLock(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return LockAnswer::Locked;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EACCES ? LockAnswer::Busy : LockAnswer::Unsupported;
+    }
+}
+
+// Waits for the lock on fd while another save holds it, for at most kLockWait. locked is false where the
+// file system keeps no such locks.
+Failure waitForLock(int fd, const QString& path, bool& locked)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const LockAnswer answer = tryLock(fd);
+        if (answer != LockAnswer::Busy) {
+            locked = answer == LockAnswer::Locked;
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() - start >= kLockWait)
+            return Error{ErrorCode::IoError,
+                         QStringLiteral("\"%1\" is being saved by another program, which has not finished in %2 "
+                                        "seconds; nothing was written")
+                             .arg(path)
+                             .arg(std::chrono::seconds(kLockWait).count())};
+        std::this_thread::sleep_for(kLockPoll);
+    }
+}
+
+// Takes the lock on the file the target names, held in lock until the save ends, and brings
+// target.existing up to date with the file once locked: the save that held it may have changed it, or put
+// a new file under the name, whose lock is then taken instead. A file that cannot be opened for writing, or
+// whose file system keeps no locks, is saved unlocked (lock stays empty), as the steps after still can.
+Failure lockTarget(SaveTarget& target, UniqueFd& lock)
+{
+    const QString path = target.filePath();
+    const int folder = target.folder.get();
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        if (!target.existing)
+            return std::nullopt;
+        UniqueFd file(
+            ::openat(folder, target.name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file.isValid())
+            return std::nullopt;
+        bool locked = false;
+        if (Failure failure = waitForLock(file.get(), path, locked))
+            return failure;
+        if (!locked)
+            return std::nullopt;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(file.get(), &held) != 0)
+            return systemError(QStringLiteral("cannot open"), path, errno);
+        if (::fstatat(folder, target.name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return systemError(QStringLiteral("cannot open"), path, errno);
+            // Removed meanwhile: the save makes it anew.
+            target.existing.reset();
+            return std::nullopt;
+        }
+        if (!S_ISREG(named.st_mode))
+            return replacedWhileSaving(path);
+        target.existing = named;
+        if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            lock = std::move(file);
+            return std::nullopt;
+        }
+    }
+    return replacedWhileSaving(path);
+}
+
+// Fails when the file at the target's name is no longer what target.existing says (or is there when there
+// was none): another program that takes no lock wrote it while this save ran, most likely during the sync,
+// which takes milliseconds. Its bytes are not to be overwritten unseen. A file removed meanwhile is made
+// anew, as one missing from the start is.
+Failure refuseMovedTarget(const SaveTarget& target)
+{
+    struct stat now {};
+    if (::fstatat(target.folder.get(), target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    if (!target.existing || !sameStamp(now, *target.existing))
+        return changedWhileSaving(target.filePath());
+    return std::nullopt;
+}
+
+// The same for the open target file of a rewrite in place.
+Failure refuseChangedFile(const SaveTarget& target, int file)
+{
+    struct stat now {};
+    if (::fstat(file, &now) != 0)
+        return systemError(QStringLiteral("cannot open"), target.filePath(), errno);
+    if (!sameStamp(now, *target.existing))
+        return changedWhileSaving(target.filePath());
+    return std::nullopt;
+}
+
 // What a rewrite in place keeps of the earlier bytes outside the file itself.
 enum class EarlierCopy {
     InMemory,          // the folder takes no new files
@@ -170,8 +350,7 @@ Result<UniqueFd> openForRewrite(const SaveTarget& target, int folderError, QByte
         return systemError(QStringLiteral("cannot open"), path, errno);
     if (!S_ISREG(status.st_mode) || status.st_ino != target.existing->st_ino ||
         status.st_dev != target.existing->st_dev)
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("\"%1\" was replaced by another program while saving").arg(path)};
+        return replacedWhileSaving(path);
     if (status.st_size > kMaxRewriteInPlaceBytes)
         return Error{ErrorCode::FileTooLarge,
                      QStringLiteral("\"%1\" must be rewritten in place, and at %2 bytes it is too large to do that "
@@ -182,6 +361,10 @@ Result<UniqueFd> openForRewrite(const SaveTarget& target, int folderError, QByte
     Result<QByteArray> read = readWhole(file.get(), status.st_size, path);
     if (!read)
         return read.error();
+    // Written by another program since the save began, or while it was read: what was read is not what the
+    // file holds, nor was it what the save found.
+    if (Failure changed = refuseChangedFile(target, file.get()))
+        return *changed;
     earlier = std::move(read).value();
     return file;
 }
@@ -249,6 +432,11 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
     FolderEntry backup(target.folder.get());
     if (earlierCopy == EarlierCopy::InMemoryAndBeside)
         copyEarlierBeside(target, earlier, backup);
+    if (faults.beforeRewrite)
+        faults.beforeRewrite();
+    // The copy beside took a sync of its own: a write another program made meanwhile is not overwritten.
+    if (Failure changed = refuseChangedFile(target, file.get()))
+        return changed;
     if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, target.filePath()))
         return undoRewrite(target, file.get(), earlier, *failure, faults, backup);
     restoreModeBits(target, file.get(), lost);
@@ -259,8 +447,9 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
 bool linkUnnamedFile(int fd, int folder, const QByteArray& targetName, FolderEntry& entry)
 {
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray prefix = temporaryNamePrefix(targetName, false, longestName(folder));
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        const QByteArray name = temporaryName(targetName, false);
+        const QByteArray name = temporaryName(prefix);
         int linked = ::linkat(AT_FDCWD, procPath.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW);
         // Without /proc, the same link needs CAP_DAC_READ_SEARCH.
         if (linked != 0 && errno == ENOENT)
@@ -347,6 +536,8 @@ Failure replaceTarget(const SaveTarget& target, int fd, FolderEntry& entry, QByt
                       const AtomicWriteFaults& faults, MetadataLosses* lost)
 {
     const int folder = target.folder.get();
+    if (Failure changed = refuseMovedTarget(target))
+        return changed;
     if (::renameat(folder, entry.name().constData(), folder, target.name.constData()) != 0) {
         const int error = errno;
         // In a sticky folder (/tmp) only the file's owner may replace it, while others may still write it.
@@ -375,19 +566,35 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataL
     return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost);
 }
 
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const FileSnapshot& expected,
+                            MetadataLosses* lost)
+{
+    return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost, &expected);
+}
+
 // Written on the system calls rather than QSaveFile, which follows every link, replaces a device or FIFO
 // with a plain file, gives a hard link a new file, and keeps no owner, ACL or attributes.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                            MetadataLosses* lost)
+                            MetadataLosses* lost, const FileSnapshot* expected)
 {
     if (lost)
         lost->clear();
     Result<SaveTarget> resolved = resolveSaveTarget(path);
     if (!resolved)
         return resolved.error();
-    const SaveTarget& target = resolved.value();
+    SaveTarget& target = resolved.value();
     if (Failure refused = refuseUnwritableFile(target))
         return refused;
+    // Held until the new bytes are in place, through every step below.
+    UniqueFd lock;
+    if (Failure failure = lockTarget(target, lock))
+        return failure;
+    // Read under the lock, so that a save that held it counts as the change it is.
+    if (expected && expected->check(target.filePath()).change == DiskChange::Modified)
+        return Error{ErrorCode::ChangedOutside,
+                     QStringLiteral("\"%1\" has been changed by another program since it was last read or saved; "
+                                    "nothing was written")
+                         .arg(target.filePath())};
     if (target.existing && target.existing->st_nlink > 1)
         return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemoryAndBeside, 0);
 
@@ -406,6 +613,38 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
     if (replacement.unnamed && !linkUnnamedFile(replacement.file.get(), target.folder.get(), target.name, entry))
         return systemError(QStringLiteral("cannot replace"), target.filePath(), errno);
     return replaceTarget(target, replacement.file.get(), entry, bytes, faults, lost);
+}
+
+QStringList interruptedSaveCopies(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QByteArray file = localPathBytes(path);
+    if (char* real = ::realpath(file.constData(), nullptr)) {
+        file = real;
+        std::free(real);
+    }
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : file.left(slash);
+    const QByteArray name = file.mid(slash + 1);
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing)
+        return {};
+    const QByteArray prefix = temporaryNamePrefix(name, true, longestName(::dirfd(listing)));
+    QStringList copies;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray entryName(entry->d_name);
+        struct stat status {};
+        if (isTemporaryName(entryName, prefix) &&
+            ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            copies.append(
+                pathFromLocalBytes((slash < 0 ? QByteArray() : folder + (folder == "/" ? "" : "/")) + entryName));
+    }
+    ::closedir(listing);
+    copies.sort();
+    return copies;
 }
 
 } // namespace quorvel

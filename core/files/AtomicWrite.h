@@ -4,10 +4,13 @@
 #include "files/FileMetadata.h"
 
 #include <QByteArrayView>
+#include <QStringList>
 
 class QString;
 
 namespace quorvel {
+
+class FileSnapshot;
 
 // Writes bytes to path, all or nothing: on any failure the earlier file stays byte for byte and no file of
 // ours is left beside it.
@@ -19,6 +22,24 @@ namespace quorvel {
 // file with other hard links, or one in a folder that takes no new files, is rewritten in place instead, so
 // that it stays the same file; its earlier bytes are kept until the new ones are in, and written back if
 // the rewrite fails.
+//
+// Every save of an existing file holds an advisory lock on it (an open file description lock, F_OFD_SETLK)
+// from before its first look until the new bytes are in place, so that saves of one file, by this program
+// or another copy of it, follow each other instead of mixing; one that waits longer than a few seconds for
+// the lock fails. A save fails with ErrorCode::ChangedOutside, leaving the file as the other program wrote
+// it, when the file's stamp (FileStamp) moves while the save runs.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost = nullptr);
+
+// The same for a caller that knows what the file held when it last read or wrote it: fails with
+// ErrorCode::ChangedOutside, writing nothing, when the file at path (read under the lock) is no longer what
+// expected shows. A file that is gone is written again.
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const FileSnapshot& expected,
+                            MetadataLosses* lost = nullptr);
+
+// The copies of the file at path's earlier bytes that rewrites in place left beside it when they were cut
+// short (the process was killed, the machine stopped) or could not write them back: each may hold what the
+// file held before a save that did not end, so they are never removed but by the user. Links are followed
+// to the file they name; empty when there is none or the folder cannot be read.
+QStringList interruptedSaveCopies(const QString& path);
 
 } // namespace quorvel

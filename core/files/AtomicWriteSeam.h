@@ -18,6 +18,8 @@ class QString;
 
 namespace quorvel {
 
+class FileSnapshot;
+
 // What a test puts in place of the steps of writeFileAtomically; every unset step runs as usual.
 struct AtomicWriteFaults {
     // Runs in place of each write of the new bytes (to the temporary file, or to the target itself when it
@@ -29,12 +31,15 @@ struct AtomicWriteFaults {
     // Runs once every byte has reached the temporary file, just before it replaces the target; an Error it
     // returns fails the save at that point, as a failing replacement would.
     std::function<Failure()> beforeReplace;
+    // Runs in a rewrite in place once the copy of the earlier bytes beside the target is on the disk, just
+    // before the target is overwritten.
+    std::function<void()> beforeRewrite;
     // Writes through a named temporary file, as on a file system without O_TMPFILE.
     bool withoutUnnamedFiles = false;
 };
 
-// writeFileAtomically with the given faults injected.
+// writeFileAtomically with the given faults injected; expected as for the overload that takes one.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                            MetadataLosses* lost = nullptr);
+                            MetadataLosses* lost = nullptr, const FileSnapshot* expected = nullptr);
 
 } // namespace quorvel

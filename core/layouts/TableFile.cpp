@@ -178,13 +178,16 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
     return writeTextFile(table);
 }
 
-Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost)
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost,
+                  const FileSnapshot* expected)
 {
     if (lost)
         lost->clear();
     Result<QByteArray> bytes = writeTable(format, table);
     if (!bytes)
         return bytes.error();
+    if (expected)
+        return writeFileAtomically(path, bytes.value(), *expected, lost);
     return writeFileAtomically(path, bytes.value(), lost);
 }
 

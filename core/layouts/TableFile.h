@@ -59,7 +59,9 @@ std::optional<SaveFormat> saveFormatForPath(const QString& path);
 Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 
 // writeTable and writeFileAtomically (AtomicWrite.h); lost, when given, hears what of the earlier file's
-// metadata could not be kept.
-Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost = nullptr);
+// metadata could not be kept. expected, when given, is what the caller last read from or wrote to path:
+// the save then fails with ErrorCode::ChangedOutside, writing nothing, where another program changed it.
+Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost = nullptr,
+                  const FileSnapshot* expected = nullptr);
 
 } // namespace quorvel

@@ -138,6 +138,7 @@ private slots:
     void fifoRefusedAtOnce();
     void namesAsTheirBytes();
     void convertWarnsWhenOwnerIsLost();
+    void convertNamesInterruptedSaveCopies();
 
 private:
     QByteArray fixture(const QByteArray& name, const QByteArray& bytes);
@@ -288,6 +289,27 @@ void tst_CliSystemFiles::convertWarnsWhenOwnerIsLost()
     QFile written(QString::fromLocal8Bit(out));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), bytes({0x02, 0x00, 'T', 'a', 'n', 'k', 0x00}));
+}
+
+void tst_CliSystemFiles::convertNamesInterruptedSaveCopies()
+{
+    const QByteArray in = fixture("table.txt", "Tank\r\n");
+    const QByteArray out = fixture("table.eng", "earlier");
+    // As rewrites in place that were killed leave them beside each file, and one of another file's.
+    const QByteArray inCopy = fixture(".table.txt.quorvel-backup-Qw3rTy", "earlier text");
+    const QByteArray outCopy = fixture(".table.eng.quorvel-backup-Ab3dE9", "earlier");
+    fixture(".table.eng2.quorvel-backup-Zx9cVb", "another file's");
+    const RawRun run = runCliRaw({"convert", in, out}, {StandardOutputTo::Captured, Sigpipe::Default, true});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QByteArray warning = ": a save of this file was cut short before it ended; what the file held before that "
+                               "save is kept in \"";
+    QCOMPARE(run.err, "quorvel-cli: warning: " + in + warning + inCopy + "\"\n" + "quorvel-cli: warning: " + out +
+                          warning + outCopy + "\"\n");
+    QFile written(QString::fromLocal8Bit(out));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes({0x02, 0x00, 'T', 'a', 'n', 'k', 0x00}));
+    // The copies are the user's to remove.
+    QVERIFY(QFile::exists(QString::fromLocal8Bit(inCopy)) && QFile::exists(QString::fromLocal8Bit(outCopy)));
 }
 
 QTEST_GUILESS_MAIN(tst_CliSystemFiles)

@@ -1,9 +1,12 @@
 // Saves that fail on the way to the disk: each must leave the earlier file byte for byte, no temporary
 // file beside it, and a reason that reads well after "Reason: ". A PO file, which goes through a temporary
-// file before it is saved, must fail as well when that file cannot be written whole.
+// file before it is saved, must fail as well when that file cannot be written whole. Saves that meet
+// another save or another program's write must leave one whole file, and never overwrite unseen what the
+// other wrote.
 
 #include "exchange/PoTable.h"
 #include "files/AtomicWriteSeam.h"
+#include "files/FileSnapshot.h"
 #include "layouts/OffsetTables.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextFiles.h"
@@ -12,15 +15,22 @@
 #include "core/PrivateMounts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
+#include <latch>
 #include <memory>
+#include <thread>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -137,6 +147,26 @@ private:
     bool m_set = false;
 };
 
+// Two saves that meet are started this many times, for at most this long: without the lock, about one
+// round in twenty tore a hard-linked file.
+constexpr int kConcurrentRounds = 200;
+constexpr qint64 kConcurrentBudgetMs = 8000;
+
+// What another program does to the file before a save that expects the file as it was.
+enum class OutsideWrite { OtherBytes, OtherBytesSameStamp, SameBytes, Removed };
+
+// Where another program writes the file while a save runs.
+enum class WrittenDuring { ReplacementsSync, RewritesCopy, NewFile };
+
+// An open file description lock on the whole file, as another save holds it.
+bool lockWhole(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 // Where a write into the temporary folder runs out of room.
 enum class FullBy { MemoryFileSystem, FileSizeLimit, LimitAtAMessagesEnd };
 
@@ -148,6 +178,8 @@ enum class AtTheName { Nothing, File, LinkToFile, DanglingLink, LinkEndingInSlas
 Q_DECLARE_METATYPE(ErrorCode)
 Q_DECLARE_METATYPE(AtTheName)
 Q_DECLARE_METATYPE(FullBy)
+Q_DECLARE_METATYPE(OutsideWrite)
+Q_DECLARE_METATYPE(WrittenDuring)
 
 class tst_SaveFaults : public QObject {
     Q_OBJECT
@@ -171,6 +203,13 @@ private slots:
     void writeTakesLessThanOffered();
     void failureBeforeReplacement();
     void emptyPath();
+    void concurrentSaves_data();
+    void concurrentSaves();
+    void saveWaitsForAnotherSave();
+    void changedSinceExpected_data();
+    void changedSinceExpected();
+    void writtenDuringSave_data();
+    void writtenDuringSave();
 
 private:
     // Writes the earlier file and remembers what the folder holds.
@@ -548,6 +587,204 @@ void tst_SaveFaults::emptyPath()
     const Failure failure = saveTable(QString(), SaveFormat::IngameStrings, tableOfBytes(300));
     QVERIFY(failure);
     verifyReason(*failure, ErrorCode::InvalidPath, QStringLiteral("no file name"));
+}
+
+void tst_SaveFaults::concurrentSaves_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<bool>("expecting");
+    // Rewritten in place, two saves at once would write over each other's bytes: one follows the other.
+    QTest::newRow("hard-linked file") << true << false;
+    // Each expects the file both read: the one that comes second finds the other's table and writes nothing.
+    QTest::newRow("hard-linked file, both expecting the earlier file") << true << true;
+    QTest::newRow("replaced file, both expecting the earlier file") << false << true;
+}
+
+void tst_SaveFaults::concurrentSaves()
+{
+    QFETCH(bool, hardLinked);
+    QFETCH(bool, expecting);
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const QString otherName = folder + QStringLiteral("/other-name.eng");
+    if (hardLinked)
+        QCOMPARE(::link(QFile::encodeName(m_target).constData(), QFile::encodeName(otherName).constData()), 0);
+    const QStringList listing = folderListing(folder);
+    // Of other sizes and layouts, so that any mix of the two is neither.
+    const std::array<QByteArray, 2> tables = {writeIngameStrings(tableOfBytes(30000)).value(),
+                                              writeTextFile(tableOfBytes(20000))};
+
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    for (; rounds < kConcurrentRounds && clock.elapsed() < kConcurrentBudgetMs; ++rounds) {
+        QVERIFY(writeBytes(m_target, m_earlier));
+        const FileSnapshot earlier = FileSnapshot::ofBytes(m_target, m_earlier);
+        std::array<Failure, 2> failures;
+        std::latch start(2);
+        const auto save = [&](int which) {
+            start.arrive_and_wait();
+            failures[which] = expecting ? writeFileAtomically(m_target, tables[which], earlier)
+                                        : writeFileAtomically(m_target, tables[which]);
+        };
+        std::thread first(save, 0);
+        std::thread second(save, 1);
+        first.join();
+        second.join();
+
+        const QByteArray now = fileBytes(m_target);
+        QVERIFY2(now == tables[0] || now == tables[1],
+                 qPrintable(QStringLiteral("round %1: %2 bytes, neither table whole").arg(rounds).arg(now.size())));
+        if (hardLinked)
+            QCOMPARE(fileBytes(otherName), now);
+        QCOMPARE(folderListing(folder), listing);
+        if (!expecting) {
+            QVERIFY2(!failures[0] && !failures[1], qPrintable((failures[0] ? failures[0] : failures[1])->description));
+            continue;
+        }
+        const int winner = now == tables[0] ? 0 : 1;
+        QVERIFY2(!failures[winner], qPrintable(failures[winner]->description));
+        QVERIFY2(failures[1 - winner], qPrintable(QStringLiteral("round %1: both saves wrote").arg(rounds)));
+        QCOMPARE(failures[1 - winner]->code, ErrorCode::ChangedOutside);
+        QCOMPARE(failures[1 - winner]->description,
+                 QStringLiteral("\"%1\" has been changed by another program since it was last read or saved; "
+                                "nothing was written")
+                     .arg(m_target));
+    }
+    qInfo("%d rounds", rounds);
+}
+
+void tst_SaveFaults::saveWaitsForAnotherSave()
+{
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const QByteArray newBytes = writeTextFile(tableOfBytes(3000));
+    // Another program's lock, taken as a save takes it.
+    const int other = ::open(QFile::encodeName(m_target).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    QVERIFY(lockWhole(other));
+    std::atomic<bool> done = false;
+    Failure failure;
+    std::thread save([&] {
+        failure = writeFileAtomically(m_target, newBytes);
+        done = true;
+    });
+    QTest::qWait(300);
+    const bool waited = !done;
+    const QByteArray whileLocked = fileBytes(m_target);
+    ::close(other);
+    save.join();
+    QVERIFY2(waited, "the save did not wait for the lock");
+    QCOMPARE(whileLocked, m_earlier);
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QCOMPARE(fileBytes(m_target), newBytes);
+    QCOMPARE(folderListing(folder), m_listing);
+}
+
+void tst_SaveFaults::changedSinceExpected_data()
+{
+    QTest::addColumn<OutsideWrite>("outside");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("other bytes") << OutsideWrite::OtherBytes << false;
+    // Only the bytes tell this write from none.
+    QTest::newRow("other bytes of the same size, the time put back") << OutsideWrite::OtherBytesSameStamp << false;
+    // Nothing of anyone's is lost by these saves.
+    QTest::newRow("the same bytes written again") << OutsideWrite::SameBytes << true;
+    QTest::newRow("removed") << OutsideWrite::Removed << true;
+}
+
+void tst_SaveFaults::changedSinceExpected()
+{
+    QFETCH(OutsideWrite, outside);
+    QFETCH(bool, saves);
+    const QString folder = m_dir->path();
+    prepareEarlierFile(folder);
+    const FileSnapshot expected = FileSnapshot::ofBytes(m_target, m_earlier);
+    QByteArray written = m_earlier;
+    switch (outside) {
+    case OutsideWrite::OtherBytes:
+        written = "another program's bytes";
+        break;
+    case OutsideWrite::OtherBytesSameStamp:
+        written = QByteArray(m_earlier.size(), 'o');
+        break;
+    case OutsideWrite::SameBytes:
+    case OutsideWrite::Removed:
+        break;
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(m_target).constData(), &before), 0);
+    if (outside == OutsideWrite::Removed) {
+        QVERIFY(QFile::remove(m_target));
+    } else {
+        QTest::qWait(20);
+        QVERIFY(writeBytes(m_target, written));
+    }
+    if (outside == OutsideWrite::OtherBytesSameStamp) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_target).constData(), times, 0), 0);
+    }
+
+    const QByteArray newBytes = writeTextFile(tableOfBytes(3000));
+    const Failure failure = writeFileAtomically(m_target, newBytes, expected);
+    if (saves) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+        QCOMPARE(fileBytes(m_target), newBytes);
+        QCOMPARE(folderListing(folder), m_listing);
+        return;
+    }
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::ChangedOutside, QStringLiteral("changed by another program"));
+    QCOMPARE(fileBytes(m_target), written);
+    QCOMPARE(folderListing(folder), m_listing);
+}
+
+void tst_SaveFaults::writtenDuringSave_data()
+{
+    QTest::addColumn<WrittenDuring>("during");
+    // The sync of the new file takes milliseconds; a write then would vanish under the rename.
+    QTest::newRow("between the new file's sync and its rename") << WrittenDuring::ReplacementsSync;
+    // A hard-linked file is rewritten in place once the copy of its earlier bytes is synced beside it.
+    QTest::newRow("between the copy's sync and the rewrite in place") << WrittenDuring::RewritesCopy;
+    // Nothing stood at the name when the save began.
+    QTest::newRow("a new file, made before the rename") << WrittenDuring::NewFile;
+}
+
+void tst_SaveFaults::writtenDuringSave()
+{
+    QFETCH(WrittenDuring, during);
+    const QString folder = m_dir->path();
+    if (during == WrittenDuring::NewFile) {
+        m_target = folder + QStringLiteral("/table.eng");
+    } else {
+        prepareEarlierFile(folder);
+    }
+    if (during == WrittenDuring::RewritesCopy)
+        QCOMPARE(::link(QFile::encodeName(m_target).constData(),
+                        QFile::encodeName(folder + QStringLiteral("/other-name.eng")).constData()),
+                 0);
+    const QStringList listing = folderListing(folder);
+    const QByteArray outside("another program's bytes");
+    bool wrote = false;
+    const auto writeFromOutside = [&] { wrote = writeBytes(m_target, outside); };
+    AtomicWriteFaults faults;
+    faults.beforeReplace = [&]() -> Failure {
+        writeFromOutside();
+        return std::nullopt;
+    };
+    faults.beforeRewrite = writeFromOutside;
+
+    const Failure failure = writeFileAtomically(m_target, writeTextFile(tableOfBytes(3000)), faults);
+    QVERIFY(wrote);
+    QVERIFY(failure);
+    verifyReason(*failure, ErrorCode::ChangedOutside,
+                 QStringLiteral("changed by another program while it was being saved"));
+    QVERIFY(failure->description.contains(m_target));
+    QCOMPARE(fileBytes(m_target), outside);
+    QStringList expectedListing = listing;
+    if (during == WrittenDuring::NewFile)
+        expectedListing = QStringList{QStringLiteral("table.eng")};
+    QCOMPARE(folderListing(folder), expectedListing);
 }
 
 QTEST_GUILESS_MAIN(tst_SaveFaults)

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 
 #include <acl/libacl.h>
@@ -143,6 +144,8 @@ private slots:
     void temporaryFilesNeverLeft();
     void interruptedSave_data();
     void interruptedSave();
+    void longestNames_data();
+    void longestNames();
     void readOnlyFileIsNotReplaced();
     void othersFileInStickyFolder();
     void modeOfNewAndReplacedFiles();
@@ -574,18 +577,96 @@ void tst_SystemFiles::interruptedSave()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-    if (!hardLinked) {
-        QCOMPARE(fileBytes(target), earlier);
-        QCOMPARE(folderNames(folder), listing);
-        return;
-    }
     QList<QByteArray> names = folderNames(folder);
     for (const QByteArray& name : listing)
         names.removeOne(name);
+    // Names like a copy's that are none of this file's.
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral(".table.eng2.quorvel-backup-abcdef")), "another file's"));
+    QVERIFY(writeBytes(m_dir->filePath(QStringLiteral(".table.eng.quorvel-backup-abc")), "not ours"));
+    const QString link = m_dir->filePath(QStringLiteral("link.eng"));
+    QVERIFY(QFile::link(target, link));
+
+    if (!hardLinked) {
+        QCOMPARE(fileBytes(target), earlier);
+        QVERIFY(names.isEmpty());
+        QVERIFY(interruptedSaveCopies(target).isEmpty());
+        return;
+    }
     QCOMPARE(names.size(), 1);
     QVERIFY2(names.constFirst().startsWith(".table.eng.quorvel-backup-"), names.constFirst().constData());
-    QCOMPARE(fileBytes(m_dir->filePath(QString::fromUtf8(names.constFirst()))), earlier);
+    const QString copy = m_dir->filePath(QString::fromUtf8(names.constFirst()));
+    QCOMPARE(fileBytes(copy), earlier);
+    // The next open or save of the file, by its name or through a link, is told where the copy is.
+    QCOMPARE(interruptedSaveCopies(target), QStringList{copy});
+    QCOMPARE(interruptedSaveCopies(link), QStringList{copy});
+}
+
+void tst_SystemFiles::longestNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("hardLinked");
+    // Our temporary names add 16 bytes to the file's, and the copy of a rewrite in place 23: past NAME_MAX
+    // (255 bytes) for a name of 240, unless they are cut.
+    const QByteArray ascii240 = QByteArray(236, 'a') + ".eng";
+    const QByteArray ascii255 = QByteArray(251, 'a') + ".eng";
+    // Cut at a byte count, a name of two-byte characters would end in half a character.
+    QByteArray umlauts;
+    while (umlauts.size() < 250)
+        umlauts += "\xc3\xa4";
+    umlauts += "x.eng";
+    // The same shifted by a byte, so that each of our two cuts falls inside a character in one of the two.
+    const QByteArray shifted = 'a' + umlauts.chopped(5) + ".eng";
+    QTest::newRow("240 bytes") << ascii240 << false;
+    QTest::newRow("255 bytes") << ascii255 << false;
+    QTest::newRow("255 bytes of two-byte characters") << umlauts << false;
+    QTest::newRow("255 bytes of two-byte characters after one") << shifted << false;
+    QTest::newRow("240 bytes, hard-linked") << ascii240 << true;
+    QTest::newRow("255 bytes of two-byte characters, hard-linked") << umlauts << true;
+    QTest::newRow("255 bytes of two-byte characters after one, hard-linked") << shifted << true;
+}
+
+void tst_SystemFiles::longestNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, hardLinked);
+    QVERIFY(name.size() <= NAME_MAX);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QString target = pathFromLocalBytes(folder + '/' + name);
+    QVERIFY(writeBytes(target, "earlier"));
+    if (hardLinked)
+        QCOMPARE(::link((folder + '/' + name).constData(), (folder + "/other.eng").constData()), 0);
+    const QList<QByteArray> listing = folderNames(folder);
+    const QByteArray newBytes(3000, 'n');
+
+    // The name the save gives its file beside the target, and the copies it reports, while it writes.
+    QList<QByteArray> namesWhileWritten;
+    QStringList copiesWhileWritten;
+    AtomicWriteFaults faults;
+    faults.withoutUnnamedFiles = true;
+    faults.beforeReplace = [&]() -> Failure {
+        namesWhileWritten = folderNames(folder);
+        return std::nullopt;
+    };
+    faults.beforeRewrite = [&] {
+        namesWhileWritten = folderNames(folder);
+        copiesWhileWritten = interruptedSaveCopies(target);
+    };
+    const Failure failure = writeFileAtomically(target, newBytes, faults);
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QCOMPARE(fileBytes(target), newBytes);
+    QCOMPARE(folderNames(folder), listing);
+
+    for (const QByteArray& kept : listing)
+        namesWhileWritten.removeOne(kept);
+    QCOMPARE(namesWhileWritten.size(), 1);
+    const QByteArray temporary = namesWhileWritten.constFirst();
+    QVERIFY(temporary.size() <= NAME_MAX);
+    // Still telling whose it is: the start of the file's name, whole characters, and our mark.
+    QVERIFY2(temporary.startsWith('.' + name.left(200)), temporary.constData());
+    QCOMPARE(QString::fromUtf8(temporary).toUtf8(), temporary);
+    QVERIFY2(temporary.contains(hardLinked ? ".quorvel-backup-" : ".quorvel-"), temporary.constData());
+    if (hardLinked)
+        QCOMPARE(copiesWhileWritten, QStringList{pathFromLocalBytes(folder + '/' + temporary)});
 }
 
 void tst_SystemFiles::readOnlyFileIsNotReplaced()

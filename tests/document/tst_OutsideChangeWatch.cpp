@@ -43,6 +43,8 @@ private slots:
     void aReportOfTheFileSystemWantsALook();
     void aSaveOverAChangedFileAsksFirst_data();
     void aSaveOverAChangedFileAsksFirst();
+    void aSaveOverwritesOnlyWhatWasAskedAbout_data();
+    void aSaveOverwritesOnlyWhatWasAskedAbout();
 };
 
 void tst_OutsideChangeWatch::eachChangeIsToldOnce_data()
@@ -150,6 +152,48 @@ void tst_OutsideChangeWatch::aSaveOverAChangedFileAsksFirst()
     // A change asked about is not told again afterwards.
     if (asks)
         QCOMPARE(f.watch.look(), std::nullopt);
+}
+
+void tst_OutsideChangeWatch::aSaveOverwritesOnlyWhatWasAskedAbout_data()
+{
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("writtenAfterTheQuestion");
+    QTest::addColumn<bool>("saves");
+    // A save that no question went before leaves another program's change, whoever calls it.
+    QTest::newRow("not asked") << false << false << false;
+    QTest::newRow("asked") << true << false << true;
+    // What the user agreed to overwrite is the change they were asked about, no later one.
+    QTest::newRow("written again after the question") << true << true << false;
+}
+
+void tst_OutsideChangeWatch::aSaveOverwritesOnlyWhatWasAskedAbout()
+{
+    QFETCH(bool, asked);
+    QFETCH(bool, writtenAfterTheQuestion);
+    QFETCH(bool, saves);
+
+    WatchedDocument f;
+    QVERIFY(f.open());
+    QVERIFY(writeFile(f.path, kOtherFile));
+    if (asked)
+        QVERIFY(f.watch.overwriteNeedsQuestion(f.path));
+    const QByteArray lastWrite = quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Last"})).value();
+    if (writtenAfterTheQuestion)
+        QVERIFY(writeFile(f.path, lastWrite));
+    f.document.appendEntry("Charlie");
+
+    const quorvel::Failure failure = f.document.save();
+    if (saves) {
+        QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+        QCOMPARE(quorvel::readFileBytes(f.path).value(),
+                 quorvel::writeTable(SaveFormat::IngameStrings, tableOf({"Alpha", "Bravo", "Charlie"})).value());
+        QVERIFY(!f.document.isModified());
+        return;
+    }
+    QVERIFY(failure);
+    QCOMPARE(failure->code, quorvel::ErrorCode::ChangedOutside);
+    QCOMPARE(quorvel::readFileBytes(f.path).value(), writtenAfterTheQuestion ? lastWrite : kOtherFile);
+    QVERIFY(f.document.isModified());
 }
 
 QTEST_GUILESS_MAIN(tst_OutsideChangeWatch)

@@ -1,5 +1,5 @@
-// The editor's saves against what the system has at the path: a FIFO where the file was chosen, and a
-// file whose owner the save may not keep.
+// The editor's saves against what the system has at the path: a FIFO where the file was chosen, a file
+// whose owner the save may not keep, and the copy of a file's earlier bytes that a save cut short left.
 
 #include "MainWindowFixture.h"
 
@@ -32,6 +32,8 @@ private slots:
     void saveAsOntoFifoChangesNothing();
     void saveTellsWhatCouldNotBeKept();
     void droppedNameThatIsNotUtf8Opens();
+    void interruptedSaveCopyIsNamed_data();
+    void interruptedSaveCopyIsNamed();
 };
 
 void tst_MainWindowSystemFiles::saveAsOntoFifoChangesNothing()
@@ -106,6 +108,48 @@ void tst_MainWindowSystemFiles::droppedNameThatIsNotUtf8Opens()
     QCOMPARE(quorvel::localPathBytes(f.mainWindow->document().path()), path);
     QCOMPARE(f.services.messages().size(), 0);
     ::unlink(path.constData());
+}
+
+void tst_MainWindowSystemFiles::interruptedSaveCopyIsNamed_data()
+{
+    QTest::addColumn<bool>("byOpen");
+    QTest::newRow("Ctrl+O") << true;
+    QTest::newRow("Ctrl+S") << false;
+}
+
+void tst_MainWindowSystemFiles::interruptedSaveCopyIsNamed()
+{
+    QFETCH(bool, byOpen);
+    MainWindowFixture f;
+    const QList<QByteArray> entries = {"Tank", "Jeep"};
+    const QString file =
+        byOpen
+            ? f.writeFile(
+                  QStringLiteral("table.eng"),
+                  quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf(entries)).value())
+            : f.open(entries);
+    // As a rewrite in place that was killed leaves it beside the file.
+    const QString copy = f.writeFile(QStringLiteral(".table.eng.quorvel-backup-x7Kq2Z"), "the earlier bytes");
+    QVERIFY(f.showActive());
+    if (byOpen) {
+        f.services.choose(file);
+        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+    } else {
+        f.mainWindow->document().setEntry(0, "Edited");
+        QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    }
+
+    QCOMPARE(f.mainWindow->document().path(), file);
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    QCOMPARE(f.services.messages().size(), 1);
+    const ScriptedWindowServices::Message& message = f.services.messages().constFirst();
+    QCOMPARE(message.text, QStringLiteral("A save of the file \"%1\" was cut short before it ended. What the file "
+                                          "held before that save is kept in:\r\n\r\n\"%2\"\r\n\r\nCheck the file, "
+                                          "and delete the copy once you no longer need it.")
+                               .arg(file, copy));
+    QCOMPARE(message.icon, WindowServices::Icon::Warning);
+    // The copy is the user's to remove.
+    QCOMPARE(MainWindowFixture::readFile(copy), QByteArray("the earlier bytes"));
 }
 
 QTEST_MAIN(tst_MainWindowSystemFiles)

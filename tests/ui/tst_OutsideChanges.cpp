@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using quorvel::ChangeState;
 using quorvel::SaveFormat;
@@ -132,6 +136,8 @@ private slots:
     void saveAsksBeforeOverwriting();
     void saveAsElsewhereAsksNothingAndWatchesTheNewFile();
     void saveWritesADeletedFileAgain();
+    void anotherSaveDuringTheSave_data();
+    void anotherSaveDuringTheSave();
     void ownSavesAndLoadsAreNoChange();
     void changeIsToldOnce_data();
     void changeIsToldOnce();
@@ -254,6 +260,55 @@ void tst_OutsideChanges::saveAsElsewhereAsksNothingAndWatchesTheNewFile()
     QVERIFY(writeBytes(other, bytesOf(kLonger)));
     QTRY_COMPARE(f.services.messages().size(), 1);
     QCOMPARE(f.services.messages().at(0).text, changedNotice(other));
+}
+
+void tst_OutsideChanges::anotherSaveDuringTheSave_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("No") << Answer::No;
+    QTest::newRow("Yes") << Answer::Yes;
+}
+
+void tst_OutsideChanges::anotherSaveDuringTheSave()
+{
+    QFETCH(Answer, answer);
+    MainWindowFixture f;
+    const QString file = f.open(kThree);
+    QVERIFY(f.showActive());
+    edit(f, QStringLiteral("Edited"));
+    const StringTable edited = f.mainWindow->table();
+    // Another program's save holds the file when Ctrl+S comes, and writes it before it lets go: the question
+    // before the save has nothing to ask, the save itself finds the change once it has the file.
+    const int other = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    QCOMPARE(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    std::thread otherSave([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        writeBytes(file, bytesOf(kLonger));
+        ::close(other);
+    });
+    f.services.answer(answer);
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    otherSave.join();
+
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text, kOverwrite);
+    QCOMPARE(f.services.messages().at(0).buttons, Buttons::YesNoDefaultNo);
+    QCOMPARE(f.mainWindow->table(), edited);
+    if (answer == Answer::No) {
+        QCOMPARE(MainWindowFixture::readFile(file), bytesOf(kLonger));
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);
+    } else {
+        QCOMPARE(MainWindowFixture::readFile(file), bytesOf(edited.entries()));
+        QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    }
+    // Asked about, the other program's change is not told again.
+    QVERIFY(settle(f));
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.unanswered(), 0);
 }
 
 void tst_OutsideChanges::saveWritesADeletedFileAgain()

@@ -4,6 +4,7 @@
 
 #include "platform/DroppedFiles.h"
 #include "editbox/EntryEditBox.h"
+#include "files/AtomicWrite.h"
 #include "files/LocalPath.h"
 #include "files/PathTarget.h"
 #include "windows/OutsideChangeGuard.h"
@@ -84,6 +85,26 @@ QString fileMessage(const QString& path, quorvel::FileKind kind)
 QString failureText(const QString& what, const quorvel::Error& error)
 {
     return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
+}
+
+// A save that finds another program's change asks the overwrite question again; one that keeps finding
+// changes the user is not asked about (the same bytes written again and again) gives up after this many.
+constexpr int kSaveAttempts = 10;
+
+// Names the copies of the file's earlier bytes that a save cut short left beside it, if any: they may hold
+// what the file held before that save, and only the user can tell whether they are still needed.
+void tellOfInterruptedSaves(WindowServices& services, const QString& path)
+{
+    const QStringList copies = quorvel::interruptedSaveCopies(path);
+    if (copies.isEmpty())
+        return;
+    QString text = QStringLiteral("A save of the file \"") + path +
+                   QStringLiteral("\" was cut short before it ended. What the file held before that save is kept in:") +
+                   kCrLf;
+    for (const QString& copy : copies)
+        text += kCrLf + QLatin1Char('"') + copy + QLatin1Char('"');
+    text += kCrLf + kCrLf + QStringLiteral("Check the file, and delete the copy once you no longer need it.");
+    services.messageBox(text, WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
 }
 
 } // namespace
@@ -230,6 +251,8 @@ void MainWindow::loadDocument(const QString& path)
     if (failure)
         m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    else
+        tellOfInterruptedSaves(m_services, path);
 }
 
 bool MainWindow::save()
@@ -271,7 +294,16 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
         return false;
     showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
     quorvel::MetadataLosses lost;
-    const quorvel::Failure failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+    quorvel::Failure failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+    // Another program wrote the file while this save waited for it or ran: asked about as before the save.
+    for (int attempt = 1; attempt < kSaveAttempts && failure && failure->code == quorvel::ErrorCode::ChangedOutside;
+         ++attempt) {
+        if (!m_outsideChanges->mayOverwrite(path)) {
+            closeStatus();
+            return false;
+        }
+        failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+    }
     closeStatus();
     if (failure) {
         m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
@@ -282,6 +314,7 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (!lost.isEmpty())
         m_services.messageBox(kSavedWithLosses + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    tellOfInterruptedSaves(m_services, path);
     return true;
 }
 

@@ -84,18 +84,6 @@ StringTable randomTable(std::mt19937_64& random, const Layout& layout)
     return table;
 }
 
-// What a load of the written table gives: the same entries, except that text brings the last one back
-// between the quotes the writer put around it.
-StringTable expectedBack(const StringTable& table, const Layout& layout)
-{
-    StringTable expected = table;
-    if (layout.cellBytes == 0 && !expected.isEmpty()) {
-        const int last = expected.count() - 1;
-        expected.setEntry(last, '"' + expected.entry(last) + '"');
-    }
-    return expected;
-}
-
 QString firstDifference(const StringTable& actual, const StringTable& expected)
 {
     if (actual.count() != expected.count())
@@ -188,7 +176,7 @@ QString tst_RoundTrip::roundTrip(const StringTable& table, const Layout& layout,
     const FileKind expectedKind = table.isEmpty() ? FileKind::Unknown : layout.kind;
     if (back.value().kind != expectedKind)
         return QStringLiteral("it came back as %1").arg(fileKindText(back.value().kind));
-    return firstDifference(back.value().table, expectedBack(table, layout));
+    return firstDifference(back.value().table, table);
 }
 
 void tst_RoundTrip::randomTables_data()

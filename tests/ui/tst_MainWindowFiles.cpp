@@ -490,6 +490,8 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn_data()
                             << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
     QTest::newRow("32-bit, named .eng") << QStringLiteral("units.eng") << int(SaveFormat::AdvIngameStrings)
                                         << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+    // A text file reads back with its entries as written, so Save has no loss to ask about.
+    QTest::newRow("text") << QStringLiteral("Units.txt") << int(SaveFormat::Text) << QStringLiteral("Saving file...");
 }
 
 void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
@@ -500,6 +502,7 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
     MainWindowFixture f;
     const QString file = f.openTable(MainWindowFixture::tableOf(kThree), name, SaveFormat(layout));
     const QByteArray before = MainWindowFixture::readFile(file);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
     QVERIFY(f.showActive());
     StatusLog log;
     QVERIFY(log.watch(*f.mainWindow));
@@ -514,6 +517,7 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
     QCOMPARE(log.messages, QStringList{saving});
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
     QCOMPARE(MainWindowFixture::readFile(file), bytesOf(SaveFormat(layout), f.mainWindow->table()));
+    QCOMPARE(quorvel::loadFile(file).value().table, f.mainWindow->table());
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
     QVERIFY(f.services.messages().isEmpty());

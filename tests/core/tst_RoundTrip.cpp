@@ -7,6 +7,7 @@
 #include "table/Limits.h"
 #include "layouts/OffsetTables.h"
 #include "layouts/TableFile.h"
+#include "layouts/TextSaveLoss.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,10 +158,17 @@ QString tst_RoundTrip::roundTrip(const StringTable& table, const Layout& layout,
     const QByteArray& bytes = written.value();
 
     // The contents decide the kind: a text that starts like a 16-bit offset table opens as one. That is
-    // the rule, not a fault of the writer; such cases are counted and left out.
-    if (layout.cellBytes == 0 && isIngameStrings(bytes)) {
-        ++m_claimedText;
-        return QString();
+    // the rule, not a fault of the writer; such cases are counted and left out, and the question before a
+    // text save must name them, and only them.
+    if (layout.cellBytes == 0) {
+        const bool claimed = isIngameStrings(bytes);
+        if (findTextSaveLoss(table).has_value() != claimed)
+            return claimed ? QStringLiteral("a text that opens as an offset table passed the loss check")
+                           : QStringLiteral("the loss check refused a text that reads back");
+        if (claimed) {
+            ++m_claimedText;
+            return QString();
+        }
     }
 
     Result<LoadedTable> back = loadTable(bytes);

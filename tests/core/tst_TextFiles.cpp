@@ -1,6 +1,7 @@
 #include "layouts/TableFile.h"
 #include "TestBytes.h"
 #include "layouts/TextFiles.h"
+#include "layouts/TextSaveLoss.h"
 
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
     void textRoundTrip();
     void textWrittenBackReadsTheSame_data();
     void textWrittenBackReadsTheSame();
+    void textSaveLossIsWhatALoadDoesNotGiveBack_data();
+    void textSaveLossIsWhatALoadDoesNotGiveBack();
     void moreEntriesThanTheListHoldsFail();
 };
 
@@ -201,6 +204,55 @@ void tst_TextFiles::textWrittenBackReadsTheSame()
     const StringTable readAgain = readTextFile(written).value();
     QCOMPARE(readAgain.entries(), read.entries());
     QCOMPARE(writeTextFile(readAgain), written);
+}
+
+void tst_TextFiles::textSaveLossIsWhatALoadDoesNotGiveBack_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<int>("index"); // -1: no loss
+    QTest::addColumn<int>("kind");
+
+    const int lineBreak = int(TextSaveLossKind::LineBreak);
+    const int opens = int(TextSaveLossKind::OpensAsOtherKind);
+    QTest::newRow("plain entries") << Entries{"Tank", "", "Light tank"} << -1 << 0;
+    QTest::newRow("no entries") << Entries{} << -1 << 0;
+    QTest::newRow("quoted last entry") << Entries{"A", "\"Hi\""} << -1 << 0;
+    QTest::newRow("quote at the start of the last entry") << Entries{"A", "\"Hi"} << -1 << 0;
+    QTest::newRow("CR") << Entries{"A", "B\rC"} << 1 << lineBreak;
+    QTest::newRow("LF") << Entries{"A\nB", "C"} << 0 << lineBreak;
+    QTest::newRow("CR LF at the end of the last entry") << Entries{"A", "B", "C\r\n"} << 2 << lineBreak;
+    QTest::newRow("first of several") << Entries{"A", "B\n", "C\r"} << 1 << lineBreak;
+    // First cells 0x0102, 0x0103 and 0x0104, rising and inside the file, and a cell 01 01 before the
+    // first text: the 16-bit test claims the file.
+    QTest::newRow("text that reads as a 16-bit offset table")
+        << Entries{QByteArray("\x02\x01\x03\x01\x04\x01") + QByteArray(400, '\x01'), "Tank"} << 0 << opens;
+    QTest::newRow("the same first bytes in too short a file")
+        << Entries{QByteArray("\x02\x01\x03\x01\x04\x01") + QByteArray(100, '\x01'), "Tank"} << -1 << 0;
+}
+
+// What the loss finder names is exactly what loading the written text does not give back.
+void tst_TextFiles::textSaveLossIsWhatALoadDoesNotGiveBack()
+{
+    QFETCH(Entries, entries);
+    QFETCH(int, index);
+    QFETCH(int, kind);
+    const StringTable table = tableOf(entries);
+    const std::optional<TextSaveLoss> loss = findTextSaveLoss(table);
+    const QByteArray written = writeTextFile(table);
+    const Result<LoadedTable> loaded = loadTable(written);
+    const bool keptAsText = loaded.ok() && loaded.value().kind == FileKind::Unknown && loaded.value().table == table;
+    QCOMPARE(keptAsText, index < 0);
+    QCOMPARE(loss.has_value(), index >= 0);
+    if (!loss)
+        return;
+    QCOMPARE(loss->index, index);
+    QCOMPARE(int(loss->kind), kind);
+    if (loss->kind == TextSaveLossKind::OpensAsOtherKind) {
+        QCOMPARE(loss->opensAs, recognize(written));
+        QCOMPARE(textSaveLossDescription(*loss),
+                 QStringLiteral("the text file's first bytes read as an offset table, so it would be read as "
+                                "Ingame Strings, not as text"));
+    }
 }
 
 void tst_TextFiles::moreEntriesThanTheListHoldsFail()

@@ -138,14 +138,20 @@ std::optional<Entries> referenceText(const std::string& file)
     std::size_t i = 0;
     while (i < file.size()) {
         std::string line;
-        while (i < file.size() && file[i] != '\r')
+        while (i < file.size() && file[i] != '\r' && file[i] != '\n')
             line += file[i++];
         if (i < file.size()) {
-            ++i; // the CR
-            if (i < file.size() && file[i] == '\n')
+            // A CR, a LF, or a CR and the LF after it.
+            if (file[i++] == '\r' && i < file.size() && file[i] == '\n')
                 ++i;
         }
         entries.push_back(cutAtNul(line));
+    }
+    // The quotes around the last entry are the writer's.
+    if (!entries.empty()) {
+        std::string& last = entries.back();
+        if (last.size() >= 2 && last.front() == '"' && last.back() == '"')
+            last = last.substr(1, last.size() - 2);
     }
     if (entries.size() > std::size_t(kMaxListEntries))
         return std::nullopt;

@@ -47,13 +47,13 @@ void checkOffsetTable(SaveFormat format, FileKind kind, const StringTable& table
     FUZZ_CHECK(back.value().table == table);
 }
 
-// Text: one line per entry, the last one coming back between the quotes the writer put around it. An entry
-// holding a CR is split at it on reading, so such tables are left out. A text whose first bytes happen to
-// form a valid 16-bit offset table opens as that table, since the contents, not the name, decide.
+// Text: one line per entry, read back unchanged. An entry holding a CR or LF is split at it on reading, so
+// such tables are left out. A text whose first bytes happen to form a valid 16-bit offset table opens as that
+// table, since the contents, not the name, decide.
 void checkText(const StringTable& table)
 {
     for (const QByteArray& entry : table.entries()) {
-        if (entry.contains('\r'))
+        if (entry.contains('\r') || entry.contains('\n'))
             return;
     }
     const Result<QByteArray> written = writeTable(SaveFormat::Text, table);
@@ -65,12 +65,7 @@ void checkText(const StringTable& table)
     const Result<LoadedTable> back = loadTable(bytes);
     FUZZ_CHECK(back.ok());
     FUZZ_CHECK(back.value().kind == FileKind::Unknown);
-    StringTable expected = table;
-    if (!expected.isEmpty()) {
-        const int last = expected.count() - 1;
-        expected.setEntry(last, '"' + expected.entry(last) + '"');
-    }
-    FUZZ_CHECK(back.value().table == expected);
+    FUZZ_CHECK(back.value().table == table);
 }
 
 } // namespace

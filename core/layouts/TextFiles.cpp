@@ -43,10 +43,34 @@ Result<StringTable> readNulSeparated(const QByteArray& file)
     }
 }
 
+namespace {
+
+// The first CR or LF from `from` on, or end. The NULs before it are stepped over; the NUL that follows the
+// bytes stops the last search at end.
+const char* findLineBreak(const char* from, const char* end)
+{
+    for (;;) {
+        from += std::strcspn(from, "\r\n");
+        if (*from != '\0' || from == end)
+            return from;
+        ++from;
+    }
+}
+
+// Where the next line starts after the line break at `lineBreak` (or end): CR LF is one line end.
+const char* nextLine(const char* lineBreak, const char* end)
+{
+    if (lineBreak == end)
+        return end;
+    return (lineBreak[0] == '\r' && lineBreak + 1 < end && lineBreak[1] == '\n') ? lineBreak + 2 : lineBreak + 1;
+}
+
+} // namespace
+
 Result<StringTable> readTextFile(QByteArray file)
 {
-    // The file's own bytes, which end in a NUL as every QByteArray with bytes of its own does: the scan
-    // below relies on it.
+    // The file's own bytes, which end in a NUL as every QByteArray with bytes of its own does: the scans
+    // below rely on it.
     const char* bytes = file.data();
     const char* end = bytes + file.size();
     QList<QByteArray> cut;
@@ -56,19 +80,22 @@ Result<StringTable> readTextFile(QByteArray file)
     for (const char* start = bytes; start < end;) {
         if (cut.size() == kMaxListEntries) {
             qint64 entries = cut.size();
-            for (const char* rest = start; rest < end; ++entries) {
-                const char* cr = static_cast<const char*>(std::memchr(rest, '\r', end - rest));
-                rest = !cr ? end : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
-            }
+            for (const char* rest = start; rest < end; ++entries)
+                rest = nextLine(findLineBreak(rest, end), end);
             return tooManyEntries(entries);
         }
-        // A NUL ends an entry early. The first CR or NUL is found in one pass, which the NUL that ends the
-        // bytes stops at the end; only a line that holds a NUL needs a second look for its CR.
-        const char* entryEnd = ::strchrnul(start, '\r');
-        const char* cr =
-            *entryEnd == '\r' ? entryEnd : static_cast<const char*>(std::memchr(entryEnd, '\r', end - entryEnd));
+        // A NUL ends an entry early. The first CR, LF or NUL is found in one pass; only a line that holds a
+        // NUL needs a second look for its line break.
+        const char* entryEnd = start + std::strcspn(start, "\r\n");
+        const char* lineBreak = *entryEnd == '\0' ? findLineBreak(entryEnd, end) : entryEnd;
         cut.append(QByteArray(start, entryEnd - start));
-        start = !cr ? end : (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
+        start = nextLine(lineBreak, end);
+    }
+    // The writer puts the last entry between double quotes; they are not part of it.
+    if (!cut.isEmpty()) {
+        QByteArray& last = cut.last();
+        if (last.size() >= 2 && last.front() == '"' && last.back() == '"')
+            last = last.sliced(1, last.size() - 2);
     }
     return StringTable::fromEntries(std::move(cut));
 }

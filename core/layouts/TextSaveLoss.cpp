@@ -1,5 +1,8 @@
 #include "layouts/TextSaveLoss.h"
 
+#include "layouts/TableFile.h"
+#include "layouts/TextFiles.h"
+
 namespace quorvel {
 
 std::optional<TextSaveLoss> findTextSaveLoss(const StringTable& table)
@@ -9,9 +12,12 @@ std::optional<TextSaveLoss> findTextSaveLoss(const StringTable& table)
         if (entry.contains('\r') || entry.contains('\n'))
             return TextSaveLoss{i, TextSaveLossKind::LineBreak};
     }
-    const int last = table.count() - 1;
-    if (last >= 0 && table.entry(last).startsWith('"'))
-        return TextSaveLoss{last, TextSaveLossKind::QuoteStartsLastEntry};
+    // A text file opens as text only when no other layout's test claims it. Its first line can begin like
+    // a 16-bit offset table (a first cell no larger than the file, then rising cells), most often in a
+    // long file.
+    const FileKind opensAs = recognize(QByteArrayView(writeTextFile(table)));
+    if (opensAs != FileKind::Unknown)
+        return TextSaveLoss{0, TextSaveLossKind::OpensAsOtherKind, opensAs};
     return std::nullopt;
 }
 
@@ -22,12 +28,12 @@ QString textSaveLossDescription(const TextSaveLoss& loss)
         return QStringLiteral("entry %1 holds a line break (CR or LF): the text file gives it back as several "
                               "entries, and every entry after it comes back at another index")
             .arg(loss.index);
-    case TextSaveLossKind::QuoteStartsLastEntry:
+    case TextSaveLossKind::OpensAsOtherKind:
         break;
     }
-    return QStringLiteral("the last entry, %1, begins with a double quote: the text file cannot tell it from the "
-                          "quotes put around the last line")
-        .arg(loss.index);
+    return QStringLiteral("the text file's first bytes read as an offset table, so it would be read as %1, "
+                          "not as text")
+        .arg(fileKindText(loss.opensAs));
 }
 
 } // namespace quorvel

@@ -155,9 +155,11 @@ void tst_Cli::convertBetweenLayouts()
     QFETCH(QString, outName);
     QFETCH(QStringList, options);
     QFETCH(QByteArray, expected);
-    // Every layout converts into each other: start from each and compare the bytes written.
+    // Every layout converts into each other: start from each and compare the bytes written. The text
+    // sources hold the same two entries, with the writer's quotes and with LF line ends.
     const QList<QByteArray> sources{bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00, 'B', 'C', 0x00}),
-                                    bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00})};
+                                    bytes({0x08, 0, 0, 0, 0x0A, 0, 0, 0, 'A', 0x00, 'B', 'C', 0x00}),
+                                    QByteArray("A\r\n\"BC\"\r\n"), QByteArray("A\nBC\n")};
     for (const QByteArray& source : sources) {
         const QString in = fixture(QStringLiteral("in.any"), source);
         const QString out = m_dir.filePath(outName);

@@ -219,8 +219,13 @@ void tst_CliExchange::lossyTextNeedsAllowSplit_data()
     QTest::addColumn<QByteArray>("reason");
     QTest::newRow("CR in an entry") << QList<QByteArray>{"A", "B\rC"} << QByteArray("entry 1 holds a line break");
     QTest::newRow("LF in an entry") << QList<QByteArray>{"A\nB", "C"} << QByteArray("entry 0 holds a line break");
-    QTest::newRow("quote at the start of the last entry")
-        << QList<QByteArray>{"A", "\"B"} << QByteArray("the last entry, 1, begins with a double quote");
+    // Bytes whose text form the 16-bit test claims: first cells 0x0102, 0x0103, 0x0104 in a long enough file.
+    QTest::newRow("text read as an offset table")
+        << QList<QByteArray>{QByteArray("\x02\x01\x03\x01\x04\x01") + QByteArray(400, '\x01'), "B"}
+        << QByteArray("it would be read as Ingame Strings, not as text");
+    // Tables a text file keeps: no reason, written at once.
+    QTest::newRow("quoted last entry") << QList<QByteArray>{"A", "\"B\""} << QByteArray();
+    QTest::newRow("quote at the start of the last entry") << QList<QByteArray>{"A", "\"B"} << QByteArray();
 }
 
 void tst_CliExchange::lossyTextNeedsAllowSplit()
@@ -232,6 +237,11 @@ void tst_CliExchange::lossyTextNeedsAllowSplit()
     const QString out = m_dir.filePath(QStringLiteral("lossy.txt"));
     QFile::remove(out);
     CliRun run = runCli({QStringLiteral("convert"), in, out});
+    if (reason.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(loadFile(out).value().table, tableOf(entries));
+        return;
+    }
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(reason) && run.err.contains("--allow-split"), run.err.constData());
     QVERIFY(!QFile::exists(out));

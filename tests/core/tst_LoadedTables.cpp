@@ -71,7 +71,7 @@ void tst_LoadedTables::loadedEntries_data()
     QTest::newRow("text, CR LF and a lone CR")
         << QByteArray("Tank\r\nOre\rHarvester\"\r\n") << Entries{"Tank", "Ore", "Harvester\""};
     QTest::newRow("text, lone LF and no last line end")
-        << QByteArray("a\nb\r\n\r\nlast") << Entries{"a\nb", "", "last"};
+        << QByteArray("a\nb\r\n\r\nlast") << Entries{"a", "b", "", "last"};
     QTest::newRow("text, NUL inside a line") << QByteArray("Ta\0nk\r\nOre\r\n", 12) << Entries{"Ta", "Ore"};
     // The NUL test looks at the first kNulTestBytes bytes.
     const QByteArray x(kNulTestBytes / 2, 'x');

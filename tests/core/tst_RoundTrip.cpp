@@ -7,6 +7,7 @@
 #include "table/Limits.h"
 #include "layouts/OffsetTables.h"
 #include "layouts/TableFile.h"
+#include "layouts/TextSaveLoss.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,18 +85,6 @@ StringTable randomTable(std::mt19937_64& random, const Layout& layout)
     return table;
 }
 
-// What a load of the written table gives: the same entries, except that text brings the last one back
-// between the quotes the writer put around it.
-StringTable expectedBack(const StringTable& table, const Layout& layout)
-{
-    StringTable expected = table;
-    if (layout.cellBytes == 0 && !expected.isEmpty()) {
-        const int last = expected.count() - 1;
-        expected.setEntry(last, '"' + expected.entry(last) + '"');
-    }
-    return expected;
-}
-
 QString firstDifference(const StringTable& actual, const StringTable& expected)
 {
     if (actual.count() != expected.count())
@@ -169,10 +158,17 @@ QString tst_RoundTrip::roundTrip(const StringTable& table, const Layout& layout,
     const QByteArray& bytes = written.value();
 
     // The contents decide the kind: a text that starts like a 16-bit offset table opens as one. That is
-    // the rule, not a fault of the writer; such cases are counted and left out.
-    if (layout.cellBytes == 0 && isIngameStrings(bytes)) {
-        ++m_claimedText;
-        return QString();
+    // the rule, not a fault of the writer; such cases are counted and left out, and the question before a
+    // text save must name them, and only them.
+    if (layout.cellBytes == 0) {
+        const bool claimed = isIngameStrings(bytes);
+        if (findTextSaveLoss(table).has_value() != claimed)
+            return claimed ? QStringLiteral("a text that opens as an offset table passed the loss check")
+                           : QStringLiteral("the loss check refused a text that reads back");
+        if (claimed) {
+            ++m_claimedText;
+            return QString();
+        }
     }
 
     Result<LoadedTable> back = loadTable(bytes);
@@ -188,7 +184,7 @@ QString tst_RoundTrip::roundTrip(const StringTable& table, const Layout& layout,
     const FileKind expectedKind = table.isEmpty() ? FileKind::Unknown : layout.kind;
     if (back.value().kind != expectedKind)
         return QStringLiteral("it came back as %1").arg(fileKindText(back.value().kind));
-    return firstDifference(back.value().table, expectedBack(table, layout));
+    return firstDifference(back.value().table, table);
 }
 
 void tst_RoundTrip::randomTables_data()

@@ -82,8 +82,7 @@ void tst_TableFile::saveAndLoadEachFormat_data()
     const Entries entries{"Tank", "", "Mission accomplished."};
     QTest::newRow("16-bit") << int(SaveFormat::IngameStrings) << FileKind::IngameStrings << entries;
     QTest::newRow("32-bit") << int(SaveFormat::AdvIngameStrings) << FileKind::AdvIngameStrings << entries;
-    QTest::newRow("text") << int(SaveFormat::Text) << FileKind::Unknown
-                          << Entries{"Tank", "", "\"Mission accomplished.\""};
+    QTest::newRow("text") << int(SaveFormat::Text) << FileKind::Unknown << entries;
 }
 
 void tst_TableFile::saveAndLoadEachFormat()

@@ -355,9 +355,8 @@ void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage()
     MainWindowFixture f;
     const QList<QByteArray> entries = everyByteEntries(saveFormat == quorvel::SaveFormat::Text);
     const QString file = f.openTable(MainWindowFixture::tableOf(entries), QStringLiteral("every.byte"), saveFormat);
-    QCOMPARE(f.mainWindow->table().count(), entries.size());
-    // A text file's last line is read with the quotes it was written in.
-    const quorvel::StringTable loaded = f.mainWindow->table();
+    const quorvel::StringTable loaded = MainWindowFixture::tableOf(entries);
+    QCOMPARE(f.mainWindow->table(), loaded);
     QVERIFY(f.showActive());
     codePageAction(f, page.constData())->trigger();
 
@@ -372,10 +371,7 @@ void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage()
     QCOMPARE(f.mainWindow->table(), loaded);
     const QString copy = f.path(QStringLiteral("copy.byte"));
     QVERIFY(!f.mainWindow->document().saveAs(copy, saveFormat));
-    // What the table's own bytes give in the layout: for a text file, the writer quotes the last line again.
-    QCOMPARE(MainWindowFixture::readFile(copy), quorvel::writeTable(saveFormat, loaded).value());
-    if (saveFormat != quorvel::SaveFormat::Text)
-        QCOMPARE(MainWindowFixture::readFile(copy), MainWindowFixture::readFile(file));
+    QCOMPARE(MainWindowFixture::readFile(copy), MainWindowFixture::readFile(file));
 }
 
 void tst_MainWindowCodePages::searchFollowsThePage()

@@ -490,6 +490,8 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn_data()
                             << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
     QTest::newRow("32-bit, named .eng") << QStringLiteral("units.eng") << int(SaveFormat::AdvIngameStrings)
                                         << QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
+    // A text file reads back with its entries as written, so Save has no loss to ask about.
+    QTest::newRow("text") << QStringLiteral("Units.txt") << int(SaveFormat::Text) << QStringLiteral("Saving file...");
 }
 
 void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
@@ -500,6 +502,7 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
     MainWindowFixture f;
     const QString file = f.openTable(MainWindowFixture::tableOf(kThree), name, SaveFormat(layout));
     const QByteArray before = MainWindowFixture::readFile(file);
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
     QVERIFY(f.showActive());
     StatusLog log;
     QVERIFY(log.watch(*f.mainWindow));
@@ -514,6 +517,7 @@ void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn()
     QCOMPARE(log.messages, QStringList{saving});
     QVERIFY(!f.mainWindow->statusWindow()->isVisible());
     QCOMPARE(MainWindowFixture::readFile(file), bytesOf(SaveFormat(layout), f.mainWindow->table()));
+    QCOMPARE(quorvel::loadFile(file).value().table, f.mainWindow->table());
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
     QVERIFY(f.services.messages().isEmpty());
@@ -655,12 +659,18 @@ void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave_data()
                              << true;
     QTest::newRow("CR, no") << QList<QByteArray>{"A", "B\rC", "D"} << "out.txt" << QList<int>{no} << lineBreak << false;
     QTest::newRow("LF, no") << QList<QByteArray>{"A", "B\nC", "D"} << "OUT.TXT" << QList<int>{no} << lineBreak << false;
-    QTest::newRow("quote at the start of the last entry, yes")
-        << QList<QByteArray>{"A", "\"Hi\""} << "out.txt" << QList<int>{yes}
-        << QStringLiteral("A text file cannot keep this table as it is: the last entry, 1, begins with a double "
-                          "quote: the text file cannot tell it from the quotes put around the last line.\r\n\r\n"
+    // The first cells 0x0102, 0x0103 and 0x0104 of the text pass the 16-bit layout's test.
+    QTest::newRow("text read as an offset table, no")
+        << QList<QByteArray>{QByteArray("\x02\x01\x03\x01\x04\x01") + QByteArray(400, '\x01'), "B"} << "out.txt"
+        << QList<int>{no}
+        << QStringLiteral("A text file cannot keep this table as it is: the text file's first bytes read as an "
+                          "offset table, so it would be read as Ingame Strings, not as text.\r\n\r\n"
                           "Save it as text anyway?")
-        << true;
+        << false;
+    QTest::newRow("quotes around the last entry are kept")
+        << QList<QByteArray>{"A", "\"Hi\""} << "out.txt" << QList<int>{} << QString() << true;
+    QTest::newRow("a quote at the start of the last entry is kept")
+        << QList<QByteArray>{"A", "\"Hi"} << "out.txt" << QList<int>{} << QString() << true;
     QTest::newRow("unsupported name answered as text, then no")
         << QList<QByteArray>{"A", "B\rC"} << "noextension" << QList<int>{no, no} << lineBreak << false;
     QTest::newRow("a quote inside an entry is kept")
@@ -700,6 +710,9 @@ void tst_MainWindowFiles::saveAsAsksBeforeALossyTextSave()
     if (written) {
         const auto format = quorvel::saveFormatForPath(target).value_or(SaveFormat::Text);
         QCOMPARE(MainWindowFixture::readFile(target), bytesOf(format, f.mainWindow->table()));
+        // Saved without a question, the file gives the table back.
+        if (question.isEmpty())
+            QCOMPARE(quorvel::loadFile(target).value().table, f.mainWindow->table());
     }
 }
 

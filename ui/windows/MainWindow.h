@@ -68,7 +68,9 @@ public:
     bool save();
 
     // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
-    // path; an existing, non-empty file of that name is opened without the dialog and the question.
+    // path, opened without the dialog and the question. An empty file starts the editor empty; a path that
+    // names no file, or one that cannot be read, is reported as a failed open is, and the editor starts
+    // empty.
     void startUp(const QStringList& arguments);
     // Opens the file as the Open command does once its dialog has chosen it: the question about unsaved
     // changes first (a failed save stops the open), then the load, which reports a failure to the user.

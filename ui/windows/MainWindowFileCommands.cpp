@@ -92,8 +92,10 @@ void MainWindow::startUp(const QStringList& arguments)
     const QString text = arguments.join(QLatin1Char(' '));
     if (text.isEmpty())
         return;
-    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8.
-    if (quorvel::regularFileSize(text).value_or(0) <= 0)
+    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8. An empty file
+    // starts the editor empty, as no argument does; a missing or unreadable one goes to the load, which
+    // names it in its message and keeps the empty table.
+    if (quorvel::regularFileSize(text) == 0)
         return;
     loadDocument(text);
 }

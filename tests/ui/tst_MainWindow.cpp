@@ -2,6 +2,7 @@
 
 #include "windows/DocumentCaption.h"
 #include "TableDocument.h"
+#include "windows/SearchWindow.h"
 #include "table/Limits.h"
 
 #include <QAction>
@@ -60,6 +61,8 @@ private slots:
     void addAppendsAnEmptyEntry();
     void addOnAFullTableBeeps();
     void removeAsksAndSelectsTheNextEntry();
+    void entryCommandsFollowTheTable_data();
+    void entryCommandsFollowTheTable();
     void fontMenuSetsTheFont_data();
     void fontMenuSetsTheFont();
     void currentEntryStaysInViewAfterARelayout_data();
@@ -125,9 +128,10 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
-    // An empty, unchanged table has nothing to save.
-    const bool saving = name == QLatin1StringView("menuSave") || name == QLatin1StringView("menuSaveAs");
-    QCOMPARE(action->isEnabled(), !saving);
+    // An empty, unchanged table has nothing to save, remove or find.
+    const QStringList offWhenEmpty = {QStringLiteral("menuSave"), QStringLiteral("menuSaveAs"),
+                                      QStringLiteral("menuRemove"), QStringLiteral("menuFind")};
+    QCOMPARE(action->isEnabled(), !offWhenEmpty.contains(name));
     QVERIFY(!action->isCheckable());
 
     QStringList menus;
@@ -624,11 +628,66 @@ void tst_MainWindow::removeAsksAndSelectsTheNextEntry()
     QTest::keyClicks(f.editBox(), "lost");
     QCOMPARE(f.editBox()->text(), QString());
 
-    // With nothing selected the question names no text, and Yes removes nothing.
-    f.services.answer(WindowServices::Answer::Yes);
+    // With nothing selected there is nothing to ask about: Ctrl+D and Remove itself ask nothing.
+    const qsizetype asked = f.services.messages().size();
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
     f.mainWindow->removeEntry();
-    QCOMPARE(f.services.messages().constLast().text, QStringLiteral("Are you sure you want to remove ''?"));
+    QCOMPARE(f.services.messages().size(), asked);
     QVERIFY(f.mainWindow->table().isEmpty());
+}
+
+void tst_MainWindow::entryCommandsFollowTheTable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no table open") << "none";
+    QTest::newRow("an empty file open") << "empty file";
+    QTest::newRow("every entry removed") << "removed";
+}
+
+void tst_MainWindow::entryCommandsFollowTheTable()
+{
+    QFETCH(QString, how);
+    MainWindowFixture f;
+    const QStringList commands = {QStringLiteral("menuRemove"), QStringLiteral("menuFind"),
+                                  QStringLiteral("menuNextChanged"), QStringLiteral("menuNextProblem")};
+    auto* insertMenu = f.mainWindow->findChild<QMenu*>(QStringLiteral("menuInsert"));
+    QVERIFY(insertMenu);
+    const auto enabled = [&](bool on) {
+        for (const QString& name : commands)
+            if (f.mainWindow->findChild<QAction*>(name)->isEnabled() != on)
+                return false;
+        return insertMenu->menuAction()->isEnabled() == on;
+    };
+    if (how == QLatin1String("empty file")) {
+        f.services.choose(f.writeFile(QStringLiteral("empty.txt"), QByteArray()));
+        f.mainWindow->openCommand();
+    }
+    if (how == QLatin1String("removed"))
+        f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    if (how == QLatin1String("removed")) {
+        QVERIFY(enabled(true));
+        for (int i = 0; i < 2; ++i) {
+            f.services.answer(WindowServices::Answer::Yes);
+            QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+        }
+        QVERIFY(f.mainWindow->table().isEmpty());
+    }
+    QVERIFY(enabled(false));
+
+    // Their keys do nothing: no question, no Search window, no beep.
+    const qsizetype messages = f.services.messages().size();
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F7, Qt::Key_F8})
+        QTest::keyClick(f.entryList(), key);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.services.messages().size(), messages);
+    QVERIFY(f.mainWindow->searchWindow() == nullptr || !f.mainWindow->searchWindow()->isVisible());
+    QCOMPARE(f.services.beeps(), 0);
+
+    // Add makes an entry to work on, and the commands come back.
+    QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QVERIFY(enabled(true));
 }
 
 void tst_MainWindow::fontMenuSetsTheFont_data()

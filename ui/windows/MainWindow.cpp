@@ -185,8 +185,9 @@ void MainWindow::buildMenus()
     editMenu->setObjectName(QStringLiteral("menuEdit"));
     connect(addMenuAction(editMenu, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &MainWindow::addEntry);
-    connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, &MainWindow::removeEntry);
+    m_removeAction =
+        addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
     editMenu->addSeparator();
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -208,8 +209,8 @@ void MainWindow::buildMenus()
 
     QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
-    connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
-            &QAction::triggered, this, [this] { m_search.showForFind(); });
+    m_findAction = addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3));
+    connect(m_findAction, &QAction::triggered, this, [this] { m_search.showForFind(); });
     connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
@@ -221,6 +222,26 @@ void MainWindow::buildMenus()
 
     m_entryList->setMenuShortcuts(m_shortcutActions);
     m_editBox->setMenuShortcuts(m_shortcutActions);
+
+    // The commands that work on the selected entry, or look through the entries, follow whether there is
+    // one; the selection changes after the table does, so both are followed.
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateEntryCommands);
+    updateEntryCommands();
+}
+
+void MainWindow::updateEntryCommands()
+{
+    const bool selected = currentIndex() >= 0;
+    m_removeAction->setEnabled(selected);
+    m_insertMenu->setEnabled(selected);
+    const bool hasEntries = !m_document->isEmpty();
+    m_findAction->setEnabled(hasEntries);
+    m_nextChangedAction->setEnabled(hasEntries);
+    m_nextProblemAction->setEnabled(hasEntries);
 }
 
 void MainWindow::followDocument()
@@ -398,13 +419,13 @@ void MainWindow::addEntry()
 
 void MainWindow::removeEntry()
 {
+    // With no entry selected there is nothing to remove, nor to ask about.
     int index = currentIndex();
-    const QString text = index >= 0 ? m_document->text(index) : QString();
-    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(text),
+    if (index < 0)
+        return;
+    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(m_document->text(index)),
                               WindowServices::Buttons::YesNo,
                               WindowServices::Icon::Question) != WindowServices::Answer::Yes)
-        return;
-    if (index < 0)
         return;
     m_document->removeEntry(index);
     if (index >= table().count())

@@ -162,6 +162,8 @@ private:
     void selectionEffects();
     void updateStatusLine();
     void updateFileMenu();
+    // Remove and Insert need a selected entry; Find and the walks through the marks need an entry.
+    void updateEntryCommands();
     void commitEdit();
     // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
     void followHistory(int index);
@@ -216,8 +218,13 @@ private:
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
     UndoActions* m_undoActions = nullptr;
+    QAction* m_removeAction = nullptr;
+    QMenu* m_insertMenu = nullptr;
+    QAction* m_findAction = nullptr;
     QAction* m_closeReferenceAction = nullptr;
     QAction* m_nextUntranslatedAction = nullptr;
+    QAction* m_nextChangedAction = nullptr;
+    QAction* m_nextProblemAction = nullptr;
     QMenu* m_referenceCodePageMenu = nullptr;
     QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;

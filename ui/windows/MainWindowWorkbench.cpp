@@ -173,10 +173,12 @@ void MainWindow::buildEntryWalks(QMenu* searchMenu)
     m_nextUntranslatedAction = addMenuAction(searchMenu, "menuNextUntranslated", QStringLiteral("Next untranslated"),
                                              QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(m_nextUntranslatedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Untranslated); });
-    connect(addMenuAction(searchMenu, "menuNextChanged", QStringLiteral("Next changed"), QKeySequence(Qt::Key_F7)),
-            &QAction::triggered, this, [this] { selectNextWith(EntryMark::Changed); });
-    connect(addMenuAction(searchMenu, "menuNextProblem", QStringLiteral("Next problem"), QKeySequence(Qt::Key_F8)),
-            &QAction::triggered, this, [this] { selectNextWith(EntryMark::Problem); });
+    m_nextChangedAction =
+        addMenuAction(searchMenu, "menuNextChanged", QStringLiteral("Next changed"), QKeySequence(Qt::Key_F7));
+    connect(m_nextChangedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Changed); });
+    m_nextProblemAction =
+        addMenuAction(searchMenu, "menuNextProblem", QStringLiteral("Next problem"), QKeySequence(Qt::Key_F8));
+    connect(m_nextProblemAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Problem); });
 }
 
 void MainWindow::selectNextWith(EntryMark mark)

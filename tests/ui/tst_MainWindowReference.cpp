@@ -49,6 +49,7 @@ private slots:
     void aReferenceThatCannotBeReadIsReported_data();
     void aReferenceThatCannotBeReadIsReported();
     void referenceHasItsOwnCodePage();
+    void openReferenceStartsBesideTheTable();
 };
 
 void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
@@ -258,4 +259,24 @@ void tst_MainWindowReference::referenceHasItsOwnCodePage()
 }
 
 QTEST_MAIN(tst_MainWindowReference)
+void tst_MainWindowReference::openReferenceStartsBesideTheTable()
+{
+    MainWindowFixture f;
+    const QString table = f.open(kHalfTranslated, QStringLiteral("units.ger"));
+    QVERIFY(f.showActive());
+    // Cancelled: the table's folder, and not the table itself, whose entries would all read as their own
+    // reference.
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.services.dialogs().size(), 1);
+    QCOMPARE(f.services.dialogs().constLast().request.initialName, QString());
+    QCOMPARE(f.services.dialogs().constLast().request.initialFolder, f.dir.path());
+    QVERIFY(f.mainWindow->referenceBox() == nullptr);
+    QCOMPARE(f.mainWindow->document().path(), table);
+
+    // With a reference open, the dialog offers it again.
+    QVERIFY(openBoth(f));
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.services.dialogs().constLast().request.initialName, f.path(QStringLiteral("units.eng")));
+}
+
 #include "tst_MainWindowReference.moc"

@@ -80,6 +80,13 @@ QString fileMessage(const QString& path, quorvel::FileKind kind)
            kCrLf + kCrLf + QStringLiteral("Opening file...");
 }
 
+// The folder part of a path as given, without looking at the disk; empty for a bare name.
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(qMax<qsizetype>(slash, 1));
+}
+
 QString failureText(const QString& what, const quorvel::Error& error)
 {
     return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
@@ -208,9 +215,14 @@ std::optional<QString> MainWindow::chooseFileToOpen()
 
 std::optional<QString> MainWindow::chooseReferenceFile()
 {
+    // The reference open so far is offered again. Without one the dialog starts in the table's folder, where
+    // the original beside it most likely is, with nothing chosen: the table itself, chosen by a quick Enter,
+    // would be a reference that every entry matches.
     const std::optional<ReferenceTable>& reference = m_document->reference();
     WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
-                                              reference ? reference->path : m_document->path()};
+                                              reference ? reference->path : QString()};
+    if (!reference)
+        request.initialFolder = folderOf(m_document->path());
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }

@@ -97,9 +97,12 @@ void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
     QCOMPARE(box->focusPolicy(), Qt::NoFocus);
     QCOMPARE(box->textBox()->focusPolicy(), Qt::NoFocus);
 
-    // A load of the table keeps the reference.
+    // A load of the table keeps the reference, and the reload the selected entry.
     f.mainWindow->openFile(f.path(QStringLiteral("units.ger")));
     QVERIFY(f.showActive());
+    QCOMPARE(f.mainWindow->currentIndex(), 5);
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->placeholderText(), QStringLiteral("(not in the reference)"));
+    QTest::keyClick(f.entryList(), Qt::Key_Home);
     QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QStringLiteral("Mission accomplished"));
 
     // Closed, the window is what it was.

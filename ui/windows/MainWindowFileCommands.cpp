@@ -231,12 +231,15 @@ void MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    // A reload of the same file keeps the place in it, as far as the table now reaches; another file starts
+    // at its first entry.
+    const int keptIndex = path == m_document->path() ? qMax(currentIndex(), 0) : 0;
     hide();
     showStatus(kRecognizing);
     const quorvel::Failure failure =
         m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
     if (!failure)
-        selectEntry(table().isEmpty() ? -1 : 0);
+        selectEntry(qMin(keptIndex, table().count() - 1));
     show();
     closeStatus();
     if (failure)

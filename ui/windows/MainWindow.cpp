@@ -77,6 +77,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
     m_tooltip = new LongLineTooltip(m_services);
     m_tooltip->attachTo(*this);
+    // The tooltip shows the selected entry's text; over the list it would read as another row's.
+    m_tooltip->keepClearOf(m_entryList);
     m_tooltip->setText(QString());
     m_entryList->setFocus();
 }

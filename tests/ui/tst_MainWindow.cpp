@@ -5,6 +5,7 @@
 #include "windows/SearchWindow.h"
 #include "table/Limits.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -63,6 +64,7 @@ private slots:
     void removeAsksAndSelectsTheNextEntry();
     void entryCommandsFollowTheTable_data();
     void entryCommandsFollowTheTable();
+    void screenReadersHearTheIndexAndTheEditBoxName();
     void fontMenuSetsTheFont_data();
     void fontMenuSetsTheFont();
     void currentEntryStaysInViewAfterARelayout_data();
@@ -688,6 +690,42 @@ void tst_MainWindow::entryCommandsFollowTheTable()
     QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(f.mainWindow->currentIndex(), 0);
     QVERIFY(enabled(true));
+}
+
+void tst_MainWindow::screenReadersHearTheIndexAndTheEditBoxName()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.editBox());
+    QVERIFY(box);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Text of the selected entry"));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.entryList());
+    QVERIFY(list && list->tableInterface());
+    const auto description = [&](int row) {
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+        return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+    };
+    for (int row = 0; row < kFive.size(); ++row)
+        QCOMPARE(description(row), QStringLiteral("entry %1").arg(row));
+
+    // The marks follow the index; a removal gives the rows after it their new index.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), QStringLiteral("Zulu"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(description(1), QStringLiteral("entry 1, changed"));
+    QTest::keyClick(f.entryList(), Qt::Key_Up);
+    // Read from the model: without a screen reader running, as here, the list does not tell its accessible
+    // side of removed rows, which then keeps the cells it made.
+    f.services.answer(WindowServices::Answer::Yes);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Zulu"));
+    const QAbstractItemModel* model = f.entryList()->model();
+    QCOMPARE(model->data(model->index(0, 0), Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("entry 0, changed"));
+    QCOMPARE(model->data(model->index(3, 0), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("entry 3"));
 }
 
 void tst_MainWindow::fontMenuSetsTheFont_data()

@@ -121,6 +121,8 @@ void MainWindow::buildControls()
     m_editBox->setObjectName(QStringLiteral("editBox"));
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
+    // A screen reader names the box by this; it has no label of its own.
+    m_editBox->setAccessibleName(QStringLiteral("Text of the selected entry"));
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);

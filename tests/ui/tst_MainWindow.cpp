@@ -155,12 +155,17 @@ void tst_MainWindow::layoutFillsTheWindow()
     QCOMPARE(f.editBox()->geometry(), QRect(0, h - px(540), w, px(285)));
     QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, h - px(255), w, px(255)));
 
-    // Too low for the list: it keeps its place, the others still follow the bottom edge.
-    const QRect listBefore = f.entryList()->geometry();
-    f.mainWindow->resize(600, f.mainWindow->height() - h + px(300));
-    QTRY_COMPARE(client->height(), px(300));
-    QCOMPARE(f.entryList()->geometry(), listBefore);
-    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, px(300) - px(255), w, px(255)));
+    // Too low or too narrow for the rows: the window stops at its minimum size, where the list still shows
+    // a row and nothing overlaps.
+    f.mainWindow->resize(1, 1);
+    QTRY_COMPARE(f.mainWindow->size(), f.mainWindow->minimumSize());
+    QVERIFY(!f.mainWindow->minimumSize().isEmpty());
+    QVERIFY(client->width() >= px(1500));
+    const int row = f.entryList()->fontMetrics().lineSpacing();
+    QCOMPARE(f.entryList()->geometry(), QRect(0, 0, client->width(), client->height() - px(570)));
+    QVERIFY(f.entryList()->height() >= row + 2 * f.entryList()->frameWidth());
+    QCOMPARE(f.editBox()->geometry(), QRect(0, client->height() - px(540), client->width(), px(285)));
+    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, client->height() - px(255), client->width(), px(255)));
 }
 
 void tst_MainWindow::selectionEffectsFollowEveryWayOfSelecting_data()

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 using quorvel::StringTable;
 
 namespace {
@@ -37,8 +39,13 @@ constexpr double kEditHeightTwips = 285;
 constexpr double kStatusHeightTwips = 255;
 // The gap between the list and the edit box, in twips.
 constexpr double kListGapTwips = 30;
-// The check line under the edit box is one line of text, as high as the status line.
+// The check line under the edit box is at least one line of text, as high as the status line; a longer
+// text wraps onto as many lines as it needs.
 constexpr double kCheckLineHeightTwips = kStatusHeightTwips;
+// The narrowest client area, in twips: room for the list's index and a few characters of an entry. Every
+// row spans the whole width, so only the reference box, a label beside a text box, needs more: its own
+// minimum.
+constexpr double kMinimumClientWidthTwips = 1500;
 // The measuring label's size before it first measures anything, in twips.
 constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 
@@ -280,11 +287,17 @@ void MainWindow::layoutControls()
     const double height = s.pixelsToTwipsY(m_clientArea->height());
 
     // The check line, while shown, sits between the edit box and the status line, and the reference box
-    // above the edit box; both as high as the line they go with.
-    const double checkHeight = m_checkLine ? kCheckLineHeightTwips : 0;
+    // above the edit box; the reference box as high as the edit box, the check line as its text needs.
+    const double checkHeight = checkLineHeightTwips(s.twipsToPixelsX(width));
     const double referenceHeight = m_referenceBox ? kEditHeightTwips : 0;
     const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
-    // In a very low window the list's height comes out negative: the list then keeps its place and size.
+    const QSize before = m_clientArea->size();
+    updateMinimumSize(kStatusHeightTwips + checkHeight + kEditHeightTwips + referenceHeight + kListGapTwips);
+    // A client area below its new minimum has grown to it at once, and has been laid out for that size.
+    if (m_clientArea->size() != before)
+        return;
+    // Below the minimum size, while the window system has not yet grown the window to it, the list's height
+    // can come out negative: the list then keeps its place and size.
     const double listHeight = editTop - referenceHeight - kListGapTwips;
     if (listHeight >= 0)
         m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
@@ -297,6 +310,24 @@ void MainWindow::layoutControls()
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
+}
+
+double MainWindow::checkLineHeightTwips(int widthPixels) const
+{
+    if (!m_checkLine)
+        return 0;
+    return std::max(kCheckLineHeightTwips, m_services.pixelsToTwipsY(m_checkLine->heightForWidth(widthPixels)));
+}
+
+void MainWindow::updateMinimumSize(double rowsHeightTwips)
+{
+    // The list keeps at least one row in view under the rows of the given height, so that no control
+    // overlaps another; the window itself grows when it is smaller.
+    const int listRow = m_entryList->fontMetrics().lineSpacing() + 2 * m_entryList->frameWidth();
+    int width = m_services.twipsToPixelsX(kMinimumClientWidthTwips);
+    if (m_referenceBox)
+        width = std::max(width, m_referenceBox->minimumSizeHint().width());
+    m_clientArea->setMinimumSize(width, m_services.twipsToPixelsY(rowsHeightTwips) + listRow);
 }
 
 void MainWindow::keepCurrentInView()

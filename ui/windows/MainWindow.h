@@ -157,6 +157,10 @@ private:
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();
     void layoutControls();
+    // The check line's height for the width, wrapped as its text needs; 0 without one.
+    double checkLineHeightTwips(int widthPixels) const;
+    // Holds the client area to the list's one row above the rows under it, rowsHeightTwips high in all.
+    void updateMinimumSize(double rowsHeightTwips);
     void keepCurrentInView();
 
     void selectionEffects();

@@ -69,6 +69,8 @@ void MainWindow::updateWorkbenchRows()
         m_checkLine->setObjectName(QStringLiteral("checkLine"));
         m_checkLine->setTextFormat(Qt::PlainText);
         m_checkLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A long list of problems wraps rather than being cut at the window's edge.
+        m_checkLine->setWordWrap(true);
         QPalette palette = m_checkLine->palette();
         palette.setColor(QPalette::WindowText, kCheckLineText);
         m_checkLine->setPalette(palette);
@@ -95,8 +97,13 @@ void MainWindow::updateWorkbenchLines()
 {
     const int index = currentIndex();
     const bool selected = index >= 0 && index < m_document->count();
-    if (m_checkLine)
+    if (m_checkLine) {
+        const double heightBefore = checkLineHeightTwips(m_checkLine->width());
         m_checkLine->setText(selected ? checkLineText(m_document->commitCheck(index)) : QString());
+        // Another text may wrap onto another number of lines.
+        if (checkLineHeightTwips(m_checkLine->width()) != heightBefore)
+            layoutControls();
+    }
     if (m_referenceBox)
         m_referenceBox->showReference(selected ? m_document->referenceText(index) : QString());
 }

@@ -32,10 +32,14 @@ private slots:
     void referenceNextUntranslatedAndUndoByKeys();
 
 private:
-    // Whether the text box of that accessible name (empty: the edit box) in the main window comes to hold
-    // the text and, when asked, to have the focus.
+    // Whether the text box of that accessible name in the main window comes to hold the text and, when
+    // asked, to have the focus.
     bool waitForTextBox(const QString& name, const QString& text, bool focused) const;
-    bool waitForEditBox(const QString& text, bool focused) const { return waitForTextBox(QString(), text, focused); }
+    // The edit box by the name a screen reader hears.
+    bool waitForEditBox(const QString& text, bool focused) const
+    {
+        return waitForTextBox(QStringLiteral("Text of the selected entry"), text, focused);
+    }
     // The main window's text box of that name; nothing when there is not exactly one.
     std::optional<AccessibleTextBox> readTextBox(const QString& name) const;
     bool key(const QString& keys) const { return m_desktop.key(keys); }

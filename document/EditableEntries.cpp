@@ -10,7 +10,7 @@ quorvel::Failure checkEditableEntries(const quorvel::StringTable& table)
             return quorvel::Error{quorvel::ErrorCode::FileTooLarge,
                                   QStringLiteral("entry %1 has %2 characters; the editor opens entries of at most "
                                                  "%3 characters")
-                                      .arg(index + 1)
+                                      .arg(index)
                                       .arg(length)
                                       .arg(kMaxEditableEntryBytes)};
     }

@@ -26,13 +26,13 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
     QTest::newRow("a line at the limit") << QByteArray("Unit ready.\r\n" + longest + "\r\n") << QString();
     QTest::newRow("a line one character beyond it")
         << QByteArray("Unit ready.\r\n" + tooLong + "\r\n")
-        << QStringLiteral("entry 2 has 65537 characters; the editor opens entries of at most 65536 characters");
+        << QStringLiteral("entry 1 has 65537 characters; the editor opens entries of at most 65536 characters");
     QTest::newRow("a file of one line of 1 MiB")
         << QByteArray(1024 * 1024, 'w')
-        << QStringLiteral("entry 1 has 1048576 characters; the editor opens entries of at most 65536 characters");
+        << QStringLiteral("entry 0 has 1048576 characters; the editor opens entries of at most 65536 characters");
     QTest::newRow("the first of two too long")
         << QByteArray("a\r\nb\r\n" + tooLong + "\r\n" + longest + longest + "\r\n")
-        << QStringLiteral("entry 3 has 65537 characters; the editor opens entries of at most 65536 characters");
+        << QStringLiteral("entry 2 has 65537 characters; the editor opens entries of at most 65536 characters");
 }
 
 void tst_EditableEntries::openRefusesEntriesTooLongToEdit()

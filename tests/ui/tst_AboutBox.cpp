@@ -23,7 +23,7 @@ QPoint pressPoint(const QString& part)
     if (part == QLatin1String("icon"))
         return {28, 48};
     if (part == QLatin1String("label0"))
-        return {108, 20};
+        return {230, 36};
     if (part == QLatin1String("label1"))
         return {66, 93};
     if (part == QLatin1String("label2"))
@@ -109,12 +109,19 @@ void tst_AboutBox::loadsCentredWithBeep()
     QCOMPARE(box.infoLabel(2)->text(), QStringLiteral("quorvel.example.org"));
     QCOMPARE(box.infoLabel(3)->text(), QStringLiteral("quorvel@example.org"));
     QCOMPARE(box.infoLabel(4)->text(), QStringLiteral("Read readme.txt"));
-    QCOMPARE(box.infoLabel(4)->geometry(), QRect(56, 24, 193, 49));
-    // Every text can be read whole: the addresses share their row without overlapping.
+    // The readme keeps its place and its three lines; beside the version it ends short of it.
+    QCOMPARE(box.infoLabel(4)->pos(), QPoint(56, 24));
+    QCOMPARE(box.infoLabel(4)->height(), 49);
+    // Every text can be read whole, inside the frame, below its title and line: no label overlaps another,
+    // and the addresses share their row.
+    const QRect inside = box.frame()->contentsRect();
     for (int index = 0; index < 5; ++index) {
         QLabel* label = box.infoLabel(index);
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
-        QVERIFY(box.frame()->rect().contains(label->geometry()));
+        QVERIFY2(inside.contains(label->geometry()), qPrintable(label->text()));
+        for (int other = index + 1; other < 5; ++other)
+            QVERIFY2(!label->geometry().intersects(box.infoLabel(other)->geometry()),
+                     qPrintable(label->text() + QStringLiteral(" over ") + box.infoLabel(other)->text()));
     }
     QVERIFY(box.infoLabel(2)->geometry().right() < box.infoLabel(3)->geometry().left());
     QCOMPARE(box.infoLabel(3)->geometry().right(), box.infoLabel(0)->geometry().right());

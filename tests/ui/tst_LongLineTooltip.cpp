@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,6 +83,8 @@ private slots:
     void loadedSettingsShapeTheShownTooltip();
     void placement_data();
     void placement();
+    void staysOffTheAreaKeptClear_data();
+    void staysOffTheAreaKeptClear();
     void showsNothingWithoutText();
     void visibleTooltipIsNotMoved();
     void showingAgainEndsAsHidingAndShowing();
@@ -198,6 +201,72 @@ void tst_LongLineTooltip::placement()
     QCOMPARE(tip.geometry(), QRect(want, QSize(206, height)));
     QVERIFY(tip.showTimer()->isActive());
     QVERIFY(tip.parentWatch()->isActive());
+}
+
+void tst_LongLineTooltip::staysOffTheAreaKeptClear_data()
+{
+    // The list kept clear, a window of its own on the 1280 x 1024 screen; the pointer; the text; where the
+    // tooltip goes: "pointer" as without a list, "below" or "above" the list.
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("side");
+    const QRect middle(100, 100, 400, 300);
+    QTest::newRow("pointer away from the list") << middle << QPoint(300, 600) << 1 << "pointer";
+    QTest::newRow("pointer over the list") << middle << QPoint(300, 250) << 1 << "below";
+    QTest::newRow("pointer just above the list") << middle << QPoint(300, 90) << 1 << "below";
+    QTest::newRow("a list down to the screen's bottom")
+        << QRect(100, 100, 400, 924) << QPoint(300, 500) << 1 << "above";
+    // Neither side holds the text whole: the larger one takes as many lines as fit.
+    QTest::newRow("no room for all of it") << QRect(100, 60, 400, 900) << QPoint(300, 500) << 200 << "below";
+    QTest::newRow("no room for all of it, more above")
+        << QRect(100, 70, 400, 920) << QPoint(300, 500) << 200 << "above";
+}
+
+void tst_LongLineTooltip::staysOffTheAreaKeptClear()
+{
+    QFETCH(QRect, list);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, words);
+    QFETCH(QString, side);
+    ScriptedWindowServices services;
+    QWidget listWindow;
+    listWindow.setGeometry(list);
+    listWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&listWindow));
+    QCOMPARE(QRect(listWindow.mapToGlobal(QPoint(0, 0)), listWindow.size()), list);
+    LongLineTooltip tip(services);
+    tip.keepClearOf(&listWindow);
+    const QString text = QStringLiteral("Hold the ridge until the convoy arrives. ").repeated(words);
+    giveLabel(tip, 200, text);
+    const int wholeHeight = tip.label()->height() + 6;
+    services.setCursorPos(pointer);
+    tip.showTip();
+    QVERIFY(tip.isVisible());
+    QCOMPARE(tip.x(), pointer.x() - 2);
+    QVERIFY(tip.geometry().bottom() < 1024);
+    if (side == QLatin1String("pointer")) {
+        QCOMPARE(tip.y(), pointer.y() + 18);
+        return;
+    }
+    QVERIFY(!tip.geometry().intersects(list));
+    QCOMPARE(tip.y(), side == QLatin1String("below") ? list.bottom() + 1 : list.top() - tip.height());
+    const int room = side == QLatin1String("below") ? 1024 - (list.bottom() + 1) : list.top();
+    if (wholeHeight <= room) {
+        QCOMPARE(tip.height(), wholeHeight);
+    } else {
+        // Cut to the lines the room holds, its start shown: one line more would not fit.
+        QVERIFY(text.startsWith(tip.label()->text()));
+        QVERIFY(tip.label()->text().size() < text.size());
+        QVERIFY(tip.height() + tip.label()->fontMetrics().lineSpacing() > room);
+    }
+
+    // Hidden, the list lets the tooltip be at the pointer again, with all its lines.
+    tip.hideTip();
+    listWindow.hide();
+    tip.showTip();
+    QCOMPARE(tip.height(), wholeHeight);
+    QCOMPARE(tip.pos(), QPoint(pointer.x() - 2, std::min(pointer.y() + 18, 1024 - wholeHeight)));
 }
 
 void tst_LongLineTooltip::showsNothingWithoutText()

@@ -2,8 +2,10 @@
 
 #include "windows/DocumentCaption.h"
 #include "TableDocument.h"
+#include "windows/SearchWindow.h"
 #include "table/Limits.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -66,6 +68,9 @@ private slots:
     void addAppendsAnEmptyEntry();
     void addOnAFullTableBeeps();
     void removeAsksAndSelectsTheNextEntry();
+    void entryCommandsFollowTheTable_data();
+    void entryCommandsFollowTheTable();
+    void screenReadersHearTheIndexAndTheEditBoxName();
     void fontMenuSetsTheFont_data();
     void fontMenuSetsTheFont();
     void currentEntryStaysInViewAfterARelayout_data();
@@ -131,9 +136,10 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts()
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
-    // An empty, unchanged table has nothing to save.
-    const bool saving = name == QLatin1StringView("menuSave") || name == QLatin1StringView("menuSaveAs");
-    QCOMPARE(action->isEnabled(), !saving);
+    // An empty, unchanged table has nothing to save, remove or find.
+    const QStringList offWhenEmpty = {QStringLiteral("menuSave"), QStringLiteral("menuSaveAs"),
+                                      QStringLiteral("menuRemove"), QStringLiteral("menuFind")};
+    QCOMPARE(action->isEnabled(), !offWhenEmpty.contains(name));
     QVERIFY(!action->isCheckable());
 
     QStringList menus;
@@ -155,12 +161,17 @@ void tst_MainWindow::layoutFillsTheWindow()
     QCOMPARE(f.editBox()->geometry(), QRect(0, h - px(540), w, px(285)));
     QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, h - px(255), w, px(255)));
 
-    // Too low for the list: it keeps its place, the others still follow the bottom edge.
-    const QRect listBefore = f.entryList()->geometry();
-    f.mainWindow->resize(600, f.mainWindow->height() - h + px(300));
-    QTRY_COMPARE(client->height(), px(300));
-    QCOMPARE(f.entryList()->geometry(), listBefore);
-    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, px(300) - px(255), w, px(255)));
+    // Too low or too narrow for the rows: the window stops at its minimum size, where the list still shows
+    // a row and nothing overlaps.
+    f.mainWindow->resize(1, 1);
+    QTRY_COMPARE(f.mainWindow->size(), f.mainWindow->minimumSize());
+    QVERIFY(!f.mainWindow->minimumSize().isEmpty());
+    QVERIFY(client->width() >= px(1500));
+    const int row = f.entryList()->fontMetrics().lineSpacing();
+    QCOMPARE(f.entryList()->geometry(), QRect(0, 0, client->width(), client->height() - px(570)));
+    QVERIFY(f.entryList()->height() >= row + 2 * f.entryList()->frameWidth());
+    QCOMPARE(f.editBox()->geometry(), QRect(0, client->height() - px(540), client->width(), px(285)));
+    QCOMPARE(f.mainWindow->statusLine()->geometry(), QRect(0, client->height() - px(255), client->width(), px(255)));
 }
 
 void tst_MainWindow::selectionEffectsFollowEveryWayOfSelecting_data()
@@ -630,11 +641,102 @@ void tst_MainWindow::removeAsksAndSelectsTheNextEntry()
     QTest::keyClicks(f.editBox(), "lost");
     QCOMPARE(f.editBox()->text(), QString());
 
-    // With nothing selected the question names no text, and Yes removes nothing.
-    f.services.answer(WindowServices::Answer::Yes);
+    // With nothing selected there is nothing to ask about: Ctrl+D and Remove itself ask nothing.
+    const qsizetype asked = f.services.messages().size();
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
     f.mainWindow->removeEntry();
-    QCOMPARE(f.services.messages().constLast().text, QStringLiteral("Are you sure you want to remove ''?"));
+    QCOMPARE(f.services.messages().size(), asked);
     QVERIFY(f.mainWindow->table().isEmpty());
+}
+
+void tst_MainWindow::entryCommandsFollowTheTable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("no table open") << "none";
+    QTest::newRow("an empty file open") << "empty file";
+    QTest::newRow("every entry removed") << "removed";
+}
+
+void tst_MainWindow::entryCommandsFollowTheTable()
+{
+    QFETCH(QString, how);
+    MainWindowFixture f;
+    const QStringList commands = {QStringLiteral("menuRemove"), QStringLiteral("menuFind"),
+                                  QStringLiteral("menuNextChanged"), QStringLiteral("menuNextProblem")};
+    auto* insertMenu = f.mainWindow->findChild<QMenu*>(QStringLiteral("menuInsert"));
+    QVERIFY(insertMenu);
+    const auto enabled = [&](bool on) {
+        for (const QString& name : commands)
+            if (f.mainWindow->findChild<QAction*>(name)->isEnabled() != on)
+                return false;
+        return insertMenu->menuAction()->isEnabled() == on;
+    };
+    if (how == QLatin1String("empty file")) {
+        f.services.choose(f.writeFile(QStringLiteral("empty.txt"), QByteArray()));
+        f.mainWindow->openCommand();
+    }
+    if (how == QLatin1String("removed"))
+        f.open({"Alpha", "Bravo"});
+    QVERIFY(f.showActive());
+    if (how == QLatin1String("removed")) {
+        QVERIFY(enabled(true));
+        for (int i = 0; i < 2; ++i) {
+            f.services.answer(WindowServices::Answer::Yes);
+            QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+        }
+        QVERIFY(f.mainWindow->table().isEmpty());
+    }
+    QVERIFY(enabled(false));
+
+    // Their keys do nothing: no question, no Search window, no beep.
+    const qsizetype messages = f.services.messages().size();
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F7, Qt::Key_F8})
+        QTest::keyClick(f.entryList(), key);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.services.messages().size(), messages);
+    QVERIFY(f.mainWindow->searchWindow() == nullptr || !f.mainWindow->searchWindow()->isVisible());
+    QCOMPARE(f.services.beeps(), 0);
+
+    // Add makes an entry to work on, and the commands come back.
+    QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QVERIFY(enabled(true));
+}
+
+void tst_MainWindow::screenReadersHearTheIndexAndTheEditBoxName()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.editBox());
+    QVERIFY(box);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Text of the selected entry"));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.entryList());
+    QVERIFY(list && list->tableInterface());
+    const auto description = [&](int row) {
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+        return cell ? cell->text(QAccessible::Description) : QStringLiteral("no cell");
+    };
+    for (int row = 0; row < kFive.size(); ++row)
+        QCOMPARE(description(row), QStringLiteral("entry %1").arg(row));
+
+    // The marks follow the index; a removal gives the rows after it their new index.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), QStringLiteral("Zulu"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(description(1), QStringLiteral("entry 1, changed"));
+    QTest::keyClick(f.entryList(), Qt::Key_Up);
+    // Read from the model: without a screen reader running, as here, the list does not tell its accessible
+    // side of removed rows, which then keeps the cells it made.
+    f.services.answer(WindowServices::Answer::Yes);
+    QTest::keyClick(f.entryList(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Zulu"));
+    const QAbstractItemModel* model = f.entryList()->model();
+    QCOMPARE(model->data(model->index(0, 0), Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("entry 0, changed"));
+    QCOMPARE(model->data(model->index(3, 0), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("entry 3"));
 }
 
 void tst_MainWindow::fontMenuSetsTheFont_data()

@@ -443,13 +443,18 @@ void tst_MainWindowFiles::startUpOpensTheCommandLineFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<bool>("opens");
+    // What the message after a failed start-up open says about the path, %1; empty for no message.
+    QTest::addColumn<QString>("reason");
     const QByteArray table = bytesOf(SaveFormat::IngameStrings, MainWindowFixture::tableOf(kThree));
-    QTest::newRow("existing file") << "Start.ENG" << table << "%1" << true;
-    QTest::newRow("spaces in the name, split") << "my table.eng" << table << "%1" << true;
-    QTest::newRow("percent signs in the name") << "50%2 off %1.eng" << table << "%1" << true;
-    QTest::newRow("missing file") << "start.eng" << table << "%1.missing" << false;
-    QTest::newRow("empty file") << "start.eng" << QByteArray() << "%1" << false;
-    QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false;
+    const QString missing = QStringLiteral("the file \"%1\" does not exist");
+    QTest::newRow("existing file") << "Start.ENG" << table << "%1" << true << QString();
+    QTest::newRow("spaces in the name, split") << "my table.eng" << table << "%1" << true << QString();
+    QTest::newRow("percent signs in the name") << "50%2 off %1.eng" << table << "%1" << true << QString();
+    QTest::newRow("missing file") << "start.eng" << table << "%1.missing" << false << missing;
+    QTest::newRow("a folder") << "start.eng" << table << "the folder" << false
+                              << QStringLiteral("\"%1\" is a folder, not a file");
+    QTest::newRow("empty file") << "start.eng" << QByteArray() << "%1" << false << QString();
+    QTest::newRow("quoted path") << "start.eng" << table << "\"%1\"" << false << missing;
 }
 
 void tst_MainWindowFiles::startUpOpensTheCommandLineFile()
@@ -458,18 +463,28 @@ void tst_MainWindowFiles::startUpOpensTheCommandLineFile()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, argument);
     QFETCH(bool, opens);
+    QFETCH(QString, reason);
     MainWindowFixture f;
     const QString file = f.writeFile(name, bytes);
-    const QString text = argument.arg(file);
+    const QString text = argument == QLatin1String("the folder") ? f.dir.path() : argument.arg(file);
     // The shell splits a path with blanks into several arguments; they are joined again by single spaces.
     f.mainWindow->startUp(text.split(QLatin1Char(' ')));
     QVERIFY(f.services.dialogs().isEmpty());
-    QVERIFY(f.services.messages().isEmpty());
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+    if (reason.isEmpty()) {
+        QVERIFY(f.services.messages().isEmpty());
+    } else {
+        // The path as given, so that a mistyped name shows.
+        QCOMPARE(f.services.messages().size(), 1);
+        const ScriptedWindowServices::Message& message = f.services.messages().constFirst();
+        QCOMPARE(message.text, QStringLiteral("Could not open file.\r\n\r\nReason: ") + reason.arg(text) + u'.');
+        QCOMPARE(message.icon, WindowServices::Icon::Warning);
+    }
     if (!opens) {
         QVERIFY(f.mainWindow->table().isEmpty());
+        QCOMPARE(f.mainWindow->document().path(), QString());
         QCOMPARE(f.mainWindow->windowTitle(), QStringLiteral("Quorvel"));
-        QVERIFY(f.mainWindow->statusWindow() == nullptr);
+        QVERIFY(f.mainWindow->statusWindow() == nullptr || !f.mainWindow->statusWindow()->isVisible());
         return;
     }
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));

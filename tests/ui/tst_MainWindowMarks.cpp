@@ -87,7 +87,8 @@ void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
     QTest::keyClick(f.entryList(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(rowsWith(f, EntryMark::Changed), (QList<int>{1, 3, 5}));
     QVERIFY(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
-    QCOMPARE(model->data(model->index(1, 0), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("changed"));
+    QCOMPARE(model->data(model->index(1, 0), Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("entry 1, changed"));
 
     // F7 walks them from the selected entry on, round past the last.
     f.mainWindow->selectEntry(2);

@@ -50,6 +50,9 @@ private slots:
     void aReferenceThatCannotBeReadIsReported();
     void referenceHasItsOwnCodePage();
     void problemsShowWithoutACommit();
+    void openReferenceStartsBesideTheTable();
+    void rowsNeverOverlapAndTheCheckLineWraps_data();
+    void rowsNeverOverlapAndTheCheckLineWraps();
 };
 
 void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
@@ -98,9 +101,12 @@ void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
     QCOMPARE(box->focusPolicy(), Qt::NoFocus);
     QCOMPARE(box->textBox()->focusPolicy(), Qt::NoFocus);
 
-    // A load of the table keeps the reference.
+    // A load of the table keeps the reference, and the reload the selected entry.
     f.mainWindow->openFile(f.path(QStringLiteral("units.ger")));
     QVERIFY(f.showActive());
+    QCOMPARE(f.mainWindow->currentIndex(), 5);
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->placeholderText(), QStringLiteral("(not in the reference)"));
+    QTest::keyClick(f.entryList(), Qt::Key_Home);
     QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QStringLiteral("Mission accomplished"));
 
     // Closed, the window is what it was.
@@ -290,6 +296,90 @@ void tst_MainWindowReference::problemsShowWithoutACommit()
     const int beeps = f.services.beeps();
     QTest::keyClick(f.entryList(), Qt::Key_F8);
     QCOMPARE(f.services.beeps(), beeps + 1);
+}
+
+void tst_MainWindowReference::openReferenceStartsBesideTheTable()
+{
+    MainWindowFixture f;
+    const QString table = f.open(kHalfTranslated, QStringLiteral("units.ger"));
+    QVERIFY(f.showActive());
+    // Cancelled: the table's folder, and not the table itself, whose entries would all read as their own
+    // reference.
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.services.dialogs().size(), 1);
+    QCOMPARE(f.services.dialogs().constLast().request.initialName, QString());
+    QCOMPARE(f.services.dialogs().constLast().request.initialFolder, f.dir.path());
+    QVERIFY(f.mainWindow->referenceBox() == nullptr);
+    QCOMPARE(f.mainWindow->document().path(), table);
+
+    // With a reference open, the dialog offers it again.
+    QVERIFY(openBoth(f));
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f.services.dialogs().constLast().request.initialName, f.path(QStringLiteral("units.eng")));
+}
+
+void tst_MainWindowReference::rowsNeverOverlapAndTheCheckLineWraps_data()
+{
+    // The client area's width the window is given; 1 asks for less than the minimum.
+    QTest::addColumn<int>("width");
+    QTest::newRow("the design width") << 0;
+    QTest::newRow("narrow") << 300;
+    QTest::newRow("below the minimum") << 1;
+}
+
+void tst_MainWindowReference::rowsNeverOverlapAndTheCheckLineWraps()
+{
+    QFETCH(int, width);
+    MainWindowFixture f;
+    const QList<QByteArray> original = {"Alpha", "%d\rdone"};
+    f.open(original);
+    const QString reference = f.writeFile(
+        QStringLiteral("original.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf(original)).value());
+    QVERIFY(f.showActive());
+    f.services.choose(reference);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+    commit(f, 1, QStringLiteral("fertig"));
+    QLabel* checkLine = f.mainWindow->checkLine();
+    QVERIFY(checkLine && !checkLine->text().isEmpty());
+    QWidget* client = f.mainWindow->centralWidget();
+    if (width > 0) {
+        f.mainWindow->resize(width + f.mainWindow->width() - client->width(), 1);
+        QTRY_COMPARE(f.mainWindow->size(), f.mainWindow->size().expandedTo(f.mainWindow->minimumSize()));
+        QTRY_VERIFY(client->width() == std::max(width, f.mainWindow->minimumSize().width()));
+    }
+
+    const auto laidOut = [&] {
+        const QList<QWidget*> rows = {f.entryList(), f.mainWindow->referenceBox(), f.editBox(), checkLine,
+                                      f.mainWindow->statusLine()};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!client->rect().contains(rows[i]->geometry()))
+                return QStringLiteral("row %1 is outside the window").arg(i);
+            for (qsizetype j = i + 1; j < rows.size(); ++j)
+                if (rows[i]->geometry().intersects(rows[j]->geometry()))
+                    return QStringLiteral("rows %1 and %2 overlap").arg(i).arg(j);
+        }
+        // The check line's whole text shows, on as many lines as it takes.
+        if (checkLine->height() < checkLine->heightForWidth(checkLine->width()))
+            return QStringLiteral("the check line is cut");
+        return QString();
+    };
+    QTRY_COMPARE(laidOut(), QString());
+    const int oneLine = checkLine->fontMetrics().lineSpacing();
+    if (width != 0)
+        QVERIFY(checkLine->height() > 2 * oneLine);
+
+    // Another entry's check takes another height, and the rows follow it.
+    const int wrapped = checkLine->height();
+    QTest::keyClick(f.entryList(), Qt::Key_Up);
+    QCOMPARE(checkLine->text(), QString());
+    QCOMPARE(laidOut(), QString());
+    if (width != 0)
+        QVERIFY(checkLine->height() < wrapped);
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QCOMPARE(checkLine->height(), wrapped);
+    QCOMPARE(laidOut(), QString());
 }
 
 QTEST_MAIN(tst_MainWindowReference)

@@ -186,8 +186,10 @@ void tst_MainWindowTooltip::resizingRunsTheCheckAtTheBorder()
     m_window->resize(textWidth + spare + frame, m_window->height());
     QTRY_COMPARE(m_window->centralWidget()->width(), textWidth + spare);
     QCOMPARE(tip->isVisible(), shown);
+    // The pointer is over the list, so the tooltip goes below it.
+    const QWidget* list = m_window->entryList();
     if (shown)
-        QCOMPARE(tip->pos(), pointer + QPoint(-2, 18));
+        QCOMPARE(tip->pos(), QPoint(pointer.x() - 2, list->mapToGlobal(QPoint(0, list->height())).y()));
 
     // Wide again: the tooltip goes.
     m_window->resize(textWidth + 100 + frame, m_window->height());
@@ -252,8 +254,15 @@ void tst_MainWindowTooltip::mouseMovesShowTheHiddenTip()
     }
     moveOver(control, at + QPoint(4, 0));
     QCOMPARE(tip->isVisible(), shown);
-    if (shown)
-        QCOMPARE(tip->pos(), control->mapToGlobal(at + QPoint(4, 0)) + QPoint(-2, 18));
+    if (shown) {
+        // Never over the list, where the selected entry's text would read as a row's: from there it goes
+        // below the list.
+        const QPoint pointer = control->mapToGlobal(at + QPoint(4, 0));
+        const QRect list(m_window->entryList()->mapToGlobal(QPoint(0, 0)), m_window->entryList()->size());
+        const int top = over == QLatin1String("entryList") ? list.bottom() + 1 : pointer.y() + 18;
+        QCOMPARE(tip->pos(), QPoint(pointer.x() - 2, top));
+        QVERIFY(!tip->geometry().intersects(list));
+    }
     if (held != Qt::NoButton)
         QTest::mouseRelease(window, Qt::MouseButton(held), {}, press + QPoint(4, 0));
 }

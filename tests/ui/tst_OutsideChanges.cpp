@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <chrono>
@@ -145,6 +146,8 @@ private slots:
     void reloadAfterTheNotice_data();
     void reloadAfterTheNotice();
     void failedReloadKeepsTheDocument();
+    void reloadKeepsTheSelectedIndex_data();
+    void reloadKeepsTheSelectedIndex();
     void noticeWaitsForTheActiveWindow_data();
     void noticeWaitsForTheActiveWindow();
     void noticeWaitsUntilTheReferenceIsOpen();
@@ -519,6 +522,56 @@ void tst_OutsideChanges::failedReloadKeepsTheDocument()
     QCOMPARE(f.services.messages().size(), 4);
     QCOMPARE(f.services.messages().at(3).text, kOverwrite);
     QCOMPARE(MainWindowFixture::readFile(file), broken);
+}
+
+void tst_OutsideChanges::reloadKeepsTheSelectedIndex_data()
+{
+    // How the file comes back: "open" File > Open of the same file, "notice" the reload offered after
+    // another program's change, "other" File > Open of another file, which is no reload.
+    QTest::addColumn<QString>("way");
+    // The entries the file holds when it comes back; the window had five, entry 3 selected.
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Open of the same file") << "open" << 5 << 3;
+    QTest::newRow("Open of the same file, now shorter") << "open" << 2 << 1;
+    QTest::newRow("Open of the same file, now empty") << "open" << 0 << -1;
+    QTest::newRow("reload after the notice") << "notice" << 6 << 3;
+    QTest::newRow("reload after the notice, now shorter") << "notice" << 3 << 2;
+    QTest::newRow("Open of another file") << "other" << 5 << 0;
+}
+
+void tst_OutsideChanges::reloadKeepsTheSelectedIndex()
+{
+    QFETCH(QString, way);
+    QFETCH(int, entries);
+    QFETCH(int, selected);
+    MainWindowFixture f;
+    const QString file = f.openTable(MainWindowFixture::numberedTable(5), QStringLiteral("table.eng"));
+    QVERIFY(f.showActive());
+    const QModelIndex third = f.entryList()->model()->index(3, 0);
+    QTest::mouseClick(f.entryList()->viewport(), Qt::LeftButton, {}, f.entryList()->visualRect(third).center());
+    QCOMPARE(f.mainWindow->currentIndex(), 3);
+
+    const StringTable table = MainWindowFixture::numberedTable(entries);
+    const QByteArray bytes =
+        entries == 0 ? QByteArray() : quorvel::writeTable(SaveFormat::IngameStrings, table).value();
+    if (way == QLatin1String("notice")) {
+        f.services.answer(Answer::Yes);
+        QVERIFY(writeBytes(file, bytes));
+        QTRY_COMPARE(f.services.messages().size(), 1);
+        QCOMPARE(f.services.messages().at(0).text, changedNotice(file));
+    } else {
+        const QString chosen = way == QLatin1String("other") ? f.path(QStringLiteral("other.eng")) : file;
+        QVERIFY(writeBytes(chosen, bytes));
+        f.services.choose(chosen);
+        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f.mainWindow->document().path(), chosen);
+    }
+    QCOMPARE(f.mainWindow->table(), table);
+    QCOMPARE(f.mainWindow->currentIndex(), selected);
+    QCOMPARE(f.editBox()->text(), selected < 0 ? QString() : QString::fromLatin1(table.entry(selected)));
+    QCOMPARE(f.mainWindow->statusLine()->text(),
+             QStringLiteral("%1 : %2 / %3").arg(f.mainWindow->document().path()).arg(selected + 1).arg(entries));
 }
 
 void tst_OutsideChanges::noticeWaitsForTheActiveWindow_data()

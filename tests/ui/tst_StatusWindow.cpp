@@ -1,8 +1,11 @@
 #include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
 #include "windows/StatusWindow.h"
+#include "platform/QtWindowServices.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -44,6 +47,7 @@ class tst_StatusWindow : public QObject {
 private slots:
     void sizesItselfToTheTextAndCentres_data();
     void sizesItselfToTheTextAndCentres();
+    void wholeMessageOnTheRealScreen();
     void replacingTheMessageResizes();
     void isPaintedBeforeShowMsgReturns();
     void neverTakesTheFocus();
@@ -59,7 +63,13 @@ void tst_StatusWindow::sizesItselfToTheTextAndCentres_data()
     QTest::newRow("four lines, third empty")
         << "Filename: /home/user/games/conquer.eng\r\nFiletype: Ingame Strings\r\n\r\nOpening file..."
         << "Filename: /home/user/games/conquer.eng\nFiletype: Ingame Strings\n\nOpening file...";
-    QTest::newRow("wider than the screen") << QString(400, QLatin1Char('W')) << QString(400, QLatin1Char('W'));
+    // No lines given: broken into lines the screen holds.
+    QTest::newRow("wider than the screen") << QString(400, QLatin1Char('W')) << QString();
+    QTest::newRow("a path wider than the screen, and words")
+        << QStringLiteral("Filename: /home/user/") + QStringLiteral("mission-texts/").repeated(20) +
+               QStringLiteral("conquer.eng\r\nFiletype: Ingame Strings\r\n\r\n") +
+               QStringLiteral("Opening file... ").repeated(30)
+        << QString();
 }
 
 void tst_StatusWindow::sizesItselfToTheTextAndCentres()
@@ -72,6 +82,12 @@ void tst_StatusWindow::sizesItselfToTheTextAndCentres()
     const StatusWindow* state = mainWindow.statusWindow();
     QVERIFY(state && state->isVisible());
     const QLabel* info = state->messageLabel();
+    if (lines.isEmpty()) {
+        // Nothing is lost: joined again, the lines are the message.
+        QVERIFY(info->text().count(u'\n') > text.count(u'\n'));
+        QCOMPARE(QString(info->text()).remove(u'\n'), QString(text).remove(QStringLiteral("\r\n")));
+        lines = info->text();
+    }
     QCOMPARE(info->text(), lines);
     QCOMPARE(info->size(), labelSize(lines, info->font()));
 
@@ -83,12 +99,36 @@ void tst_StatusWindow::sizesItselfToTheTextAndCentres()
     QCOMPARE(state->width(), frameWidth + info->width() + 2 * kMargin);
     QCOMPARE(state->height(), frameHeight + info->height() + 2 * kMargin);
 
-    // Centred, even when that puts both edges off the screen.
+    // Centred, and whole on the screen.
     const QRect frame = state->frameGeometry();
     QVERIFY(qAbs(frame.left() - (kScreenWidth - frame.right() - 1)) <= 1);
     QVERIFY(qAbs(frame.top() - (kScreenHeight - frame.bottom() - 1)) <= 1);
-    if (lines.size() == 400)
-        QVERIFY(frame.left() < 0);
+    QVERIFY(frame.left() >= 0);
+}
+
+void tst_StatusWindow::wholeMessageOnTheRealScreen()
+{
+    // Run again at QT_SCALE_FACTOR=2 by CTest, where the screen holds half the pixels and the path breaks.
+    QtWindowServices services;
+    MainWindow mainWindow(services);
+    services.setParentWindow(&mainWindow);
+    const QString path = QStringLiteral("/home/translator/games/red-alert/german/conquer.eng");
+    mainWindow.showStatus(QStringLiteral("Filename: ") + path +
+                          QStringLiteral("\r\nFiletype: Ingame Strings\r\n\r\nOpening file..."));
+    const StatusWindow* state = mainWindow.statusWindow();
+    const QLabel* info = state->messageLabel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(screen.contains(state->frameGeometry()), qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                                                     .arg(state->width())
+                                                                     .arg(state->height())
+                                                                     .arg(screen.width())
+                                                                     .arg(screen.height())));
+    QVERIFY(state->contentsRect().contains(info->geometry()));
+    const QFontMetricsF metrics(info->font());
+    for (const QString& line : info->text().split(u'\n'))
+        QVERIFY2(metrics.horizontalAdvance(line) <= info->width(), qPrintable(line));
+    QCOMPARE(QString(info->text()).remove(u'\n'),
+             QStringLiteral("Filename: ") + path + QStringLiteral("Filetype: Ingame StringsOpening file..."));
 }
 
 void tst_StatusWindow::replacingTheMessageResizes()

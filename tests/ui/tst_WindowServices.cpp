@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -27,6 +29,7 @@ private slots:
     void messageBoxButtonsAndIcons();
     void fileDialogFlags_data();
     void fileDialogFlags();
+    void fileDialogStartsInTheFolderWithNothingChosen();
     void twipsFollowTheLogicalDpi();
     void textQuestionAnswersTheTypedText_data();
     void textQuestionAnswersTheTypedText();
@@ -236,6 +239,39 @@ void tst_WindowServices::textQuestionAnswersTheTypedText()
     QCOMPARE(scripted.askText({QStringLiteral("second"), QString()}), std::optional<QString>());
     QCOMPARE(scripted.unanswered(), 1);
     QCOMPARE(scripted.textRequests().size(), 2);
+}
+
+void tst_WindowServices::fileDialogStartsInTheFolderWithNothingChosen()
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("conquer.eng"));
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x02\x00", 2);
+    file.close();
+    QtWindowServices services;
+    QString folder;
+    QString typed = QStringLiteral("unseen");
+    bool stayedAfterEnter = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        if (const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed = name->text();
+        // Enter with nothing chosen opens nothing.
+        QTest::keyClick(dialog, Qt::Key_Return);
+        stayedAfterEnter = dialog->isVisible();
+        dialog->reject();
+    });
+    WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), {{"All files", {"*"}}}, QString()};
+    request.initialFolder = dir.path();
+    request.mustExist = true;
+    QVERIFY(!services.openFileDialog(request));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(typed, QString());
+    QVERIFY(stayedAfterEnter);
 }
 
 void tst_WindowServices::twipsFollowTheLogicalDpi()

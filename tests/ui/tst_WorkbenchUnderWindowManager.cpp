@@ -1,7 +1,8 @@
 // The built editor under a real window manager (Xvfb with openbox, driven with xdotool): a reference opened
 // through the file dialog, Next untranslated, and Ctrl+Z after a commit and during typing, each with the
 // activation and focus a desktop gives. What the edit box and the reference box hold is read from outside,
-// as a screen reader does, through the accessibility bus.
+// as a screen reader does, through the accessibility bus. The message of a start-up with a missing file, in
+// front of the main window.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,12 +32,17 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void referenceNextUntranslatedAndUndoByKeys();
+    void startUpTellsOfAMissingFileInFront();
 
 private:
-    // Whether the text box of that accessible name (empty: the edit box) in the main window comes to hold
-    // the text and, when asked, to have the focus.
+    // Whether the text box of that accessible name in the main window comes to hold the text and, when
+    // asked, to have the focus.
     bool waitForTextBox(const QString& name, const QString& text, bool focused) const;
-    bool waitForEditBox(const QString& text, bool focused) const { return waitForTextBox(QString(), text, focused); }
+    // The edit box by the name a screen reader hears.
+    bool waitForEditBox(const QString& text, bool focused) const
+    {
+        return waitForTextBox(QStringLiteral("Text of the selected entry"), text, focused);
+    }
     // The main window's text box of that name; nothing when there is not exactly one.
     std::optional<AccessibleTextBox> readTextBox(const QString& name) const;
     bool key(const QString& keys) const { return m_desktop.key(keys); }
@@ -152,4 +159,31 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
 }
 
 QTEST_GUILESS_MAIN(tst_WorkbenchUnderWindowManager)
+void tst_WorkbenchUnderWindowManager::startUpTellsOfAMissingFileInFront()
+{
+    // The message comes up in front of the empty main window, active, and Enter gives the main window the
+    // keys again; both are titled with the program's name, the message the smaller.
+    QProcess editor;
+    const QStringList named{QStringLiteral("--name"), QStringLiteral("^Quorvel$")};
+    const QString first =
+        m_desktop.startEditor(editor, {m_folder.filePath(QStringLiteral("missing.eng"))}, QStringLiteral("^Quorvel$"));
+    QVERIFY2(!first.isEmpty(), "the editor did not show a window");
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.visibleWindows(named).size(), 2, kStepTimeoutMs);
+    QStringList windows = m_desktop.visibleWindows(named);
+    const auto area = [this](const QString& window) {
+        const QRect geometry = m_desktop.windowGeometry(window);
+        return geometry.width() * geometry.height();
+    };
+    std::sort(windows.begin(), windows.end(), [&](const QString& a, const QString& b) { return area(a) < area(b); });
+    const QString message = windows.constFirst();
+    const QString mainWindow = windows.constLast();
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), message, kStepTimeoutMs);
+
+    QVERIFY(key(QStringLiteral("Return")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.visibleWindows(named), QStringList{mainWindow}, kStepTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), mainWindow, kStepTimeoutMs);
+    QCOMPARE(editor.state(), QProcess::Running);
+    stopProcess(editor);
+}
+
 #include "tst_WorkbenchUnderWindowManager.moc"

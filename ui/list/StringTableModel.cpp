@@ -120,10 +120,14 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
             return italic;
         }
         break;
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
+        // The index the row's gutter shows, from 0 as everywhere else, which a screen reader does not read
+        // from the painted row; then the marks in words.
+        QString description = QStringLiteral("entry ") + QString::number(index.row());
         if (const EntryMarks marks = m_document.marks(index.row()))
-            return marksDescription(marks);
-        break;
+            description += QStringLiteral(", ") + marksDescription(marks);
+        return description;
+    }
     default:
         break;
     }

@@ -18,6 +18,8 @@ public:
     // The entry's marks (TableDocument::marks) as quorvel::EntryMarks. The list shows them through the
     // standard roles, so that any delegate draws them: a tinted background for a changed entry, red
     // text for a problem, grey text for an untranslated entry, italics for one the reference lacks.
+    // For screen readers, Qt::AccessibleDescriptionRole gives the entry's index from 0 and then its marks
+    // in words: "entry 3, changed, problem".
     static constexpr int EntryMarksRole = Qt::UserRole + 1;
 
     explicit StringTableModel(const TableDocument& document, QObject* parent = nullptr);

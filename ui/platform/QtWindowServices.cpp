@@ -101,6 +101,8 @@ std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& req
         dialog.setNameFilters(filters);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
+    else if (!request.initialFolder.isEmpty())
+        dialog.setDirectory(request.initialFolder);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     // A dialog of the desktop (through the portal) gives the name's bytes in the URL; Qt's own dialog has

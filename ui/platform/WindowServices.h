@@ -46,6 +46,8 @@ public:
         QString title;
         QList<FileFilter> filters;
         QString initialName;
+        // Without an initial name: the folder the dialog starts in, with no file chosen.
+        QString initialFolder = {};
         // Open: only an existing file can be chosen.
         bool mustExist = false;
         // Save: choosing an existing file asks before it is replaced.

@@ -59,7 +59,11 @@ QString LongLineTooltip::text() const
 
 void LongLineTooltip::fitLabel()
 {
-    const int maxHeight = std::max(0, m_services.availableScreenSize().height() - 2 * m_margin);
+    fitLabelTo(std::max(0, m_services.availableScreenSize().height() - 2 * m_margin));
+}
+
+void LongLineTooltip::fitLabelTo(int maxHeight)
+{
     const QFontMetrics metrics(m_label->font());
     int maxLines = std::max(1, (maxHeight + metrics.leading()) / std::max(1, metrics.lineSpacing()));
     m_label->setText(m_text, maxLines);
@@ -151,6 +155,31 @@ void LongLineTooltip::placeAtPointer()
     if (place.y() + height() > screen.height())
         place.setY(screen.height() - height());
     move(place);
+    moveOffKeptClear();
+}
+
+void LongLineTooltip::keepClearOf(QWidget* widget)
+{
+    m_keptClear = widget;
+}
+
+void LongLineTooltip::moveOffKeptClear()
+{
+    if (!m_keptClear || !m_keptClear->isVisible())
+        return;
+    const QRect clear(m_keptClear->mapToGlobal(QPoint(0, 0)), m_keptClear->size());
+    if (!geometry().intersects(clear))
+        return;
+    // Below first, where the pointer offset puts a tooltip anyway; above when only there it fits whole.
+    const int below = m_services.screenSize().height() - (clear.bottom() + 1);
+    const int above = clear.top();
+    const bool goBelow = height() <= below || (height() > above && below >= above);
+    const int room = goBelow ? below : above;
+    if (height() > room) {
+        fitLabelTo(std::max(0, room - 2 * m_margin));
+        resize(m_label->width() + 2 * m_margin, m_label->height() + 2 * m_margin);
+    }
+    move(x(), goBelow ? clear.bottom() + 1 : clear.top() - height());
 }
 
 void LongLineTooltip::attachTo(QWidget& window)

@@ -56,8 +56,13 @@ public:
 
     // Shows the tooltip at the mouse pointer, unless it is visible already, its text is empty, destroyTip()
     // has run, or the attached window is hidden, not the active window or blocked by a modal widget; a
-    // visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only.
+    // visible tooltip is not moved. Pushed back onto the screen at the right and bottom edges only, then off
+    // the area kept clear (keepClearOf).
     void showTip();
+    // The widget whose area the tooltip never covers: the list of entries, whose rows the text would seem
+    // to belong to. A tooltip placed over it goes below it, or above it when only that side has room, with
+    // fewer lines when neither side has room for all of them. Null, as at the start: anywhere.
+    void keepClearOf(QWidget* widget);
     // Attaches the tooltip to the window whose outer rectangle it watches, and whose hiding, deactivation and
     // blocking by a modal widget hide it. Before this the tooltip shows whatever the other windows do.
     void attachTo(QWidget& window);
@@ -90,6 +95,10 @@ private:
     void updatePosition();
     // Gives the label the text, or the start of it that fills the screen's available height.
     void fitLabel();
+    // Gives the label the text, or the start of it no taller than maxHeight pixels (one line at least).
+    void fitLabelTo(int maxHeight);
+    // Moves the placed window off the area kept clear, to the side with room for it.
+    void moveOffKeptClear();
     // Places and sizes the window at the pointer, pushed back onto the screen at the right and bottom.
     void placeAtPointer();
     bool attachedWindowInFront() const;
@@ -101,5 +110,6 @@ private:
     QTimer m_showTimer;
     int m_margin = 0;
     QPointer<QWidget> m_attachedWindow;
+    QPointer<QWidget> m_keptClear;
     bool m_destroying = false;
 };

@@ -33,7 +33,8 @@ constexpr std::array<LabelDesign, 5> kLabels{{
 // The size of the program icon, in twips (32 pixels at 15 twips per pixel).
 constexpr int kIconSizeTwips = 480;
 
-// The smallest font the two addresses shrink to, in points, and the least gap between them, in pixels.
+// The smallest font the two addresses shrink to, in points, and the least gap between them (and between the
+// version and the readme), in pixels.
 constexpr qreal kMinAddressPointSize = 6;
 constexpr int kAddressGap = 6;
 
@@ -88,6 +89,7 @@ AboutBox::AboutBox(WindowServices& services, QWidget* owner)
     // "Read readme.txt" has room for three lines.
     m_infoLabels[4]->setWordWrap(true);
     fitAddressRow();
+    placeVersionInsideFrame();
 
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setGeometry(twipsRect(2760, 2160, 1215, 375));
@@ -227,6 +229,21 @@ void AboutBox::fitAddressRow()
     web->setGeometry(rowLeft, web->y(), webWidth, web->height());
     const int mailLeft = std::max(rowLeft + webWidth + kAddressGap, rowRight - mailWidth);
     mail->setGeometry(mailLeft, mail->y(), rowRight - mailLeft, mail->height());
+}
+
+void AboutBox::placeVersionInsideFrame()
+{
+    // The version's place in the design, 120 twips into the frame, lies on the frame's top line, which the
+    // title runs through, so the text showed outside the frame. It goes down to where the frame's contents
+    // begin, keeps its right edge and takes only its text's width; the readme beside it ends short of it.
+    QLabel* version = m_infoLabels[0];
+    QLabel* readme = m_infoLabels[4];
+    const int right = version->x() + version->width();
+    const int width = std::min(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
+    const int top = std::max(version->y(), m_frame->contentsRect().top());
+    version->setGeometry(right - width, top, width, version->height());
+    const int readmeRight = std::min(readme->x() + readme->width(), version->x() - kAddressGap);
+    readme->setGeometry(readme->x(), readme->y(), readmeRight - readme->x(), readme->height());
 }
 
 QRect AboutBox::twipsRect(int left, int top, int width, int height) const

@@ -44,6 +44,7 @@ private:
     void dragMouseUp(Qt::MouseButton button, QPointF twips);
     void moveBy(QPointF twips);
     void fitAddressRow();
+    void placeVersionInsideFrame();
     QRect twipsRect(int left, int top, int width, int height) const;
     QPointF twipsOf(QPointF pixels) const;
 

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 using quorvel::StringTable;
 
 namespace {
@@ -37,8 +39,13 @@ constexpr double kEditHeightTwips = 285;
 constexpr double kStatusHeightTwips = 255;
 // The gap between the list and the edit box, in twips.
 constexpr double kListGapTwips = 30;
-// The check line under the edit box is one line of text, as high as the status line.
+// The check line under the edit box is at least one line of text, as high as the status line; a longer
+// text wraps onto as many lines as it needs.
 constexpr double kCheckLineHeightTwips = kStatusHeightTwips;
+// The narrowest client area, in twips: room for the list's index and a few characters of an entry. Every
+// row spans the whole width, so only the reference box, a label beside a text box, needs more: its own
+// minimum.
+constexpr double kMinimumClientWidthTwips = 1500;
 // The measuring label's size before it first measures anything, in twips.
 constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 
@@ -77,6 +84,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     // The tooltip for entries too wide for the edit box, bound to this window for the whole run.
     m_tooltip = new LongLineTooltip(m_services);
     m_tooltip->attachTo(*this);
+    // The tooltip shows the selected entry's text; over the list it would read as another row's.
+    m_tooltip->keepClearOf(m_entryList);
     m_tooltip->setText(QString());
     m_entryList->setFocus();
 }
@@ -119,6 +128,8 @@ void MainWindow::buildControls()
     m_editBox->setObjectName(QStringLiteral("editBox"));
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
+    // A screen reader names the box by this; it has no label of its own.
+    m_editBox->setAccessibleName(QStringLiteral("Text of the selected entry"));
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
@@ -186,8 +197,9 @@ void MainWindow::buildMenus()
     editMenu->setObjectName(QStringLiteral("menuEdit"));
     connect(addMenuAction(editMenu, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
             &QAction::triggered, this, &MainWindow::addEntry);
-    connect(addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D)),
-            &QAction::triggered, this, &MainWindow::removeEntry);
+    m_removeAction =
+        addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
     editMenu->addSeparator();
     QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -216,8 +228,8 @@ void MainWindow::buildMenus()
 
     QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
-    connect(addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3)),
-            &QAction::triggered, this, [this] { m_search.showForFind(); });
+    m_findAction = addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3));
+    connect(m_findAction, &QAction::triggered, this, [this] { m_search.showForFind(); });
     connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
@@ -229,6 +241,26 @@ void MainWindow::buildMenus()
 
     m_entryList->setMenuShortcuts(m_shortcutActions);
     m_editBox->setMenuShortcuts(m_shortcutActions);
+
+    // The commands that work on the selected entry, or look through the entries, follow whether there is
+    // one; the selection changes after the table does, so both are followed.
+    connect(m_entryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateEntryCommands);
+    updateEntryCommands();
+}
+
+void MainWindow::updateEntryCommands()
+{
+    const bool selected = currentIndex() >= 0;
+    m_removeAction->setEnabled(selected);
+    m_insertMenu->setEnabled(selected);
+    const bool hasEntries = !m_document->isEmpty();
+    m_findAction->setEnabled(hasEntries);
+    m_nextChangedAction->setEnabled(hasEntries);
+    m_nextProblemAction->setEnabled(hasEntries);
 }
 
 void MainWindow::followDocument()
@@ -266,11 +298,17 @@ void MainWindow::layoutControls()
     const double height = s.pixelsToTwipsY(m_clientArea->height());
 
     // The check line, while shown, sits between the edit box and the status line, and the reference box
-    // above the edit box; both as high as the line they go with.
-    const double checkHeight = m_checkLine ? kCheckLineHeightTwips : 0;
+    // above the edit box; the reference box as high as the edit box, the check line as its text needs.
+    const double checkHeight = checkLineHeightTwips(s.twipsToPixelsX(width));
     const double referenceHeight = m_referenceBox ? kEditHeightTwips : 0;
     const double editTop = height - kStatusHeightTwips - checkHeight - kEditHeightTwips;
-    // In a very low window the list's height comes out negative: the list then keeps its place and size.
+    const QSize before = m_clientArea->size();
+    updateMinimumSize(kStatusHeightTwips + checkHeight + kEditHeightTwips + referenceHeight + kListGapTwips);
+    // A client area below its new minimum has grown to it at once, and has been laid out for that size.
+    if (m_clientArea->size() != before)
+        return;
+    // Below the minimum size, while the window system has not yet grown the window to it, the list's height
+    // can come out negative: the list then keeps its place and size.
     const double listHeight = editTop - referenceHeight - kListGapTwips;
     if (listHeight >= 0)
         m_entryList->setGeometry(s.twipsToPixels(QRectF(0, 0, width, listHeight)));
@@ -283,6 +321,24 @@ void MainWindow::layoutControls()
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
+}
+
+double MainWindow::checkLineHeightTwips(int widthPixels) const
+{
+    if (!m_checkLine)
+        return 0;
+    return std::max(kCheckLineHeightTwips, m_services.pixelsToTwipsY(m_checkLine->heightForWidth(widthPixels)));
+}
+
+void MainWindow::updateMinimumSize(double rowsHeightTwips)
+{
+    // The list keeps at least one row in view under the rows of the given height, so that no control
+    // overlaps another; the window itself grows when it is smaller.
+    const int listRow = m_entryList->fontMetrics().lineSpacing() + 2 * m_entryList->frameWidth();
+    int width = m_services.twipsToPixelsX(kMinimumClientWidthTwips);
+    if (m_referenceBox)
+        width = std::max(width, m_referenceBox->minimumSizeHint().width());
+    m_clientArea->setMinimumSize(width, m_services.twipsToPixelsY(rowsHeightTwips) + listRow);
 }
 
 void MainWindow::keepCurrentInView()
@@ -433,13 +489,13 @@ void MainWindow::addEntry()
 
 void MainWindow::removeEntry()
 {
+    // With no entry selected there is nothing to remove, nor to ask about.
     int index = currentIndex();
-    const QString text = index >= 0 ? m_document->text(index) : QString();
-    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(text),
+    if (index < 0)
+        return;
+    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(m_document->text(index)),
                               WindowServices::Buttons::YesNo,
                               WindowServices::Icon::Question) != WindowServices::Answer::Yes)
-        return;
-    if (index < 0)
         return;
     m_document->removeEntry(index);
     if (index >= table().count())

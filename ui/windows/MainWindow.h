@@ -69,7 +69,9 @@ public:
     bool save();
 
     // The start-up open: the arguments joined by single spaces are the whole argument text, taken as one
-    // path; an existing, non-empty file of that name is opened without the dialog and the question.
+    // path, opened without the dialog and the question. An empty file starts the editor empty; a path that
+    // names no file, or one that cannot be read, is reported as a failed open is, and the editor starts
+    // empty.
     void startUp(const QStringList& arguments);
     // Opens the file as the Open command does once its dialog has chosen it: the question about unsaved
     // changes first (a failed save stops the open), then the load, which reports a failure to the user.
@@ -156,6 +158,10 @@ private:
     QAction* addMenuAction(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut);
     void placeAtStart();
     void layoutControls();
+    // The check line's height for the width, wrapped as its text needs; 0 without one.
+    double checkLineHeightTwips(int widthPixels) const;
+    // Holds the client area to the list's one row above the rows under it, rowsHeightTwips high in all.
+    void updateMinimumSize(double rowsHeightTwips);
     void keepCurrentInView();
 
     void selectionEffects();
@@ -163,6 +169,8 @@ private:
     // Puts the notice before what the status line says, until another entry is selected.
     void showStatusNotice(const QString& notice);
     void updateFileMenu();
+    // Remove and Insert need a selected entry; Find and the walks through the marks need an entry.
+    void updateEntryCommands();
     void commitEdit();
     // Escape in the edit box: the entry's text back in place of the typing, as a step Undo takes back.
     void revertTyping();
@@ -223,8 +231,13 @@ private:
     QAction* m_saveAsAction = nullptr;
     QList<QAction*> m_shortcutActions;
     UndoActions* m_undoActions = nullptr;
+    QAction* m_removeAction = nullptr;
+    QMenu* m_insertMenu = nullptr;
+    QAction* m_findAction = nullptr;
     QAction* m_closeReferenceAction = nullptr;
     QAction* m_nextUntranslatedAction = nullptr;
+    QAction* m_nextChangedAction = nullptr;
+    QAction* m_nextProblemAction = nullptr;
     QMenu* m_referenceCodePageMenu = nullptr;
     QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;

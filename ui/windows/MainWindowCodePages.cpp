@@ -40,10 +40,10 @@ const QString kLineBreakKeyText = QStringLiteral("Shift+Enter");
 
 void MainWindow::buildInsertMenu(QMenu* editMenu)
 {
-    QMenu* insertMenu = editMenu->addMenu(QStringLiteral("&Insert"));
-    insertMenu->setObjectName(QStringLiteral("menuInsert"));
+    m_insertMenu = editMenu->addMenu(QStringLiteral("&Insert"));
+    m_insertMenu->setObjectName(QStringLiteral("menuInsert"));
     for (const InsertableByte& insertable : kInsertableBytes) {
-        QAction* action = insertMenu->addAction(QString());
+        QAction* action = m_insertMenu->addAction(QString());
         action->setObjectName(QLatin1StringView(insertable.objectName));
         const unsigned char byte = insertable.byte;
         connect(action, &QAction::triggered, this, [this, byte] { insertShownByte(byte); });

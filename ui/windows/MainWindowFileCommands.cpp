@@ -82,6 +82,13 @@ QString fileMessage(const QString& path, quorvel::FileKind kind)
            kCrLf + kCrLf + QStringLiteral("Opening file...");
 }
 
+// The folder part of a path as given, without looking at the disk; empty for a bare name.
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(qMax<qsizetype>(slash, 1));
+}
+
 QString failureText(const QString& what, const quorvel::Error& error)
 {
     return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
@@ -114,8 +121,10 @@ void MainWindow::startUp(const QStringList& arguments)
     const QString text = arguments.join(QLatin1Char(' '));
     if (text.isEmpty())
         return;
-    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8.
-    if (quorvel::regularFileSize(text).value_or(0) <= 0)
+    // Not QFileInfo, which would look for another file when the name's bytes are not UTF-8. An empty file
+    // starts the editor empty, as no argument does; a missing or unreadable one goes to the load, which
+    // names it in its message and keeps the empty table.
+    if (quorvel::regularFileSize(text) == 0)
         return;
     loadDocument(text);
 }
@@ -229,9 +238,14 @@ std::optional<QString> MainWindow::chooseFileToOpen()
 
 std::optional<QString> MainWindow::chooseReferenceFile()
 {
+    // The reference open so far is offered again. Without one the dialog starts in the table's folder, where
+    // the original beside it most likely is, with nothing chosen: the table itself, chosen by a quick Enter,
+    // would be a reference that every entry matches.
     const std::optional<ReferenceTable>& reference = m_document->reference();
     WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
-                                              reference ? reference->path : m_document->path()};
+                                              reference ? reference->path : QString()};
+    if (!reference)
+        request.initialFolder = folderOf(m_document->path());
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -240,12 +254,15 @@ void MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    // A reload of the same file keeps the place in it, as far as the table now reaches; another file starts
+    // at its first entry.
+    const int keptIndex = path == m_document->path() ? qMax(currentIndex(), 0) : 0;
     hide();
     showStatus(kRecognizing);
     const quorvel::Failure failure =
         m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
     if (!failure)
-        selectEntry(table().isEmpty() ? -1 : 0);
+        selectEntry(qMin(keptIndex, table().count() - 1));
     show();
     closeStatus();
     if (failure)

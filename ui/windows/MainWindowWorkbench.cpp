@@ -68,6 +68,8 @@ void MainWindow::updateWorkbenchRows()
         m_checkLine->setObjectName(QStringLiteral("checkLine"));
         m_checkLine->setTextFormat(Qt::PlainText);
         m_checkLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A long list of problems wraps rather than being cut at the window's edge.
+        m_checkLine->setWordWrap(true);
         QPalette palette = m_checkLine->palette();
         palette.setColor(QPalette::WindowText, quorvel::kProblemTextColour);
         m_checkLine->setPalette(palette);
@@ -94,8 +96,13 @@ void MainWindow::updateWorkbenchLines()
 {
     const int index = currentIndex();
     const bool selected = index >= 0 && index < m_document->count();
-    if (m_checkLine)
+    if (m_checkLine) {
+        const double heightBefore = checkLineHeightTwips(m_checkLine->width());
         m_checkLine->setText(selected ? checkLineText(m_document->commitCheck(index)) : QString());
+        // Another text may wrap onto another number of lines.
+        if (checkLineHeightTwips(m_checkLine->width()) != heightBefore)
+            layoutControls();
+    }
     if (m_referenceBox)
         m_referenceBox->showReference(selected ? m_document->referenceText(index) : QString());
 }
@@ -180,10 +187,12 @@ void MainWindow::buildEntryWalks(QMenu* searchMenu)
     m_nextUntranslatedAction = addMenuAction(searchMenu, "menuNextUntranslated", QStringLiteral("Next untranslated"),
                                              QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(m_nextUntranslatedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Untranslated); });
-    connect(addMenuAction(searchMenu, "menuNextChanged", QStringLiteral("Next changed"), QKeySequence(Qt::Key_F7)),
-            &QAction::triggered, this, [this] { selectNextWith(EntryMark::Changed); });
-    connect(addMenuAction(searchMenu, "menuNextProblem", QStringLiteral("Next problem"), QKeySequence(Qt::Key_F8)),
-            &QAction::triggered, this, [this] { selectNextWith(EntryMark::Problem); });
+    m_nextChangedAction =
+        addMenuAction(searchMenu, "menuNextChanged", QStringLiteral("Next changed"), QKeySequence(Qt::Key_F7));
+    connect(m_nextChangedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Changed); });
+    m_nextProblemAction =
+        addMenuAction(searchMenu, "menuNextProblem", QStringLiteral("Next problem"), QKeySequence(Qt::Key_F8));
+    connect(m_nextProblemAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Problem); });
 }
 
 void MainWindow::selectNextWith(EntryMark mark)

@@ -6,8 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QStringList>
+#include <QTextLayout>
 #include <QThread>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +21,31 @@ constexpr double kMessageMarginTwips = 120.0;
 constexpr int kExposeWaitMs = 1000;
 // Pause between two looks at the window system while waiting for the map.
 constexpr int kExposePollUs = 500;
+
+// The lines of text, each broken where it would be wider than width pixels in the font: at a blank where
+// there is one, anywhere in a long path.
+QString brokenToWidth(const QString& text, const QFont& font, int width)
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (metrics.horizontalAdvance(line) <= width) {
+            lines << line;
+            continue;
+        }
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+            part.setLineWidth(width);
+            lines << line.mid(part.textStart(), part.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -39,7 +68,13 @@ StatusWindow::StatusWindow(WindowServices& services, QWidget* parent)
 void StatusWindow::setText(const QString& text)
 {
     m_text = text;
-    m_messageLabel->setText(withLineBreaks(text));
+    // A line wider than the screen would put both ends of it off the screen, which at a high scale factor
+    // a long path does: it is broken to the widest label the screen holds inside the frame and margins.
+    const WindowServices& s = m_services;
+    const int frameAllowance = frameGeometry().width() - contentsRect().width();
+    const int widest = s.screenSize().width() - frameAllowance - 2 * s.twipsToPixelsX(kMessageMarginTwips);
+    // One pixel for the label's own rounding of the text's width.
+    m_messageLabel->setText(brokenToWidth(withLineBreaks(text), m_messageLabel->font(), std::max(1, widest - 1)));
     applySizingRule();
 }
 

@@ -14,7 +14,8 @@ class StatusWindow : public QFrame {
 public:
     explicit StatusWindow(WindowServices& services, QWidget* parent = nullptr);
 
-    // Sets the message (lines separated by CR LF) and sizes and centres the window to it.
+    // Sets the message (lines separated by CR LF) and sizes and centres the window to it. A line wider than
+    // the screen is broken into lines that fit it, at blanks where it has them.
     void setText(const QString& text);
     QString text() const { return m_text; }
     QLabel* messageLabel() const { return m_messageLabel; }

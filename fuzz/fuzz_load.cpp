@@ -47,7 +47,8 @@ std::string cutAtNul(std::string text)
     return text;
 }
 
-// The signed little-endian offset of the given width at byte pos; bytes past the end of the file read as zero.
+// The little-endian offset of the given width at byte pos, unsigned at 2 bytes (as the games read it) and
+// signed at 4; bytes past the end of the file read as zero.
 long long referenceCell(const std::string& file, long long pos, int width)
 {
     std::uint32_t raw = 0;
@@ -55,7 +56,7 @@ long long referenceCell(const std::string& file, long long pos, int width)
         if (pos + i < static_cast<long long>(file.size()))
             raw |= std::uint32_t(static_cast<unsigned char>(file[std::size_t(pos + i)])) << (8 * i);
     }
-    return width == 2 ? static_cast<long long>(static_cast<std::int16_t>(raw))
+    return width == 2 ? static_cast<long long>(static_cast<std::uint16_t>(raw))
                       : static_cast<long long>(static_cast<std::int32_t>(raw));
 }
 
@@ -96,7 +97,7 @@ FileKind referenceKind(const std::string& file)
     return FileKind::Unknown;
 }
 
-// The reference readers: std::nullopt where the real reader must fail.
+// The reference readers: std::nullopt where the real reader must fail. maxBytes < 0: any length.
 std::optional<Entries> referenceOffsetTable(const std::string& file, int width, long maxEntries, long long maxBytes)
 {
     const long long length = static_cast<long long>(file.size());
@@ -105,7 +106,7 @@ std::optional<Entries> referenceOffsetTable(const std::string& file, int width, 
     if (first < width || first > length)
         return std::nullopt;
     const long long cells = first / width;
-    if (cells > maxEntries || length > maxBytes)
+    if (cells > maxEntries || (maxBytes >= 0 && length > maxBytes))
         return std::nullopt;
     Entries entries;
     for (long long i = 0; i < cells; ++i) {
@@ -162,7 +163,7 @@ std::optional<Entries> reference(FileKind kind, const std::string& file)
 {
     switch (kind) {
     case FileKind::IngameStrings:
-        return referenceOffsetTable(file, 2, kMaxIngameStringsEntries, kMaxIngameStringsBytes);
+        return referenceOffsetTable(file, 2, kMaxIngameStringsEntries, -1);
     case FileKind::AdvIngameStrings:
         return referenceOffsetTable(file, 4, kMaxAdvIngameStringsEntries, 0x7FFFFFFF);
     case FileKind::Binary:

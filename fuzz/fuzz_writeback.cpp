@@ -15,17 +15,18 @@ using namespace quorvel;
 
 namespace {
 
-qint64 offsetTableBytes(const StringTable& table, int cellBytes)
+// Where the last entry starts in the table's offset-table file: the largest offset.
+qint64 lastEntryOffset(const StringTable& table, int cellBytes)
 {
-    qint64 total = qint64(cellBytes) * table.count();
-    for (const QByteArray& entry : table.entries())
-        total += entry.size() + 1;
-    return total;
+    qint64 offset = qint64(cellBytes) * table.count();
+    for (int i = 0; i + 1 < table.count(); ++i)
+        offset += table.entry(i).size() + 1;
+    return offset;
 }
 
 bool fitsIngameStrings(const StringTable& table)
 {
-    return table.count() <= kMaxIngameStringsEntries && offsetTableBytes(table, 2) <= kMaxIngameStringsBytes;
+    return table.count() <= kMaxIngameStringsEntries && lastEntryOffset(table, 2) <= kMaxIngameStringsOffset;
 }
 
 bool fitsAdvIngameStrings(const StringTable& table)

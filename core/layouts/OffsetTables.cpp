@@ -14,15 +14,21 @@ namespace {
 struct Layout {
     int cellBytes;       // W
     int maxEntries;      // entries the working tables take
-    qint64 maxFileBytes; // every offset, and the file length, must fit a signed cell
+    qint64 maxOffset;    // the largest offset a cell holds
+    qint64 maxFileBytes; // the longest file the layout reads and writes
     const char* name;
 };
 
-constexpr Layout kIngame{2, kMaxIngameStringsEntries, kMaxIngameStringsBytes, "16-bit"};
-constexpr Layout kAdvanced{4, kMaxAdvIngameStringsEntries, std::numeric_limits<qint32>::max(), "32-bit"};
+// The games read the 16-bit cells unsigned and each text up to its NUL, so a 16-bit file may go on past
+// its last offset for as long as its last text does.
+constexpr Layout kIngame{2, kMaxIngameStringsEntries, kMaxIngameStringsOffset, std::numeric_limits<qint64>::max(),
+                         "16-bit"};
+// The 32-bit cells are signed, and the file length must fit one too.
+constexpr Layout kAdvanced{4, kMaxAdvIngameStringsEntries, std::numeric_limits<qint32>::max(),
+                           std::numeric_limits<qint32>::max(), "32-bit"};
 
-// A signed little-endian cell at byte pos; bytes beyond the end of the file read as zero. File is the bytes
-// in memory or a FileBytes.
+// A little-endian cell at byte pos, unsigned in the 16-bit layout and signed in the 32-bit one; bytes beyond
+// the end of the file read as zero. File is the bytes in memory or a FileBytes.
 template <typename File> qint64 cellAt(const File& file, qint64 pos, int width)
 {
     std::uint32_t raw = 0;
@@ -32,7 +38,7 @@ template <typename File> qint64 cellAt(const File& file, qint64 pos, int width)
         raw |= byte << (8 * i);
     }
     if (width == 2)
-        return static_cast<qint16>(static_cast<std::uint16_t>(raw));
+        return static_cast<std::uint16_t>(raw);
     return static_cast<qint32>(raw);
 }
 
@@ -41,8 +47,8 @@ template <typename File> bool isOffsetTable(const File& file, const Layout& layo
     const int w = layout.cellBytes;
     const qint64 length = file.size();
     const qint64 first = cellAt(file, 0, w);
-    // A first cell that cannot address the table's own last cell (an empty file, 00 00, a negative cell) is
-    // not an offset table of this layout.
+    // A first cell that cannot address the table's own last cell (an empty file, 00 00, a negative 32-bit
+    // cell) is not an offset table of this layout.
     if (first < w)
         return false;
     if (first > length)
@@ -69,14 +75,14 @@ template <typename File> bool isOffsetTable(const File& file, const Layout& layo
 qint64 cellInside(const char* file, qint64 pos, int width)
 {
     if (width == 2)
-        return qFromLittleEndian<qint16>(file + pos);
+        return qFromLittleEndian<quint16>(file + pos);
     return qFromLittleEndian<qint32>(file + pos);
 }
 
 void putCell(char* at, qint64 value, int width)
 {
     if (width == 2)
-        qToLittleEndian(static_cast<qint16>(value), at);
+        qToLittleEndian(static_cast<quint16>(value), at);
     else
         qToLittleEndian(static_cast<qint32>(value), at);
 }
@@ -167,13 +173,24 @@ Result<QByteArray> writeOffsetTable(const StringTable& table, const Layout& layo
                                                      .arg(QLatin1StringView(layout.name))
                                                      .arg(layout.maxEntries)};
     qint64 total = w * count;
-    for (const QByteArray& text : table.entries())
+    qint64 lastStart = total;
+    for (const QByteArray& text : table.entries()) {
+        lastStart = total;
         total += text.size() + 1;
+    }
     if (total > layout.maxFileBytes)
         return Error{ErrorCode::Overflow, QStringLiteral("the table needs %1 bytes; the %2 layout addresses at most %3")
                                               .arg(total)
                                               .arg(QLatin1StringView(layout.name))
                                               .arg(layout.maxFileBytes)};
+    // The offsets rise, so the last entry's is the largest.
+    if (lastStart > layout.maxOffset)
+        return Error{ErrorCode::Overflow,
+                     QStringLiteral("entry %1 would start at byte %2; the %3 layout's offsets reach at most %4")
+                         .arg(count - 1)
+                         .arg(lastStart)
+                         .arg(QLatin1StringView(layout.name))
+                         .arg(layout.maxOffset)};
 
     QByteArray bytes(total, Qt::Uninitialized);
     char* cell = bytes.data();

@@ -9,10 +9,10 @@
 
 namespace quorvel {
 
-// The two offset-table layouts: a table of N little-endian signed offsets (2 bytes each in the 16-bit
-// "Ingame Strings" layout, 4 in the 32-bit "Advanced Ingame Strings" one), then the NUL-terminated texts.
-// N is not stored: it is the first offset divided by the cell width. All functions work on the whole file's
-// bytes in memory.
+// The two offset-table layouts: a table of N little-endian offsets (2 bytes each, unsigned, in the 16-bit
+// "Ingame Strings" layout, as the games read them; 4 bytes each, signed, in the 32-bit "Advanced Ingame
+// Strings" one), then the NUL-terminated texts. N is not stored: it is the first offset divided by the cell
+// width. All functions work on the whole file's bytes in memory.
 
 // Recognition tests. Both answer no, never fail, on any input.
 bool isIngameStrings(QByteArrayView file);
@@ -26,7 +26,8 @@ bool isAdvIngameStrings(const FileBytes& file);
 Result<StringTable> readIngameStrings(const QByteArray& file);
 Result<StringTable> readAdvIngameStrings(const QByteArray& file);
 
-// Writers: the exact bytes of the layout. They fail, with nothing written, at the layout's limits.
+// Writers: the exact bytes of the layout. They fail, with nothing written, at the layout's limits: in the
+// 16-bit layout every entry must start at byte 65535 or before, while the file may be longer.
 Result<QByteArray> writeIngameStrings(const StringTable& table);
 Result<QByteArray> writeAdvIngameStrings(const StringTable& table);
 

@@ -7,8 +7,9 @@ namespace quorvel {
 // The list's index and count are signed 16-bit numbers.
 inline constexpr int kMaxListEntries = 32767;
 
-// The 16-bit layout: offsets, and so the whole file, must fit a signed 16-bit value.
-inline constexpr int kMaxIngameStringsBytes = 32767;
+// The 16-bit layout: the games read each offset as an unsigned 16-bit number, so every entry must start
+// within the first 65536 bytes of the file; the last one may run on beyond them to its NUL.
+inline constexpr int kMaxIngameStringsOffset = 65535;
 // The 16-bit layout's working table of offsets holds 5000 cells; the end mark needs no cell of its own,
 // so a table of 5000 entries can be written and read back.
 inline constexpr int kMaxIngameStringsEntries = 5000;

@@ -2,6 +2,8 @@
 #include "layouts/TableFile.h"
 #include "TestBytes.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorvel;
@@ -26,6 +28,8 @@ private slots:
     void writerLimits();
     void writtenTablesReadBack_data();
     void writtenTablesReadBack();
+    void gamesReadLargeTables_data();
+    void gamesReadLargeTables();
 };
 
 namespace {
@@ -55,6 +59,75 @@ QByteArray bothLayouts()
     QByteArray file = bytes({0x02, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00});
     file.append(QByteArray(kBytes - file.size(), '\0'));
     return file;
+}
+
+// Recognition's view of a file on disk, one byte at a time.
+class BytesOnDisk : public FileBytes {
+public:
+    explicit BytesOnDisk(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    char operator[](qint64 pos) const override { return m_bytes[pos]; }
+
+private:
+    const QByteArray& m_bytes;
+};
+
+// Entry index of a string file as the games read it: the unsigned 16-bit little-endian offset in cell
+// index, and the text from there to the next NUL. Null where the offset lies outside the file.
+QByteArray textTheGamesRead(const QByteArray& file, int index)
+{
+    const auto byteAt = [&](qsizetype pos) { return static_cast<unsigned>(static_cast<unsigned char>(file[pos])); };
+    const unsigned short offset = static_cast<unsigned short>(byteAt(2 * index) | (byteAt(2 * index + 1) << 8));
+    if (offset >= file.size())
+        return QByteArray();
+    const qsizetype nul = file.indexOf('\0', offset);
+    return file.mid(offset, (nul < 0 ? file.size() : nul) - offset);
+}
+
+// A translation of 1000 entries whose 16-bit file has fileBytes bytes, the last entry lastTextBytes of
+// them before its NUL; the other texts share the rest, in German with umlauts (windows-1252 E4).
+StringTable translationOfSize(qint64 fileBytes, int lastTextBytes)
+{
+    constexpr int kEntries = 1000;
+    // Each entry takes its cell and its NUL besides its text.
+    const qint64 otherText = fileBytes - 3 * kEntries - lastTextBytes;
+    StringTable table;
+    for (int i = 0; i + 1 < kEntries; ++i) {
+        QByteArray text = "Einheit " + QByteArray::number(i) + " w";
+        const qint64 length = otherText / (kEntries - 1) + (i < otherText % (kEntries - 1) ? 1 : 0);
+        text.append(QByteArray(length - text.size(), '\xE4'));
+        table.append(text);
+    }
+    table.append(QByteArray(lastTextBytes, 'z'));
+    return table;
+}
+
+// The 16-bit file of the table, laid out here rather than by the writer under test: the offsets, each the
+// sum of the cells and the texts before it, then the texts with their NULs.
+QByteArray ingameFile(const StringTable& table)
+{
+    QByteArray cells;
+    QByteArray texts;
+    for (const QByteArray& text : table.entries()) {
+        const qint64 offset = 2 * table.count() + texts.size();
+        cells.append(char(offset & 0xFF)).append(char((offset >> 8) & 0xFF));
+        texts.append(text).append('\0');
+    }
+    return cells + texts;
+}
+
+QByteArray translationFileOfSize(qint64 fileBytes)
+{
+    return ingameFile(translationOfSize(fileBytes, 20));
+}
+
+// A table of 33 KB whose entry 1, behind a long entry 0, starts past byte 32767.
+QByteArray longFirstEntryFile()
+{
+    return ingameFile(tableOf({QByteArray(33000, 'x'), "B", "C"}));
 }
 
 } // namespace
@@ -104,6 +177,14 @@ void tst_OffsetTables::recognition_data()
     // The extension plays no part: a valid table is a table whatever the file is called.
     QTest::newRow("table with text-like texts")
         << offsetFile(2, 2, "hello world") << true << false << FileKind::IngameStrings;
+    // The games read offsets up to 65535.
+    QTest::newRow("33 KB translation") << translationFileOfSize(33 * 1024) << true << false << FileKind::IngameStrings;
+    QTest::newRow("33 KB table, entry 1 past byte 32767")
+        << longFirstEntryFile() << true << false << FileKind::IngameStrings;
+    // Its last cell, 00 90, is the offset 36864: beyond the end, not a negative number to let by.
+    QTest::newRow("last cell beyond the end of a 33 KB file")
+        << translationFileOfSize(33 * 1024).replace(1998, 2, bytes({0x00, 0x90})) << false << false
+        << FileKind::Unknown;
 }
 
 void tst_OffsetTables::recognition()
@@ -115,6 +196,7 @@ void tst_OffsetTables::recognition()
     QCOMPARE(isIngameStrings(file), ingame);
     QCOMPARE(isAdvIngameStrings(file), advanced);
     QCOMPARE(recognize(file), kind);
+    QCOMPARE(recognize(BytesOnDisk(file)), kind);
 }
 
 void tst_OffsetTables::readers_data()
@@ -158,9 +240,9 @@ void tst_OffsetTables::corruptTablesFailCleanly_data()
 
     QTest::newRow("falling offsets") << 2 << bytes({0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 'A', 0, 'B', 0})
                                      << ErrorCode::BadLength;
-    // Entry 1 would end before it starts, at the negative offset.
-    QTest::newRow("negative middle offset")
-        << 2 << bytes({0x06, 0x00, 0x07, 0x00, 0x00, 0x80, 'A', 0, 'B', 0}) << ErrorCode::BadLength;
+    // 00 80 is the unsigned offset 32768: entry 1 would end there, past the end.
+    QTest::newRow("middle offset 32768 beyond the end")
+        << 2 << bytes({0x06, 0x00, 0x07, 0x00, 0x00, 0x80, 'A', 0, 'B', 0}) << ErrorCode::ReadPastEnd;
     QTest::newRow("middle offset beyond the end")
         << 2 << bytes({0x08, 0x00, 0x09, 0x00, 0x70, 0x00, 0x0A, 0x00, 'A', 0, 'B', 0}) << ErrorCode::ReadPastEnd;
     QTest::newRow("32-bit offset beyond the end")
@@ -195,11 +277,17 @@ void tst_OffsetTables::readerLimits_data()
     QTest::newRow("10000 cells, 32-bit") << 4 << offsetFile(4, 10000) << true << 10000 << ExpectedError();
     QTest::newRow("10001 cells, 32-bit") << 4 << offsetFile(4, 10001) << true << 0 << ExpectedError(ErrorCode::IndexOutOfRange);
 
-    // 2 entries whose last one runs to the end of the file: 32767 bytes in all, then one more.
-    QByteArray largest = bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00});
-    largest.append(QByteArray(32767 - largest.size(), 'x'));
-    QTest::newRow("32767 bytes, 16-bit") << 2 << largest << true << 2 << ExpectedError();
-    QTest::newRow("32768 bytes, 16-bit") << 2 << (largest + 'x') << true << 0 << ExpectedError(ErrorCode::Overflow);
+    // 2 entries whose last one runs to the end of the file: the file's length plays no part in the 16-bit
+    // layout, only the offsets do.
+    const QByteArray twoEntries = bytes({0x04, 0x00, 0x06, 0x00, 'A', 0x00});
+    for (const qint64 size : {32767, 32768, 65535, 65536, 70000}) {
+        QTest::addRow("%lld bytes, 16-bit", size)
+            << 2 << twoEntries + QByteArray(size - twoEntries.size(), 'x') << true << 2 << ExpectedError();
+    }
+    // FF FF: entry 1 starts at the last byte the offsets reach.
+    QByteArray highestOffset = bytes({0x04, 0x00, 0xFF, 0xFF, 'A', 0x00});
+    highestOffset.append(QByteArray(0xFFFF - highestOffset.size(), 'x')).append("yz");
+    QTest::newRow("entry at byte 65535, 16-bit") << 2 << highestOffset << true << 2 << ExpectedError();
 }
 
 void tst_OffsetTables::readerLimits()
@@ -257,9 +345,11 @@ void tst_OffsetTables::writerLimits_data()
 
     QTest::newRow("5000 entries, 16-bit") << 2 << 5000 << QByteArray("ab") << ExpectedError();
     QTest::newRow("5001 entries, 16-bit") << 2 << 5001 << QByteArray() << ExpectedError(ErrorCode::IndexOutOfRange);
-    // 2 cells + 1 text of 32764 bytes + NUL = 32767 bytes.
-    QTest::newRow("32767 bytes, 16-bit") << 2 << 1 << QByteArray(32764, 'x') << ExpectedError();
-    QTest::newRow("32768 bytes, 16-bit") << 2 << 1 << QByteArray(32765, 'x') << ExpectedError(ErrorCode::Overflow);
+    // The second entry starts after 2 cells, the first text and its NUL: at 65535, then at 65536.
+    QTest::newRow("entry at byte 65535, 16-bit") << 2 << 2 << QByteArray(65530, 'x') << ExpectedError();
+    QTest::newRow("entry at byte 65536, 16-bit")
+        << 2 << 2 << QByteArray(65531, 'x') << ExpectedError(ErrorCode::Overflow);
+    QTest::newRow("one entry of 70000 bytes, 16-bit") << 2 << 1 << QByteArray(70000, 'x') << ExpectedError();
     QTest::newRow("10000 entries, 32-bit") << 4 << 10000 << QByteArray("abc") << ExpectedError();
     QTest::newRow("10001 entries, 32-bit") << 4 << 10001 << QByteArray() << ExpectedError(ErrorCode::IndexOutOfRange);
 }
@@ -301,6 +391,51 @@ void tst_OffsetTables::writtenTablesReadBack()
     QVERIFY(loaded.ok());
     QCOMPARE(loaded.value().kind, width == 2 ? FileKind::IngameStrings : FileKind::AdvIngameStrings);
     QCOMPARE(loaded.value().table.entries(), entries);
+}
+
+void tst_OffsetTables::gamesReadLargeTables_data()
+{
+    QTest::addColumn<qint64>("fileBytes");
+    QTest::addColumn<int>("lastTextBytes");
+    QTest::addColumn<ExpectedError>("code");
+
+    for (const qint64 size : {32767, 32768, 65535, 65536})
+        QTest::addRow("%lld bytes", size) << size << 20 << ExpectedError();
+    QTest::newRow("last entry at byte 65535") << qint64(65536) << 0 << ExpectedError();
+    QTest::newRow("last entry at byte 65535, running on to 70000 bytes")
+        << qint64(70000) << 70000 - 65536 << ExpectedError();
+    QTest::newRow("last entry at byte 65536") << qint64(65537) << 0 << ExpectedError(ErrorCode::Overflow);
+}
+
+// A table written to disk as the editor saves it reads as the games read it, and opens again unchanged.
+void tst_OffsetTables::gamesReadLargeTables()
+{
+    QFETCH(qint64, fileBytes);
+    QFETCH(int, lastTextBytes);
+    QFETCH(ExpectedError, code);
+    const StringTable table = translationOfSize(fileBytes, lastTextBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("conquer.ger"));
+    const Failure failure = saveTable(path, SaveFormat::IngameStrings, table);
+    if (code) {
+        QVERIFY(failure);
+        QCOMPARE(failure->code, *code);
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray file = saved.readAll();
+    QCOMPARE(file.size(), fileBytes);
+    for (int i = 0; i < table.count(); ++i)
+        QCOMPARE(textTheGamesRead(file, i), table.entry(i));
+
+    const Result<LoadedTable> loaded = loadFile(path);
+    QVERIFY2(loaded.ok(), loaded.ok() ? "" : qPrintable(loaded.error().description));
+    QCOMPARE(loaded.value().kind, FileKind::IngameStrings);
+    QCOMPARE(loaded.value().table.entries(), table.entries());
 }
 
 QTEST_APPLESS_MAIN(tst_OffsetTables)

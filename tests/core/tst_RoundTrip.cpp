@@ -129,10 +129,14 @@ void addLayoutColumns()
     QTest::addColumn<int>("cellBytes");
 }
 
+// A 16-bit file of at most this many bytes starts its last entry, which takes at least its NUL, within the
+// offsets' reach.
+constexpr qint64 kMaxIngameStringsBytes = kMaxIngameStringsOffset + 1;
+
 void addLayoutRows()
 {
     QTest::newRow("Ingame Strings") << SaveFormat::IngameStrings << FileKind::IngameStrings << kMaxIngameStringsEntries
-                                    << qint64(kMaxIngameStringsBytes) << 2;
+                                    << kMaxIngameStringsBytes << 2;
     QTest::newRow("Advanced Ingame Strings")
         << SaveFormat::AdvIngameStrings << FileKind::AdvIngameStrings << kMaxAdvIngameStringsEntries << qint64(-1) << 4;
     QTest::newRow("text") << SaveFormat::Text << FileKind::Unknown << kMaxListEntries << qint64(-1) << 0;
@@ -228,11 +232,14 @@ void tst_RoundTrip::tablesAtTheLimits_data()
         mostEntries16.append(QByteArray(i % 4, char(1 + i % 255)));
     QVERIFY(fileBytes(mostEntries16, 2) <= kMaxIngameStringsBytes);
     StringTable mostBytes16;
-    for (int i = 0; i < 108; ++i)
+    for (int i = 0; i < 216; ++i)
         mostBytes16.append(QByteArray(300, '\xFF'));
-    // Fill up to the last byte the 16-bit offsets address.
-    mostBytes16.append(QByteArray(int(kMaxIngameStringsBytes - fileBytes(mostBytes16, 2) - 3), '\x80'));
-    QCOMPARE(fileBytes(mostBytes16, 2), qint64(kMaxIngameStringsBytes));
+    // Fill so that the last entry starts at the last byte the 16-bit offsets address, and runs on past it.
+    constexpr int kLastEntryBytes = 100;
+    // The filler's cell and NUL and the last entry's cell come before the last entry's text.
+    mostBytes16.append(QByteArray(int(kMaxIngameStringsOffset - fileBytes(mostBytes16, 2) - 5), '\x80'));
+    mostBytes16.append(QByteArray(kLastEntryBytes, 'z'));
+    QCOMPARE(fileBytes(mostBytes16, 2), qint64(kMaxIngameStringsOffset) + kLastEntryBytes + 1);
 
     StringTable mostEntries32;
     for (int i = 0; i < kMaxAdvIngameStringsEntries; ++i)
@@ -241,12 +248,10 @@ void tst_RoundTrip::tablesAtTheLimits_data()
     for (int i = 0; i < kMaxListEntries; ++i)
         mostEntriesText.append(QByteArray(i % 7, 'a' + char(i % 26)));
 
-    QTest::newRow("16-bit, 5000 entries")
-        << SaveFormat::IngameStrings << FileKind::IngameStrings << kMaxIngameStringsEntries
-        << qint64(kMaxIngameStringsBytes) << 2 << mostEntries16;
-    QTest::newRow("16-bit, 32767 bytes") << SaveFormat::IngameStrings << FileKind::IngameStrings
-                                         << kMaxIngameStringsEntries << qint64(kMaxIngameStringsBytes) << 2
-                                         << mostBytes16;
+    QTest::newRow("16-bit, 5000 entries") << SaveFormat::IngameStrings << FileKind::IngameStrings
+                                          << kMaxIngameStringsEntries << kMaxIngameStringsBytes << 2 << mostEntries16;
+    QTest::newRow("16-bit, last entry at byte 65535") << SaveFormat::IngameStrings << FileKind::IngameStrings
+                                                      << kMaxIngameStringsEntries << qint64(-1) << 2 << mostBytes16;
     QTest::newRow("32-bit, 10000 entries") << SaveFormat::AdvIngameStrings << FileKind::AdvIngameStrings
                                            << kMaxAdvIngameStringsEntries << qint64(-1) << 4 << mostEntries32;
     QTest::newRow("text, 32767 entries") << SaveFormat::Text << FileKind::Unknown << kMaxListEntries << qint64(-1) << 0
@@ -271,13 +276,14 @@ void tst_RoundTrip::beyondTheLimitsIsRefused_data()
     for (int i = 0; i <= kMaxIngameStringsEntries; ++i)
         tooManyFor16.append(QByteArray());
     StringTable tooLongFor16;
-    tooLongFor16.append(QByteArray(kMaxIngameStringsBytes - 2, 'x')); // 2 + 32765 + NUL = 32768
+    tooLongFor16.append(QByteArray(kMaxIngameStringsOffset - 4, 'x')); // 4 + 65531 + NUL = 65536
+    tooLongFor16.append(QByteArray("y"));
     StringTable tooManyFor32;
     for (int i = 0; i <= kMaxAdvIngameStringsEntries; ++i)
         tooManyFor32.append(QByteArray(1, 'y'));
 
     QTest::newRow("16-bit, 5001 entries") << SaveFormat::IngameStrings << tooManyFor16 << ErrorCode::IndexOutOfRange;
-    QTest::newRow("16-bit, 32768 bytes") << SaveFormat::IngameStrings << tooLongFor16 << ErrorCode::Overflow;
+    QTest::newRow("16-bit, an entry at byte 65536") << SaveFormat::IngameStrings << tooLongFor16 << ErrorCode::Overflow;
     QTest::newRow("32-bit, 10001 entries")
         << SaveFormat::AdvIngameStrings << tooManyFor32 << ErrorCode::IndexOutOfRange;
 }

@@ -116,7 +116,8 @@ void tst_TableFile::failedSaveKeepsTheEarlierFile_data()
     QTest::addColumn<ErrorCode>("code");
 
     QTest::newRow("16-bit, 5001 entries") << int(SaveFormat::IngameStrings) << 5001 << 0 << ErrorCode::IndexOutOfRange;
-    QTest::newRow("16-bit, too many bytes") << int(SaveFormat::IngameStrings) << 2 << 20000 << ErrorCode::Overflow;
+    // The second entry would start at byte 70005, beyond the 16-bit offsets.
+    QTest::newRow("16-bit, too many bytes") << int(SaveFormat::IngameStrings) << 2 << 70000 << ErrorCode::Overflow;
     QTest::newRow("32-bit, 10001 entries")
         << int(SaveFormat::AdvIngameStrings) << 10001 << 1 << ErrorCode::IndexOutOfRange;
 }

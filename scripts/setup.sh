@@ -46,10 +46,21 @@ quorvel_install() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
-# Configures and builds into the given folder with extra cmake arguments.
-quorvel_build() {
+# How many jobs builds and test runs take: CMake's and CTest's own variables when set, so that a shared
+# machine can be spared, else every core.
+quorvel_build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+quorvel_test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
+# Configures the given folder with extra cmake arguments.
+quorvel_configure() {
     local build_dir=$1
     shift
     cmake -S "$quorvel_root" -B "$build_dir" -G Ninja "$@" >/dev/null || return 1
-    cmake --build "$build_dir" --parallel "$(nproc)" || return 1
+}
+
+# Configures and builds everything into the given folder with extra cmake arguments.
+quorvel_build() {
+    local build_dir=$1
+    quorvel_configure "$@" || return 1
+    cmake --build "$build_dir" --parallel "$quorvel_build_jobs" || return 1
 }

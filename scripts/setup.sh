@@ -10,10 +10,12 @@ quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev
 
 # What the tests need beyond the build, for scripts/test and CI alike, so that no suite is skipped for a
 # missing tool: a real X display with xdotool and ImageMagick's import to drive and photograph the editor,
-# xlogo for another window, the metric-compatible fonts; openbox, the session and accessibility buses and
-# pyatspi for the suites under a window manager; the benchmarks' library; the validators of the desktop
-# entry, the metainfo, the MIME package and the manual pages.
-quorvel_test_packages=(xvfb xauth xdotool x11-apps imagemagick fonts-liberation2
+# xlogo for another window; DejaVu, Debian's default fonts, which the tests measure text with (named, since
+# the metric-compatible Liberation fonts would otherwise stand in for them as Qt's font), and Liberation;
+# openbox, the session and accessibility buses and pyatspi for the suites under a window manager; the
+# benchmarks' library; the validators of the desktop entry, the metainfo, the MIME package and the manual
+# pages.
+quorvel_test_packages=(xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
     openbox dbus-daemon at-spi2-core python3-pyatspi
     libbenchmark-dev
     desktop-file-utils appstream shared-mime-info libxml2-utils groff-base)

@@ -98,6 +98,24 @@ QString WindowManagerSession::start()
 {
     if (qEnvironmentVariableIsEmpty("QUORVEL_BIN_DIR"))
         return QStringLiteral("QUORVEL_BIN_DIR does not name the folder of the editor");
+    // Another program using displays on the machine can take the one Xvfb picked before openbox does: a
+    // fresh display, a bounded number of times.
+    constexpr int kStartTries = 3;
+    QString failure;
+    for (int attempt = 1; attempt <= kStartTries; ++attempt) {
+        bool displayTaken = false;
+        failure = startOnce(displayTaken);
+        if (failure.isEmpty())
+            return failure;
+        stop();
+        if (!displayTaken)
+            break;
+    }
+    return failure;
+}
+
+QString WindowManagerSession::startOnce(bool& displayTaken)
+{
     const QString display = m_display.start(m_xvfb, m_xdotool);
     if (!display.isEmpty())
         return display;
@@ -132,11 +150,19 @@ QString WindowManagerSession::start()
         return QStringLiteral("openbox did not start");
     // The current desktop is known once a window manager runs.
     if (!waitFor([this] { return xdotool({QStringLiteral("get_desktop")}).has_value(); }, kRealDisplayTimeoutMs)) {
-        // Whether it ended or hangs, and what it said, tells a slow machine from a broken set-up.
+        // Whether it ended or hangs, and what it said, tells a slow machine from a broken set-up. openbox says
+        // why it stops on its standard output ("A window manager is already running"), not its error.
         const bool running = m_windowManager.state() == QProcess::Running;
+        const QString said = QString::fromLocal8Bit(
+            (m_windowManager.readAllStandardOutput() + m_windowManager.readAllStandardError()).trimmed());
+        displayTaken = said.contains(QLatin1String("already running")) ||
+                       said.contains(QLatin1String("Failed to open the display"));
+        const QString state = running ? QStringLiteral("still running")
+                              : m_windowManager.exitStatus() == QProcess::CrashExit
+                                  ? QStringLiteral("crashed")
+                                  : QStringLiteral("ended with exit code %1").arg(m_windowManager.exitCode());
         return QStringLiteral("openbox did not take the display (%1): %2")
-            .arg(running ? QStringLiteral("still running") : QStringLiteral("ended"),
-                 QString::fromLocal8Bit(m_windowManager.readAllStandardError().trimmed()));
+            .arg(state, said.isEmpty() ? QStringLiteral("it said nothing") : said);
     }
     if (m_accessibility == Accessibility::On &&
         !waitFor(

@@ -44,7 +44,9 @@ public:
     QString findTools();
 
     // Starts the display, the buses and openbox, and waits until the window manager (and pyatspi) answer;
-    // answers what went wrong, or an empty text. Also checks that QUORVEL_BIN_DIR names the editor's folder.
+    // answers what went wrong (for openbox, what it said on both channels and how it ended), or an empty
+    // text. A display another window manager took is left for a fresh one, a few times at most. Also checks
+    // that QUORVEL_BIN_DIR names the editor's folder.
     QString start();
     // Stops what start() started, the last first. Programs the test started on the display are the test's
     // to stop before.
@@ -76,6 +78,9 @@ public:
     bool type(const QString& text) const;
 
 private:
+    // One try of start() on a display of its own. displayTaken is set when the window manager found the
+    // display in another's hands, which a fresh display mends.
+    QString startOnce(bool& displayTaken);
     // Runs a Python script with the system's python3 and its pyatspi on the accessibility bus; answers what
     // went wrong, or an empty text.
     QString runAccessibilityScript(const char* script, QByteArray* output) const;

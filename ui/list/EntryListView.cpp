@@ -2,6 +2,7 @@
 
 #include "list/EntryItemDelegate.h"
 #include "platform/MenuShortcuts.h"
+#include "platform/TypedText.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -489,15 +490,15 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
         QListView::keyPressEvent(event);
         return;
     }
-    // Any other key, Enter and a lone Shift or Ctrl among them.
-    emit editRequested();
+    // Any other key, Enter and a lone Shift or Ctrl among them; a control character is no text to type.
+    emit editRequested(isTypedText(*event) ? event->text() : QString());
 }
 
 void EntryListView::inputMethodEvent(QInputMethodEvent* event)
 {
     // Typed into the list, the text would jump to an entry starting with it.
     event->accept();
-    emit editRequested();
+    emit editRequested(event->commitString());
 }
 
 void EntryListView::mousePressEvent(QMouseEvent* event)

@@ -42,8 +42,9 @@ public:
     void reset() override;
 
 signals:
-    // A key that starts editing the current entry; the key itself is typed nowhere.
-    void editRequested();
+    // A key or an input method's text that starts editing the current entry; typed is what it types (empty
+    // for a key that types nothing, such as Enter or a lone Shift), for the edit box to type in its place.
+    void editRequested(const QString& typed);
     // The pointer moved over the list.
     void pointerMoved();
     // A drag with the left button went on over the current entry (or over no entry): the pick is repeated.

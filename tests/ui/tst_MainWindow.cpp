@@ -55,6 +55,8 @@ private slots:
     void dragBackOverTheCurrentEntryPicksItAgain();
     void keysInTheListGoToTheEditBox_data();
     void keysInTheListGoToTheEditBox();
+    void modifierHeldForAShortcutLeavesTheFocusInTheList_data();
+    void modifierHeldForAShortcutLeavesTheFocusInTheList();
     void firstKeyInTheListIsTypingUndoTakesBack();
     void inputMethodTextInTheListIsTyped_data();
     void inputMethodTextInTheListIsTyped();
@@ -346,6 +348,43 @@ void tst_MainWindow::keysInTheListGoToTheEditBox()
     // Nothing is kept before Enter.
     QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
+
+void tst_MainWindow::modifierHeldForAShortcutLeavesTheFocusInTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("ctrl+t terminal") << int(Qt::Key_T) << 1;
+    QTest::newRow("ctrl+g go to index") << int(Qt::Key_G) << 3;
+}
+
+void tst_MainWindow::modifierHeldForAShortcutLeavesTheFocusInTheList()
+{
+    QFETCH(int, key);
+    QFETCH(int, selected);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.entryList()->setFocus();
+    f.services.type(QStringLiteral("3"));
+    // Ctrl goes down first, as a person presses it, then the shortcut, then Ctrl comes up.
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key_Control, QString(), Qt::ControlModifier);
+    QTest::keyClick(f.entryList(), Qt::Key(key), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key_Control, QString(), Qt::NoModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), selected);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    // So the next Down moves in the list.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QCOMPARE(f.mainWindow->currentIndex(), selected + 1);
+
+    // A Ctrl+click is no lone Ctrl either.
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key_Control, QString(), Qt::ControlModifier);
+    QTest::mouseClick(f.entryList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.entryList()->visualRect(f.entryList()->model()->index(0, 0)).center());
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key_Control, QString(), Qt::NoModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
 }
 
 void tst_MainWindow::firstKeyInTheListIsTypingUndoTakesBack()

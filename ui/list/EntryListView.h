@@ -75,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -131,4 +133,6 @@ private:
     // it (99 to 100 entries) while the rows keep their size, which moves the text of every row.
     int m_gutterWidth = -1;
     bool m_updatingGeometries = false;
+    // The modifier key pressed last while no other key or click came since; 0 for none.
+    int m_loneModifier = 0;
 };

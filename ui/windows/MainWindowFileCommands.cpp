@@ -219,6 +219,8 @@ void MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
+    // Hidden, the window forgets which of its widgets had the focus: it goes back there once shown.
+    const QPointer<QWidget> hadFocus = focusWidget();
     hide();
     showStatus(kRecognizing);
     const quorvel::Failure failure =
@@ -226,6 +228,8 @@ void MainWindow::loadDocument(const QString& path)
     if (!failure)
         selectEntry(table().isEmpty() ? -1 : 0);
     show();
+    if (hadFocus)
+        hadFocus->setFocus(Qt::OtherFocusReason);
     closeStatus();
     if (failure)
         m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),

@@ -4,6 +4,7 @@
 #include "TableDocument.h"
 #include "windows/SearchWindow.h"
 #include "table/Limits.h"
+#include "text/CodePage.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -56,6 +57,11 @@ private slots:
     void dragBackOverTheCurrentEntryPicksItAgain();
     void keysInTheListGoToTheEditBox_data();
     void keysInTheListGoToTheEditBox();
+    void modifierHeldForAShortcutLeavesTheFocusInTheList_data();
+    void modifierHeldForAShortcutLeavesTheFocusInTheList();
+    void firstKeyInTheListIsTypingUndoTakesBack();
+    void inputMethodTextInTheListIsTyped_data();
+    void inputMethodTextInTheListIsTyped();
     void keysInTheEditBox();
     void longEntryShowsFromItsStart_data();
     void longEntryShowsFromItsStart();
@@ -302,41 +308,145 @@ void tst_MainWindow::dragBackOverTheCurrentEntryPicksItAgain()
 void tst_MainWindow::keysInTheListGoToTheEditBox_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << int(Qt::Key_X) << "x";
-    QTest::newRow("enter") << int(Qt::Key_Return) << "\r";
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << "";
-    QTest::newRow("digit") << int(Qt::Key_7) << "7";
+    // What the edit box holds after the key: the key's text in place of the entry, or the entry selected.
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter") << int(Qt::Key_V) << int(Qt::NoModifier) << "v" << QStringLiteral("v");
+    QTest::newRow("capital letter") << int(Qt::Key_V) << int(Qt::ShiftModifier) << "V" << QStringLiteral("V");
+    QTest::newRow("digit") << int(Qt::Key_7) << int(Qt::NoModifier) << "7" << QStringLiteral("7");
+    QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << " " << QStringLiteral(" ");
+    QTest::newRow("umlaut") << int(Qt::Key_unknown) << int(Qt::NoModifier) << QString::fromUtf8("\u00FC")
+                            << QString::fromUtf8("\u00FC");
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r" << QString();
+    QTest::newRow("shift enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "\r" << QString();
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << QString();
+    QTest::newRow("ctrl alone") << int(Qt::Key_Control) << int(Qt::ControlModifier) << "" << QString();
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "\x1b" << QString();
+    // Ctrl+B is no shortcut of the menu; its text is a control character.
+    QTest::newRow("ctrl chord") << int(Qt::Key_B) << int(Qt::ControlModifier) << "\x02" << QString();
 }
 
 void tst_MainWindow::keysInTheListGoToTheEditBox()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(QString, text);
+    QFETCH(QString, typed);
     MainWindowFixture f;
     f.open(kFive);
     QVERIFY(f.showActive());
     f.mainWindow->selectEntry(1);
     f.entryList()->setFocus();
-    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key(key), text, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key(key), text, Qt::NoModifier);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key(key), text, mods);
     QCOMPARE(QApplication::focusWidget(), f.editBox());
-    QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo"));
-    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Bravo"));
     QCOMPARE(f.mainWindow->currentIndex(), 1);
+    if (typed.isEmpty()) {
+        // A key that types nothing only moves the focus, the whole entry selected for the next key.
+        QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo"));
+        QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Bravo"));
+        QTest::keyClicks(f.editBox(), "Z");
+        QCOMPARE(f.editBox()->text(), QStringLiteral("Z"));
+    } else {
+        // The key is typed over the whole entry, and the keys after it follow it.
+        QCOMPARE(f.editBox()->text(), typed);
+        QVERIFY(!f.editBox()->hasSelectedText());
+        QTest::keyClicks(f.editBox(), "erkaufen");
+        QCOMPARE(f.editBox()->text(), typed + QStringLiteral("erkaufen"));
+    }
+    // Nothing is kept before Enter.
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
+    QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
+}
 
-    // The next keystroke replaces the selected text.
-    QTest::keyClicks(f.editBox(), "Z");
-    QCOMPARE(f.editBox()->text(), QStringLiteral("Z"));
+void tst_MainWindow::modifierHeldForAShortcutLeavesTheFocusInTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("ctrl+t terminal") << int(Qt::Key_T) << 1;
+    QTest::newRow("ctrl+g go to index") << int(Qt::Key_G) << 3;
+}
 
-    // Text an input method hands to the list is no search either.
+void tst_MainWindow::modifierHeldForAShortcutLeavesTheFocusInTheList()
+{
+    QFETCH(int, key);
+    QFETCH(int, selected);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
     f.entryList()->setFocus();
+    f.services.type(QStringLiteral("3"));
+    // Ctrl goes down first, as a person presses it, then the shortcut, then Ctrl comes up.
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key_Control, QString(), Qt::ControlModifier);
+    QTest::keyClick(f.entryList(), Qt::Key(key), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key_Control, QString(), Qt::NoModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), selected);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+    // So the next Down moves in the list.
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QCOMPARE(f.mainWindow->currentIndex(), selected + 1);
+
+    // A Ctrl+click is no lone Ctrl either.
+    QTest::sendKeyEvent(QTest::Press, f.entryList(), Qt::Key_Control, QString(), Qt::ControlModifier);
+    QTest::mouseClick(f.entryList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      f.entryList()->visualRect(f.entryList()->model()->index(0, 0)).center());
+    QTest::sendKeyEvent(QTest::Release, f.entryList(), Qt::Key_Control, QString(), Qt::NoModifier);
+    QCOMPARE(f.mainWindow->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+}
+
+void tst_MainWindow::firstKeyInTheListIsTypingUndoTakesBack()
+{
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_V);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+    QTest::keyClicks(f.editBox(), "erkaufen");
+    QCOMPARE(f.editBox()->text(), QStringLiteral("verkaufen"));
+    // The first key is part of the typing, which Undo takes back as a whole, the entry's text back in place.
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Bravo"));
+    QTest::keyClick(f.editBox(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("verkaufen"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(1), QByteArray("verkaufen"));
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+}
+
+void tst_MainWindow::inputMethodTextInTheListIsTyped_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing committed") << QString() << QStringLiteral("Bravo");
+    QTest::newRow("a composed character") << QString::fromUtf8("\u00E9") << QString::fromUtf8("\u00E9");
+    // The edit box's validator shows a control character as the code page's glyph for it, as for a paste.
+    QTest::newRow("a control character") << QStringLiteral("a\x10")
+                                         << QStringLiteral("a") + QString(quorvel::CodePage().shownChar(0x10));
+}
+
+void tst_MainWindow::inputMethodTextInTheListIsTyped()
+{
+    QFETCH(QString, commit);
+    QFETCH(QString, shown);
+    MainWindowFixture f;
+    f.open(kFive);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(1);
+    f.entryList()->setFocus();
+    // Text an input method hands to the list is no search: it goes into the edit box.
     QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("D"));
+    composed.setCommitString(commit);
     QApplication::sendEvent(f.entryList(), &composed);
     QCOMPARE(f.mainWindow->currentIndex(), 1);
     QCOMPARE(QApplication::focusWidget(), f.editBox());
-    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Z"));
+    QCOMPARE(f.editBox()->text(), shown);
+    QCOMPARE(f.editBox()->hasSelectedText(), commit.isEmpty());
 }
 
 void tst_MainWindow::keysInTheEditBox()
@@ -378,7 +488,7 @@ void tst_MainWindow::longEntryShowsFromItsStart_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("click in the list") << "click";
-    QTest::newRow("letter key in the list") << "key";
+    QTest::newRow("enter in the list") << "enter";
     QTest::newRow("tab from the list") << "tab";
 }
 
@@ -406,8 +516,8 @@ void tst_MainWindow::longEntryShowsFromItsStart()
 
     // Going into the box selects the whole entry and keeps its start in view.
     f.entryList()->setFocus();
-    if (way == QLatin1String("key"))
-        QTest::keyClick(f.entryList(), Qt::Key_X);
+    if (way == QLatin1String("enter"))
+        QTest::keyClick(f.entryList(), Qt::Key_Return);
     else
         QTest::keyClick(f.entryList(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), f.editBox());

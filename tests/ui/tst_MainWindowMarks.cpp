@@ -90,8 +90,9 @@ void tst_MainWindowMarks::changeMarksFollowEditsUndoAndSaves()
     QCOMPARE(model->data(model->index(1, 0), Qt::AccessibleDescriptionRole).toString(),
              QStringLiteral("entry 1, changed"));
 
-    // F7 walks them from the selected entry on, round past the last.
+    // F7 walks them from the selected entry on, round past the last, and the focus stays in the list.
     f.mainWindow->selectEntry(2);
+    f.entryList()->setFocus();
     QTest::keyClick(f.entryList(), Qt::Key_F7);
     QCOMPARE(f.mainWindow->currentIndex(), 3);
     QCOMPARE(QApplication::focusWidget(), f.entryList());

@@ -4,6 +4,7 @@
 
 #include "editbox/CaretSteps.h"
 #include "platform/MenuShortcuts.h"
+#include "platform/TypedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,24 +29,6 @@ namespace {
 constexpr int kSurroundingReach = 512;
 // How often a drag held past an edge scrolls on, in milliseconds: the pace of Qt's item views.
 constexpr int kDragScrollInterval = 50;
-
-// Whether a key's text is something to type, as a line edit decides it: not a control character, and not
-// a Ctrl or Ctrl+Shift chord (AltGr, which is Ctrl+Alt, types).
-bool isTypedText(const QKeyEvent& event)
-{
-    const QString text = event.text();
-    if (text.isEmpty())
-        return false;
-    const QChar first = text.at(0);
-    if (first.category() == QChar::Other_Format)
-        return true;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
-        return false;
-    if (first.isPrint() || first.category() == QChar::Other_PrivateUse)
-        return true;
-    return first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate();
-}
 
 // The position before the last character (a whole surrogate pair) before position: Backspace takes one
 // character, not a whole grapheme, so that an accent typed last is what it takes back.

@@ -2,6 +2,7 @@
 
 #include "list/EntryItemDelegate.h"
 #include "platform/MenuShortcuts.h"
+#include "platform/TypedText.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -22,6 +23,20 @@ bool isNavigationKey(int key)
     case Qt::Key_Home:
     case Qt::Key_Up:
     case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
         return true;
     default:
         return false;
@@ -460,6 +475,9 @@ void EntryListView::resizeEvent(QResizeEvent* event)
 
 bool EntryListView::event(QEvent* event)
 {
+    // A menu shortcut comes to the list only as this event: the modifier held for it is no key alone.
+    if (event->type() == QEvent::ShortcutOverride && !isModifierKey(static_cast<QKeyEvent*>(event)->key()))
+        m_loneModifier = 0;
     if (event->type() == QEvent::ShortcutOverride && isShortcutOf(m_menuShortcuts, *static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
@@ -477,6 +495,12 @@ bool EntryListView::event(QEvent* event)
 void EntryListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (isModifierKey(key)) {
+        // Pressed for a chord, it is no key of its own: only its release with nothing between asks to edit.
+        m_loneModifier = key;
+        return;
+    }
+    m_loneModifier = 0;
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
         // A one-column list moves its selection with Left and Right as with Up and Down; Qt's list view,
         // having nothing beside the entry, would not move at all.
@@ -489,19 +513,38 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
         QListView::keyPressEvent(event);
         return;
     }
-    // Any other key, Enter and a lone Shift or Ctrl among them.
-    emit editRequested();
+    // Any other key, Enter among them; a control character is no text to type.
+    emit editRequested(isTypedText(*event) ? event->text() : QString());
+}
+
+void EntryListView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == m_loneModifier && !event->isAutoRepeat()) {
+        // A lone Shift or Ctrl goes to the edit box, as any other key that types nothing.
+        m_loneModifier = 0;
+        emit editRequested(QString());
+        return;
+    }
+    QListView::keyReleaseEvent(event);
+}
+
+void EntryListView::focusOutEvent(QFocusEvent* event)
+{
+    m_loneModifier = 0;
+    QListView::focusOutEvent(event);
 }
 
 void EntryListView::inputMethodEvent(QInputMethodEvent* event)
 {
     // Typed into the list, the text would jump to an entry starting with it.
     event->accept();
-    emit editRequested();
+    emit editRequested(event->commitString());
 }
 
 void EntryListView::mousePressEvent(QMouseEvent* event)
 {
+    // A Ctrl+click is a click, not a lone Ctrl.
+    m_loneModifier = 0;
     // Qt's list would select with any button and so throw away what was typed into the edit box.
     if (event->button() == Qt::LeftButton)
         QListView::mousePressEvent(event);

@@ -42,8 +42,9 @@ public:
     void reset() override;
 
 signals:
-    // A key that starts editing the current entry; the key itself is typed nowhere.
-    void editRequested();
+    // A key or an input method's text that starts editing the current entry; typed is what it types (empty
+    // for a key that types nothing, such as Enter or a lone Shift), for the edit box to type in its place.
+    void editRequested(const QString& typed);
     // The pointer moved over the list.
     void pointerMoved();
     // A drag with the left button went on over the current entry (or over no entry): the pick is repeated.
@@ -74,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -130,4 +133,6 @@ private:
     // it (99 to 100 entries) while the rows keep their size, which moves the text of every row.
     int m_gutterWidth = -1;
     bool m_updatingGeometries = false;
+    // The modifier key pressed last while no other key or click came since; 0 for none.
+    int m_loneModifier = 0;
 };

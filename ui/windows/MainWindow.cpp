@@ -537,11 +537,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-void MainWindow::goToEditBox()
+void MainWindow::goToEditBox(const QString& typed)
 {
-    // The next key replaces the whole entry.
+    // The key that came into the box replaces the whole entry, as the keys after it would. It goes through
+    // the box's own typing, so that the validator shows control characters as glyphs and Undo takes it
+    // back with the rest of the typing.
     m_editBox->setFocus(Qt::OtherFocusReason);
     m_editBox->selectAllFromStart();
+    if (!typed.isEmpty() && !m_editBox->isReadOnly())
+        m_editBox->insert(typed);
 }
 
 void MainWindow::goToList()

@@ -179,7 +179,8 @@ private:
     // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
     void refuseUnencodable(const QString& character, qsizetype at, qsizetype length);
     void applyFont(const QFont& font);
-    void goToEditBox();
+    // Into the edit box with the whole entry selected; typed, when given, replaces it as typing does.
+    void goToEditBox(const QString& typed);
     void goToList();
 
     void longLineCheck();

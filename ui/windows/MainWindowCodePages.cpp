@@ -132,6 +132,6 @@ void MainWindow::goToIndexCommand()
             WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
         return;
     }
+    // The focus stays where the user had it, in the list or in the edit box.
     selectEntry(static_cast<int>(index));
-    goToList();
 }

@@ -257,6 +257,8 @@ void MainWindow::loadDocument(const QString& path)
     // A reload of the same file keeps the place in it, as far as the table now reaches; another file starts
     // at its first entry.
     const int keptIndex = path == m_document->path() ? qMax(currentIndex(), 0) : 0;
+    // Hidden, the window forgets which of its widgets had the focus: it goes back there once shown.
+    const QPointer<QWidget> hadFocus = focusWidget();
     hide();
     showStatus(kRecognizing);
     const quorvel::Failure failure =
@@ -264,6 +266,8 @@ void MainWindow::loadDocument(const QString& path)
     if (!failure)
         selectEntry(qMin(keptIndex, table().count() - 1));
     show();
+    if (hadFocus)
+        hadFocus->setFocus(Qt::OtherFocusReason);
     closeStatus();
     if (failure)
         m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),

@@ -202,6 +202,6 @@ void MainWindow::selectNextWith(EntryMark mark)
         m_services.beep();
         return;
     }
+    // The focus stays where the user had it, in the list or in the edit box.
     selectEntry(next);
-    goToList();
 }

@@ -56,6 +56,11 @@ man)
     # Warnings of every kind, as text; any output is a fault in the page.
     output=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$file" 2>&1) || { echo "$output"; exit 1; }
     [ -z "$output" ] || { echo "$output"; exit 1; }
+    # mandoc's lint at warning level sees what groff lets pass, a missing date among them; its style notes
+    # (lines longer than 80 bytes) are left out.
+    package=mandoc need mandoc
+    output=$(mandoc -Tlint -W warning "$file" 2>&1) || { echo "$output"; exit 1; }
+    [ -z "$output" ] || { echo "$output"; exit 1; }
     if [ $# -ge 3 ]; then
         commands=$("$3" --help | sed -n '/^Commands:/,/^$/ s/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p')
         [ -n "$commands" ] || { echo "$3 --help lists no commands"; exit 1; }

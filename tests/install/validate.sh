@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a desktop file's own validator over it; exits 77 (CTest's skip) when the validator is not installed.
 #   validate.sh desktop  DESKTOP_ENTRY
-#   validate.sh metainfo METAINFO_XML
+#   validate.sh metainfo METAINFO_XML [VERSION DATE]   (with both: the newest release is that one)
 #   validate.sh mime     MIME_XML DESKTOP_ENTRY
 #   validate.sh man      MANUAL_PAGE [PROGRAM]   (with PROGRAM: every command its --help lists is described)
 set -eu
@@ -27,6 +27,14 @@ desktop)
 metainfo)
     package=appstream need appstreamcli
     appstreamcli validate --no-net --explain "$file"
+    if [ $# -ge 4 ]; then
+        # The newest release listed, the first, is the project's version on its release date.
+        newest=$(grep -o -m 1 '<release [^>]*>' "$file")
+        case "$newest" in
+        *"version=\"$3\""*"date=\"$4\""*) ;;
+        *) echo "the newest release in $file is $newest, not version $3 of $4"; exit 1 ;;
+        esac
+    fi
     ;;
 mime)
     desktop_entry=$3

@@ -2,6 +2,20 @@
 include(GNUInstallDirs)
 
 install(TARGETS quorvel quorvel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (`cmake --install --strip`, and CPack's, which strips) also drops the compiler's
+# .comment and the .note section, as Debian's own packaging does; strip alone keeps them.
+install(CODE "set(quorvel_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP AND quorvel_strip)
+    foreach(program IN ITEMS quorvel quorvel-cli)
+      execute_process(COMMAND "${quorvel_strip}" --remove-section=.comment --remove-section=.note
+        "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/${program}" RESULT_VARIABLE result)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "strip failed on ${program} (${result})")
+      endif()
+    endforeach()
+  endif()
+]])
 
 # The desktop entry and the metainfo are installed under the reverse-DNS id AppStream asks for; the
 # metainfo's <launchable> names the desktop entry by that id.

@@ -51,5 +51,22 @@ foreach(file IN LISTS installed)
   endif()
 endforeach()
 
+# A stripped install, as the package's, leaves the compiler's .comment section out of the programs.
+find_program(READELF readelf)
+if(READELF)
+  file(REMOVE_RECURSE ${PREFIX}-stripped)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}-stripped --strip
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install --strip failed (${result}):\n${output}")
+  endif()
+  foreach(program IN ITEMS quorvel quorvel-cli)
+    execute_process(COMMAND ${READELF} -S -W ${PREFIX}-stripped/bin/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "[ \t]\\.comment[ \t]")
+      message(FATAL_ERROR "the stripped ${program} keeps its .comment section")
+    endif()
+  endforeach()
+endif()
+
 list(LENGTH installed count)
 message(STATUS "${count} files installed as expected")

@@ -46,10 +46,11 @@ quorvel_install() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
-# Configures and builds into the given folder with extra cmake arguments.
+# Configures and builds into the given folder with extra cmake arguments, with all cores unless
+# CMAKE_BUILD_PARALLEL_LEVEL says how many jobs.
 quorvel_build() {
     local build_dir=$1
     shift
     cmake -S "$quorvel_root" -B "$build_dir" -G Ninja "$@" >/dev/null || return 1
-    cmake --build "$build_dir" --parallel "$(nproc)" || return 1
+    cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || return 1
 }

@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quorvel developers")
-set(CPACK_PACKAGE_CONTACT "The Quorvel developers <quorvel@example.org>")
+set(CPACK_PACKAGE_CONTACT "${QUORVEL_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://quorvel.example.org/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the in-game string tables of classic games")
 # Lines of at most 72 characters, as Debian asks of a description; "." alone separates paragraphs.
@@ -22,7 +22,10 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Quorvel developers <quorvel@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVEL_MAINTAINER}")
+# Version VERSION-REVISION, the revision the one of changelog.Debian.gz (QuorvelInstall.cmake): the package
+# carries a changelog of its own beside the program's, as a package with a revision does.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUORVEL_PACKAGE_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # The libraries the programs link, found by dpkg-shlibdeps (package dpkg-dev), become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -18,7 +18,7 @@ quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev
 quorvel_test_packages=(xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-liberation2
     openbox dbus-daemon at-spi2-core python3-pyatspi
     libbenchmark-dev
-    desktop-file-utils appstream shared-mime-info libxml2-utils groff-base)
+    desktop-file-utils appstream shared-mime-info libxml2-utils groff-base mandoc)
 
 quorvel_missing_packages() {
     local package

@@ -37,5 +37,36 @@ foreach(program IN ITEMS quorvel quorvel-cli)
     message(FATAL_ERROR "installed ${program} --version gave (${result}) \"${output}\", not \"${program} ${VERSION}\"")
   endif()
 endforeach()
+
+# The compressed manual pages and changelogs are gzip -n's: no file name and no time stamp in the header
+# (flag bit 3 clear, the four bytes of the time zero), so a rebuild gives the same bytes.
+foreach(file IN LISTS installed)
+  if(file MATCHES "\\.gz$")
+    file(READ ${PREFIX}/${file} header LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 7 1 flags_low)
+    string(SUBSTRING "${header}" 8 8 time)
+    if(NOT header MATCHES "^1f8b08" OR flags_low MATCHES "[89a-f]" OR NOT time STREQUAL "00000000")
+      message(FATAL_ERROR "${file} is not gzip -n's (header ${header}): it holds a name or a time stamp")
+    endif()
+  endif()
+endforeach()
+
+# A stripped install, as the package's, leaves the compiler's .comment section out of the programs.
+find_program(READELF readelf)
+if(READELF)
+  file(REMOVE_RECURSE ${PREFIX}-stripped)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}-stripped --strip
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install --strip failed (${result}):\n${output}")
+  endif()
+  foreach(program IN ITEMS quorvel quorvel-cli)
+    execute_process(COMMAND ${READELF} -S -W ${PREFIX}-stripped/bin/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "[ \t]\\.comment[ \t]")
+      message(FATAL_ERROR "the stripped ${program} keeps its .comment section")
+    endif()
+  endforeach()
+endif()
+
 list(LENGTH installed count)
 message(STATUS "${count} files installed as expected")

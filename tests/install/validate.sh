@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a desktop file's own validator over it; exits 77 (CTest's skip) when the validator is not installed.
 #   validate.sh desktop  DESKTOP_ENTRY
-#   validate.sh metainfo METAINFO_XML
+#   validate.sh metainfo METAINFO_XML [VERSION DATE]   (with both: the newest release is that one)
 #   validate.sh mime     MIME_XML DESKTOP_ENTRY
 #   validate.sh man      MANUAL_PAGE [PROGRAM]   (with PROGRAM: every command its --help lists is described)
 set -eu
@@ -27,6 +27,14 @@ desktop)
 metainfo)
     package=appstream need appstreamcli
     appstreamcli validate --no-net --explain "$file"
+    if [ $# -ge 4 ]; then
+        # The newest release listed, the first, is the project's version on its release date.
+        newest=$(grep -o -m 1 '<release [^>]*>' "$file")
+        case "$newest" in
+        *"version=\"$3\""*"date=\"$4\""*) ;;
+        *) echo "the newest release in $file is $newest, not version $3 of $4"; exit 1 ;;
+        esac
+    fi
     ;;
 mime)
     desktop_entry=$3
@@ -55,6 +63,11 @@ man)
     package=groff-base need groff
     # Warnings of every kind, as text; any output is a fault in the page.
     output=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$file" 2>&1) || { echo "$output"; exit 1; }
+    [ -z "$output" ] || { echo "$output"; exit 1; }
+    # mandoc's lint at warning level sees what groff lets pass, a missing date among them; its style notes
+    # (lines longer than 80 bytes) are left out.
+    package=mandoc need mandoc
+    output=$(mandoc -Tlint -W warning "$file" 2>&1) || { echo "$output"; exit 1; }
     [ -z "$output" ] || { echo "$output"; exit 1; }
     if [ $# -ge 3 ]; then
         commands=$("$3" --help | sed -n '/^Commands:/,/^$/ s/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p')

@@ -103,7 +103,7 @@ void tst_AboutBox::loadsCentredWithBeep()
     QCOMPARE(box.okButton()->geometry(), QRect(184, 144, 81, 25));
     QVERIFY(box.okButton()->isDefault());
     QCOMPARE(box.iconLabel()->pixmap().size(), QSize(32, 32));
-    QCOMPARE(box.infoLabel(0)->text(), QStringLiteral("Version 1.2"));
+    QCOMPARE(box.infoLabel(0)->text(), QStringLiteral("Version " QUORVEL_TEST_VERSION_MAJOR_MINOR));
     QCOMPARE(box.infoLabel(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(box.infoLabel(1)->text(), QStringLiteral("\u00a9 2026 The Quorvel developers"));
     QCOMPARE(box.infoLabel(2)->text(), QStringLiteral("quorvel.example.org"));

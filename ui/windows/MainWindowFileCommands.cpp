@@ -290,6 +290,8 @@ bool MainWindow::keepTypingFirst()
 {
     // What the user sees is what is saved: typing not yet kept goes into the table as Enter would keep it,
     // and what Enter would refuse stops the save with the same message.
+    if (!m_document->holdsTyping())
+        return true;
     if (const std::optional<TableDocument::UnencodableCharacter> refused = m_document->keepTyping()) {
         refuseUnencodable(refused->character, refused->at, refused->length);
         return false;

@@ -105,7 +105,12 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
 {
     parser.setApplicationDescription(
         QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
-    std::pair standardOptions{parser.addHelpOption(), parser.addVersionOption()};
+    // Not addHelpOption(): that also adds --help-all, which only QCommandLineParser::process() answers, and a
+    // program without a GUI has no Qt options for it to show.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    std::pair standardOptions{help, parser.addVersionOption()};
     parser.addOption(options.json);
     parser.addOption(options.codePage);
     parser.addOption(options.toCodePage);
@@ -126,7 +131,13 @@ int printHelp(Options& options, QTextStream& out)
             .arg(QLatin1StringView(offeredCodePages().first().shortName)));
     QCommandLineParser described;
     setUpParser(described, options);
-    out << described.helpText();
+    // The parser's usage line names the program by the path it was started by (argv[0]); the help names
+    // it as a user types it.
+    QString help = described.helpText();
+    const QString startedAs = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+    if (help.startsWith(startedAs))
+        help.replace(0, startedAs.size(), QStringLiteral("Usage: ") + QCoreApplication::applicationName());
+    out << help;
     return cli::kExitOk;
 }
 

@@ -2,6 +2,9 @@
 
 #include "text/OfferedCodePages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 namespace quorvel::cli {
@@ -15,10 +18,18 @@ std::optional<CodePage> codePageNamed(const QString& optionName, const QString& 
     return std::nullopt;
 }
 
-int codePages(Output output)
+int codePages(bool json, Output output)
 {
-    for (const OfferedCodePage& page : offeredCodePages())
-        output.out << page.shortName << '\t' << page.displayName << '\n';
+    QJsonArray pages;
+    for (const OfferedCodePage& page : offeredCodePages()) {
+        if (json)
+            pages.append(QJsonObject{{QStringLiteral("name"), QLatin1StringView(page.shortName)},
+                                     {QStringLiteral("description"), QLatin1StringView(page.displayName)}});
+        else
+            output.out << page.shortName << '\t' << page.displayName << '\n';
+    }
+    if (json)
+        output.out << QString::fromUtf8(QJsonDocument(pages).toJson(QJsonDocument::Indented));
     output.out.flush();
     return kExitOk;
 }

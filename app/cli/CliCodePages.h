@@ -11,7 +11,8 @@ namespace quorvel::cli {
 // unknown name is reported on err with the valid ones, and the caller exits with kExitUsage.
 std::optional<CodePage> codePageNamed(const QString& optionName, const QString& name, Output output);
 
-// The offered code pages, one a line: the name the options take, a tab, and what the page is.
-int codePages(Output output);
+// The offered code pages, one a line: the name the options take, a tab, and what the page is; with json one
+// array of {"name": ..., "description": ...} objects in the same order.
+int codePages(bool json, Output output);
 
 } // namespace quorvel::cli

@@ -40,7 +40,7 @@ constexpr Command kCommands[] = {
      "print the entries that differ by index: index, change, A's text, B's text"},
     {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
      "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
-    {"codepages", "", "list the code pages --codepage and --to-codepage take"},
+    {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
 };
 
 const char kFilesAndExitCodes[] = "\nFiles: '-' reads standard input (and convert's OUT writes standard output, with "
@@ -82,7 +82,7 @@ QStringList argumentsAsGiven(int argc, char* argv[])
 // The options of every command; each command takes only those its arguments in kCommands name.
 struct Options {
     QCommandLineOption json{QStringLiteral("json"),
-                            QStringLiteral("print JSON: identify, dump, count, find, diff, check")};
+                            QStringLiteral("print JSON: identify, dump, count, find, diff, check, codepages")};
     QCommandLineOption as{QStringLiteral("as"), QStringLiteral("convert: the output format"), QStringLiteral("FORMAT")};
     QCommandLineOption reference{QStringLiteral("reference"),
                                  QStringLiteral("convert to PO or CSV, check: the original table"),
@@ -105,7 +105,12 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
 {
     parser.setApplicationDescription(
         QStringLiteral("Reads, converts and searches the string tables of the Quorvel editor.\n\n") + commandsHelp());
-    std::pair standardOptions{parser.addHelpOption(), parser.addVersionOption()};
+    // Not addHelpOption(): that also adds --help-all, which only QCommandLineParser::process() answers, and a
+    // program without a GUI has no Qt options for it to show.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    std::pair standardOptions{help, parser.addVersionOption()};
     parser.addOption(options.json);
     parser.addOption(options.codePage);
     parser.addOption(options.toCodePage);
@@ -126,7 +131,13 @@ int printHelp(Options& options, QTextStream& out)
             .arg(QLatin1StringView(offeredCodePages().first().shortName)));
     QCommandLineParser described;
     setUpParser(described, options);
-    out << described.helpText();
+    // The parser's usage line names the program by the path it was started by (argv[0]); the help names
+    // it as a user types it.
+    QString help = described.helpText();
+    const QString startedAs = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+    if (help.startsWith(startedAs))
+        help.replace(0, startedAs.size(), QStringLiteral("Usage: ") + QCoreApplication::applicationName());
+    out << help;
     return cli::kExitOk;
 }
 
@@ -190,7 +201,7 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
                             codePage, output);
     }
     if (command == QLatin1StringView("codepages") && operands.isEmpty())
-        return cli::codePages(output);
+        return cli::codePages(json, output);
     // A count is a number, which is JSON as it stands.
     if (command == QLatin1StringView("count") && operands.size() == 2)
         return cli::count(operands[0], operands[1], parser.isSet(options.matchCase), codePage, output);

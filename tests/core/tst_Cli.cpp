@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,8 @@ private slots:
     void convertFailureLeavesOutputAlone();
     void usageErrors_data();
     void usageErrors();
+    void helpNamesTheProgram();
+    void everyOptionTheHelpListsIsTaken();
 };
 
 void tst_Cli::initTestCase()
@@ -227,6 +230,38 @@ void tst_Cli::usageErrors()
     const CliRun result = runCli(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.err.startsWith("quorvel-cli: "));
+}
+
+void tst_Cli::helpNamesTheProgram()
+{
+    // Started by its full path, as a user's PATH or a script starts it, the usage names the program only.
+    QVERIFY(QDir::isAbsolutePath(cliPath()));
+    const CliRun run = runCli({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.left(run.out.indexOf('\n')), QByteArray("Usage: quorvel-cli [options] command"));
+}
+
+void tst_Cli::everyOptionTheHelpListsIsTaken()
+{
+    // Each option of the help's option list is either one a command takes, as the command list above it
+    // shows, or one that works alone: it prints and exits with 0.
+    const CliRun help = runCli({QStringLiteral("--help")});
+    const qsizetype optionsStart = help.out.indexOf("\nOptions:\n");
+    QVERIFY(optionsStart > 0);
+    const QString commands = QString::fromUtf8(help.out.left(optionsStart));
+    static const QRegularExpression listed(QStringLiteral("^  (?:-\\w, )?(--[\\w-]+)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList options;
+    for (const QRegularExpressionMatch& match : listed.globalMatch(QString::fromUtf8(help.out.mid(optionsStart))))
+        options.append(match.captured(1));
+    QVERIFY(options.contains(QStringLiteral("--json")));
+    for (const QString& option : options) {
+        // Named in a command's arguments, "[--json]" or "--reference ORIGINAL".
+        if (commands.contains(QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("[\\] ]"))))
+            continue;
+        const CliRun run = runCli({option});
+        QVERIFY2(run.exitCode == 0 && !run.out.isEmpty(), qPrintable(option + u' ' + QString::fromUtf8(run.err)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)

@@ -3,6 +3,8 @@
 #include "TestBytes.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,7 @@ private slots:
     void searchFollowsThePage_data();
     void searchFollowsThePage();
     void codePagesListsTheNames();
+    void codePagesAsJson();
     void unknownPageIsAUsageError_data();
     void unknownPageIsAUsageError();
     void convertReencodesIntoTheGamesPage();
@@ -141,6 +144,24 @@ void tst_CliCodePages::codePagesListsTheNames()
         const CliRun dump = runCli({QStringLiteral("dump"), QStringLiteral("--codepage"), name, dosTable()});
         QVERIFY2(dump.exitCode == 0, dump.err.constData());
     }
+}
+
+void tst_CliCodePages::codePagesAsJson()
+{
+    // The same pages in the same order as the plain list, one object each.
+    const CliRun plain = runCli({QStringLiteral("codepages")});
+    const CliRun json = runCli({QStringLiteral("codepages"), QStringLiteral("--json")});
+    QCOMPARE(json.exitCode, 0);
+    QVERIFY2(json.err.isEmpty(), json.err.constData());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(document.isArray());
+    QList<QByteArray> lines;
+    for (const QJsonValue& page : document.array())
+        lines.append(page[QLatin1StringView("name")].toString().toUtf8() + '\t' +
+                     page[QLatin1StringView("description")].toString().toUtf8());
+    QCOMPARE(lines, plain.out.trimmed().split('\n'));
 }
 
 void tst_CliCodePages::unknownPageIsAUsageError_data()

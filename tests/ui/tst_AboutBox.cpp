@@ -1,7 +1,9 @@
 #include "windows/AboutBox.h"
 #include "ScriptedWindowServices.h"
+#include "../core/CliRunner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -103,12 +105,20 @@ void tst_AboutBox::loadsCentredWithBeep()
     QCOMPARE(box.okButton()->geometry(), QRect(184, 144, 81, 25));
     QVERIFY(box.okButton()->isDefault());
     QCOMPARE(box.iconLabel()->pixmap().size(), QSize(32, 32));
-    QCOMPARE(box.infoLabel(0)->text(), QStringLiteral("Version " QUORVEL_TEST_VERSION_MAJOR_MINOR));
+    // The whole version, as --version gives it ("quorvel-cli 1.2.0").
+    const CliRun version = runCli({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(box.infoLabel(0)->text(),
+             QStringLiteral("Version ") + QString::fromUtf8(version.out.trimmed().split(' ').value(1)));
     QCOMPARE(box.infoLabel(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(box.infoLabel(1)->text(), QStringLiteral("\u00a9 2026 The Quorvel developers"));
     QCOMPARE(box.infoLabel(2)->text(), QStringLiteral("quorvel.example.org"));
     QCOMPARE(box.infoLabel(3)->text(), QStringLiteral("quorvel@example.org"));
-    QCOMPARE(box.infoLabel(4)->text(), QStringLiteral("Read readme.txt"));
+    // The readme names where it is installed, which may wrap before each slash.
+    const QString readme = box.infoLabel(4)->text().remove(QChar(0x200b));
+    QVERIFY2(readme.startsWith(QStringLiteral("Read /")) && readme.endsWith(QStringLiteral("/readme.txt")),
+             qPrintable(readme));
+    QVERIFY(QDir::isAbsolutePath(readme.mid(5)));
     // The readme keeps its place and its three lines; beside the version it ends short of it.
     QCOMPARE(box.infoLabel(4)->pos(), QPoint(56, 24));
     QCOMPARE(box.infoLabel(4)->height(), 49);
@@ -117,7 +127,11 @@ void tst_AboutBox::loadsCentredWithBeep()
     const QRect inside = box.frame()->contentsRect();
     for (int index = 0; index < 5; ++index) {
         QLabel* label = box.infoLabel(index);
-        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        if (label->wordWrap())
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        else
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
         QVERIFY2(inside.contains(label->geometry()), qPrintable(label->text()));
         for (int other = index + 1; other < 5; ++other)
             QVERIFY2(!label->geometry().intersects(box.infoLabel(other)->geometry()),

@@ -22,12 +22,13 @@ struct LabelDesign {
 
 // The five labels of the frame, by index.
 constexpr std::array<LabelDesign, 5> kLabels{{
-    // The project's major and minor version, from CMake's project(VERSION).
-    {"Version " QUORVEL_VERSION_MAJOR_MINOR, 120, 120, 3615, 255, true},
+    // The project's version, from CMake's project(VERSION), as the programs' --version gives it.
+    {"Version " QUORVEL_VERSION, 120, 120, 3615, 255, true},
     {"\u00a9 2026 The Quorvel developers", 120, 1200, 3615, 255, false},
     {"quorvel.example.org", 120, 1560, 2415, 255, false},
     {"quorvel@example.org", 2520, 1560, 1215, 255, true},
-    {"Read readme.txt", 840, 360, 2895, 735, false},
+    // Where the install put the user guide.
+    {"Read " QUORVEL_README_PATH, 840, 360, 2895, 735, false},
 }};
 
 // The size of the program icon, in twips (32 pixels at 15 twips per pixel).
@@ -86,7 +87,9 @@ AboutBox::AboutBox(WindowServices& services, QWidget* owner)
         label->installEventFilter(this);
         m_infoLabels[index] = label;
     }
-    // "Read readme.txt" has room for three lines.
+    // The readme's line has room for three lines. A path breaks only after a slash, which leaves lines too
+    // long for it; a zero-width space before each slash lets it break there too.
+    m_infoLabels[4]->setText(m_infoLabels[4]->text().replace(u'/', QStringLiteral("\u200b/")));
     m_infoLabels[4]->setWordWrap(true);
     fitAddressRow();
     placeVersionInsideFrame();

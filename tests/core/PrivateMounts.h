@@ -9,5 +9,6 @@
 // (it is not root); a test that mounts must not mount then.
 inline bool enterPrivateMounts()
 {
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    // A change of propagation ignores the source and the type; named all the same, for memcheck.
+    return unshare(CLONE_NEWNS) == 0 && mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0;
 }

@@ -57,7 +57,7 @@ public:
 
     bool exists() const { return m_stamp.has_value(); }
     const std::optional<FileStamp>& stamp() const { return m_stamp; }
-    // BLAKE2b-256 of the bytes; empty where they were not read.
+    // XXH3-128 of the bytes (not made to withstand a crafted file); empty where they were not read.
     const QByteArray& contentHash() const { return m_contentHash; }
 
     friend bool operator==(const FileSnapshot&, const FileSnapshot&) = default;

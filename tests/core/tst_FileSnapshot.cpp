@@ -206,7 +206,7 @@ void tst_FileSnapshot::snapshotOfBytesDescribesTheFileThatHoldsThem()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(snapshot.stamp()->inode, quint64(status.st_ino));
     QCOMPARE(snapshot.stamp()->device, quint64(status.st_dev));
-    QCOMPARE(snapshot.contentHash().size(), 32);
+    QCOMPARE(snapshot.contentHash().size(), 16);
     // Bytes other than the file's make a snapshot the file does not match.
     QCOMPARE(FileSnapshot::ofBytes(path, kSameSize).check(path).change, DiskChange::Modified);
     // Through a link, the file it leads to.

@@ -101,6 +101,14 @@ std::optional<FileStamp> FileSnapshot::stampAt(const QString& path)
     return stampOf(status);
 }
 
+std::optional<FileStamp> FileSnapshot::stampOfOpenFile(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return stampOf(status);
+}
+
 DiskCheck FileSnapshot::check(const QString& path) const
 {
     const std::optional<FileStamp> now = stampAt(path);

@@ -49,6 +49,8 @@ public:
     static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes);
     // The file system's stamp of the file at path (links followed), or nothing when there is none.
     static std::optional<FileStamp> stampAt(const QString& path);
+    // The stamp of the file open as descriptor, or nothing when the system cannot tell it.
+    static std::optional<FileStamp> stampOfOpenFile(int descriptor);
 
     // Looks at the file at path now and compares it with this snapshot. Reads the file whole unless its
     // stamp already tells (another size, no regular file, no file); never blocks on a pipe or device, whose

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 using quorvel::DiskChange;
 using quorvel::DiskCheck;
 using quorvel::FileSnapshot;
@@ -36,13 +39,13 @@ OutsideChangeWatch::OutsideChangeWatch(TableDocument& document, QObject* parent)
     connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeWatch::lookWanted);
     // The timer is not started again by the reports that follow, so that a file written without pause is
     // still looked at.
-    const auto reported = [this] {
-        m_reported = true;
+    const auto reported = [this](Report report) {
+        m_reported = std::max(m_reported, report);
         if (!m_settleTimer.isActive())
             m_settleTimer.start();
     };
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, reported);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, reported);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [reported] { reported(Report::File); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [reported] { reported(Report::Folder); });
     // After every load and save the file is the one the table came from or went to.
     connect(&m_document, &TableDocument::pathChanged, this, [this] {
         m_told.reset();
@@ -101,15 +104,15 @@ void OutsideChangeWatch::followFile()
 std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
 {
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    if (!remembered) {
-        m_reported = false;
+    const Report reported = std::exchange(m_reported, Report::None);
+    if (!remembered)
         return std::nullopt;
-    }
     const QString path = m_document.path();
-    // Coming back to the window with nothing reported reads the file only when its stamp moved.
-    if (!m_reported && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
+    // Coming back to the window, or a report of the folder alone (another file in it came, went or was
+    // renamed), reads the file only when its stamp moved: whatever replaces or removes the file itself gives
+    // it another stamp or a report of its own. A busy folder so costs a look at the stamp, not a read.
+    if (reported != Report::File && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
         return std::nullopt;
-    m_reported = false;
     const DiskCheck check = remembered->check(path);
     if (check.change == DiskChange::None) {
         m_told.reset();

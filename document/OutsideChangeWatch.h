@@ -64,8 +64,16 @@ private:
     std::optional<WatchedFile> m_watchedFile;
     // The state of the file the user was last told or asked about, so that one change is told once.
     std::optional<quorvel::FileSnapshot> m_told;
-    // The file system reported a change to the file or its folder: the bytes are read even when the stamp
-    // looks the same, since a write within one tick of the file system's clock leaves the stamp as it was,
-    // and the stamp may have been taken after another program's write.
-    bool m_reported = false;
+    // What the file system reported since the last look, the file's own report counting over its folder's.
+    enum class Report {
+        None,
+        Folder, // something in the folder changed: the file's stamp tells whether the file did
+        // The file itself was written, touched, renamed or removed: its bytes are read even when the stamp
+        // looks the same, since a write within one tick of the file system's clock leaves the stamp as it
+        // was. The watch sits on the file the table was read from or saved to (followFile, called at every
+        // load and save), so the save's own rename of a new file over the earlier one reports only the
+        // earlier file, whose watch is gone by then, and the folder.
+        File,
+    };
+    Report m_reported = Report::None;
 };

@@ -45,7 +45,13 @@ OutsideChangeWatch::OutsideChangeWatch(TableDocument& document, QObject* parent)
             m_settleTimer.start();
     };
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [reported] { reported(Report::File); });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [reported] { reported(Report::Folder); });
+    // Most reports of a busy folder are of other files: where the file's stamp shows it as the last look left
+    // it, the look would find nothing, so none is wanted and the editor is not woken again for one.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, reported] {
+        if (!stampMoved())
+            return;
+        reported(Report::Folder);
+    });
     // After every load and save the file is the one the table came from or went to.
     connect(&m_document, &TableDocument::pathChanged, this, [this] {
         m_told.reset();
@@ -101,6 +107,12 @@ void OutsideChangeWatch::followFile()
         m_watcher.addPath(path);
 }
 
+bool OutsideChangeWatch::stampMoved() const
+{
+    const std::optional<FileSnapshot>& remembered = m_document.diskState();
+    return remembered && FileSnapshot::stampAt(m_document.path()) != (m_told ? m_told->stamp() : remembered->stamp());
+}
+
 std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
 {
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
@@ -111,7 +123,7 @@ std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
     // Coming back to the window, or a report of the folder alone (another file in it came, went or was
     // renamed), reads the file only when its stamp moved: whatever replaces or removes the file itself gives
     // it another stamp or a report of its own. A busy folder so costs a look at the stamp, not a read.
-    if (reported != Report::File && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
+    if (reported != Report::File && !stampMoved())
         return std::nullopt;
     const DiskCheck check = remembered->check(path);
     if (check.change == DiskChange::None) {

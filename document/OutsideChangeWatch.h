@@ -51,6 +51,10 @@ signals:
     void lookWanted();
 
 private:
+    // Whether the file's stamp differs from the one of the state the user last heard of (or the table's):
+    // false where there is no state to compare with.
+    bool stampMoved() const;
+
     TableDocument& m_document;
     QFileSystemWatcher m_watcher;
     // Runs only after the file system reported something, until the look it leads to.

@@ -151,7 +151,8 @@ void tst_OutsideChangeWatch::aLookReadsTheFileOnlyWhereItMayHaveChanged_data()
     QTest::addColumn<bool>("reads");
     QTest::addColumn<std::optional<Notice>>("notice");
 
-    // Another program's files coming and going beside the table cost a look at its stamp, no read.
+    // Another program's files coming and going beside the table cost a look at its stamp: no look is
+    // wanted, and a look (coming back to the window) reads nothing.
     QTest::newRow("another file renamed in the folder")
         << QStringLiteral("rename beside") << false << std::optional<Notice>();
     // The save's rename of the new file over the earlier one is no change of another program's.
@@ -190,7 +191,10 @@ void tst_OutsideChangeWatch::aLookReadsTheFileOnlyWhereItMayHaveChanged()
         other[other.size() - 2] = 'y';
         QVERIFY(writeKeepingTheStamp(f.path, other));
     }
-    QVERIFY(wanted.wait(5000));
+    if (reads)
+        QVERIFY(wanted.wait(5000));
+    else
+        QVERIFY(!wanted.wait(500));
     const qint64 readBefore = bytesReadSoFar();
     QVERIFY(readBefore >= 0);
     f.watch.followFile();

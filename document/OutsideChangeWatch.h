@@ -32,7 +32,8 @@ public:
 
     // Looks at the document's file now: the notice to give, or nothing when nothing happened that the user
     // has not heard of. A look that finds the same bytes under a new stamp takes the file for the table's
-    // again. Without a report from the file system, the bytes are read only when the stamp moved.
+    // again. Without a report of the file itself from the file system (none, or one of its folder alone),
+    // the bytes are read only when the stamp moved.
     std::optional<Notice> look();
     // Watches what the document's path names now; called again before every look, since the file the
     // watch sat on may have been replaced.
@@ -46,8 +47,8 @@ public:
     bool overwriteNeedsQuestion(const QString& path);
 
 signals:
-    // The file system reported a change to the file or its folder, and the writer has had time to finish:
-    // a look is due.
+    // The file system reported a change to the file, or one to its folder that moved the file's stamp, and
+    // the writer has had time to finish: a look is due.
     void lookWanted();
 
 private:

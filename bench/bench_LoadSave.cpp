@@ -3,13 +3,17 @@
 //   load   against open + read of the file's size + close, and one memchr scan for every separator, the
 //          table loaded before dropped in the measured time;
 //   save   against write + fdatasync + rename of the same bytes into the same folder;
-//   scale  a table of twice the entries against the table itself.
+//   scale  a table of twice the entries against the table itself;
+//   open and save of the largest file the editor opens (16 MB of text) as the editor makes them, through its
+//          document: the file's snapshot taken at the open, the check that no other program changed it and
+//          the snapshot of what was written at the save, against the same baselines.
 // Each figure is the counter "ratio"; run with repetitions for its median and spread:
 //   build-release/bin/bench_LoadSave --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "table/Limits.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
+#include "TableDocument.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -48,11 +52,14 @@ struct TableCase {
     SaveFormat format;
     int entries;
     char separator; // what a reader of this layout has to find in every entry
+    int entryBytes = 0; // each entry filled up to this length; 0 for the usual short entries
 };
 
 constexpr TableCase kIngame{"16-bit", SaveFormat::IngameStrings, kIngameEntries, '\0'};
 constexpr TableCase kAdvanced{"32-bit", SaveFormat::AdvIngameStrings, kAdvancedEntries, '\0'};
 constexpr TableCase kText{"text", SaveFormat::Text, kTextLines, '\r'};
+// The largest file the editor opens (16 MiB): as many lines, each of 510 bytes and CR LF.
+constexpr TableCase kLargestText{"text-16MB", SaveFormat::Text, kTextLines, '\r', 510};
 
 StringTable tableOf(const TableCase& table, int entries)
 {
@@ -61,6 +68,8 @@ StringTable tableOf(const TableCase& table, int entries)
     for (int i = 0; i < entries; ++i) {
         if (table.format == SaveFormat::IngameStrings)
             built.append(QByteArray::number(i, 36));
+        else if (table.entryBytes > 0)
+            built.append(("Mission " + QByteArray::number(i) + ": ").leftJustified(table.entryBytes, 'x'));
         else
             built.append("Mission " + QByteArray::number(i) + ": hold the ridge until the convoy arrives.");
     }
@@ -204,6 +213,43 @@ void saveAgainstWrite(benchmark::State& state, const TableCase& table)
         [&] { writeSyncRename(folder, bytes); });
 }
 
+// An Open as the editor makes it, through its document, in place of the table open before.
+void documentOpenAgainstRead(benchmark::State& state, const TableCase& table)
+{
+    const QString path = Files::instance().write(table, table.entries);
+    const QByteArray localPath = QFile::encodeName(path);
+    TableDocument document;
+    measurePaired(
+        state,
+        [&] {
+            if (document.load(path) || document.table().count() != table.entries)
+                state.SkipWithError("the table did not load");
+        },
+        [&] { benchmark::DoNotOptimize(readAndScan(localPath, table.separator)); });
+}
+
+// A Save as the editor makes it over the file it read: the check under the lock that no other program
+// changed the file, the write, and the snapshot of what was written.
+void documentSaveAgainstWrite(benchmark::State& state, const TableCase& table)
+{
+    const QString path = Files::instance().path(QStringLiteral("document-%1").arg(QLatin1StringView(table.name)));
+    const QByteArray bytes = writeTable(table.format, tableOf(table, table.entries)).value();
+    const QByteArray folder = QFile::encodeName(Files::instance().path(QString()));
+    TableDocument document;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || (file.close(), document.load(path))) {
+        state.SkipWithError("the table was not written");
+        return;
+    }
+    measurePaired(
+        state,
+        [&] {
+            if (document.save())
+                state.SkipWithError("the table was not saved");
+        },
+        [&] { writeSyncRename(folder, bytes); });
+}
+
 // The bytes of a table against one copy of them into a new buffer.
 void serialiseAgainstCopy(benchmark::State& state, const TableCase& table)
 {
@@ -249,6 +295,10 @@ int main(int argc, char* argv[])
         registerPaired("save_vs_write_fdatasync_rename", saveAgainstWrite, *table);
         registerPaired("serialise_vs_memcpy", serialiseAgainstCopy, *table);
     }
+    registerPaired("load_vs_read_and_scan", loadAgainstRead, kLargestText);
+    registerPaired("save_vs_write_fdatasync_rename", saveAgainstWrite, kLargestText);
+    registerPaired("document_open_vs_read_and_scan", documentOpenAgainstRead, kLargestText);
+    registerPaired("document_save_vs_write_fdatasync_rename", documentSaveAgainstWrite, kLargestText);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+
 using quorvel::DiskChange;
 using quorvel::DiskCheck;
 using quorvel::FileSnapshot;
@@ -36,13 +39,19 @@ OutsideChangeWatch::OutsideChangeWatch(TableDocument& document, QObject* parent)
     connect(&m_settleTimer, &QTimer::timeout, this, &OutsideChangeWatch::lookWanted);
     // The timer is not started again by the reports that follow, so that a file written without pause is
     // still looked at.
-    const auto reported = [this] {
-        m_reported = true;
+    const auto reported = [this](Report report) {
+        m_reported = std::max(m_reported, report);
         if (!m_settleTimer.isActive())
             m_settleTimer.start();
     };
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, reported);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, reported);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [reported] { reported(Report::File); });
+    // Most reports of a busy folder are of other files: where the file's stamp shows it as the last look left
+    // it, the look would find nothing, so none is wanted and the editor is not woken again for one.
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, reported] {
+        if (!stampMoved())
+            return;
+        reported(Report::Folder);
+    });
     // After every load and save the file is the one the table came from or went to.
     connect(&m_document, &TableDocument::pathChanged, this, [this] {
         m_told.reset();
@@ -98,18 +107,24 @@ void OutsideChangeWatch::followFile()
         m_watcher.addPath(path);
 }
 
+bool OutsideChangeWatch::stampMoved() const
+{
+    const std::optional<FileSnapshot>& remembered = m_document.diskState();
+    return remembered && FileSnapshot::stampAt(m_document.path()) != (m_told ? m_told->stamp() : remembered->stamp());
+}
+
 std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
 {
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    if (!remembered) {
-        m_reported = false;
+    const Report reported = std::exchange(m_reported, Report::None);
+    if (!remembered)
         return std::nullopt;
-    }
     const QString path = m_document.path();
-    // Coming back to the window with nothing reported reads the file only when its stamp moved.
-    if (!m_reported && FileSnapshot::stampAt(path) == (m_told ? m_told->stamp() : remembered->stamp()))
+    // Coming back to the window, or a report of the folder alone (another file in it came, went or was
+    // renamed), reads the file only when its stamp moved: whatever replaces or removes the file itself gives
+    // it another stamp or a report of its own. A busy folder so costs a look at the stamp, not a read.
+    if (reported != Report::File && !stampMoved())
         return std::nullopt;
-    m_reported = false;
     const DiskCheck check = remembered->check(path);
     if (check.change == DiskChange::None) {
         m_told.reset();

@@ -32,7 +32,8 @@ public:
 
     // Looks at the document's file now: the notice to give, or nothing when nothing happened that the user
     // has not heard of. A look that finds the same bytes under a new stamp takes the file for the table's
-    // again. Without a report from the file system, the bytes are read only when the stamp moved.
+    // again. Without a report of the file itself from the file system (none, or one of its folder alone),
+    // the bytes are read only when the stamp moved.
     std::optional<Notice> look();
     // Watches what the document's path names now; called again before every look, since the file the
     // watch sat on may have been replaced.
@@ -46,11 +47,15 @@ public:
     bool overwriteNeedsQuestion(const QString& path);
 
 signals:
-    // The file system reported a change to the file or its folder, and the writer has had time to finish:
-    // a look is due.
+    // The file system reported a change to the file, or one to its folder that moved the file's stamp, and
+    // the writer has had time to finish: a look is due.
     void lookWanted();
 
 private:
+    // Whether the file's stamp differs from the one of the state the user last heard of (or the table's):
+    // false where there is no state to compare with.
+    bool stampMoved() const;
+
     TableDocument& m_document;
     QFileSystemWatcher m_watcher;
     // Runs only after the file system reported something, until the look it leads to.
@@ -64,8 +69,16 @@ private:
     std::optional<WatchedFile> m_watchedFile;
     // The state of the file the user was last told or asked about, so that one change is told once.
     std::optional<quorvel::FileSnapshot> m_told;
-    // The file system reported a change to the file or its folder: the bytes are read even when the stamp
-    // looks the same, since a write within one tick of the file system's clock leaves the stamp as it was,
-    // and the stamp may have been taken after another program's write.
-    bool m_reported = false;
+    // What the file system reported since the last look, the file's own report counting over its folder's.
+    enum class Report {
+        None,
+        Folder, // something in the folder changed: the file's stamp tells whether the file did
+        // The file itself was written, touched, renamed or removed: its bytes are read even when the stamp
+        // looks the same, since a write within one tick of the file system's clock leaves the stamp as it
+        // was. The watch sits on the file the table was read from or saved to (followFile, called at every
+        // load and save), so the save's own rename of a new file over the earlier one reports only the
+        // earlier file, whose watch is gone by then, and the folder.
+        File,
+    };
+    Report m_reported = Report::None;
 };

@@ -203,12 +203,14 @@ quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat 
     // last read or wrote there, or what the user agreed to overwrite, and leaves any other program's change.
     const std::optional<quorvel::FileSnapshot>& expected = m_overwriteAsked ? m_overwriteAsked : m_diskState;
     const bool ownFile = expected && namesSameFile(path, this->path());
-    if (quorvel::Failure failure = quorvel::saveTable(path, format, table(), lost, ownFile ? &*expected : nullptr))
+    // What was written is known from the bytes and the stamp of the file they went into, so it is not read
+    // back, and a program writing the file right after this save is not taken for this save.
+    quorvel::FileSnapshot written;
+    if (quorvel::Failure failure =
+            quorvel::saveTable(path, format, table(), lost, ownFile ? &*expected : nullptr, &written))
         return failure;
     m_overwriteAsked.reset();
-    // The bytes are made once more rather than read back, so that a program writing the file right after
-    // this save is not taken for this save.
-    m_diskState = quorvel::FileSnapshot::ofBytes(path, quorvel::writeTable(format, table()).value());
+    m_diskState = std::move(written);
     m_saveTarget.layout = layoutWrittenBy(format);
     recordSavedEntries();
     setPath(path);

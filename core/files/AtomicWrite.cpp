@@ -327,6 +327,12 @@ Failure refuseChangedFile(const SaveTarget& target, int file)
 }
 
 // What a rewrite in place keeps of the earlier bytes outside the file itself.
+// The file a save wrote, as the file system described it once the bytes were in.
+struct WrittenFile {
+    std::optional<FileStamp> stamp;
+    void takeStamp(int fd) { stamp = FileSnapshot::stampOfOpenFile(fd); }
+};
+
 enum class EarlierCopy {
     InMemory,          // the folder takes no new files
     InMemoryAndBeside, // also synced to a file beside, for a crash in the middle
@@ -421,7 +427,7 @@ void restoreModeBits(const SaveTarget& target, int file, MetadataLosses* lost)
 // The fallback for a target that must stay the same file (hard links), or that cannot be replaced by a new
 // one (a read-only folder). folderError is why no temporary file could be made, or 0.
 Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError)
+                       MetadataLosses* lost, EarlierCopy earlierCopy, int folderError, WrittenFile& written)
 {
     QByteArray earlier;
     Result<UniqueFd> opened = openForRewrite(target, folderError, earlier);
@@ -440,6 +446,7 @@ Failure rewriteInPlace(const SaveTarget& target, QByteArrayView bytes, const Ato
     if (Failure failure = overwrite(file.get(), bytes, faults.writeStep, target.filePath()))
         return undoRewrite(target, file.get(), earlier, *failure, faults, backup);
     restoreModeBits(target, file.get(), lost);
+    written.takeStamp(file.get());
     return std::nullopt;
 }
 
@@ -533,7 +540,7 @@ Failure fillReplacement(int fd, const SaveTarget& target, QByteArrayView bytes, 
 // Renames the new file fd, named by entry, over the target; where this user may write the target but not
 // replace it, rewrites the target in place instead.
 Failure replaceTarget(const SaveTarget& target, int fd, FolderEntry& entry, QByteArrayView bytes,
-                      const AtomicWriteFaults& faults, MetadataLosses* lost)
+                      const AtomicWriteFaults& faults, MetadataLosses* lost, WrittenFile& written)
 {
     const int folder = target.folder.get();
     if (Failure changed = refuseMovedTarget(target))
@@ -548,34 +555,50 @@ Failure replaceTarget(const SaveTarget& target, int fd, FolderEntry& entry, QByt
             // user's to remove from a sticky folder; taking it back is allowed wherever giving it away was.
             if (::fchown(fd, geteuid(), getegid()) != 0)
                 ::fchown(fd, geteuid(), gid_t(-1));
-            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, 0);
+            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, 0, written);
         }
         return systemError(QStringLiteral("cannot replace"), target.filePath(), error);
     }
     entry.keep();
+    written.takeStamp(fd);
     // The folder is not synced after the rename: the bytes are on the disk before the name moves, so a power
     // cut leaves the earlier file or the new one, whole. A folder sync would only make the new name durable
     // sooner, at the cost of a second journal commit, a quarter of a small save.
     return std::nullopt;
 }
 
+Failure writeFile(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults, MetadataLosses* lost,
+                  const FileSnapshot* expected, WrittenFile& written);
+
 } // namespace
 
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost)
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost, FileSnapshot* written)
 {
-    return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost);
+    return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost, nullptr, written);
 }
 
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const FileSnapshot& expected,
-                            MetadataLosses* lost)
+                            MetadataLosses* lost, FileSnapshot* written)
 {
-    return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost, &expected);
+    return writeFileAtomically(path, bytes, AtomicWriteFaults{}, lost, &expected, written);
 }
 
 // Written on the system calls rather than QSaveFile, which follows every link, replaces a device or FIFO
 // with a plain file, gives a hard link a new file, and keeps no owner, ACL or attributes.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                            MetadataLosses* lost, const FileSnapshot* expected)
+                            MetadataLosses* lost, const FileSnapshot* expected, FileSnapshot* written)
+{
+    WrittenFile file;
+    Failure failure = writeFile(path, bytes, faults, lost, expected, file);
+    if (!failure && written)
+        *written = FileSnapshot::of(file.stamp, bytes);
+    return failure;
+}
+
+namespace {
+
+Failure writeFile(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults, MetadataLosses* lost,
+                  const FileSnapshot* expected, WrittenFile& written)
 {
     if (lost)
         lost->clear();
@@ -596,13 +619,13 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
                                     "nothing was written")
                          .arg(target.filePath())};
     if (target.existing && target.existing->st_nlink > 1)
-        return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemoryAndBeside, 0);
+        return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemoryAndBeside, 0, written);
 
     FolderEntry entry(target.folder.get());
     const Replacement replacement = createReplacement(target, faults, entry);
     if (!replacement.file.isValid()) {
         if (target.existing && folderTakesNoNewFiles(replacement.error))
-            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, replacement.error);
+            return rewriteInPlace(target, bytes, faults, lost, EarlierCopy::InMemory, replacement.error, written);
         return Error{
             codeForSystemError(replacement.error),
             QStringLiteral("cannot create a file in the folder \"%1\" to save \"%2\" (%3)")
@@ -612,8 +635,10 @@ Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const Ato
         return failure;
     if (replacement.unnamed && !linkUnnamedFile(replacement.file.get(), target.folder.get(), target.name, entry))
         return systemError(QStringLiteral("cannot replace"), target.filePath(), errno);
-    return replaceTarget(target, replacement.file.get(), entry, bytes, faults, lost);
+    return replaceTarget(target, replacement.file.get(), entry, bytes, faults, lost, written);
 }
+
+} // namespace
 
 QStringList interruptedSaveCopies(const QString& path)
 {

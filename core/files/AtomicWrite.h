@@ -28,13 +28,18 @@ class FileSnapshot;
 // or another copy of it, follow each other instead of mixing; one that waits longer than a few seconds for
 // the lock fails. A save fails with ErrorCode::ChangedOutside, leaving the file as the other program wrote
 // it, when the file's stamp (FileStamp) moves while the save runs.
-Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost = nullptr);
+//
+// written, when given, receives on success the snapshot of the file as the save left it: the stamp of the
+// file it wrote, taken once the bytes were in, with the hash of bytes. Nothing is read back for it, and a
+// program writing the file right after the save is not taken for the save.
+Failure writeFileAtomically(const QString& path, QByteArrayView bytes, MetadataLosses* lost = nullptr,
+                            FileSnapshot* written = nullptr);
 
 // The same for a caller that knows what the file held when it last read or wrote it: fails with
 // ErrorCode::ChangedOutside, writing nothing, when the file at path (read under the lock) is no longer what
 // expected shows. A file that is gone is written again.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const FileSnapshot& expected,
-                            MetadataLosses* lost = nullptr);
+                            MetadataLosses* lost = nullptr, FileSnapshot* written = nullptr);
 
 // The copies of the file at path's earlier bytes that rewrites in place left beside it when they were cut
 // short (the process was killed, the machine stopped) or could not write them back: each may hold what the

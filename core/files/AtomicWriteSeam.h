@@ -38,8 +38,10 @@ struct AtomicWriteFaults {
     bool withoutUnnamedFiles = false;
 };
 
-// writeFileAtomically with the given faults injected; expected as for the overload that takes one.
+// writeFileAtomically with the given faults injected; expected and written as for the overload that takes
+// them.
 Failure writeFileAtomically(const QString& path, QByteArrayView bytes, const AtomicWriteFaults& faults,
-                            MetadataLosses* lost = nullptr, const FileSnapshot* expected = nullptr);
+                            MetadataLosses* lost = nullptr, const FileSnapshot* expected = nullptr,
+                            FileSnapshot* written = nullptr);
 
 } // namespace quorvel

@@ -4,12 +4,12 @@
 #include "files/ReadFully.h"
 #include "files/UniqueFd.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <xxhash.h>
 
 namespace quorvel {
 namespace {
@@ -17,9 +17,27 @@ namespace {
 // How much of the file one read hashes.
 constexpr qsizetype kHashChunkBytes = 1 << 16;
 
-// Strong enough that no crafted file passes for another, and about six times faster here than SHA-256 (21
-// against 127 ms for the largest file the editor opens).
-constexpr QCryptographicHash::Algorithm kHashAlgorithm = QCryptographicHash::Blake2b_256;
+// The hash tells another program's write from the bytes this one read or wrote: an accident, not an attack,
+// so XXH3 of 128 bits serves, at tens of GB/s where BLAKE2b hashed 0.6 GB/s (27 ms of a 16 MB table's open).
+QByteArray hashOf(const XXH128_hash_t& hash)
+{
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, hash);
+    return QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest);
+}
+
+// XXH3's streaming state, freed with it.
+struct HashState {
+    HashState()
+        : state(XXH3_createState())
+    {
+        XXH3_128bits_reset(state);
+    }
+    ~HashState() { XXH3_freeState(state); }
+    HashState(const HashState&) = delete;
+    HashState& operator=(const HashState&) = delete;
+    XXH3_state_t* state;
+};
 
 FileStamp stampOf(const struct stat& status)
 {
@@ -35,13 +53,13 @@ FileStamp stampOf(const struct stat& status)
 // The hash of all the open file holds and its stamp once read; false when it cannot be read to its end.
 bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
 {
-    QCryptographicHash hasher(kHashAlgorithm);
+    HashState hasher;
     QByteArray chunk(kHashChunkBytes, Qt::Uninitialized);
     for (;;) {
         const FullRead read = readFully(descriptor, chunk.data(), chunk.size());
         if (read.error != 0)
             return false;
-        hasher.addData(QByteArrayView(chunk.constData(), read.bytes));
+        XXH3_128bits_update(hasher.state, chunk.constData(), std::size_t(read.bytes));
         if (read.bytes < chunk.size())
             break;
     }
@@ -51,7 +69,7 @@ bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
     // Written to while it was read: the stamp after the read belongs with the bytes hashed, or near enough
     // that the next look sees the rest of the change.
     stamp = stampOf(status);
-    hash = hasher.result();
+    hash = hashOf(XXH3_128bits_digest(hasher.state));
     return true;
 }
 
@@ -72,13 +90,21 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
 {
     if (!stamp)
         return FileSnapshot();
-    return FileSnapshot(stamp, QCryptographicHash::hash(bytes, kHashAlgorithm));
+    return FileSnapshot(stamp, hashOf(XXH3_128bits(bytes.data(), std::size_t(bytes.size()))));
 }
 
 std::optional<FileStamp> FileSnapshot::stampAt(const QString& path)
 {
     struct stat status {};
     if (path.isEmpty() || ::stat(localPathBytes(path).constData(), &status) != 0)
+        return std::nullopt;
+    return stampOf(status);
+}
+
+std::optional<FileStamp> FileSnapshot::stampOfOpenFile(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
     return stampOf(status);
 }

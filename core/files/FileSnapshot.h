@@ -49,6 +49,8 @@ public:
     static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes);
     // The file system's stamp of the file at path (links followed), or nothing when there is none.
     static std::optional<FileStamp> stampAt(const QString& path);
+    // The stamp of the file open as descriptor, or nothing when the system cannot tell it.
+    static std::optional<FileStamp> stampOfOpenFile(int descriptor);
 
     // Looks at the file at path now and compares it with this snapshot. Reads the file whole unless its
     // stamp already tells (another size, no regular file, no file); never blocks on a pipe or device, whose
@@ -57,7 +59,7 @@ public:
 
     bool exists() const { return m_stamp.has_value(); }
     const std::optional<FileStamp>& stamp() const { return m_stamp; }
-    // BLAKE2b-256 of the bytes; empty where they were not read.
+    // XXH3-128 of the bytes (not made to withstand a crafted file); empty where they were not read.
     const QByteArray& contentHash() const { return m_contentHash; }
 
     friend bool operator==(const FileSnapshot&, const FileSnapshot&) = default;

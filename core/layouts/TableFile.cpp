@@ -179,7 +179,7 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
 }
 
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost,
-                  const FileSnapshot* expected)
+                  const FileSnapshot* expected, FileSnapshot* written)
 {
     if (lost)
         lost->clear();
@@ -187,8 +187,8 @@ Failure saveTable(const QString& path, SaveFormat format, const StringTable& tab
     if (!bytes)
         return bytes.error();
     if (expected)
-        return writeFileAtomically(path, bytes.value(), *expected, lost);
-    return writeFileAtomically(path, bytes.value(), lost);
+        return writeFileAtomically(path, bytes.value(), *expected, lost, written);
+    return writeFileAtomically(path, bytes.value(), lost, written);
 }
 
 } // namespace quorvel

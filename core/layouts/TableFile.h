@@ -61,7 +61,8 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 // writeTable and writeFileAtomically (AtomicWrite.h); lost, when given, hears what of the earlier file's
 // metadata could not be kept. expected, when given, is what the caller last read from or wrote to path:
 // the save then fails with ErrorCode::ChangedOutside, writing nothing, where another program changed it.
+// written, when given, receives the snapshot of what the save wrote (see writeFileAtomically).
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost = nullptr,
-                  const FileSnapshot* expected = nullptr);
+                  const FileSnapshot* expected = nullptr, FileSnapshot* written = nullptr);
 
 } // namespace quorvel

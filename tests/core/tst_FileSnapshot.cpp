@@ -1,4 +1,5 @@
 #include "files/FileSnapshot.h"
+#include "files/AtomicWrite.h"
 #include "files/LocalPath.h"
 #include "WithoutCapabilities.h"
 
@@ -61,6 +62,8 @@ private slots:
     void unreadableFileIsJudgedByItsStamp_data();
     void unreadableFileIsJudgedByItsStamp();
     void snapshotOfBytesDescribesTheFileThatHoldsThem();
+    void saveHandsBackWhatItWrote_data();
+    void saveHandsBackWhatItWrote();
     void pipeInTheFilesPlaceIsNotOpened();
     void nameThatIsNotUtf8IsWatchedToo();
 };
@@ -206,13 +209,48 @@ void tst_FileSnapshot::snapshotOfBytesDescribesTheFileThatHoldsThem()
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(snapshot.stamp()->inode, quint64(status.st_ino));
     QCOMPARE(snapshot.stamp()->device, quint64(status.st_dev));
-    QCOMPARE(snapshot.contentHash().size(), 32);
+    QCOMPARE(snapshot.contentHash().size(), 16);
     // Bytes other than the file's make a snapshot the file does not match.
     QCOMPARE(FileSnapshot::ofBytes(path, kSameSize).check(path).change, DiskChange::Modified);
     // Through a link, the file it leads to.
     const QString link = dir.filePath(QStringLiteral("link.eng"));
     QVERIFY(QFile::link(path, link));
     QCOMPARE(FileSnapshot::stampAt(link), snapshot.stamp());
+}
+
+void tst_FileSnapshot::saveHandsBackWhatItWrote_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a new file") << "none";
+    QTest::newRow("renamed over the earlier file") << "file";
+    QTest::newRow("rewritten in place, the file having a second name") << "hard link";
+}
+
+void tst_FileSnapshot::saveHandsBackWhatItWrote()
+{
+    QFETCH(QString, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.eng"));
+    if (before != QLatin1String("none"))
+        QVERIFY(writeBytes(path, kOriginal));
+    if (before == QLatin1String("hard link"))
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(dir.filePath(QStringLiteral("second.eng"))).constData()) == 0);
+    const std::optional<quorvel::FileStamp> earlier = FileSnapshot::stampAt(path);
+
+    FileSnapshot written;
+    QCOMPARE(quorvel::writeFileAtomically(path, kSameSize, nullptr, &written), std::nullopt);
+    // The file as a later look finds it: its stamp and the hash of its bytes, though nothing read it back.
+    QCOMPARE(written, FileSnapshot::ofBytes(path, kSameSize));
+    QCOMPARE(written.check(path).change, DiskChange::None);
+    if (before == QLatin1String("file"))
+        QVERIFY(written.stamp()->inode != earlier->inode);
+    if (before == QLatin1String("hard link"))
+        QCOMPARE(written.stamp()->inode, earlier->inode);
+    // The overload that expects a state hands it back too.
+    FileSnapshot again;
+    QCOMPARE(quorvel::writeFileAtomically(path, kOriginal, written, nullptr, &again), std::nullopt);
+    QCOMPARE(again, FileSnapshot::ofBytes(path, kOriginal));
 }
 
 void tst_FileSnapshot::pipeInTheFilesPlaceIsNotOpened()

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using Notice = OutsideChangeWatch::Notice;
 using quorvel::SaveFormat;
 
@@ -29,6 +32,28 @@ struct WatchedDocument {
     bool open() { return writeFile(path, kFile) && !document.load(path); }
 };
 
+// Bytes this process has read through read() and its kin so far (Linux's count in /proc/self/io).
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray counts = io.readAll();
+    const qsizetype at = counts.indexOf("rchar:");
+    return at < 0 ? -1 : counts.mid(at + 6, counts.indexOf('\n', at) - at - 6).trimmed().toLongLong();
+}
+
+// Other bytes of the same size written into the file, its time of change put back: the stamp stays.
+bool writeKeepingTheStamp(const QString& path, const QByteArray& bytes)
+{
+    const std::optional<quorvel::FileStamp> before = quorvel::FileSnapshot::stampAt(path);
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(before->modifiedNs / 1000000000), long(before->modifiedNs % 1000000000)}};
+    return before && writeFile(path, bytes) &&
+           ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0 &&
+           quorvel::FileSnapshot::stampAt(path) == before;
+}
+
 } // namespace
 
 // What another program's change to the open file means, decided without a window.
@@ -41,6 +66,8 @@ private slots:
     void theSameBytesWrittenAgainAreNoChange();
     void theProgramsOwnSaveIsNoChange();
     void aReportOfTheFileSystemWantsALook();
+    void aLookReadsTheFileOnlyWhereItMayHaveChanged_data();
+    void aLookReadsTheFileOnlyWhereItMayHaveChanged();
     void aSaveOverAChangedFileAsksFirst_data();
     void aSaveOverAChangedFileAsksFirst();
     void aSaveOverwritesOnlyWhatWasAskedAbout_data();
@@ -116,6 +143,64 @@ void tst_OutsideChangeWatch::aReportOfTheFileSystemWantsALook()
     const qsizetype settled = wanted.count();
     QTest::qWait(500);
     QCOMPARE(wanted.count(), settled);
+}
+
+void tst_OutsideChangeWatch::aLookReadsTheFileOnlyWhereItMayHaveChanged_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<std::optional<Notice>>("notice");
+
+    // Another program's files coming and going beside the table cost a look at its stamp: no look is
+    // wanted, and a look (coming back to the window) reads nothing.
+    QTest::newRow("another file renamed in the folder")
+        << QStringLiteral("rename beside") << false << std::optional<Notice>();
+    // The save's rename of the new file over the earlier one is no change of another program's.
+    QTest::newRow("the program's own save") << QStringLiteral("save") << false << std::optional<Notice>();
+    // A report of the file itself reads it, since a write within one tick of the clock keeps the stamp.
+    QTest::newRow("the file written, its stamp kept")
+        << QStringLiteral("write keeping the stamp") << true << std::optional<Notice>(Notice::Changed);
+}
+
+void tst_OutsideChangeWatch::aLookReadsTheFileOnlyWhereItMayHaveChanged()
+{
+    QFETCH(QString, event);
+    QFETCH(bool, reads);
+    QFETCH(std::optional<Notice>, notice);
+
+    // Large enough that a read of it stands out of whatever else the process reads meanwhile.
+    constexpr int kEntries = 4000;
+    QList<QByteArray> entries;
+    for (int i = 0; i < kEntries; ++i)
+        entries.append("Mission " + QByteArray::number(i) + QByteArray(240, 'x'));
+    const QByteArray large = quorvel::writeTable(SaveFormat::AdvIngameStrings, tableOf(entries)).value();
+    WatchedDocument f;
+    QVERIFY(writeFile(f.path, large));
+    QCOMPARE(f.document.load(f.path), std::nullopt);
+    QSignalSpy wanted(&f.watch, &OutsideChangeWatch::lookWanted);
+
+    if (event == QLatin1String("rename beside")) {
+        const QString beside = f.dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(writeFile(beside, "notes"));
+        QVERIFY(QFile::rename(beside, f.dir.filePath(QStringLiteral("notes.old"))));
+    } else if (event == QLatin1String("save")) {
+        QVERIFY(f.document.setEntry(0, "Able"));
+        QCOMPARE(f.document.save(), std::nullopt);
+    } else {
+        QByteArray other = large;
+        other[other.size() - 2] = 'y';
+        QVERIFY(writeKeepingTheStamp(f.path, other));
+    }
+    if (reads)
+        QVERIFY(wanted.wait(5000));
+    else
+        QVERIFY(!wanted.wait(500));
+    const qint64 readBefore = bytesReadSoFar();
+    QVERIFY(readBefore >= 0);
+    f.watch.followFile();
+    QCOMPARE(f.watch.look(), notice);
+    // A read of the file takes all of it; what else the process reads meanwhile is a few bytes.
+    QCOMPARE(bytesReadSoFar() - readBefore >= large.size() / 2, reads);
 }
 
 void tst_OutsideChangeWatch::aSaveOverAChangedFileAsksFirst_data()

@@ -1,4 +1,5 @@
 #include "editbox/EntryEditBox.h"
+#include "SideBySide.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,31 +51,6 @@ constexpr Key kKeys[] = {
     {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Ins"},
     {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Ins"},
     {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Del"},
-};
-
-// A line edit and an edit box in one active window, for the same keys to be sent to each.
-struct SideBySide {
-    SideBySide()
-    {
-        // The focus stays on a third widget: a line edit losing the focus drops its selection.
-        focus.setFocusPolicy(Qt::StrongFocus);
-        lineEdit.setGeometry(0, 0, 300, 20);
-        box.setGeometry(0, 30, 300, 20);
-        window.show();
-        window.activateWindow();
-    }
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        focus.setFocus();
-        return true;
-    }
-
-    QWidget window;
-    QWidget focus{&window};
-    QLineEdit lineEdit{&window};
-    EntryEditBox box{&window};
 };
 
 // Triggers the item of the context menu whose caption, without its key and access mark, is item.

@@ -2,6 +2,7 @@
 // and the PRIMARY selection exists: neither is there on the offscreen platform.
 
 #include "editbox/EntryEditBox.h"
+#include "SideBySide.h"
 
 #include "RealDisplay.h"
 
@@ -22,38 +23,6 @@ constexpr char kOnDisplayVariable[] = "QUORVEL_EDIT_BOX_ON_X11";
 constexpr int kSkippedExitCode = 77;
 // What PRIMARY holds before the keys, so that a selection a key fails to give it shows.
 const QString kStale = QStringLiteral("stale");
-
-// A line edit and an edit box in one active window, for the same keys to be sent to each.
-struct SideBySide {
-    SideBySide()
-    {
-        // The focus stays on a third widget: a line edit losing the focus drops its selection.
-        focus.setFocusPolicy(Qt::StrongFocus);
-        lineEdit.setGeometry(0, 0, 300, 20);
-        box.setGeometry(0, 30, 300, 20);
-        window.show();
-        window.activateWindow();
-    }
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        focus.setFocus();
-        return true;
-    }
-    void setText(const QString& text, int caret)
-    {
-        lineEdit.setText(text);
-        box.setText(text);
-        lineEdit.setCursorPosition(caret);
-        box.setCursorPosition(caret);
-    }
-
-    QWidget window;
-    QWidget focus{&window};
-    QLineEdit lineEdit{&window};
-    EntryEditBox box{&window};
-};
 
 void press(QWidget* widget, const QStringList& keys)
 {

@@ -184,11 +184,7 @@ void tst_EntryEditBoxAsLineEdit::undoAndRedoLeaveTheCaretAsALineEdit()
     QVERIFY(both.ready());
     QLineEdit* lineEdit = &both.lineEdit;
     EntryEditBox* box = &both.box;
-    const QString start = QStringLiteral("Hold the ridge");
-    lineEdit->setText(start);
-    box->setText(start);
-    lineEdit->setCursorPosition(caret);
-    box->setCursorPosition(caret);
+    both.setText(QStringLiteral("Hold the ridge"), caret);
 
     QStringList played;
     for (const QString& step : keys) {

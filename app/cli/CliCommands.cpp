@@ -17,7 +17,7 @@ namespace {
 
 int reportFailure(Output output, const QString& path, const Error& error)
 {
-    output.err << "quorvel-cli: " << path << ": " << error.description << Qt::endl;
+    printFileProblem(output, path, error.description);
     return kExitFileFailure;
 }
 

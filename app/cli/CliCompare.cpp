@@ -29,7 +29,7 @@ TablePair loadPair(const QString& pathA, const QString& pathB, const CodePage& c
     for (const auto& [path, table] : {std::pair{&pathA, &pair.a}, std::pair{&pathB, &pair.b}}) {
         Result<StringTable> loaded = loadInput(*path, codePage);
         if (!loaded) {
-            output.err << "quorvel-cli: " << *path << ": " << loaded.error().description << Qt::endl;
+            printFileProblem(output, *path, loaded.error().description);
             return {};
         }
         *table = std::move(loaded).value();

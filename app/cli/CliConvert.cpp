@@ -55,7 +55,7 @@ int usage(Output output, const QString& message)
 
 int failure(Output output, const QString& path, const QString& description)
 {
-    output.err << "quorvel-cli: " << path << ": " << description << Qt::endl;
+    printFileProblem(output, path, description);
     return kExitFileFailure;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QTextStream;
 
 namespace quorvel::cli {
@@ -16,5 +17,9 @@ struct Output {
     QTextStream& out;
     QTextStream& err;
 };
+
+// "quorvel-cli: PATH: " and the description on standard error; a description that names several
+// problems, a line each, gets the prefix on every line, so each reads alone (and greps) as one.
+void printFileProblem(Output output, const QString& path, const QString& description);
 
 } // namespace quorvel::cli

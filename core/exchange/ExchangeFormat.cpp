@@ -22,7 +22,7 @@ Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table
 {
     switch (format) {
     case ExchangeFormat::Json:
-        return writeJsonTable(table, codePage);
+        return writeJsonExchange(table, codePage);
     case ExchangeFormat::Csv:
         return writeCsvTable(table, codePage, reference);
     case ExchangeFormat::Po:

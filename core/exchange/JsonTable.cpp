@@ -2,47 +2,119 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
+#include "exchange/ReportedProblems.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
+#include <QJsonObject>
+
+#include <jansson.h>
+
+#include <memory>
 
 namespace quorvel {
+namespace {
 
-QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
+constexpr char kCodePageKey[] = "codepage";
+constexpr char kEntriesKey[] = "entries";
+
+QJsonArray entriesArray(const StringTable& table, const CodePage& codePage)
 {
     QJsonArray array;
     for (const QByteArray& entry : table.entries())
         array.append(codePage.toText(entry));
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    return array;
+}
+
+Error malformed(const QString& description)
+{
+    return Error{ErrorCode::MalformedFile, description};
+}
+
+struct JsonDeleter {
+    void operator()(json_t* value) const { json_decref(value); }
+};
+using JsonValue = std::unique_ptr<json_t, JsonDeleter>;
+
+// The array of entries in either form, or why there is none.
+Result<json_t*> entriesOf(json_t* root, const CodePage& codePage)
+{
+    if (json_is_array(root))
+        return root;
+    if (!json_is_object(root))
+        return malformed(QStringLiteral("the JSON is not an array of strings"));
+    json_t* page = json_object_get(root, kCodePageKey);
+    json_t* entries = json_object_get(root, kEntriesKey);
+    if (!json_is_array(entries))
+        return malformed(QStringLiteral("the JSON is not an array of strings, nor an object with an array \"%1\"")
+                             .arg(QLatin1StringView(kEntriesKey)));
+    if (page) {
+        if (!json_is_string(page))
+            return malformed(QStringLiteral("the JSON's \"%1\" is not a string").arg(QLatin1StringView(kCodePageKey)));
+        const QByteArray name(json_string_value(page), qsizetype(json_string_length(page)));
+        if (name.trimmed() != codePage.name())
+            return malformed(QStringLiteral("the JSON file holds texts for code page %1, not %2")
+                                 .arg(QString::fromUtf8(name).trimmed(), QString::fromLatin1(codePage.name())));
+    }
+    return entries;
+}
+
+} // namespace
+
+QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
+{
+    return QJsonDocument(entriesArray(table, codePage)).toJson(QJsonDocument::Indented);
+}
+
+QByteArray writeJsonExchange(const StringTable& table, const CodePage& codePage)
+{
+    const QJsonObject object{{QLatin1StringView(kCodePageKey), QString::fromLatin1(codePage.name())},
+                             {QLatin1StringView(kEntriesKey), entriesArray(table, codePage)}};
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Error{
-            ErrorCode::MalformedFile,
-            QStringLiteral("not valid JSON at byte %1: %2").arg(parseError.offset).arg(parseError.errorString())};
-    if (!document.isArray())
-        return Error{ErrorCode::MalformedFile, QStringLiteral("the JSON is not an array of strings")};
-    const QJsonArray array = document.array();
-    if (array.size() > kMaxListEntries)
-        return tooManyEntries(array.size());
+    // Jansson rather than QJsonDocument: Qt's parser takes escapes JSON does not have (\x1F, \U0041, \0)
+    // by dropping the backslash, so a script's mistake would become other text, and it tells where a
+    // file breaks only as a byte offset. NUL is let through here so that it is refused below as an
+    // entry's NUL, naming the entry.
+    json_error_t parseError;
+    const JsonValue root(json_loadb(bytes.data(), size_t(bytes.size()), JSON_REJECT_DUPLICATES | JSON_ALLOW_NUL,
+                                    &parseError));
+    if (!root)
+        return malformed(QStringLiteral("not valid JSON at line %1, column %2: %3")
+                             .arg(parseError.line)
+                             .arg(parseError.column)
+                             .arg(QString::fromUtf8(parseError.text)));
+    const Result<json_t*> entries = entriesOf(root.get(), codePage);
+    if (!entries)
+        return entries.error();
+    const size_t count = json_array_size(entries.value());
+    if (count > size_t(kMaxListEntries))
+        return tooManyEntries(qsizetype(count));
+
     StringTable table;
-    table.reserve(int(array.size()));
-    for (int i = 0; i < array.size(); ++i) {
-        if (!array.at(i).isString())
-            return Error{ErrorCode::MalformedFile,
-                         QStringLiteral("element %1 of the JSON array is not a string").arg(i)};
-        const Result<QByteArray> entry = encodeEntry(array.at(i).toString(), i, codePage);
-        if (!entry)
-            return entry.error();
-        table.append(entry.value());
+    table.reserve(int(count));
+    ReportedProblems problems;
+    for (size_t i = 0; i < count; ++i) {
+        const json_t* element = json_array_get(entries.value(), i);
+        if (!json_is_string(element)) {
+            problems.add(malformed(QStringLiteral("element %1 of the JSON array is not a string").arg(i)));
+            continue;
+        }
+        const QString text = QString::fromUtf8(json_string_value(element), qsizetype(json_string_length(element)));
+        Result<QByteArray> entry = encodeEntry(text, int(i), codePage);
+        if (!entry) {
+            problems.add(entry.error());
+            continue;
+        }
+        table.append(std::move(entry).value());
     }
+    if (!problems.isEmpty())
+        return problems.error();
     return table;
 }
 

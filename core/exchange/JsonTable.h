@@ -10,9 +10,15 @@ namespace quorvel {
 
 class CodePage;
 
-// The table as one indented JSON array of strings, UTF-8, one element an entry.
+// The table as one indented JSON array of strings, UTF-8, one element an entry: what `dump --json` prints.
 QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage);
-// An array of strings and nothing else; see readExchange.
+// The exchange file `convert` writes: an object that names the code page the texts are for beside the
+// entries, {"codepage": "IBM437", "entries": [...]}, so that reading it under another page is refused
+// rather than storing other bytes.
+QByteArray writeJsonExchange(const StringTable& table, const CodePage& codePage);
+// Either form above; strict JSON (RFC 8259: no escape it does not define, no lone surrogate, no
+// duplicate key). A file that breaks JSON fails naming its line and column; every element that is not
+// a string or holds what the page cannot is named at once, up to kMaxReportedProblems.
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage);
 
 } // namespace quorvel

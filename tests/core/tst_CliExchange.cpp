@@ -259,6 +259,16 @@ void tst_CliExchange::badExchangeFileWritesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("line 5: the msgctxt is \"5\" where 1 belongs"), run.err.constData());
     QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
+
+    // Every problem of the file is told in one run, each line naming the file, and still nothing is written.
+    const QString json = fixture(QStringLiteral("bad.json"), QByteArray("[\"a\", 1, \"b\", [\"c\"]]"));
+    const CliRun jsonRun = runCli({QStringLiteral("convert"), json, out});
+    QCOMPARE(jsonRun.exitCode, 1);
+    const QString prefix = QStringLiteral("quorvel-cli: ") + json + QStringLiteral(": ");
+    QCOMPARE(QString::fromUtf8(jsonRun.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{prefix + QStringLiteral("element 1 of the JSON array is not a string"),
+                          prefix + QStringLiteral("element 3 of the JSON array is not a string")}));
+    QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
 }
 
 void tst_CliExchange::diffByIndex_data()

@@ -3,6 +3,8 @@
 #include "text/CodePage.h"
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
+#include "exchange/JsonTable.h"
+#include "exchange/ReportedProblems.h"
 #include "exchange/PoTable.h"
 #include "table/Limits.h"
 
@@ -59,6 +61,8 @@ private slots:
     void csvFollowsRfc4180();
     void badInputIsRefusedWithWhere_data();
     void badInputIsRefusedWithWhere();
+    void everyProblemOfAJsonFileIsNamed();
+    void jsonNamesItsCodePage();
     void charactersThePageCannotHoldAreRefused();
     void entryLimit_data();
     void entryLimit();
@@ -230,8 +234,21 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     const auto json = ExchangeFormat::Json;
     const auto csv = ExchangeFormat::Csv;
     const auto po = ExchangeFormat::Po;
-    QTest::newRow("JSON, broken") << json << QByteArray("[\"a\",") << "not valid JSON at byte";
+    QTest::newRow("JSON, broken") << json << QByteArray("[\"a\",\n  \"b\"\n  \"c\"]")
+                                  << "not valid JSON at line 3, column 5";
     QTest::newRow("JSON, an object") << json << QByteArray("{\"a\": 1}") << "not an array of strings";
+    // Escapes JSON does not have are refused rather than read without their backslash.
+    QTest::newRow("JSON, \\x escape") << json << QByteArray("[\"a\\x1Fb\"]") << "not valid JSON at line 1";
+    QTest::newRow("JSON, \\U escape") << json << QByteArray("[\"\\U0041\"]") << "not valid JSON at line 1";
+    QTest::newRow("JSON, \\0 escape") << json << QByteArray("[\"a\\0\"]") << "not valid JSON at line 1";
+    QTest::newRow("JSON, lone surrogate") << json << QByteArray("[\"a\\uD800b\"]") << "not valid JSON at line 1";
+    QTest::newRow("JSON, a key twice")
+        << json << QByteArray("{\"entries\": [], \"entries\": [\"a\"]}") << "not valid JSON at line 1";
+    QTest::newRow("JSON, an object without entries")
+        << json << QByteArray("{\"codepage\": \"windows-1252\"}") << "nor an object with an array \"entries\"";
+    QTest::newRow("JSON, another code page")
+        << json << QByteArray("{\"codepage\": \"IBM437\", \"entries\": [\"a\"]}")
+        << "the JSON file holds texts for code page IBM437, not windows-1252";
     QTest::newRow("JSON, a number among the strings")
         << json << QByteArray("[\"a\", 2]") << "element 1 of the JSON array is not a string";
     QTest::newRow("JSON, a NUL") << json << QByteArray("[\"a\\u0000b\"]") << "entry 0 holds a NUL character";
@@ -286,6 +303,49 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere()
     const Result<StringTable> table = readExchange(format, bytes, CodePage());
     QVERIFY(!table);
     QVERIFY2(table.error().description.contains(reason), qPrintable(table.error().description));
+}
+
+void tst_ExchangeFormats::everyProblemOfAJsonFileIsNamed()
+{
+    const Result<StringTable> table = readExchange(
+        ExchangeFormat::Json, QByteArray("[\"ok\", 2, \"\xE2\x86\x92\", null, \"fine\"]"), CodePage());
+    QVERIFY(!table);
+    QCOMPARE(table.error().description.split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("element 1 of the JSON array is not a string"),
+                          QStringLiteral("entry 2 holds \"\u2192\" (U+2192), which code page windows-1252 has no byte for"),
+                          QStringLiteral("element 3 of the JSON array is not a string")}));
+
+    // Past the cap the rest are counted, so a file of another kind does not flood the terminal.
+    QByteArray numbers = "[";
+    for (int i = 0; i < 1000; ++i)
+        numbers += i == 0 ? "0" : ",0";
+    const Result<StringTable> flood = readExchange(ExchangeFormat::Json, numbers + "]", CodePage());
+    QVERIFY(!flood);
+    const QStringList lines = flood.error().description.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), kMaxReportedProblems + 1);
+    QCOMPARE(lines.last(), QStringLiteral("and %1 more problems").arg(1000 - kMaxReportedProblems));
+}
+
+void tst_ExchangeFormats::jsonNamesItsCodePage()
+{
+    const StringTable table = tableOf({"Gr\x94\xE1" "e", "\x1A", ""});
+    const CodePage dos(QByteArrayLiteral("IBM437"));
+    const Result<QByteArray> written = writeExchange(ExchangeFormat::Json, table, dos);
+    QVERIFY(written);
+    QVERIFY2(written.value().contains("\"codepage\": \"IBM437\""), written.value().constData());
+
+    const Result<StringTable> back = readExchange(ExchangeFormat::Json, written.value(), dos);
+    QVERIFY2(back, back ? "" : qPrintable(back.error().description));
+    QCOMPARE(back.value().entries(), table.entries());
+    // Read under the default page, the file is refused rather than stored as other bytes.
+    const Result<StringTable> elsewhere = readExchange(ExchangeFormat::Json, written.value(), CodePage());
+    QVERIFY(!elsewhere);
+    QCOMPARE(elsewhere.error().description,
+             QStringLiteral("the JSON file holds texts for code page IBM437, not windows-1252"));
+    // The plain array of earlier files (and of dump --json) is still read.
+    const Result<StringTable> plain = readExchange(ExchangeFormat::Json, writeJsonTable(table, dos), dos);
+    QVERIFY(plain);
+    QCOMPARE(plain.value().entries(), table.entries());
 }
 
 void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()

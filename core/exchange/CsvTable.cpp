@@ -6,9 +6,12 @@
 #include "table/TooManyEntries.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <csv.h>
+
+#include <optional>
 
 namespace quorvel {
 namespace {
@@ -17,6 +20,8 @@ const QByteArray kIndexColumn = "index";
 const QByteArray kTextColumn = "text";
 const QByteArray kReferenceColumn = "reference";
 const QByteArray kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// The first line of the form with escapes; a spreadsheet keeps it as a row of one cell.
+const QByteArray kPageLineStart = "#quorvel codepage=";
 
 void appendField(QByteArray& out, const QByteArray& utf8)
 {
@@ -35,22 +40,99 @@ void appendField(QByteArray& out, const QByteArray& utf8)
     out += '"';
 }
 
-// What libcsv hands back, row by row.
+// LF and Tab stay themselves: a spreadsheet keeps both inside a cell, and they read best there.
+bool needsEscape(QChar ch)
+{
+    return ch.category() == QChar::Other_Control && ch != QLatin1Char('\n') && ch != QLatin1Char('\t');
+}
+
+QByteArray escapedText(const QByteArray& entry, const CodePage& codePage)
+{
+    QString text;
+    text.reserve(entry.size());
+    for (const char byte : entry) {
+        const QChar ch = codePage.toChar(static_cast<unsigned char>(byte));
+        if (ch == QLatin1Char('\\'))
+            text += QLatin1StringView("\\\\");
+        else if (ch == QLatin1Char('\r'))
+            text += QLatin1StringView("\\r");
+        else if (needsEscape(ch))
+            text += QLatin1StringView("\\x") +
+                    QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            text += ch;
+    }
+    return text.toUtf8();
+}
+
+bool isHexDigit(QChar ch)
+{
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('f')) ||
+           (ch >= QLatin1Char('A') && ch <= QLatin1Char('F'));
+}
+
+Error malformed(const QString& description)
+{
+    return Error{ErrorCode::MalformedFile, description};
+}
+
+// The entry's bytes from a text of the form with escapes.
+Result<QByteArray> unescapedEntry(const QString& text, int index, int rowNumber, const CodePage& codePage)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\\')) {
+            qsizetype end = text.indexOf(QLatin1Char('\\'), i);
+            if (end < 0)
+                end = text.size();
+            const Result<QByteArray> plain = encodeEntry(QStringView(text).sliced(i, end - i), index, codePage);
+            if (!plain)
+                return plain.error();
+            bytes += plain.value();
+            i = end - 1;
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (next == QLatin1Char('\\') || next == QLatin1Char('r')) {
+            bytes += next == QLatin1Char('r') ? '\r' : '\\';
+            ++i;
+            continue;
+        }
+        const bool isHex = next == QLatin1Char('x') && i + 3 < text.size() && isHexDigit(text.at(i + 2)) &&
+                           isHexDigit(text.at(i + 3));
+        const int byte = isHex ? text.sliced(i + 2, 2).toInt(nullptr, 16) : 0;
+        if (byte == 0)
+            return malformed(QStringLiteral("row %1 of the CSV holds a backslash that is neither \\\\, \\r nor "
+                                            "\\xHH (01 to FF); write a backslash of the text as \\\\")
+                                 .arg(rowNumber));
+        bytes += char(byte);
+        i += 3;
+    }
+    return bytes;
+}
+
+// What libcsv hands back, row by row. Rows past the most a table can hold are only counted, so a huge
+// file of tiny rows costs no more memory than a table does.
 struct Rows {
     QList<QList<QByteArray>> rows;
     QList<QByteArray> current;
+    qsizetype count = 0;
+    qsizetype kept = 0;
 };
 
 void takeField(void* field, size_t size, void* data)
 {
     auto* rows = static_cast<Rows*>(data);
-    rows->current.append(QByteArray(static_cast<const char*>(field), qsizetype(size)));
+    if (rows->count < rows->kept)
+        rows->current.append(QByteArray(static_cast<const char*>(field), qsizetype(size)));
 }
 
 void takeRowEnd(int, void* data)
 {
     auto* rows = static_cast<Rows*>(data);
-    rows->rows.append(std::move(rows->current));
+    if (rows->count++ < rows->kept)
+        rows->rows.append(std::move(rows->current));
     rows->current.clear();
 }
 
@@ -60,26 +142,98 @@ int noSpaces(unsigned char)
     return 0;
 }
 
-Error malformed(const QString& description)
+// The separator the header line uses: a spreadsheet set to a semicolon or tab writes those.
+char separatorOf(QByteArrayView bytes)
 {
-    return Error{ErrorCode::MalformedFile, description};
+    const QByteArrayView line = bytes.first(bytes.indexOf('\n') < 0 ? bytes.size() : bytes.indexOf('\n'));
+    char best = ',';
+    qsizetype bestCount = 0;
+    for (const char candidate : {',', ';', '\t'}) {
+        const qsizetype count = line.count(candidate);
+        if (count > bestCount) {
+            best = candidate;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+// The line on which the quoted field left open at the end of the file begins, counted from 1.
+qsizetype lineOfOpenQuote(QByteArrayView bytes)
+{
+    bool quoted = false;
+    qsizetype opened = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) != '"')
+            continue;
+        if (quoted && i + 1 < bytes.size() && bytes.at(i + 1) == '"') {
+            ++i;
+            continue;
+        }
+        quoted = !quoted;
+        if (quoted)
+            opened = i;
+    }
+    return bytes.first(opened).count('\n') + 1;
+}
+
+struct PageLine {
+    QByteArray page;
+    qsizetype length = 0; // with its line end
+};
+
+// The first line naming the page, as written or as a spreadsheet saves it again (quoted, with the empty
+// cells of the other columns after it).
+std::optional<PageLine> pageLineOf(QByteArrayView bytes)
+{
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray line = bytes.first(end < 0 ? bytes.size() : end).toByteArray();
+    while (!line.isEmpty() && (line.endsWith('\r') || line.endsWith(',') || line.endsWith(';') ||
+                               line.endsWith('\t')))
+        line.chop(1);
+    if (line.size() >= 2 && line.startsWith('"') && line.endsWith('"'))
+        line = line.sliced(1, line.size() - 2);
+    if (!line.startsWith(kPageLineStart))
+        return std::nullopt;
+    return PageLine{line.sliced(kPageLineStart.size()).trimmed(), end < 0 ? bytes.size() : end + 1};
+}
+
+struct Columns {
+    qsizetype index = -1;
+    qsizetype text = -1;
+};
+
+std::optional<Columns> columnsOf(const QList<QByteArray>& header)
+{
+    Columns columns;
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const QByteArray name = header.at(i).trimmed().toLower();
+        qsizetype* column = name == kIndexColumn ? &columns.index : name == kTextColumn ? &columns.text : nullptr;
+        if (column && *column >= 0)
+            return std::nullopt;
+        if (column)
+            *column = i;
+    }
+    if (columns.index < 0 || columns.text < 0)
+        return std::nullopt;
+    return columns;
 }
 
 } // namespace
 
 QByteArray writeCsvTable(const StringTable& table, const CodePage& codePage, const StringTable* reference)
 {
-    QByteArray out = kIndexColumn + ',' + kTextColumn;
+    QByteArray out = kPageLineStart + codePage.name() + "\r\n" + kIndexColumn + ',' + kTextColumn;
     if (reference)
         out += ',' + kReferenceColumn;
     out += "\r\n";
     for (int i = 0; i < table.count(); ++i) {
         out += QByteArray::number(i) + ',';
-        appendField(out, codePage.toText(table.entry(i)).toUtf8());
+        appendField(out, escapedText(table.entry(i), codePage));
         if (reference) {
             out += ',';
             if (i < reference->count())
-                appendField(out, codePage.toText(reference->entry(i)).toUtf8());
+                appendField(out, escapedText(reference->entry(i), codePage));
         }
         out += "\r\n";
     }
@@ -90,63 +244,87 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
 {
     if (bytes.startsWith(kUtf8ByteOrderMark))
         bytes = bytes.sliced(kUtf8ByteOrderMark.size());
+    const std::optional<PageLine> pageLine = pageLineOf(bytes);
+    if (pageLine) {
+        if (pageLine->page != codePage.name())
+            return malformed(QStringLiteral("the CSV file holds texts for code page %1, not %2")
+                                 .arg(QString::fromUtf8(pageLine->page), QString::fromLatin1(codePage.name())));
+        bytes = bytes.sliced(pageLine->length);
+    }
+    // Rows as a spreadsheet numbers them, from 1 at the first line of the file.
+    const int firstRowNumber = pageLine ? 2 : 1;
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         return Error{ErrorCode::IoError, QStringLiteral("the CSV reader could not start")};
     csv_set_space_func(&parser, noSpaces);
+    csv_set_delim(&parser, static_cast<unsigned char>(separatorOf(bytes)));
     Rows rows;
+    rows.kept = qsizetype(kMaxListEntries) + 2;
     const size_t parsed = csv_parse(&parser, bytes.data(), size_t(bytes.size()), takeField, takeRowEnd, &rows);
-    const bool finished = parsed == size_t(bytes.size()) && csv_fini(&parser, takeField, takeRowEnd, &rows) == 0;
+    const bool parsedAll = parsed == size_t(bytes.size());
+    const bool finished = parsedAll && csv_fini(&parser, takeField, takeRowEnd, &rows) == 0;
     const QString parseError = QString::fromUtf8(csv_strerror(csv_error(&parser)));
     csv_free(&parser);
     if (!finished) {
-        const qsizetype at = qsizetype(std::min(parsed, size_t(bytes.size())));
+        // At the end, the one thing left to go wrong is a quoted field never closed: tell where it opens.
+        const qsizetype line = parsedAll ? lineOfOpenQuote(bytes) : bytes.first(qsizetype(parsed)).count('\n') + 1;
         return malformed(QStringLiteral("not valid CSV in line %1: %2 (a quote inside a field must be doubled, "
                                         "and the field quoted)")
-                             .arg(bytes.first(at).count('\n') + 1)
-                             .arg(parseError));
+                             .arg(line + firstRowNumber - 1)
+                             .arg(parsedAll ? QStringLiteral("a quoted field is not closed") : parseError));
     }
 
     if (rows.rows.isEmpty())
         return malformed(QStringLiteral("the CSV has no header row \"index,text\""));
     const QList<QByteArray>& header = rows.rows.first();
-    const bool headerValid = (header.size() == 2 || header.size() == 3) && header.at(0) == kIndexColumn &&
-                             header.at(1) == kTextColumn && (header.size() == 2 || header.at(2) == kReferenceColumn);
-    if (!headerValid)
+    const std::optional<Columns> columns = columnsOf(header);
+    if (!columns)
         return malformed(QStringLiteral("the first row of the CSV must be the header \"index,text\" or "
                                         "\"index,text,reference\""));
-    const qint64 entries = rows.rows.size() - 1;
+    const qint64 entries = rows.count - 1;
     if (entries > kMaxListEntries)
         return tooManyEntries(entries);
 
-    StringTable table;
-    table.reserve(int(entries));
-    for (int index = 0; index < entries; ++index) {
-        const QList<QByteArray>& row = rows.rows.at(index + 1);
-        // Rows are counted from 1 with the header, as a spreadsheet numbers them.
-        const int rowNumber = index + 2;
+    QList<std::optional<QByteArray>> placed(entries);
+    for (int i = 0; i < entries; ++i) {
+        // Each row's bytes go once read, so that the peak stays near the input's size.
+        const QList<QByteArray> row = std::move(rows.rows[i + 1]);
+        const int rowNumber = i + firstRowNumber + 1;
         if (row.size() != header.size())
             return malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
                                  .arg(rowNumber)
                                  .arg(row.size())
                                  .arg(header.size()));
-        if (row.at(0) != QByteArray::number(index))
-            return malformed(QStringLiteral("row %1 of the CSV has the index \"%2\" where %3 belongs; the rows must "
-                                            "hold the indexes 0 to n-1 in order")
+        bool isNumber = false;
+        const QByteArray indexField = row.at(columns->index).trimmed();
+        const int index = indexField.toInt(&isNumber);
+        if (!isNumber || index < 0 || index >= entries || indexField != QByteArray::number(index))
+            return malformed(QStringLiteral("row %1 of the CSV has the index \"%2\"; with %3 rows the indexes "
+                                            "must be 0 to %4, each once")
                                  .arg(rowNumber)
-                                 .arg(QString::fromUtf8(row.at(0)))
-                                 .arg(index));
+                                 .arg(QString::fromUtf8(row.at(columns->index)))
+                                 .arg(entries)
+                                 .arg(entries - 1));
+        if (placed.at(index))
+            return malformed(
+                QStringLiteral("row %1 of the CSV has the index %2 a row above already has").arg(rowNumber).arg(index));
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        const QString text = utf8.decode(row.at(1));
+        const QString text = utf8.decode(row.at(columns->text));
         if (utf8.hasError())
             return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));
-        const Result<QByteArray> entry = encodeEntry(text, index, codePage);
+        Result<QByteArray> entry =
+            pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
         if (!entry)
             return entry.error();
-        table.append(entry.value());
+        placed[index] = std::move(entry).value();
     }
+
+    StringTable table;
+    table.reserve(int(entries));
+    for (const std::optional<QByteArray>& entry : placed)
+        table.append(*entry);
     return table;
 }
 

@@ -59,6 +59,7 @@ private slots:
     void readsATranslatorsPoFile();
     void csvFollowsRfc4180_data();
     void csvFollowsRfc4180();
+    void csvSurvivesASpreadsheet();
     void badInputIsRefusedWithWhere_data();
     void badInputIsRefusedWithWhere();
     void everyProblemOfAJsonFileIsNamed();
@@ -214,6 +215,19 @@ void tst_ExchangeFormats::csvFollowsRfc4180_data()
     QTest::newRow("byte-order mark of a spreadsheet")
         << QByteArray("\xEF\xBB\xBFindex,text\r\n0,\xC3\xA9\r\n") << QList<QByteArray>{"\xE9"};
     QTest::newRow("header only") << QByteArray("index,text\r\n") << QList<QByteArray>{};
+    // As a spreadsheet may save the sheet again.
+    QTest::newRow("header in other case and order, a column of notes")
+        << QByteArray("Notes,TEXT,Index\r\nsee 1,Panzer,0\r\n,Turm,1\r\n") << QList<QByteArray>{"Panzer", "Turm"};
+    QTest::newRow("semicolons") << QByteArray("index;text\r\n0;a,b\r\n1;\"c;d\"\r\n") << QList<QByteArray>{"a,b", "c;d"};
+    QTest::newRow("tabs") << QByteArray("index\ttext\n0\ta b\n") << QList<QByteArray>{"a b"};
+    QTest::newRow("rows sorted by text") << QByteArray("index,text\r\n1,Apfel\r\n2,Birne\r\n0,Zitrone\r\n")
+                                         << QList<QByteArray>{"Zitrone", "Apfel", "Birne"};
+    QTest::newRow("page line, escapes")
+        << QByteArray("#quorvel codepage=windows-1252\r\nindex,text\r\n0,a\\rb\\x10\\\\c\r\n")
+        << QList<QByteArray>{"a\rb\x10\\c"};
+    QTest::newRow("page line saved by a spreadsheet")
+        << QByteArray("\"#quorvel codepage=windows-1252\";;\nINDEX;Text;Reference\n0;\\r;x\n")
+        << QList<QByteArray>{"\r"};
 }
 
 void tst_ExchangeFormats::csvFollowsRfc4180()
@@ -223,6 +237,47 @@ void tst_ExchangeFormats::csvFollowsRfc4180()
     const Result<StringTable> table = readCsvTable(csv, CodePage());
     QVERIFY2(table, table ? "" : qPrintable(table.error().description));
     QCOMPARE(table.value().entries(), entries);
+}
+
+// What a spreadsheet does to a CSV it opens and saves again, as LibreOffice Calc did: the separator its
+// locale uses, LF line ends, every CR inside a cell turned into LF, control characters dropped, the empty
+// cells of the page line written out, the header in its own case.
+QByteArray savedBySpreadsheet(const QByteArray& csv)
+{
+    QByteArray out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const char ch = csv.at(i);
+        if (ch == '"')
+            quoted = !quoted;
+        if (!quoted && ch == ',')
+            out += ';';
+        else if (ch == '\r' && !quoted && i + 1 < csv.size() && csv.at(i + 1) == '\n')
+            continue;
+        else if (ch == '\r')
+            out += '\n';
+        else if (static_cast<unsigned char>(ch) < 0x20 && ch != '\n' && ch != '\t')
+            continue;
+        else
+            out += ch;
+    }
+    out.replace("#quorvel codepage=IBM437\n", "#quorvel codepage=IBM437;;\n");
+    out.replace("index;text;reference", "Index;Text;Reference");
+    return out;
+}
+
+void tst_ExchangeFormats::csvSurvivesASpreadsheet()
+{
+    // The games' line breaks (0D), their arrows (10, 11, 1E, 1F), a backslash and a DOS letter.
+    const StringTable table = tableOf({"Zeile 1\rZeile 2", "\x10 weiter \x11", "\x1E\x1F", "C:\\SPIELE", "Gr\x94\xE1" "e", ""});
+    const StringTable original = tableOf({"Line 1\rLine 2", "\x10 next \x11", "\x1E\x1F", "C:\\GAMES", "Size", ""});
+    const CodePage dos(QByteArrayLiteral("IBM437"));
+    const QByteArray saved = savedBySpreadsheet(writeCsvTable(table, dos, &original));
+    QVERIFY2(!saved.contains('\r') && !saved.contains('\x10'), saved.constData());
+
+    const Result<StringTable> back = readCsvTable(saved, dos);
+    QVERIFY2(back, back ? "" : qPrintable(back.error().description));
+    QCOMPARE(back.value().entries(), table.entries());
 }
 
 void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
@@ -254,11 +309,24 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     QTest::newRow("JSON, a NUL") << json << QByteArray("[\"a\\u0000b\"]") << "entry 0 holds a NUL character";
     QTest::newRow("CSV, no header") << csv << QByteArray("0,Tank\r\n") << "header \"index,text\"";
     QTest::newRow("CSV, empty") << csv << QByteArray() << "no header row";
-    QTest::newRow("CSV, index out of order")
-        << csv << QByteArray("index,text\r\n0,a\r\n2,b\r\n") << "row 3 of the CSV has the index \"2\" where 1 belongs";
+    QTest::newRow("CSV, an index missing")
+        << csv << QByteArray("index,text\r\n0,a\r\n2,b\r\n")
+        << "row 3 of the CSV has the index \"2\"; with 2 rows the indexes must be 0 to 1, each once";
+    QTest::newRow("CSV, an index twice") << csv << QByteArray("index,text\r\n1,a\r\n1,b\r\n")
+                                         << "row 3 of the CSV has the index 1 a row above already has";
+    QTest::newRow("CSV, no text column") << csv << QByteArray("index,texts\r\n0,a\r\n") << "header \"index,text\"";
+    QTest::newRow("CSV, another code page")
+        << csv << QByteArray("#quorvel codepage=IBM437\r\nindex,text\r\n0,a\r\n")
+        << "the CSV file holds texts for code page IBM437, not windows-1252";
+    QTest::newRow("CSV, a stray backslash")
+        << csv << QByteArray("#quorvel codepage=windows-1252\r\nindex,text\r\n0,C:\\games\r\n")
+        << "row 3 of the CSV holds a backslash that is neither";
+    // A quote left open is told where it opens, not at the end of the file it swallowed.
+    QTest::newRow("CSV, a quote left open")
+        << csv << QByteArray("index,text\r\n0,\"a\r\n1,b\r\n2,c\r\n3,d\r\n") << "not valid CSV in line 2: a quoted field";
     QTest::newRow("CSV, a field too many")
         << csv << QByteArray("index,text\r\n0,a,b\r\n") << "row 2 of the CSV has 3 fields; the header has 2";
-    QTest::newRow("CSV, open quote") << csv << QByteArray("index,text\r\n0,\"a\r\n") << "not valid CSV in line";
+    QTest::newRow("CSV, open quote") << csv << QByteArray("index,text\r\n0,\"a\r\n") << "not valid CSV in line 2";
     QTest::newRow("CSV, stray quote") << csv << QByteArray("index,text\r\n0,a\r\n1,b\"c\r\n")
                                       << "not valid CSV in line 3";
     QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n")

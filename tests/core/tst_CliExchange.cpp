@@ -135,8 +135,8 @@ void tst_CliExchange::translationRoundTripThroughPo()
     CliRun run = runCli({QStringLiteral("convert"), QStringLiteral("--reference"), original, german, po});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     const QByteArray text = readBack(QStringLiteral("de.po"));
-    QVERIFY(text.contains("msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"));
-    QVERIFY(text.contains("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
+    QVERIFY(text.contains("#: en.eng:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"));
+    QVERIFY(text.contains("#: en.eng:1\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
     run = runCli({QStringLiteral("convert"), po, m_dir.filePath(QStringLiteral("de-back.eng"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(readBack(QStringLiteral("de-back.eng")), germanBytes);
@@ -257,7 +257,7 @@ void tst_CliExchange::badExchangeFileWritesNothing()
     const QString out = fixture(QStringLiteral("kept.eng"), QByteArray("earlier"));
     const CliRun run = runCli({QStringLiteral("convert"), po, out});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("line 5: the msgctxt is \"5\" where 1 belongs"), run.err.constData());
+    QVERIFY2(run.err.contains("line 5: the message is entry 5, but no message holds entry 1"), run.err.constData());
     QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
 }
 

@@ -204,9 +204,12 @@ EntryAlignment alignEntries(const StringTable& earlier, const StringTable& later
     int earlierNext = 0;
     int laterNext = 0;
     for (const auto& [earlierIndex, laterIndex] : kept) {
-        // The entries left over between the previous pair and this one: changed where both sides have one.
+        // The entries left over between the previous pair and this one: changed where both sides have one,
+        // unless a stretch too large for the table left two of the same text paired by position.
         while (earlierNext < earlierIndex && laterNext < laterIndex) {
-            alignment.changes[laterNext] = EntryAlignment::Change::Changed;
+            alignment.changes[laterNext] = earlier.entry(earlierNext) == later.entry(laterNext)
+                                               ? EntryAlignment::Change::Same
+                                               : EntryAlignment::Change::Changed;
             alignment.earlierIndexes[laterNext++] = earlierNext++;
         }
         while (earlierNext < earlierIndex)

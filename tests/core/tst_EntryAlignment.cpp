@@ -45,6 +45,7 @@ private slots:
     void alignsByText_data();
     void alignsByText();
     void largeTablesStayQuick();
+    void largeStretchWithoutUniqueTexts();
 };
 
 void tst_EntryAlignment::alignsByText_data()
@@ -103,6 +104,24 @@ void tst_EntryAlignment::largeTablesStayQuick()
     QCOMPARE(alignment.earlierIndexes.at(20000), 19999);
     QCOMPARE(alignment.earlierIndexes.at(31999), 31998);
     QVERIFY(alignment.gone.isEmpty());
+}
+
+// No text is unique and the stretch is too large for the table of common lengths, so the entries pair by
+// position; a pair of the same text is still the same entry, not a change.
+void tst_EntryAlignment::largeStretchWithoutUniqueTexts()
+{
+    QList<QByteArray> earlier;
+    QList<QByteArray> later;
+    for (int i = 0; i < 3000; ++i) {
+        earlier.append("OK");
+        later.append(i % 2 ? "OK" : "Cancel");
+    }
+    const EntryAlignment alignment = alignEntries(tableOf(earlier), tableOf(later));
+    for (int i = 0; i < later.size(); ++i) {
+        const EntryAlignment::Change expected =
+            later.at(i) == "OK" ? EntryAlignment::Change::Same : EntryAlignment::Change::Changed;
+        QCOMPARE(alignment.changes.at(i), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_EntryAlignment)

@@ -5,7 +5,9 @@
 #include "CliTestCase.h"
 #include "TestBytes.h"
 
+#include "exchange/ExchangeFormat.h"
 #include "layouts/TableFile.h"
+#include "text/CodePage.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,6 +50,7 @@ private slots:
     void msgmergeThenImport();
     void updateBetweenTables_data();
     void updateBetweenTables();
+    void updateToStandardOutput();
     void useFuzzyNeedsAPoInput();
 
 private:
@@ -177,6 +180,21 @@ void tst_TranslationWorkflow::updateBetweenTables()
     if (carryChanged)
         expected[4] = "Mission abbrechen?";
     QCOMPARE(entriesOf(QStringLiteral("german-2.eng")), expected);
+}
+
+// The table goes to standard output, so the list of changes goes to standard error, not into the table.
+void tst_TranslationWorkflow::updateToStandardOutput()
+{
+    const QString before = fixture(QStringLiteral("english-1.eng"), tableFile(kEnglishBefore));
+    const QString after = fixture(QStringLiteral("english-2.eng"), tableFile(kEnglishAfter));
+    const QString german = fixture(QStringLiteral("german.eng"), tableFile(kGerman));
+    const CliRun run = runCli({QStringLiteral("update"), QStringLiteral("--as"), QStringLiteral("json"), before, after,
+                               german, QStringLiteral("-")});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.out, writeExchange(ExchangeFormat::Json, tableOf(kGermanAfter), CodePage()).value());
+    QCOMPARE(run.err, QByteArray("new\t\t2\t\tBuild a silo\n"
+                                 "changed\t3\t4\tDo you want to abort the mission?\tDo you want to quit the mission?\n"
+                                 "gone\t6\t\tMission failed\t\n"));
 }
 
 void tst_TranslationWorkflow::useFuzzyNeedsAPoInput()

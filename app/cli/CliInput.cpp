@@ -101,18 +101,28 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage, con
     return std::move(loaded).value().table;
 }
 
+Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePage, QTextStream& err)
+{
+    PoReadNotes notes;
+    Result<StringTable> loaded = loadInput(path, codePage, {}, &notes);
+    if (loaded)
+        warnOfPassedOver(err, path, QString(), notes, false);
+    return loaded;
+}
+
 bool isPoInput(const QString& path)
 {
     return !isStandardStream(path) && exchangeFormatForPath(path) == ExchangeFormat::Po;
 }
 
-void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes)
+void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,
+                      bool takesUseFuzzy)
 {
     if (notes.fuzzyLeftOut > 0)
         err << "quorvel-cli: warning: " << path << ": " << notes.fuzzyLeftOut
             << (notes.fuzzyLeftOut == 1 ? " fuzzy message was left out, so its original stands"
                                         : " fuzzy messages were left out, so their originals stand")
-            << "; --use-fuzzy takes them" << Qt::endl;
+            << (takesUseFuzzy ? "; --use-fuzzy takes them" : "") << Qt::endl;
     if (notes.notInOriginal > 0)
         err << "quorvel-cli: warning: " << path << ": " << notes.notInOriginal
             << (notes.notInOriginal == 1 ? " message translates a text" : " messages translate texts") << ' '

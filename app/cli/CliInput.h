@@ -36,12 +36,16 @@ Result<FileKind> recognizeInput(const QString& path);
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions = {},
                               PoReadNotes* poNotes = nullptr);
 
+// loadInput with PO's default reading, which leaves fuzzy messages out, saying so on err.
+Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePage, QTextStream& err);
+
 // Whether loadInput reads path as a PO file.
 bool isPoInput(const QString& path);
 
-// Warning lines for what reading the PO file at path passed over: fuzzy messages whose originals stand,
-// and messages of texts that originalPath lacks.
-void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes);
+// Warning lines for what reading the PO file at path passed over: fuzzy messages whose originals stand
+// (naming --use-fuzzy where the command takes it), and messages of texts that originalPath lacks.
+void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,
+                      bool takesUseFuzzy = true);
 
 // Writes bytes to the file (replacing it only once they are all written; lost hears what of the replaced
 // file's metadata could not be kept), or to standard output for "-", after what text has already gone

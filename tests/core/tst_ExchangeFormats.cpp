@@ -534,6 +534,8 @@ void tst_ExchangeFormats::formatByExtension()
     QCOMPARE(exchangeFormatForPath(QStringLiteral("a.json")), ExchangeFormat::Json);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("A.CSV")), ExchangeFormat::Csv);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("de.Po")), ExchangeFormat::Po);
+    // A gettext template is a PO file, as msgmerge takes it.
+    QCOMPARE(exchangeFormatForPath(QStringLiteral("english.pot")), ExchangeFormat::Po);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("a.eng")), std::nullopt);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("json")), std::nullopt);
 }

@@ -36,7 +36,7 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
                    << Qt::endl;
         return kExitFileFailure;
     }
-    const Result<StringTable> loaded = loadInput(path, codePage);
+    const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
     // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
@@ -75,7 +75,7 @@ int identify(const QString& path, bool json, Output output)
 
 int dump(const QString& path, bool json, const CodePage& codePage, Output output)
 {
-    const Result<StringTable> loaded = loadInput(path, codePage);
+    const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
     // The very bytes writeJsonTable gives, which convert reads back from a .json file, without building

@@ -27,7 +27,7 @@ TablePair loadPair(const QString& pathA, const QString& pathB, const CodePage& c
     }
     TablePair pair;
     for (const auto& [path, table] : {std::pair{&pathA, &pair.a}, std::pair{&pathB, &pair.b}}) {
-        Result<StringTable> loaded = loadInput(*path, codePage);
+        Result<StringTable> loaded = loadInputWarning(*path, codePage, output.err);
         if (!loaded) {
             printFileProblem(output, *path, loaded.error().description);
             return {};

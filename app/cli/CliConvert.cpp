@@ -8,14 +8,11 @@
 #include "layouts/TableFile.h"
 #include "layouts/TextSaveLoss.h"
 
+#include <QFileInfo>
 #include <QTextStream>
-
-#include <variant>
 
 namespace quorvel::cli {
 namespace {
-
-using OutputFormat = std::variant<SaveFormat, ExchangeFormat>;
 
 const QString kFormatNames = QStringLiteral("ingame, advanced, text, json, csv or po");
 
@@ -72,38 +69,88 @@ void warnOfInterruptedSaves(Output output, const QString& path)
 
 } // namespace
 
-int convert(const ConvertRequest& request, const CodePage& codePage, Output output)
+std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const QString& outputPath, Output output)
 {
     std::optional<OutputFormat> format;
-    if (!request.format.isEmpty()) {
-        format = formatByName(request.format);
+    if (!formatName.isEmpty()) {
+        format = formatByName(formatName);
         if (!format)
-            return usage(output, QStringLiteral("unknown format \"%1\" (use %2)").arg(request.format, kFormatNames));
-    } else if (isStandardStream(request.output)) {
-        return usage(
-            output, QStringLiteral("standard output has no extension; choose a format with --as %1").arg(kFormatNames));
+            usage(output, QStringLiteral("unknown format \"%1\" (use %2)").arg(formatName, kFormatNames));
+    } else if (isStandardStream(outputPath)) {
+        usage(output,
+              QStringLiteral("standard output has no extension; choose a format with --as %1").arg(kFormatNames));
     } else {
-        format = formatByPath(request.output);
+        format = formatByPath(outputPath);
         if (!format)
-            return usage(output, QStringLiteral("%1: the extension names no format; choose one with --as %2")
-                                     .arg(request.output, kFormatNames));
+            usage(output, QStringLiteral("%1: the extension names no format; choose one with --as %2")
+                              .arg(outputPath, kFormatNames));
     }
+    return format;
+}
+
+int writeTableOutput(const QString& outputPath, const OutputFormat& format, const StringTable& table,
+                     const StringTable* reference, const QString& sourcePath, bool allowSplit, const CodePage& codePage,
+                     Output output)
+{
+    Result<QByteArray> bytes = QByteArray();
+    if (const auto* exchange = std::get_if<ExchangeFormat>(&format)) {
+        const QString sourceName = isStandardStream(sourcePath) ? QString() : QFileInfo(sourcePath).fileName();
+        bytes = writeExchange(*exchange, table, codePage, reference, sourceName);
+    } else {
+        const SaveFormat layout = std::get<SaveFormat>(format);
+        if (layout == SaveFormat::Text && !allowSplit)
+            if (const std::optional<TextSaveLoss> loss = findTextSaveLoss(table))
+                return failure(output, outputPath,
+                               textSaveLossDescription(*loss) + QStringLiteral("; --allow-split writes it anyway"));
+        bytes = writeTable(layout, table);
+    }
+    if (!bytes)
+        return failure(output, outputPath, bytes.error().description);
+    MetadataLosses lost;
+    if (const Failure written = writeOutput(outputPath, bytes.value(), output.out, &lost))
+        return failure(output, outputPath, written->description);
+    if (!lost.isEmpty())
+        output.err << "quorvel-cli: warning: " << outputPath << ": saved, but could not keep " << describeLosses(lost)
+                   << Qt::endl;
+    warnOfInterruptedSaves(output, outputPath);
+    return kExitOk;
+}
+
+int convert(const ConvertRequest& request, const CodePage& codePage, Output output)
+{
+    const std::optional<OutputFormat> format = chooseOutputFormat(request.format, request.output, output);
+    if (!format)
+        return kExitUsage;
     const auto* exchange = std::get_if<ExchangeFormat>(&*format);
-    const bool takesReference = exchange && *exchange != ExchangeFormat::Json;
+    const bool poInput = isPoInput(request.input);
+    const bool takesReference = (exchange && *exchange != ExchangeFormat::Json) || poInput;
     if (!request.reference.isEmpty() && !takesReference)
         return usage(output, QStringLiteral("--reference is for PO and CSV output"));
+    if (request.useFuzzy && !poInput)
+        return usage(output, QStringLiteral("--use-fuzzy is for a PO input"));
 
-    Result<StringTable> table = loadInput(request.input, codePage);
+    // A PO input is placed against the original by its texts, so the original is read first.
+    std::optional<StringTable> reference;
+    const auto loadReference = [&]() -> bool {
+        Result<StringTable> loaded = loadInput(request.reference, codePage);
+        if (!loaded) {
+            failure(output, request.reference, loaded.error().description);
+            return false;
+        }
+        reference = std::move(loaded).value();
+        return true;
+    };
+    if (!request.reference.isEmpty() && poInput && !loadReference())
+        return kExitFileFailure;
+    PoReadNotes notes;
+    Result<StringTable> table =
+        loadInput(request.input, codePage, {reference ? &*reference : nullptr, request.useFuzzy}, &notes);
     if (!table)
         return failure(output, request.input, table.error().description);
     warnOfInterruptedSaves(output, request.input);
-    std::optional<StringTable> reference;
-    if (!request.reference.isEmpty()) {
-        Result<StringTable> loaded = loadInput(request.reference, codePage);
-        if (!loaded)
-            return failure(output, request.reference, loaded.error().description);
-        reference = std::move(loaded).value();
-    }
+    warnOfPassedOver(output.err, request.input, request.reference, notes);
+    if (!request.reference.isEmpty() && !poInput && !loadReference())
+        return kExitFileFailure;
     const CodePage& outputPage = request.reencoding ? request.reencoding->to : codePage;
     if (request.reencoding) {
         table = convertCodePage(table.value(), request.reencoding->from, request.reencoding->to);
@@ -117,28 +164,11 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
             reference = std::move(converted).value();
         }
     }
-
-    Result<QByteArray> bytes = QByteArray();
-    if (exchange) {
-        bytes = writeExchange(*exchange, table.value(), outputPage, reference ? &*reference : nullptr);
-    } else {
-        const SaveFormat layout = std::get<SaveFormat>(*format);
-        if (layout == SaveFormat::Text && !request.allowSplit)
-            if (const std::optional<TextSaveLoss> loss = findTextSaveLoss(table.value()))
-                return failure(output, request.output,
-                               textSaveLossDescription(*loss) + QStringLiteral("; --allow-split writes it anyway"));
-        bytes = writeTable(layout, table.value());
-    }
-    if (!bytes)
-        return failure(output, request.output, bytes.error().description);
-    MetadataLosses lost;
-    if (const Failure written = writeOutput(request.output, bytes.value(), output.out, &lost))
-        return failure(output, request.output, written->description);
-    if (!lost.isEmpty())
-        output.err << "quorvel-cli: warning: " << request.output << ": saved, but could not keep "
-                   << describeLosses(lost) << Qt::endl;
-    warnOfInterruptedSaves(output, request.output);
-    return kExitOk;
+    // The original's file is the one the PO file's references name.
+    const StringTable* original = exchange && *exchange != ExchangeFormat::Json && reference ? &*reference : nullptr;
+    return writeTableOutput(request.output, *format, table.value(), original,
+                            request.reference.isEmpty() ? request.input : request.reference, request.allowSplit,
+                            outputPage, output);
 }
 
 } // namespace quorvel::cli

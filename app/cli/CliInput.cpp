@@ -85,19 +85,49 @@ Result<FileKind> recognizeInput(const QString& path)
     return kind;
 }
 
-Result<StringTable> loadInput(const QString& path, const CodePage& codePage)
+Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions,
+                              PoReadNotes* poNotes)
 {
     Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return bytes.error();
     if (!isStandardStream(path))
         if (const std::optional<ExchangeFormat> format = exchangeFormatForPath(path))
-            return readExchange(*format, bytes.value(), codePage);
+            return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
     // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
     Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
         return loaded.error();
     return std::move(loaded).value().table;
+}
+
+Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePage, QTextStream& err)
+{
+    PoReadNotes notes;
+    Result<StringTable> loaded = loadInput(path, codePage, {}, &notes);
+    if (loaded)
+        warnOfPassedOver(err, path, QString(), notes, false);
+    return loaded;
+}
+
+bool isPoInput(const QString& path)
+{
+    return !isStandardStream(path) && exchangeFormatForPath(path) == ExchangeFormat::Po;
+}
+
+void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,
+                      bool takesUseFuzzy)
+{
+    if (notes.fuzzyLeftOut > 0)
+        err << "quorvel-cli: warning: " << path << ": " << notes.fuzzyLeftOut
+            << (notes.fuzzyLeftOut == 1 ? " fuzzy message was left out, so its original stands"
+                                        : " fuzzy messages were left out, so their originals stand")
+            << (takesUseFuzzy ? "; --use-fuzzy takes them" : "") << Qt::endl;
+    if (notes.notInOriginal > 0)
+        err << "quorvel-cli: warning: " << path << ": " << notes.notInOriginal
+            << (notes.notInOriginal == 1 ? " message translates a text" : " messages translate texts") << ' '
+            << originalPath << " does not have, and " << (notes.notInOriginal == 1 ? "was" : "were") << " passed over"
+            << Qt::endl;
 }
 
 Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost)

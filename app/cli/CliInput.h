@@ -32,8 +32,20 @@ Result<QByteArray> readInput(const QString& path);
 Result<FileKind> recognizeInput(const QString& path);
 
 // The table of a file: a .json, .csv or .po name is read as that form, anything else (standard input too)
-// by recognising its contents, as the editor opens files.
-Result<StringTable> loadInput(const QString& path, const CodePage& codePage);
+// by recognising its contents, as the editor opens files. poOptions and poNotes apply to a PO file only.
+Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions = {},
+                              PoReadNotes* poNotes = nullptr);
+
+// loadInput with PO's default reading, which leaves fuzzy messages out, saying so on err.
+Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePage, QTextStream& err);
+
+// Whether loadInput reads path as a PO file.
+bool isPoInput(const QString& path);
+
+// Warning lines for what reading the PO file at path passed over: fuzzy messages whose originals stand
+// (naming --use-fuzzy where the command takes it), and messages of texts that originalPath lacks.
+void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,
+                      bool takesUseFuzzy = true);
 
 // Writes bytes to the file (replacing it only once they are all written; lost hears what of the replaced
 // file's metadata could not be kept), or to standard output for "-", after what text has already gone

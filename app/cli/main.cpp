@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "CliCompare.h"
 #include "CliConvert.h"
+#include "CliUpdate.h"
 #include "text/CodePage.h"
 #include "files/LocalPath.h"
 #include "StandardOutput.h"
@@ -27,11 +28,21 @@ struct Command {
 constexpr Command kCommands[] = {
     {"identify", "[--json] FILE", "print the kind of table the file holds (with --json also its entry count)"},
     {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
-    {"convert", "[--as FORMAT] [--reference ORIGINAL] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN OUT",
+    {"convert",
+     "[--as FORMAT] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN "
+     "OUT",
      "write IN's table to OUT, in the format --as names or OUT's extension: ingame (eng, fre, ger, us),\n"
      "      advanced (ais), text (txt), json, csv or po; PO and CSV take the original from --reference;\n"
-     "      text refuses a table it cannot keep unless --allow-split is given; --to-codepage re-encodes\n"
-     "      every entry from the --codepage page into another one"},
+     "      a PO IN is placed against --reference by its texts, and its fuzzy messages are left out\n"
+     "      unless --use-fuzzy is given; text refuses a table it cannot keep unless --allow-split is\n"
+     "      given; --to-codepage re-encodes every entry from the --codepage page into another one"},
+    {"update",
+     "[--as FORMAT] [--carry-changed] [--use-fuzzy] [--allow-split] [--codepage NAME] OLD-ORIGINAL NEW-ORIGINAL "
+     "TRANSLATION OUT",
+     "write TRANSLATION carried over to NEW-ORIGINAL to OUT: the originals are aligned by their texts,\n"
+     "      each unchanged entry keeps its translation, a new or changed one takes NEW-ORIGINAL's text\n"
+     "      (a changed one its old translation with --carry-changed); prints one line each new, changed,\n"
+     "      moved and gone entry: change, old index, new index, old text, new text"},
     {"count", "[--match-case] [--json] [--codepage NAME] FILE WORD",
      "print how many entries match the wildcard word (? * # [list])"},
     {"find", "[--match-case] [--json] [--codepage NAME] FILE WORD",
@@ -43,14 +54,15 @@ constexpr Command kCommands[] = {
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
 };
 
-const char kFilesAndExitCodes[] = "\nFiles: '-' reads standard input (and convert's OUT writes standard output, with "
-                                  "--as); names ending\nin .json, .csv or .po are read as those forms, every other "
-                                  "file by its contents.\n\n"
-                                  "Exit status:\n"
-                                  "  0  success; for diff, the tables are equal; for check, no problem was found\n"
-                                  "  1  a file could not be read or written; for diff, the tables differ; for "
-                                  "check,\n     problems were found\n"
-                                  "  2  a usage error; for diff and check, also a file that could not be read\n";
+const char kFilesAndExitCodes[] =
+    "\nFiles: '-' reads standard input (and the OUT of convert and update writes standard "
+    "output, with --as);\nnames ending in .json, .csv, .po or .pot are read as those "
+    "forms, every other file by its contents.\n\n"
+    "Exit status:\n"
+    "  0  success; for diff, the tables are equal; for check, no problem was found\n"
+    "  1  a file could not be read or written; for diff, the tables differ; for "
+    "check,\n     problems were found\n"
+    "  2  a usage error; for diff and check, also a file that could not be read\n";
 
 QString commandsHelp()
 {
@@ -83,12 +95,17 @@ QStringList argumentsAsGiven(int argc, char* argv[])
 struct Options {
     QCommandLineOption json{QStringLiteral("json"),
                             QStringLiteral("print JSON: identify, dump, count, find, diff, check, codepages")};
-    QCommandLineOption as{QStringLiteral("as"), QStringLiteral("convert: the output format"), QStringLiteral("FORMAT")};
+    QCommandLineOption as{QStringLiteral("as"), QStringLiteral("convert, update: the output format"),
+                          QStringLiteral("FORMAT")};
     QCommandLineOption reference{QStringLiteral("reference"),
-                                 QStringLiteral("convert to PO or CSV, check: the original table"),
+                                 QStringLiteral("convert to PO or CSV, convert from PO, check: the original table"),
                                  QStringLiteral("ORIGINAL")};
+    QCommandLineOption useFuzzy{QStringLiteral("use-fuzzy"),
+                                QStringLiteral("convert, update: take a PO file's fuzzy messages as translations")};
+    QCommandLineOption carryChanged{QStringLiteral("carry-changed"),
+                                    QStringLiteral("update: a changed entry keeps its old translation")};
     QCommandLineOption allowSplit{QStringLiteral("allow-split"),
-                                  QStringLiteral("convert: write text even where it splits entries")};
+                                  QStringLiteral("convert, update: write text even where it splits entries")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("count, find: tell capitals from small letters")};
     // Its description names the default page, and finding that checks every page the program knows
@@ -118,15 +135,19 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
     parser.addOption(options.matchCase);
     parser.addOption(options.reference);
     parser.addOption(options.allowSplit);
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("identify, dump, convert, count, find, diff, check or codepages"));
+    parser.addOption(options.useFuzzy);
+    parser.addOption(options.carryChanged);
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("identify, dump, convert, update, count, find, diff, check or codepages"));
     return standardOptions;
 }
 
 int printHelp(Options& options, QTextStream& out)
 {
     options.codePage.setDescription(
-        QStringLiteral("dump, convert, count, find, diff, check: the code page the files are in (%1 unless given; "
+        QStringLiteral("dump, convert, update, count, find, diff, check: the code page the files are in (%1 unless "
+                       "given; "
                        "see codepages)")
             .arg(QLatin1StringView(offeredCodePages().first().shortName)));
     QCommandLineParser described;
@@ -197,9 +218,14 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
         if (targetPage)
             reencoding.emplace(cli::Reencoding{codePage, *targetPage});
         return cli::convert({operands[0], operands[1], parser.value(options.as), parser.value(options.reference),
-                             parser.isSet(options.allowSplit), reencoding},
+                             parser.isSet(options.allowSplit), reencoding, parser.isSet(options.useFuzzy)},
                             codePage, output);
     }
+    if (command == QLatin1StringView("update") && operands.size() == 4)
+        return cli::update({operands[0], operands[1], operands[2], operands[3], parser.value(options.as),
+                            parser.isSet(options.allowSplit), parser.isSet(options.useFuzzy),
+                            parser.isSet(options.carryChanged)},
+                           codePage, output);
     if (command == QLatin1StringView("codepages") && operands.isEmpty())
         return cli::codePages(json, output);
     // A count is a number, which is JSON as it stands.

@@ -12,13 +12,14 @@ std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path)
         return ExchangeFormat::Json;
     if (path.endsWith(QLatin1StringView(".csv"), Qt::CaseInsensitive))
         return ExchangeFormat::Csv;
-    if (path.endsWith(QLatin1StringView(".po"), Qt::CaseInsensitive))
+    if (path.endsWith(QLatin1StringView(".po"), Qt::CaseInsensitive) ||
+        path.endsWith(QLatin1StringView(".pot"), Qt::CaseInsensitive))
         return ExchangeFormat::Po;
     return std::nullopt;
 }
 
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
-                                 const StringTable* reference)
+                                 const StringTable* reference, const QString& sourceName)
 {
     switch (format) {
     case ExchangeFormat::Json:
@@ -28,10 +29,11 @@ Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table
     case ExchangeFormat::Po:
         break;
     }
-    return writePoTable(table, codePage, reference);
+    return writePoTable(table, codePage, reference, sourceName);
 }
 
-Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage)
+Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage,
+                                 const PoReadOptions& poOptions, PoReadNotes* poNotes)
 {
     switch (format) {
     case ExchangeFormat::Json:
@@ -41,7 +43,7 @@ Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, co
     case ExchangeFormat::Po:
         break;
     }
-    return readPoTable(bytes, codePage);
+    return readPoTable(bytes, codePage, poOptions, poNotes);
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Error.h"
+#include "exchange/PoTable.h"
 #include "table/StringTable.h"
 
 #include <QByteArray>
@@ -19,18 +20,21 @@ class CodePage;
 enum class ExchangeFormat {
     Json, // an array of strings, as `quorvel-cli dump --json` prints it
     Csv,  // RFC 4180 rows: index,text[,reference]
-    Po,   // gettext messages, one an entry, the index as msgctxt
+    Po,   // gettext messages, one an entry, keyed by the original's text
 };
 
-// By the path's extension, ignoring case: ".json", ".csv", ".po".
+// By the path's extension, ignoring case: ".json", ".csv", ".po" and a gettext template's ".pot".
 std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path);
 
 // reference, when given, is the original the table translates: CSV writes it as a third column, PO as
-// the msgids. Writing fails only where the format cannot hold the table.
+// the msgids. sourceName is the original's file name, which PO's #: references name. Writing fails only
+// where the format cannot hold the table.
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
-                                 const StringTable* reference = nullptr);
+                                 const StringTable* reference = nullptr, const QString& sourceName = QString());
 // All or nothing: a file that breaks its format, holds a character the code page cannot hold, or more
-// entries than the list holds fails with a description that says where.
-Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage);
+// entries than the list holds fails with a description that says where. poOptions and poNotes are for PO
+// only (readPoTable).
+Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage,
+                                 const PoReadOptions& poOptions = {}, PoReadNotes* poNotes = nullptr);
 
 } // namespace quorvel

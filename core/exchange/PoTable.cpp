@@ -7,13 +7,19 @@
 
 #include <QByteArrayList>
 #include <QFile>
+#include <QHash>
+#include <QList>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -42,9 +48,22 @@ QByteArray headerText(const CodePage& codePage)
 QByteArray headerComment(const CodePage& codePage)
 {
     return QByteArray("The entries of a string table in code page ") + codePage.name() +
-           ", one message each; msgctxt is the entry's index.\n"
+           ", one message each: msgid is the original's text, msgctxt tells\n"
+           "repeated and empty originals apart, and the #: reference gives the entry's index.\n"
            "A byte that is a control character in that page is written as \\xHH (two hex digits) and a\n"
-           "backslash as \\\\; a line break (byte 0D) is the \\r of the PO file.\n";
+           "backslash as \\\\; a line break (byte 0D) is the \\r of the PO file. An empty translation is\n"
+           "marked by the comment \"# " +
+           kPoEmptyTranslationNote + "\".\n";
+}
+
+// The file name the #: references give: gettext splits a reference at spaces and its line at the last
+// colon, so a name with either would not read back.
+QByteArray referenceFileName(const QString& sourceName)
+{
+    const bool readsBack = !sourceName.isEmpty() && std::none_of(sourceName.begin(), sourceName.end(), [](QChar ch) {
+        return ch.isSpace() || ch == QLatin1Char(':') || ch.category() == QChar::Other_Control;
+    });
+    return readsBack ? sourceName.toUtf8() : QByteArray("table");
 }
 
 // PO cannot hold a line feed that only one of msgid and msgstr begins or ends with, and shows other control
@@ -254,13 +273,15 @@ bool readsBackAs(const QString& fileName, po_file_t written)
         if (!sameText(po_message_msgctxt(a), po_message_msgctxt(b)) ||
             !sameText(po_message_msgid(a), po_message_msgid(b)) ||
             !sameText(po_message_msgstr(a), po_message_msgstr(b)) ||
-            !sameText(po_message_extracted_comments(a), po_message_extracted_comments(b)))
+            !sameText(po_message_comments(a), po_message_comments(b)) ||
+            (po_message_filepos(a, 0) == nullptr) != (po_message_filepos(b, 0) == nullptr))
             return false;
     }
 }
 
 // The messages of table: the header, then one an entry, the reference's entry as the msgid.
-PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference)
+PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference,
+                const QString& sourceName)
 {
     PoFile file(po_file_create());
     const MessageIterator iterator = messagesOf(file.get());
@@ -269,15 +290,20 @@ PoFile poFileOf(const StringTable& table, const CodePage& codePage, const String
     po_message_set_msgstr(header, headerText(codePage).constData());
     po_message_set_comments(header, headerComment(codePage).constData());
     po_message_insert(iterator.get(), header);
+    const QByteArray referenceFile = referenceFileName(sourceName);
+    QHash<QByteArray, int> occurrences;
     for (int i = 0; i < table.count(); ++i) {
         const QByteArray& entry = table.entry(i);
         const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
         po_message_t message = po_message_create();
-        po_message_set_msgctxt(message, QByteArray::number(i).constData());
+        const QByteArray context = poContextFor(original, ++occurrences[original]);
+        if (!context.isNull())
+            po_message_set_msgctxt(message, context.constData());
         po_message_set_msgid(message, escapedText(original, codePage).constData());
         po_message_set_msgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
         if (entry.isEmpty() && !original.isEmpty())
-            po_message_set_extracted_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
+            po_message_set_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
+        po_message_add_filepos(message, referenceFile.constData(), size_t(i));
         po_message_insert(iterator.get(), message);
     }
     return file;
@@ -300,68 +326,201 @@ Failure checkHeader(po_file_t file, const CodePage& codePage)
     return std::nullopt;
 }
 
-// Fails unless message may hold entry index: its msgctxt must be the index, and it must have no plural.
-// The description leaves out the line, as unescapedEntry's does.
-Failure checkMessage(po_message_t message, int index)
+// A message of the file with its place among the file's messages, the header included, which gives the
+// line an error names.
+struct Message {
+    po_message_t message;
+    int position;
+};
+
+// Whether the text is a decimal index, as the earlier form's msgctxt is.
+std::optional<int> decimalIndex(const char* text)
 {
-    const char* context = po_message_msgctxt(message);
-    if (!context || QByteArray(context) != QByteArray::number(index))
-        return malformed(
-            QStringLiteral("the msgctxt is %1 where %2 belongs; the messages must hold the indexes 0 to n-1 in order")
-                .arg(context ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(context)) : QStringLiteral("missing"))
-                .arg(index));
-    if (po_message_msgid_plural(message))
-        return malformed(QStringLiteral("the message has plural forms, which no entry has"));
-    return std::nullopt;
+    if (!text || !*text || std::strlen(text) > 9)
+        return std::nullopt;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+    return std::atoi(text);
 }
 
-// The entry a message holds: its msgstr, or its msgid where the msgstr is empty and no note says the
-// translation is empty on purpose.
-Result<QByteArray> entryOf(po_message_t message, int index, const CodePage& codePage)
+// The entry indexes a message's #: references give; a reference without a line gives none.
+QList<qint64> referencedIndexes(po_message_t message)
 {
-    const char* msgstr = po_message_msgstr(message);
-    const char* extracted = po_message_extracted_comments(message);
-    const bool translatedEmpty = extracted && QByteArray(extracted).split('\n').contains(kPoEmptyTranslationNote);
-    const char* text = *msgstr != '\0' || translatedEmpty ? msgstr : po_message_msgid(message);
-    return unescapedEntry(text, index, codePage);
+    QList<qint64> indexes;
+    for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i)
+        if (const size_t line = po_filepos_start_line(position); line != size_t(-1))
+            indexes.append(qint64(std::min<size_t>(line, size_t(std::numeric_limits<qint64>::max()))));
+    return indexes;
 }
 
-// The table of file's messages; bytes, the file's text, gives the line an error names.
-Result<StringTable> tableOf(po_file_t file, QByteArrayView bytes, const CodePage& codePage)
+// The file's earlier form: every message's msgctxt its entry's index, and no #: reference gives one.
+bool isIndexKeyed(const QList<Message>& messages)
 {
-    StringTable table;
-    const MessageIterator iterator = messagesOf(file);
-    int position = -1; // the message's place among the file's messages, the header included
-    while (po_message_t message = po_next_message(iterator.get())) {
-        // Obsolete messages are #~ comments, which lineOfMessage passes over as well.
-        if (po_message_is_obsolete(message))
-            continue;
-        ++position;
-        if (!po_message_msgctxt(message) && *po_message_msgid(message) == '\0')
-            continue; // the header
-        const int index = table.count();
-        // Found only for an error: a search of the bytes for every message would cost more than the read.
-        const auto atItsLine = [&](const Error& error) {
-            return Error{error.code,
-                         QStringLiteral("line %1: %2").arg(lineOfMessage(bytes, position)).arg(error.description)};
-        };
-        if (const Failure failure = checkMessage(message, index))
-            return atItsLine(*failure);
-        if (table.isFull())
-            return tooManyEntries(qint64(index) + 1);
-        const Result<QByteArray> entry = entryOf(message, index, codePage);
+    return std::all_of(messages.begin(), messages.end(), [](const Message& m) {
+        return decimalIndex(po_message_msgctxt(m.message)) && referencedIndexes(m.message).isEmpty();
+    });
+}
+
+bool isMarkedEmpty(po_message_t message)
+{
+    for (const char* comments : {po_message_comments(message), po_message_extracted_comments(message)})
+        if (comments && QByteArray(comments).split('\n').contains(kPoEmptyTranslationNote))
+            return true;
+    return false;
+}
+
+// Reads messages into entries, counting what it passes over into notes.
+class EntryReader {
+public:
+    EntryReader(QByteArrayView bytes, const CodePage& codePage, bool useFuzzy, PoReadNotes& notes)
+        : m_bytes(bytes)
+        , m_codePage(codePage)
+        , m_useFuzzy(useFuzzy)
+        , m_notes(notes)
+    {
+    }
+
+    QByteArrayView bytes() const { return m_bytes; }
+
+    // The error with the line of message put before its description. Found only for an error: a search
+    // of the bytes for every message would cost more than the read.
+    Error atItsLine(const Message& message, const Error& error) const
+    {
+        return Error{
+            error.code,
+            QStringLiteral("line %1: %2").arg(lineOfMessage(m_bytes, message.position)).arg(error.description)};
+    }
+
+    Failure check(const Message& message) const
+    {
+        if (po_message_msgid_plural(message.message))
+            return atItsLine(message, malformed(QStringLiteral("the message has plural forms, which no entry has")));
+        return std::nullopt;
+    }
+
+    // The entry a message holds for index: its msgstr, or its msgid where the msgstr is empty and no note
+    // says the translation is empty on purpose, or where it is fuzzy and fuzzy ones are not taken.
+    Result<QByteArray> entryOf(const Message& message, int index) const
+    {
+        const po_message_t m = message.message;
+        const char* msgstr = po_message_msgstr(m);
+        const bool translated = *msgstr != '\0' || isMarkedEmpty(m);
+        const bool leftOut = translated && po_message_is_fuzzy(m) && !m_useFuzzy;
+        if (leftOut)
+            ++m_notes.fuzzyLeftOut;
+        const Result<QByteArray> entry =
+            unescapedEntry(translated && !leftOut ? msgstr : po_message_msgid(m), index, m_codePage);
         if (!entry)
-            return atItsLine(entry.error());
+            return atItsLine(message, entry.error());
+        return entry;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    const CodePage& m_codePage;
+    bool m_useFuzzy;
+    PoReadNotes& m_notes;
+};
+
+// The table of messages placed by the index each gives (its msgctxt in the earlier form, its #:
+// references otherwise), which must be 0 to n-1, each once.
+Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed, const EntryReader& reader)
+{
+    struct Placed {
+        qint64 index;
+        Message message;
+    };
+    QList<Placed> placed;
+    placed.reserve(messages.size());
+    for (const Message& message : messages) {
+        const QList<qint64> indexes = indexKeyed ? QList<qint64>{*decimalIndex(po_message_msgctxt(message.message))}
+                                                 : referencedIndexes(message.message);
+        if (indexes.isEmpty())
+            return reader.atItsLine(
+                message, malformed(QStringLiteral("the message has no #: reference with its entry's index, and no "
+                                                  "original was given to find its entry by its text")));
+        for (const qint64 index : indexes)
+            placed.append({index, message});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
+    if (!placed.isEmpty() && placed.last().index >= kMaxListEntries)
+        return tooManyEntries(placed.last().index + 1);
+    StringTable table;
+    table.reserve(int(placed.size()));
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const Placed& place = placed.at(i);
+        if (place.index < table.count())
+            return reader.atItsLine(
+                place.message, malformed(QStringLiteral("a second message for entry %1; the first is in line %2")
+                                             .arg(place.index)
+                                             .arg(lineOfMessage(reader.bytes(), placed.at(i - 1).message.position))));
+        if (place.index > table.count())
+            return reader.atItsLine(
+                place.message, malformed(QStringLiteral("the message is entry %1, but no message holds entry %2; the "
+                                                        "messages must hold the indexes 0 to n-1")
+                                             .arg(place.index)
+                                             .arg(table.count())));
+        const Result<QByteArray> entry = reader.entryOf(place.message, int(place.index));
+        if (!entry)
+            return entry.error();
         table.append(entry.value());
     }
     return table;
 }
 
+// The key gettext tells a message by: its msgctxt (or that it has none) and its msgid.
+QByteArray messageKey(const char* context, const QByteArray& msgid)
+{
+    // EOT parts the two as in gettext's own catalogs; a leading byte tells "no msgctxt" from an empty one.
+    return context ? QByteArray(1, '\x01') + context + '\x04' + msgid : QByteArray(1, '\x02') + msgid;
+}
+
+// The table of original's entries, each translated by the message keyed by its text.
+Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, const StringTable& original,
+                               const CodePage& codePage, const EntryReader& reader, PoReadNotes& notes)
+{
+    // In the earlier form the key is the index, and the msgid must still be the original's text.
+    QHash<QByteArray, Message> byKey;
+    for (const Message& message : messages) {
+        byKey.insert(messageKey(po_message_msgctxt(message.message), po_message_msgid(message.message)), message);
+    }
+    StringTable table;
+    table.reserve(original.count());
+    QHash<QByteArray, int> occurrences;
+    qsizetype matched = 0;
+    for (int i = 0; i < original.count(); ++i) {
+        const QByteArray& text = original.entry(i);
+        const QByteArray context = indexKeyed ? QByteArray::number(i) : poContextFor(text, ++occurrences[text]);
+        const auto found =
+            byKey.constFind(messageKey(context.isNull() ? nullptr : context.constData(), escapedText(text, codePage)));
+        if (found == byKey.constEnd()) {
+            table.append(text);
+            continue;
+        }
+        ++matched;
+        const Result<QByteArray> entry = reader.entryOf(*found, i);
+        if (!entry)
+            return entry.error();
+        table.append(entry.value());
+    }
+    notes.notInOriginal = int(messages.size() - matched);
+    return table;
+}
+
 } // namespace
 
-Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference)
+QByteArray poContextFor(const QByteArray& originalText, int occurrence)
 {
-    const PoFile file = poFileOf(table, codePage, reference);
+    if (occurrence <= 1 && !originalText.isEmpty())
+        return QByteArray();
+    return "occurrence " + QByteArray::number(occurrence);
+}
+
+Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference,
+                                const QString& sourceName)
+{
+    const PoFile file = poFileOf(table, codePage, reference, sourceName);
     // libgettextpo writes only to a named file.
     QTemporaryFile temporary;
     if (!temporary.open())
@@ -381,7 +540,8 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     return temporary.readAll();
 }
 
-Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
+Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options,
+                                PoReadNotes* notes)
 {
     // libgettextpo reads only from a named file.
     QTemporaryFile temporary;
@@ -396,7 +556,32 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage)
         return malformed(QStringLiteral("not a PO file"));
     if (const Failure failure = checkHeader(file.value().get(), codePage))
         return *failure;
-    return tableOf(file.value().get(), bytes, codePage);
+
+    PoReadNotes ownNotes;
+    PoReadNotes& told = notes ? *notes : ownNotes;
+    told = PoReadNotes();
+    const EntryReader reader(bytes, codePage, options.useFuzzy, told);
+    QList<Message> messages;
+    const MessageIterator iterator = messagesOf(file.value().get());
+    int position = -1;
+    while (po_message_t message = po_next_message(iterator.get())) {
+        // Obsolete messages are #~ comments, which lineOfMessage passes over as well.
+        if (po_message_is_obsolete(message))
+            continue;
+        ++position;
+        if (!po_message_msgctxt(message) && *po_message_msgid(message) == '\0')
+            continue; // the header
+        // More messages than the list holds entries cannot all be placed; refused before they are sorted.
+        if (messages.size() >= kMaxListEntries && !options.original)
+            return tooManyEntries(qint64(messages.size()) + 1);
+        messages.append({message, position});
+        if (const Failure failure = reader.check(messages.last()))
+            return *failure;
+    }
+    const bool indexKeyed = isIndexKeyed(messages);
+    if (options.original)
+        return tableByKey(messages, indexKeyed, *options.original, codePage, reader, told);
+    return tableByIndex(messages, indexKeyed, reader);
 }
 
 } // namespace quorvel

@@ -5,26 +5,62 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace quorvel {
 
 class CodePage;
 
-// A gettext PO file, UTF-8, through libgettextpo: one message an entry, msgctxt the index, msgid the
-// reference's entry (the entry itself without a reference, or where the reference has none), msgstr the
-// entry, left empty where it equals the msgid so that tools count it untranslated. An empty entry whose
-// msgid is not empty carries the extracted comment kPoEmptyTranslationNote. Bytes that are control
-// characters in the page (CR and TAB excepted, which PO writes as \r and \t) are written as the text
-// \xHH, a backslash as \\, as the header comment explains; the header names the code page.
+// A gettext PO file, UTF-8, through libgettextpo, keyed as gettext keys messages: one message an entry,
+// msgid the original's text (the reference's entry, or the entry itself without a reference or where the
+// reference has none), msgctxt only where the msgid alone does not tell the message (see
+// poContextFor), and the entry's index in a "#: sourceName:INDEX" reference. msgstr is the entry, left
+// empty where it equals the msgid so that tools count it untranslated; an empty entry whose msgid is not
+// empty carries the translator comment kPoEmptyTranslationNote, which msgmerge keeps. Bytes that are
+// control characters in the page (CR and TAB excepted, which PO writes as \r and \t) are written as the
+// text \xHH, a backslash as \\, as the header comment explains; the header names the code page.
+// sourceName is the original's file name; one that gettext would not read back as a name ("" or one with
+// spaces or colons) becomes "table".
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage,
-                                const StringTable* reference = nullptr);
+                                const StringTable* reference = nullptr, const QString& sourceName = QString());
 
-// msgstr, or msgid where msgstr is empty. The messages' contexts must be the indexes 0 to n-1 in order;
-// a file that breaks that, or the PO syntax, or the text escapes, fails with the line it happened in. A
-// header that names another code page than codePage fails too, since its texts were meant for that page.
-Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage);
+// The msgctxt of the message of an entry whose original text is the occurrence-th (from 1) entry of that
+// text in the original: none for the first occurrence of a text, "occurrence N" for a later one and for
+// every empty text, whose message needs one since msgid "" alone is the header. Counting occurrences
+// rather than taking the index keeps the key of every entry whose text did not move when an entry is
+// added or removed elsewhere, so msgmerge carries its translation.
+QByteArray poContextFor(const QByteArray& originalText, int occurrence);
 
-// The extracted comment that marks an entry translated as empty, which PO cannot tell from untranslated.
+struct PoReadOptions {
+    // The original the messages translate. With it, entry i of the result is taken from the message
+    // keyed by original entry i's text, as writePoTable keys it, and is the original's text where no
+    // message translates it; messages of texts the original lacks are passed over. Without it, each
+    // message goes to the index its #: reference gives.
+    const StringTable* original = nullptr;
+    // Take the translations of messages marked fuzzy as well. Without it their originals stand, as
+    // msgfmt leaves fuzzy messages out: a fuzzy one is a guess of msgmerge's, often another message's
+    // translation.
+    bool useFuzzy = false;
+};
+
+// What a read passed over, for the caller to tell.
+struct PoReadNotes {
+    int fuzzyLeftOut = 0;  // fuzzy messages with a translation not taken
+    int notInOriginal = 0; // messages keyed by a text the original lacks (with an original only)
+};
+
+// The messages may come in any order. Each entry is its message's msgstr, or its msgid where the msgstr
+// is empty (and no note marks the translation empty on purpose) or where the message is fuzzy and
+// fuzzy messages are not taken. Files of the earlier form, whose msgctxt is the entry's index and which
+// have no #: references with an index, are read by that index. Without an original, the indexes must be
+// 0 to n-1, each once; a file that breaks that, or the PO syntax, or the text escapes, fails with the line
+// it happened in. A header that names another code page than codePage fails too, since its texts were
+// meant for that page.
+Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options = {},
+                                PoReadNotes* notes = nullptr);
+
+// The translator comment that marks an entry translated as empty, which an empty msgstr cannot tell from
+// untranslated. Files of the earlier form carry it as an extracted comment (#.), which is read as well.
 inline constexpr char kPoEmptyTranslationNote[] = "quorvel: the translation is empty";
 
 } // namespace quorvel

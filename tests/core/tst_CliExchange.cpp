@@ -39,6 +39,8 @@ private slots:
     void lossyTextNeedsAllowSplit_data();
     void lossyTextNeedsAllowSplit();
     void badExchangeFileWritesNothing();
+    void fuzzyLeftOutByEveryCommandThatReads_data();
+    void fuzzyLeftOutByEveryCommandThatReads();
     void diffByIndex_data();
     void diffByIndex();
     void checkAgainstTheOriginal();
@@ -135,8 +137,8 @@ void tst_CliExchange::translationRoundTripThroughPo()
     CliRun run = runCli({QStringLiteral("convert"), QStringLiteral("--reference"), original, german, po});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     const QByteArray text = readBack(QStringLiteral("de.po"));
-    QVERIFY(text.contains("msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"));
-    QVERIFY(text.contains("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
+    QVERIFY(text.contains("#: en.eng:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"));
+    QVERIFY(text.contains("#: en.eng:1\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
     run = runCli({QStringLiteral("convert"), po, m_dir.filePath(QStringLiteral("de-back.eng"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(readBack(QStringLiteral("de-back.eng")), germanBytes);
@@ -257,7 +259,7 @@ void tst_CliExchange::badExchangeFileWritesNothing()
     const QString out = fixture(QStringLiteral("kept.eng"), QByteArray("earlier"));
     const CliRun run = runCli({QStringLiteral("convert"), po, out});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("line 5: the msgctxt is \"5\" where 1 belongs"), run.err.constData());
+    QVERIFY2(run.err.contains("line 5: the message is entry 5, but no message holds entry 1"), run.err.constData());
     QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
 
     // Every problem of the file is told in one run, each line naming the file, and still nothing is written.
@@ -269,6 +271,46 @@ void tst_CliExchange::badExchangeFileWritesNothing()
              (QStringList{prefix + QStringLiteral("element 1 of the JSON array is not a string"),
                           prefix + QStringLiteral("element 3 of the JSON array is not a string")}));
     QCOMPARE(readBack(QStringLiteral("kept.eng")), QByteArray("earlier"));
+}
+
+void tst_CliExchange::fuzzyLeftOutByEveryCommandThatReads_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FUZZY stands for the PO file, ORIGINAL for the English
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("hint"); // what the warning ends with
+
+    QTest::newRow("dump") << QStringList{"dump", "FUZZY"} << QByteArray("Panzer\nAbort now?\n") << QByteArray();
+    QTest::newRow("find") << QStringList{"find", "FUZZY", "Abort*"} << QByteArray("1\n") << QByteArray();
+    QTest::newRow("diff") << QStringList{"diff", "FUZZY", "ORIGINAL"} << QByteArray("0\tchanged\tPanzer\tTank\n")
+                          << QByteArray();
+    QTest::newRow("check") << QStringList{"check", "FUZZY", "--reference", "ORIGINAL"} << QByteArray() << QByteArray();
+    QTest::newRow("convert") << QStringList{"convert", "--as", "json", "FUZZY", "-"}
+                             << QByteArray("{\n    \"codepage\": \"windows-1252\",\n    \"entries\": [\n        \"Panzer\",\n"
+                                           "        \"Abort now?\"\n    ]\n}\n")
+                             << QByteArray("; --use-fuzzy takes them");
+}
+
+// A fuzzy message's translation (here another message's, with a placeholder the original lacks) is left
+// out by every command that reads the file, and each says so, not only convert.
+void tst_CliExchange::fuzzyLeftOutByEveryCommandThatReads()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, hint);
+    const QString po = fixture(QStringLiteral("fuzzy.po"),
+                               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                               "#: en.eng:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n\n"
+                               "#: en.eng:1\n#, fuzzy\nmsgid \"Abort now?\"\nmsgstr \"%d Dateien l\xC3\xB6schen?\"\n");
+    const QString original = fixture(QStringLiteral("en.eng"),
+                                     writeTable(SaveFormat::IngameStrings, tableOf({"Tank", "Abort now?"})).value());
+    arguments.replaceInStrings(QStringLiteral("FUZZY"), po);
+    arguments.replaceInStrings(QStringLiteral("ORIGINAL"), original);
+    const CliRun run = runCli(arguments);
+    QVERIFY2(run.exitCode == 0 || (arguments.first() == QLatin1StringView("diff") && run.exitCode == 1),
+             run.err.constData());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, "quorvel-cli: warning: " + QFile::encodeName(po) +
+                          ": 1 fuzzy message was left out, so its original stands" + hint + "\n");
 }
 
 void tst_CliExchange::diffByIndex_data()

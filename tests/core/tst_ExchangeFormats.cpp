@@ -54,6 +54,12 @@ private slots:
     void roundTripIsByteExact_data();
     void roundTripIsByteExact();
     void poMessagesFollowTheReference();
+    void poKeysRepeatedAndEmptyOriginals_data();
+    void poKeysRepeatedAndEmptyOriginals();
+    void poMessagesInAnyOrder_data();
+    void poMessagesInAnyOrder();
+    void poPlacedByKeyAgainstTheOriginal_data();
+    void poPlacedByKeyAgainstTheOriginal();
     void msgfmtAcceptsThePoFile_data();
     void msgfmtAcceptsThePoFile();
     void readsATranslatorsPoFile();
@@ -111,22 +117,57 @@ void tst_ExchangeFormats::poMessagesFollowTheReference()
     const CodePage codePage;
     const StringTable reference = tableOf({"Tank", "Harvester", "Back\\", "Ready\r\x10"});
     const StringTable table = tableOf({"Panzer", "Harvester", "", "Bereit\r\x10"});
-    const Result<QByteArray> written = writePoTable(table, codePage, &reference);
+    const Result<QByteArray> written = writePoTable(table, codePage, &reference, QStringLiteral("english.eng"));
     QVERIFY(written);
     const QByteArray& po = written.value();
-    // Translated: msgid the original, msgstr the entry; untranslated: msgstr empty.
-    QVERIFY2(po.contains("msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"), po.constData());
-    QVERIFY(po.contains("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
-    // An empty translation says so, since an empty msgstr means untranslated; a backslash is doubled as text,
-    // which the PO file doubles once more.
-    QVERIFY(po.contains(QByteArray("#. ") + kPoEmptyTranslationNote +
-                        "\nmsgctxt \"2\"\nmsgid \"Back\\\\\\\\\"\n"
+    // Translated: msgid the original, msgstr the entry; untranslated: msgstr empty; the index in the
+    // reference to the original's file.
+    QVERIFY2(po.contains("#: english.eng:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n"), po.constData());
+    QVERIFY(po.contains("#: english.eng:1\nmsgid \"Harvester\"\nmsgstr \"\"\n"));
+    // An empty translation says so in a translator comment, which msgmerge keeps, since an empty msgstr
+    // means untranslated; a backslash is doubled as text, which the PO file doubles once more.
+    QVERIFY(po.contains(QByteArray("# ") + kPoEmptyTranslationNote +
+                        "\n#: english.eng:2\nmsgid \"Back\\\\\\\\\"\n"
                         "msgstr \"\"\n"));
     // CR is PO's own \r, an arrow byte the text \x10.
-    QVERIFY(po.contains("msgctxt \"3\"\nmsgid \"Ready\\r\\\\x10\"\nmsgstr \"Bereit\\r\\\\x10\"\n"));
+    QVERIFY(po.contains("#: english.eng:3\nmsgid \"Ready\\r\\\\x10\"\nmsgstr \"Bereit\\r\\\\x10\"\n"));
+    QVERIFY(!po.contains("\nmsgctxt"));
     QVERIFY(po.contains("\"Content-Type: text/plain; charset=UTF-8\\n\""));
     QVERIFY(po.contains("\"X-Quorvel-Code-Page: windows-1252\\n\""));
     QVERIFY(po.contains("# A byte that is a control character in that page is written as \\xHH"));
+}
+
+void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals_data()
+{
+    QTest::addColumn<QString>("sourceName");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Only the second "OK" and the empty entries need a msgctxt; the references name the original's
+    // file where gettext reads the name back.
+    const QByteArray messages = "#: %1:0\nmsgid \"OK\"\nmsgstr \"\"\n\n"
+                                "#: %1:1\nmsgctxt \"occurrence 1\"\nmsgid \"\"\nmsgstr \"\"\n\n"
+                                "#: %1:2\nmsgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\"\n\n"
+                                "#: %1:3\nmsgctxt \"occurrence 2\"\nmsgid \"\"\nmsgstr \"\"\n";
+    QTest::newRow("a plain file name") << QStringLiteral("english.eng")
+                                       << QByteArray(messages).replace("%1", "english.eng");
+    QTest::newRow("no name") << QString() << QByteArray(messages).replace("%1", "table");
+    QTest::newRow("a name with a space") << QStringLiteral("my game.eng")
+                                         << QByteArray(messages).replace("%1", "table");
+    QTest::newRow("a name with a colon") << QStringLiteral("a:b.eng") << QByteArray(messages).replace("%1", "table");
+}
+
+void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals()
+{
+    QFETCH(QString, sourceName);
+    QFETCH(QByteArray, expected);
+    const StringTable reference = tableOf({"OK", "", "OK", ""});
+    const StringTable table = tableOf({"OK", "", "Gut", ""});
+    const Result<QByteArray> written = writePoTable(table, CodePage(), &reference, sourceName);
+    QVERIFY(written);
+    QVERIFY2(written.value().endsWith(expected), written.value().constData());
+    const Result<StringTable> back = readPoTable(written.value(), CodePage());
+    QVERIFY(back);
+    QCOMPARE(back.value(), table);
 }
 
 void tst_ExchangeFormats::msgfmtAcceptsThePoFile_data()
@@ -188,9 +229,104 @@ void tst_ExchangeFormats::readsATranslatorsPoFile()
                           "#~ msgctxt \"3\"\n"
                           "#~ msgid \"Gone\"\n"
                           "#~ msgstr \"Weg\"\n";
-    const Result<StringTable> table = readPoTable(po, CodePage());
+    // The fuzzy message is left out, as msgfmt leaves it out, unless fuzzy ones are taken.
+    PoReadNotes notes;
+    Result<StringTable> table = readPoTable(po, CodePage(), {}, &notes);
     QVERIFY2(table, table ? "" : qPrintable(table.error().description));
+    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Two\nlines", "Stra\xDF\x65"}));
+    QCOMPARE(notes.fuzzyLeftOut, 1);
+    table = readPoTable(po, CodePage(), {nullptr, true}, &notes);
+    QVERIFY(table);
     QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\nZeilen \xE4", "Stra\xDF\x65"}));
+    QCOMPARE(notes.fuzzyLeftOut, 0);
+}
+
+void tst_ExchangeFormats::poMessagesInAnyOrder_data()
+{
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<int>("fuzzyLeftOut");
+
+    QTest::newRow("references last to first, as msgcat --sort-output leaves them")
+        << QByteArray("#: en.eng:2\nmsgid \"Back\"\nmsgstr \"Zur\xC3\xBC\x63k\"\n\n"
+                      "# " +
+                      QByteArray(kPoEmptyTranslationNote) +
+                      "\n#: en.eng:1\nmsgid \"Empty\"\nmsgstr \"\"\n\n"
+                      "#: en.eng:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n")
+        << QList<QByteArray>{"Panzer", "", "Zur\xFC\x63k"} << 0;
+    QTest::newRow("one message for two entries, as msgcat merges them")
+        << QByteArray("#: a.eng:0 a.eng:2\nmsgid \"OK\"\nmsgstr \"Gut\"\n\n#: a.eng:1\nmsgid \"Back\"\nmsgstr \"\"\n")
+        << QList<QByteArray>{"Gut", "Back", "Gut"} << 0;
+    QTest::newRow("a fuzzy message's original stands, also one marked empty")
+        << QByteArray("#, fuzzy\n#: en.eng:0\nmsgid \"Abort now?\"\nmsgstr \"%d Dateien l\xC3\xB6schen?\"\n\n"
+                      "# " +
+                      QByteArray(kPoEmptyTranslationNote) + "\n#, fuzzy\n#: en.eng:1\nmsgid \"Hi\"\nmsgstr \"\"\n")
+        << QList<QByteArray>{"Abort now?", "Hi"} << 2;
+    QTest::newRow("the earlier form, msgctxt the index, in any order, its empty note extracted")
+        << QByteArray("msgctxt \"1\"\nmsgid \"Harvester\"\nmsgstr \"Sammler\"\n\n"
+                      "#. " +
+                      QByteArray(kPoEmptyTranslationNote) +
+                      "\nmsgctxt \"2\"\nmsgid \"Back\"\nmsgstr \"\"\n\n"
+                      "msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n")
+        << QList<QByteArray>{"Panzer", "Sammler", ""} << 0;
+}
+
+void tst_ExchangeFormats::poMessagesInAnyOrder()
+{
+    QFETCH(QByteArray, messages);
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(int, fuzzyLeftOut);
+    const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    PoReadNotes notes;
+    const Result<StringTable> table = readPoTable(header + messages, CodePage(), {}, &notes);
+    QVERIFY2(table, table ? "" : qPrintable(table.error().description));
+    QCOMPARE(table.value().entries(), entries);
+    QCOMPARE(notes.fuzzyLeftOut, fuzzyLeftOut);
+}
+
+void tst_ExchangeFormats::poPlacedByKeyAgainstTheOriginal_data()
+{
+    QTest::addColumn<QByteArray>("po"); // empty: the one written from the earlier original and the translation
+    QTest::addColumn<QList<QByteArray>>("later");
+    QTest::addColumn<QList<QByteArray>>("entries");
+    QTest::addColumn<int>("notInOriginal");
+
+    // The earlier original is {"Tank", "OK", "Abort?", "OK", "%d files"}, translated {"Panzer", "OK",
+    // "Abbrechen?", "Gut", "%d Dateien"}.
+    QTest::newRow("an entry inserted in the middle")
+        << QByteArray() << QList<QByteArray>{"Tank", "OK", "New", "Abort?", "OK", "%d files"}
+        << QList<QByteArray>{"Panzer", "OK", "New", "Abbrechen?", "Gut", "%d Dateien"} << 0;
+    QTest::newRow("one reworded, its translation not taken")
+        << QByteArray() << QList<QByteArray>{"Tank", "OK", "Abort now?", "OK", "%d files"}
+        << QList<QByteArray>{"Panzer", "OK", "Abort now?", "Gut", "%d Dateien"} << 1;
+    QTest::newRow("one removed") << QByteArray() << QList<QByteArray>{"Tank", "OK", "OK", "%d files"}
+                                 << QList<QByteArray>{"Panzer", "OK", "Gut", "%d Dateien"} << 1;
+    // The earlier form's key is the index, and a message counts only while its msgid is still the text.
+    QTest::newRow("the earlier form") << QByteArray(
+                                             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                             "msgctxt \"0\"\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n\n"
+                                             "msgctxt \"1\"\nmsgid \"Abort?\"\nmsgstr \"Abbrechen?\"\n")
+                                      << QList<QByteArray>{"Tank", "New", "Abort?"}
+                                      << QList<QByteArray>{"Panzer", "New", "Abort?"} << 1;
+}
+
+void tst_ExchangeFormats::poPlacedByKeyAgainstTheOriginal()
+{
+    QFETCH(QByteArray, po);
+    QFETCH(QList<QByteArray>, later);
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(int, notInOriginal);
+    if (po.isEmpty()) {
+        const StringTable earlier = tableOf({"Tank", "OK", "Abort?", "OK", "%d files"});
+        const StringTable translation = tableOf({"Panzer", "OK", "Abbrechen?", "Gut", "%d Dateien"});
+        po = writePoTable(translation, CodePage(), &earlier).value();
+    }
+    const StringTable original = tableOf(later);
+    PoReadNotes notes;
+    const Result<StringTable> table = readPoTable(po, CodePage(), {&original, false}, &notes);
+    QVERIFY2(table, table ? "" : qPrintable(table.error().description));
+    QCOMPARE(table.value().entries(), entries);
+    QCOMPARE(notes.notInOriginal, notInOriginal);
 }
 
 void tst_ExchangeFormats::csvFollowsRfc4180_data()
@@ -332,16 +468,24 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n")
                                     << "row 2 of the CSV is not valid UTF-8";
     const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-    QTest::newRow("PO, index out of order")
+    QTest::newRow("PO, an index missing")
         << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
-        << "line 8: the msgctxt is \"2\" where 1 belongs";
-    QTest::newRow("PO, index out of order after an obsolete message")
-        << po << header + "#~ msgctxt \"7\"\n#~ msgid \"old\"\n#~ msgstr \"\"\n\nmsgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\n"
-                          "msgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
-        << "line 12: the msgctxt is \"2\" where 1 belongs";
-    QTest::newRow("PO, no context") << po
-                                    << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n"
-                                    << "line 8: the msgctxt is missing where 1 belongs";
+        << "line 8: the message is entry 2, but no message holds entry 1";
+    QTest::newRow("PO, index missing after an obsolete message")
+        << po
+        << header + "#~ msgctxt \"7\"\n#~ msgid \"old\"\n#~ msgstr \"\"\n\nmsgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\n"
+                    "msgctxt \"2\"\nmsgid \"b\"\nmsgstr \"\"\n"
+        << "line 12: the message is entry 2, but no message holds entry 1";
+    QTest::newRow("PO, neither an index context nor a reference")
+        << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgid \"b\"\nmsgstr \"\"\n"
+        << "line 4: the message has no #: reference with its entry's index";
+    QTest::newRow("PO, an index twice") << po
+                                        << header + "#: t:0\nmsgid \"a\"\nmsgstr \"\"\n\n#: t:1\nmsgid \"b\"\nmsgstr "
+                                                    "\"\"\n\n#: t:0\nmsgid \"c\"\nmsgstr \"\"\n"
+                                        << "line 13: a second message for entry 0; the first is in line 5";
+    QTest::newRow("PO, an index past the list")
+        << po << header + "#: t:0\nmsgid \"a\"\nmsgstr \"\"\n\n#: t:4000000000\nmsgid \"b\"\nmsgstr \"\"\n"
+        << "the file holds 4000000001 entries; the list holds at most 32767";
     QTest::newRow("PO, syntax") << po << header + "msgctxt \"0\"\nmsgid \"a\nmsgstr \"\"\n"
                                 << "end-of-line within string";
     QTest::newRow("PO, stray backslash") << po << header + "msgctxt \"0\"\nmsgid \"C:\\\\games\"\nmsgstr \"\"\n"
@@ -518,6 +662,8 @@ void tst_ExchangeFormats::formatByExtension()
     QCOMPARE(exchangeFormatForPath(QStringLiteral("a.json")), ExchangeFormat::Json);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("A.CSV")), ExchangeFormat::Csv);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("de.Po")), ExchangeFormat::Po);
+    // A gettext template is a PO file, as msgmerge takes it.
+    QCOMPARE(exchangeFormatForPath(QStringLiteral("english.pot")), ExchangeFormat::Po);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("a.eng")), std::nullopt);
     QCOMPARE(exchangeFormatForPath(QStringLiteral("json")), std::nullopt);
 }

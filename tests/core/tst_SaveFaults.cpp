@@ -461,7 +461,7 @@ void tst_SaveFaults::poIntoFullTemporaryFolder()
         // The temporary files are gone with the failure.
         QCOMPARE(folderListing(m_mount), QStringList());
     } else {
-        const qsizetype messageEnd = whole.indexOf("\nmsgctxt \"1000\"\n") + 1;
+        const qsizetype messageEnd = whole.indexOf("\n#: table:1000\n") + 1;
         QVERIFY(messageEnd > 0);
         WithFileSizeLimit device{fullBy == FullBy::FileSizeLimit ? rlim_t(64 * 1024) : rlim_t(messageEnd)};
         QVERIFY(device.isSet());

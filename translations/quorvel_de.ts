@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Read %1</source>
-        <translation>Lesen Sie %1</translation>
+        <translation>Siehe %1</translation>
     </message>
     <message>
         <source>About: %1</source>

@@ -1,6 +1,7 @@
 # Checks the shipped catalogues against the sources: lupdate, run on a copy of each with the options the
 # build's update_translations uses, must leave it as it is (every window text is in it, and no text that
-# the sources no longer hold), and no entry may wait for its translation or be kept as obsolete.
+# the sources no longer hold), no entry may wait for its translation or be kept as obsolete, and every
+# translation keeps its source's placeholders.
 # Run as `cmake -DLUPDATE=... -DTS_FILES=a.ts;b.ts -DSOURCES=... -DOPTIONS=... -DWORK_DIR=... -P`.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -36,6 +37,26 @@ foreach(ts IN LISTS TS_FILES)
   if(shipped MATCHES "<translation></translation>|<translation/>")
     string(APPEND failures "${name} has an empty translation\n")
   endif()
+  # A translation fills in the same placeholders as its source, and keeps a space the program puts a
+  # path or a word after. The entities' semicolons would split CMake's lists, so they are set aside first.
+  string(REPLACE ";" "@semicolon@" escaped "${shipped}")
+  string(REGEX MATCHALL "<source>[^<]*</source>[ \n]*<translation>[^<]*</translation>" messages "${escaped}")
+  foreach(message IN LISTS messages)
+    string(REGEX REPLACE "^<source>([^<]*)</source>.*$" "\\1" source "${message}")
+    string(REGEX REPLACE "^.*<translation>([^<]*)</translation>$" "\\1" translation "${message}")
+    string(REPLACE "@semicolon@" ";" source "${source}")
+    string(REPLACE "@semicolon@" ";" translation "${translation}")
+    string(REGEX MATCHALL "%[0-9]" source_places "${source}")
+    string(REGEX MATCHALL "%[0-9]" translation_places "${translation}")
+    list(SORT source_places)
+    list(SORT translation_places)
+    if(NOT source_places STREQUAL translation_places)
+      string(APPEND failures "${name}: '${translation}' does not fill in the placeholders of '${source}'\n")
+    endif()
+    if(source MATCHES " $" AND NOT translation MATCHES " $")
+      string(APPEND failures "${name}: '${translation}' drops the space that ends '${source}'\n")
+    endif()
+  endforeach()
 endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")

@@ -20,10 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -100,6 +104,44 @@ QString bypassing(const QString& where, const QStringList& texts, const QStringL
     return found;
 }
 
+// The letter after a text's single '&' (Alt and the letter choose it), small; none without one.
+std::optional<QChar> accelerator(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// Each group of items Alt chooses among, by a name for the messages: the menu bar's menus, each menu's
+// items, the Search window's buttons and check boxes; for each item its object's name (a submenu's is its
+// menu's) and its text.
+using AcceleratorGroups = QMap<QString, QList<std::pair<QString, QString>>>;
+
+AcceleratorGroups acceleratorGroups(const MainWindow& window, const SearchWindow& search)
+{
+    AcceleratorGroups groups;
+    for (const QAction* action : window.menuBar()->actions())
+        groups[QStringLiteral("menu bar")].append({action->menu()->objectName(), action->text()});
+    for (const QMenu* menu : window.findChildren<QMenu*>()) {
+        if (menu->objectName().isEmpty())
+            continue;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+            groups[menu->objectName()].append({name, action->text()});
+        }
+    }
+    for (const QAbstractButton* button : search.findChildren<QAbstractButton*>())
+        groups[QStringLiteral("Search")].append({button->objectName(), button->text()});
+    return groups;
+}
+
 // The fonts the Font menu names, which are names, not words.
 const QStringList kFontNames{QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"),
                              QStringLiteral("Terminal")};
@@ -115,6 +157,8 @@ private slots:
     void languageFollowsTheDesktop_data();
     void languageFollowsTheDesktop();
     void everyWindowTextGoesThroughTheTranslation();
+    void acceleratorsStayOnePerItem_data();
+    void acceleratorsStayOnePerItem();
     void catalogueNamesWhatTheCoreNames_data();
     void catalogueNamesWhatTheCoreNames();
 };
@@ -233,6 +277,59 @@ void tst_Translations::everyWindowTextGoesThroughTheTranslation()
     found += bypassing(QStringLiteral("About"), windowTexts(about), data);
 
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("Texts that bypass the translation:\n") + found));
+}
+
+void tst_Translations::acceleratorsStayOnePerItem_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+void tst_Translations::acceleratorsStayOnePerItem()
+{
+    // Within a menu, and among the Search window's buttons, Alt and a letter choose one item: the translated
+    // texts keep a letter wherever the English ones have one, and no two items share one.
+    QFETCH(QString, language);
+    AcceleratorGroups english;
+    {
+        MainWindowFixture f;
+        f.open({"Power plant"});
+        QVERIFY(f.mainWindow->searchWindow());
+        english = acceleratorGroups(*f.mainWindow, *f.mainWindow->searchWindow());
+    }
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(
+        QStringLiteral("quorvel_") + language,
+        QDir(qEnvironmentVariable("QUORVEL_BIN_DIR")).filePath(QStringLiteral("../share/quorvel/translations"))));
+    QCoreApplication::installTranslator(&catalogue);
+    MainWindowFixture f;
+    f.open({"Power plant"});
+    QVERIFY(f.mainWindow->searchWindow());
+    const AcceleratorGroups translated = acceleratorGroups(*f.mainWindow, *f.mainWindow->searchWindow());
+    QCoreApplication::removeTranslator(&catalogue);
+
+    QCOMPARE(translated.keys(), english.keys());
+    QString found;
+    for (auto group = translated.cbegin(); group != translated.cend(); ++group) {
+        QMap<QString, QString> originals;
+        for (const auto& [name, text] : english.value(group.key()))
+            originals.insert(name, text);
+        QMap<QChar, QString> taken;
+        for (const auto& [name, text] : std::as_const(*group)) {
+            const std::optional<QChar> letter = accelerator(text);
+            const bool hadOne = accelerator(originals.value(name)).has_value();
+            if (hadOne != letter.has_value())
+                found += QStringLiteral("%1: '%2' %3 an accelerator\n")
+                             .arg(group.key(), text, hadOne ? QStringLiteral("lost") : QStringLiteral("gained"));
+            if (letter && taken.contains(*letter))
+                found +=
+                    QStringLiteral("%1: '%2' and '%3' share '%4'\n").arg(group.key(), taken[*letter], text, *letter);
+            if (letter)
+                taken.insert(*letter, text);
+        }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found));
 }
 
 void tst_Translations::catalogueNamesWhatTheCoreNames_data()

@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>Go to index...</source>
-        <translation>Gehe zu Index...</translation>
+        <translation>Zu Index springen...</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>DOS 437 (the games&apos; own)</source>
-        <translation>DOS 437 (die der Spiele)</translation>
+        <translation>DOS 437 (Codepage der Spiele)</translation>
     </message>
     <message>
         <source>DOS Western Europe 850</source>

@@ -27,6 +27,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/quorvel.metainfo.xml
 install(FILES ${PROJECT_SOURCE_DIR}/data/quorvel-mime.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quorvel.xml)
 
+# The catalogues of the languages the windows speak (translations/), where the installed editor looks for
+# them: share/quorvel/translations beside its bin folder.
+install(FILES ${QUORVEL_QM_FILES} DESTINATION ${QUORVEL_TRANSLATIONS_DESTINATION})
+
 # The icon: the scalable original and the sizes rendered from it in data/icons/.
 install(FILES ${PROJECT_SOURCE_DIR}/ui/icons/quorvel.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -7,11 +7,17 @@
 
 namespace {
 
-const QString kTypingStep = QStringLiteral("Typing");
+const char* const kTypingStep = QT_TRANSLATE_NOOP("TableDocument", "Typing");
 
-QString caption(const QString& verb, const QString& step)
+// "Undo" or "Redo" with the step, as a whole sentence for the translations.
+QString undoCaptionOf(const QString& step)
 {
-    return step.isEmpty() ? verb : verb + u' ' + step;
+    return step.isEmpty() ? TableDocument::tr("Undo") : TableDocument::tr("Undo %1").arg(step);
+}
+
+QString redoCaptionOf(const QString& step)
+{
+    return step.isEmpty() ? TableDocument::tr("Redo") : TableDocument::tr("Redo %1").arg(step);
 }
 
 } // namespace
@@ -102,25 +108,25 @@ QString TableDocument::undoCaption() const
     switch (nextUndo()) {
     case HistoryStep::Typing:
     case HistoryStep::TypingAsWhole:
-        return caption(QStringLiteral("Undo"), kTypingStep);
+        return undoCaptionOf(tr(kTypingStep));
     case HistoryStep::DroppedTyping:
         // The index from 0, as the table's own steps name theirs ("Edit of 12").
-        return caption(QStringLiteral("Undo"), QStringLiteral("Typing in %1").arg(droppedTyping()->entry));
+        return undoCaptionOf(tr("Typing in %1").arg(droppedTyping()->entry));
     case HistoryStep::TableEdit:
     case HistoryStep::Nothing:
         break;
     }
-    return caption(QStringLiteral("Undo"), m_undoStack->undoText());
+    return undoCaptionOf(m_undoStack->undoText());
 }
 
 QString TableDocument::redoCaption() const
 {
     switch (nextRedo()) {
     case HistoryStep::Typing:
-        return caption(QStringLiteral("Redo"), kTypingStep);
+        return redoCaptionOf(tr(kTypingStep));
     case HistoryStep::TableEdit:
-        return caption(QStringLiteral("Redo"), m_undoStack->redoText());
+        return redoCaptionOf(m_undoStack->redoText());
     default:
-        return QStringLiteral("Redo");
+        return tr("Redo");
     }
 }

@@ -1,5 +1,7 @@
 #include "TableEditCommands.h"
 
+#include <QCoreApplication>
+
 TableEditCommand::TableEditCommand(TableEntries& entries, const QString& text)
     : m_entries(entries)
 {
@@ -17,7 +19,7 @@ SetEntryCommand::SetEntryCommand(TableEntries& entries, int index, const QByteAr
                                  const quorvel::CommitCheck& checkBefore, const QByteArray& after,
                                  const quorvel::CommitCheck& checkAfter)
     // The index from 0, as the games and the command line count entries.
-    : TableEditCommand(entries, QStringLiteral("Edit of %1").arg(index))
+    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Edit of %1").arg(index))
     , m_index(index)
     , m_before(before)
     , m_checkBefore(checkBefore)
@@ -39,7 +41,7 @@ void SetEntryCommand::undo()
 }
 
 AppendEntryCommand::AppendEntryCommand(TableEntries& entries, int index, const QByteArray& bytes)
-    : TableEditCommand(entries, QStringLiteral("Add"))
+    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Add"))
     , m_index(index)
     , m_bytes(bytes)
 {
@@ -58,7 +60,7 @@ void AppendEntryCommand::undo()
 }
 
 RemoveEntryCommand::RemoveEntryCommand(TableEntries& entries, int index)
-    : TableEditCommand(entries, QStringLiteral("Remove"))
+    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Remove"))
     , m_index(index)
 {
 }

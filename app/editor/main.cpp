@@ -2,6 +2,7 @@
 #include "files/LocalPath.h"
 #include "windows/MainWindow.h"
 #include "platform/QtWindowServices.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,6 +56,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(quorvel::programName());
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // The windows speak the desktop's language when they can; before the first window, which reads its texts
+    // as it is built.
+    quorvel::installTranslations(app, quorvel::catalogueFolders(QStringLiteral(QUORVEL_TRANSLATIONS_PATH)));
 
     QtWindowServices services;
     MainWindow mainWindow(services);

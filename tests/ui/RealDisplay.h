@@ -80,9 +80,11 @@ public:
 
     void stop() { stopProcess(m_xvfb); }
 
-    // What a program on the display is started with: DISPLAY, the xcb platform and whatever was added.
+    // What a program on the display is started with: DISPLAY, the xcb platform, English and whatever was
+    // added.
     QProcessEnvironment environment() const { return m_environment; }
     void addEnvironment(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    void removeEnvironment(const QString& name) { m_environment.remove(name); }
 
     // Runs xdotool on the display; answers its standard output, or nothing when it failed.
     std::optional<QByteArray> xdotool(const QStringList& arguments) const
@@ -138,6 +140,11 @@ private:
     QProcessEnvironment m_environment = [] {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The editor speaks the desktop's language; the tests find its windows by their English texts,
+        // whatever the language of the machine they run on. A test of the translations sets its own.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         return env;
     }();
 };

@@ -67,6 +67,17 @@ public:
     // they could not be read. Only for a session with Accessibility::On.
     std::optional<QList<AccessibleTextBox>> editorTextBoxes() const;
 
+    // Runs a Python script with pyatspi on the accessibility bus, its standard output into output; answers
+    // what went wrong, or an empty text. Only for a session with Accessibility::On.
+    QString runAccessibility(const char* script, QByteArray* output) const
+    {
+        return runAccessibilityScript(script, output);
+    }
+
+    // Sets or removes a variable of the environment the programs started from now on get.
+    void addEnvironment(const QString& name, const QString& value) { m_display.addEnvironment(name, value); }
+    void removeEnvironment(const QString& name) { m_display.removeEnvironment(name); }
+
     std::optional<QByteArray> xdotool(const QStringList& arguments) const { return m_display.xdotool(arguments); }
     QStringList visibleWindows(const QStringList& match) const { return m_display.visibleWindows(match); }
     QRect windowGeometry(const QString& window) const { return m_display.windowGeometry(window); }

@@ -36,13 +36,13 @@ QString marksDescription(EntryMarks marks)
 {
     QStringList words;
     if (marks.testFlag(EntryMark::Changed))
-        words << QStringLiteral("changed");
+        words << StringTableModel::tr("changed");
     if (marks.testFlag(EntryMark::Problem))
-        words << QStringLiteral("problem");
+        words << StringTableModel::tr("problem");
     if (marks.testFlag(EntryMark::Untranslated))
-        words << QStringLiteral("untranslated");
+        words << StringTableModel::tr("untranslated");
     if (marks.testFlag(EntryMark::MissingFromReference))
-        words << QStringLiteral("not in the reference");
+        words << StringTableModel::tr("not in the reference");
     return words.join(QStringLiteral(", "));
 }
 
@@ -123,7 +123,7 @@ QVariant StringTableModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleDescriptionRole: {
         // The index the row's gutter shows, from 0 as everywhere else, which a screen reader does not read
         // from the painted row; then the marks in words.
-        QString description = QStringLiteral("entry ") + QString::number(index.row());
+        QString description = tr("entry %1").arg(index.row());
         if (const EntryMarks marks = m_document.marks(index.row()))
             description += QStringLiteral(", ") + marksDescription(marks);
         return description;

@@ -15,7 +15,9 @@
 namespace {
 
 struct LabelDesign {
-    const char* text;
+    const char* text;     // a window text, translated, or an address, shown as it is
+    const char* argument; // what fills in the text's %1, or null
+    bool translated;
     int left, top, width, height; // twips, within the frame
     bool rightAligned;
 };
@@ -23,12 +25,12 @@ struct LabelDesign {
 // The five labels of the frame, by index.
 constexpr std::array<LabelDesign, 5> kLabels{{
     // The project's version, from CMake's project(VERSION), as the programs' --version gives it.
-    {"Version " QUORVEL_VERSION, 120, 120, 3615, 255, true},
-    {"\u00a9 2026 The Quorvel developers", 120, 1200, 3615, 255, false},
-    {"quorvel.example.org", 120, 1560, 2415, 255, false},
-    {"quorvel@example.org", 2520, 1560, 1215, 255, true},
+    {QT_TRANSLATE_NOOP("AboutBox", "Version %1"), QUORVEL_VERSION, true, 120, 120, 3615, 255, true},
+    {QT_TRANSLATE_NOOP("AboutBox", "\u00a9 2026 The Quorvel developers"), nullptr, true, 120, 1200, 3615, 255, false},
+    {"quorvel.example.org", nullptr, false, 120, 1560, 2415, 255, false},
+    {"quorvel@example.org", nullptr, false, 2520, 1560, 1215, 255, true},
     // Where the install put the user guide.
-    {"Read " QUORVEL_README_PATH, 840, 360, 2895, 735, false},
+    {QT_TRANSLATE_NOOP("AboutBox", "Read %1"), QUORVEL_README_PATH, true, 840, 360, 2895, 735, false},
 }};
 
 // The size of the program icon, in twips (32 pixels at 15 twips per pixel).
@@ -51,12 +53,12 @@ AboutBox::AboutBox(WindowServices& services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
     , m_background(new QPushButton(this))
-    , m_frame(new QGroupBox(QStringLiteral("About: ") + quorvel::programName(), this))
+    , m_frame(new QGroupBox(tr("About: %1").arg(quorvel::programName()), this))
     , m_icon(new QLabel(m_frame))
-    , m_okButton(new QPushButton(QStringLiteral("OK"), this))
+    , m_okButton(new QPushButton(tr("OK"), this))
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About: ") + quorvel::programName());
+    setWindowTitle(tr("About: %1").arg(quorvel::programName()));
     setModal(true);
     setFixedSize(services.twipsToPixelsX(kWidthTwips), services.twipsToPixelsY(kHeightTwips));
 
@@ -79,7 +81,10 @@ AboutBox::AboutBox(WindowServices& services, QWidget* owner)
 
     for (std::size_t index = 0; index < kLabels.size(); ++index) {
         const LabelDesign& design = kLabels[index];
-        auto* label = new QLabel(QString::fromUtf8(design.text), m_frame);
+        QString text = design.translated ? tr(design.text) : QString::fromUtf8(design.text);
+        if (design.argument)
+            text = text.arg(QString::fromUtf8(design.argument));
+        auto* label = new QLabel(text, m_frame);
         label->setObjectName(QStringLiteral("infoLabel%1").arg(index));
         label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
         label->setAlignment((design.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);

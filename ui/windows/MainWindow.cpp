@@ -129,7 +129,7 @@ void MainWindow::buildControls()
     // Nothing is selected until a load or Add: nothing to edit yet.
     m_editBox->setReadOnly(true);
     // A screen reader names the box by this; it has no label of its own.
-    m_editBox->setAccessibleName(QStringLiteral("Text of the selected entry"));
+    m_editBox->setAccessibleName(tr("Text of the selected entry"));
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
@@ -179,31 +179,29 @@ void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
 
-    QMenu* fileMenu = bar->addMenu(QStringLiteral("&File"));
+    QMenu* fileMenu = bar->addMenu(tr("&File"));
     fileMenu->setObjectName(QStringLiteral("menuFile"));
-    connect(addMenuAction(fileMenu, "menuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+    connect(addMenuAction(fileMenu, "menuOpen", tr("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, &MainWindow::openCommand);
-    m_saveAction = addMenuAction(fileMenu, "menuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveAction = addMenuAction(fileMenu, "menuSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveCommand);
-    m_saveAsAction =
-        addMenuAction(fileMenu, "menuSaveAs", QStringLiteral("Save &As..."), QKeySequence(Qt::Key_F12));
+    m_saveAsAction = addMenuAction(fileMenu, "menuSaveAs", tr("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
     buildReferenceMenu(fileMenu);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
-    connect(addMenuAction(fileMenu, "menuQuit", QStringLiteral("&Quit"), QKeySequence()), &QAction::triggered, this,
+    connect(addMenuAction(fileMenu, "menuQuit", tr("&Quit"), QKeySequence()), &QAction::triggered, this,
             &QWidget::close);
 
-    QMenu* editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    QMenu* editMenu = bar->addMenu(tr("&Edit"));
     editMenu->setObjectName(QStringLiteral("menuEdit"));
-    connect(addMenuAction(editMenu, "menuAdd", QStringLiteral("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)),
-            &QAction::triggered, this, &MainWindow::addEntry);
-    m_removeAction =
-        addMenuAction(editMenu, "menuRemove", QStringLiteral("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(addMenuAction(editMenu, "menuAdd", tr("&Add"), QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+            this, &MainWindow::addEntry);
+    m_removeAction = addMenuAction(editMenu, "menuRemove", tr("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
     editMenu->addSeparator();
-    QAction* undo = addMenuAction(editMenu, "menuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QAction* redo = addMenuAction(editMenu, "menuRedo", QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction* undo = addMenuAction(editMenu, "menuUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addMenuAction(editMenu, "menuRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_undoActions = new UndoActions(
         *m_document, *m_editBox, *undo, *redo,
@@ -214,7 +212,7 @@ void MainWindow::buildMenus()
         },
         this);
 
-    QMenu* fontMenu = bar->addMenu(QStringLiteral("F&ont"));
+    QMenu* fontMenu = bar->addMenu(tr("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
     const QKeySequence fontKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_M),
                                      QKeySequence(Qt::CTRL | Qt::Key_T)};
@@ -226,18 +224,18 @@ void MainWindow::buildMenus()
 
     buildCodePageMenu(bar);
 
-    QMenu* searchMenu = bar->addMenu(QStringLiteral("&Search"));
+    QMenu* searchMenu = bar->addMenu(tr("&Search"));
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
-    m_findAction = addMenuAction(searchMenu, "menuFind", QStringLiteral("&Find..."), QKeySequence(Qt::Key_F3));
+    m_findAction = addMenuAction(searchMenu, "menuFind", tr("&Find..."), QKeySequence(Qt::Key_F3));
     connect(m_findAction, &QAction::triggered, this, [this] { m_search.showForFind(); });
-    connect(addMenuAction(searchMenu, "menuGoTo", QStringLiteral("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
+    connect(addMenuAction(searchMenu, "menuGoTo", tr("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
 
-    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* helpMenu = bar->addMenu(tr("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
-    connect(addMenuAction(helpMenu, "menuAbout", QStringLiteral("&About..."), QKeySequence(Qt::Key_F1)),
-            &QAction::triggered, this, &MainWindow::aboutCommand);
+    connect(addMenuAction(helpMenu, "menuAbout", tr("&About..."), QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            &MainWindow::aboutCommand);
 
     m_entryList->setMenuShortcuts(m_shortcutActions);
     m_editBox->setMenuShortcuts(m_shortcutActions);
@@ -406,7 +404,7 @@ void MainWindow::selectionEffects()
     else
         m_editBox->clear();
     if (droppedTyping)
-        showStatusNotice(QStringLiteral("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.").arg(left));
+        showStatusNotice(tr("The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.").arg(left));
     else
         updateStatusLine();
     updateWorkbenchLines();
@@ -468,8 +466,8 @@ void MainWindow::followHistory(int index)
 void MainWindow::refuseUnencodable(const QString& character, qsizetype at, qsizetype length)
 {
     // The entry keeps its text and the edit box keeps the typing, the character marked.
-    m_services.messageBox(QStringLiteral("The character '%1' cannot be stored: the file holds only the characters "
-                                         "of code page %2.")
+    m_services.messageBox(tr("The character '%1' cannot be stored: the file holds only the characters "
+                             "of code page %2.")
                               .arg(character, QString::fromLatin1(codePage().name())),
                           WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     m_editBox->setFocus(Qt::OtherFocusReason);
@@ -493,7 +491,7 @@ void MainWindow::removeEntry()
     int index = currentIndex();
     if (index < 0)
         return;
-    if (m_services.messageBox(QStringLiteral("Are you sure you want to remove '%1'?").arg(m_document->text(index)),
+    if (m_services.messageBox(tr("Are you sure you want to remove '%1'?").arg(m_document->text(index)),
                               WindowServices::Buttons::YesNo,
                               WindowServices::Icon::Question) != WindowServices::Answer::Yes)
         return;

@@ -104,6 +104,9 @@ public:
     // The Search window, or null before the first selection or Find and after its close box.
     SearchWindow* searchWindow() const { return m_search.window(); }
 
+    // A file kind's name as the status window shows it, in the user's language.
+    static QString fileKindName(quorvel::FileKind kind);
+
 public slots:
     void openCommand();
     void saveCommand();
@@ -152,6 +155,8 @@ private:
     void selectNextWith(quorvel::EntryMark mark);
     void buildInsertMenu(QMenu* editMenu);
     void buildCodePageMenu(QMenuBar* bar);
+    // The page's name as the Code Page menus show it, in the user's language.
+    static QString codePageMenuName(const quorvel::OfferedCodePage& page);
     void followCodePage();
     void updateCodePageMenus();
     void followDocument();

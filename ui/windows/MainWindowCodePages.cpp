@@ -25,40 +25,57 @@ struct InsertableByte {
     unsigned char byte;
 };
 constexpr InsertableByte kInsertableBytes[] = {
-    {"menuInsertLineBreak", "&Line break", CodePage::kLineBreakByte},
-    {"menuInsertRightArrow", "&Right arrow", 0x10},
-    {"menuInsertLeftArrow", "L&eft arrow", 0x11},
-    {"menuInsertUpArrow", "&Up arrow", 0x1E},
-    {"menuInsertDownArrow", "&Down arrow", 0x1F},
+    {"menuInsertLineBreak", QT_TRANSLATE_NOOP("MainWindow", "&Line break"), CodePage::kLineBreakByte},
+    {"menuInsertRightArrow", QT_TRANSLATE_NOOP("MainWindow", "&Right arrow"), 0x10},
+    {"menuInsertLeftArrow", QT_TRANSLATE_NOOP("MainWindow", "L&eft arrow"), 0x11},
+    {"menuInsertUpArrow", QT_TRANSLATE_NOOP("MainWindow", "&Up arrow"), 0x1E},
+    {"menuInsertDownArrow", QT_TRANSLATE_NOOP("MainWindow", "&Down arrow"), 0x1F},
 };
 
 // Shift+Enter in the edit box, shown beside the line break; the edit box handles the key itself, so that
 // Enter alone still commits and the list keeps Shift+Enter as a way into the edit box.
-const QString kLineBreakKeyText = QStringLiteral("Shift+Enter");
+const char* const kLineBreakKeyText = QT_TRANSLATE_NOOP("MainWindow", "Shift+Enter");
+
+// The names of the code pages as the menus show them, for the translations: the core names each page in
+// English (OfferedCodePages.cpp), and the menus translate that name.
+[[maybe_unused]] constexpr const char* kCodePageMenuNames[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Windows Western 1252"),
+    QT_TRANSLATE_NOOP("MainWindow", "DOS 437 (the games' own)"),
+    QT_TRANSLATE_NOOP("MainWindow", "DOS Western Europe 850"),
+    QT_TRANSLATE_NOOP("MainWindow", "DOS Central Europe 852"),
+    QT_TRANSLATE_NOOP("MainWindow", "DOS Cyrillic 866"),
+    QT_TRANSLATE_NOOP("MainWindow", "Windows Central Europe 1250"),
+    QT_TRANSLATE_NOOP("MainWindow", "Windows Cyrillic 1251"),
+};
 
 } // namespace
 
+QString MainWindow::codePageMenuName(const OfferedCodePage& page)
+{
+    return tr(page.displayName);
+}
+
 void MainWindow::buildInsertMenu(QMenu* editMenu)
 {
-    m_insertMenu = editMenu->addMenu(QStringLiteral("&Insert"));
+    m_insertMenu = editMenu->addMenu(tr("&Insert"));
     m_insertMenu->setObjectName(QStringLiteral("menuInsert"));
     for (const InsertableByte& insertable : kInsertableBytes) {
         QAction* action = m_insertMenu->addAction(QString());
         action->setObjectName(QLatin1StringView(insertable.objectName));
         const unsigned char byte = insertable.byte;
         connect(action, &QAction::triggered, this, [this, byte] { insertShownByte(byte); });
-        m_insertActions.append({action, QLatin1StringView(insertable.caption), byte});
+        m_insertActions.append({action, tr(insertable.caption), byte});
     }
 }
 
 void MainWindow::buildCodePageMenu(QMenuBar* bar)
 {
-    QMenu* menu = bar->addMenu(QStringLiteral("&Code Page"));
+    QMenu* menu = bar->addMenu(tr("&Code Page"));
     menu->setObjectName(QStringLiteral("menuCodePage"));
     m_codePageActions = new QActionGroup(this);
     m_codePageActions->setExclusive(true);
     for (const OfferedCodePage& page : quorvel::offeredCodePages()) {
-        QAction* action = menu->addAction(QLatin1StringView(page.displayName));
+        QAction* action = menu->addAction(codePageMenuName(page));
         action->setObjectName(QStringLiteral("menuCodePage") + QLatin1StringView(page.shortName));
         action->setCheckable(true);
         m_codePageActions->addAction(action);
@@ -91,7 +108,7 @@ void MainWindow::updateCodePageMenus()
     for (const InsertAction& insert : m_insertActions) {
         QString text = insert.caption + QStringLiteral(" (") + codePage().shownChar(insert.byte) + u')';
         if (insert.byte == CodePage::kLineBreakByte)
-            text += u'\t' + kLineBreakKeyText;
+            text += u'\t' + tr(kLineBreakKeyText);
         insert.action->setText(text);
     }
 }
@@ -108,13 +125,13 @@ void MainWindow::goToIndexCommand()
 {
     const int count = table().count();
     if (count == 0) {
-        m_services.messageBox(QStringLiteral("The table has no entries to go to."), WindowServices::Buttons::Ok,
+        m_services.messageBox(tr("The table has no entries to go to."), WindowServices::Buttons::Ok,
                               WindowServices::Icon::Warning);
         return;
     }
     const int last = count - 1;
     const std::optional<QString> typed = m_services.askText(
-        {QStringLiteral("Index of the entry, from 0 to %1:").arg(last), QString::number(qMax(currentIndex(), 0))});
+        {tr("Index of the entry, from 0 to %1:").arg(last), QString::number(qMax(currentIndex(), 0))});
     if (!typed)
         return;
     const QString text = typed->trimmed();
@@ -122,14 +139,13 @@ void MainWindow::goToIndexCommand()
     const qlonglong index = text.toLongLong(&isNumber, 10);
     if (!isNumber) {
         m_services.messageBox(
-            QStringLiteral("'%1' is not an index. Type the number of an entry, from 0 to %2.").arg(text).arg(last),
+            tr("'%1' is not an index. Type the number of an entry, from 0 to %2.").arg(text).arg(last),
             WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
         return;
     }
     if (index < 0 || index > last) {
-        m_services.messageBox(
-            QStringLiteral("There is no entry %1. The entries are numbered from 0 to %2.").arg(index).arg(last),
-            WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        m_services.messageBox(tr("There is no entry %1. The entries are numbered from 0 to %2.").arg(index).arg(last),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
         return;
     }
     // The focus stays where the user had it, in the list or in the edit box.

@@ -25,61 +25,71 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-const QString kModifiedQuestion = QStringLiteral("The file has been modified. Save changes before continuing?");
+const char* const kModifiedQuestion =
+    QT_TRANSLATE_NOOP("MainWindow", "The file has been modified. Save changes before continuing?");
 
-const QString kOpenTitle = QStringLiteral("Open Ingame Strings...");
-const QList<FileFilter> kOpenFilters = {
-    {QStringLiteral("All supported formats"),
-     {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
-      QStringLiteral("*.txt"), QStringLiteral("*.us")}},
-    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
-    {QStringLiteral("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
-    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
-    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
-    {QStringLiteral("All files"), {QStringLiteral("*")}},
-};
-const QString kRecognizing = QStringLiteral("Trying to recognize file...");
-const QString kDropOneFile = QStringLiteral("Drop one file to open it.");
-const QString kDropLocalFile = QStringLiteral("Only a file on this computer can be opened.");
+const char* const kOpenTitle = QT_TRANSLATE_NOOP("MainWindow", "Open Ingame Strings...");
+QList<FileFilter> openFilters()
+{
+    return {
+        {MainWindow::tr("All supported formats"),
+         {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
+          QStringLiteral("*.txt"), QStringLiteral("*.us")}},
+        {MainWindow::tr("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+        {MainWindow::tr("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
+        {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
+        {MainWindow::tr("Underground strings"), {QStringLiteral("*.us")}},
+        {MainWindow::tr("All files"), {QStringLiteral("*")}},
+    };
+}
+const char* const kRecognizing = QT_TRANSLATE_NOOP("MainWindow", "Trying to recognize file...");
+const char* const kDropOneFile = QT_TRANSLATE_NOOP("MainWindow", "Drop one file to open it.");
+const char* const kDropLocalFile = QT_TRANSLATE_NOOP("MainWindow", "Only a file on this computer can be opened.");
 
-const QString kSaveTitle = QStringLiteral("Save Ingame Strings...");
+const char* const kSaveTitle = QT_TRANSLATE_NOOP("MainWindow", "Save Ingame Strings...");
 // Save As offers every layout to a table the 16-bit layout can hold ...
-const QList<FileFilter> kSaveFiltersAll = {
-    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
-    {QStringLiteral("English Ingame String"), {QStringLiteral("*.eng")}},
-    {QStringLiteral("French Ingame String"), {QStringLiteral("*.fre")}},
-    {QStringLiteral("German Ingame String"), {QStringLiteral("*.ger")}},
-    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
-    {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
-    {QStringLiteral("All files"), {QStringLiteral("*")}},
-};
+QList<FileFilter> saveFiltersAll()
+{
+    return {
+        {MainWindow::tr("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+        {MainWindow::tr("English Ingame String"), {QStringLiteral("*.eng")}},
+        {MainWindow::tr("French Ingame String"), {QStringLiteral("*.fre")}},
+        {MainWindow::tr("German Ingame String"), {QStringLiteral("*.ger")}},
+        {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
+        {MainWindow::tr("Underground strings"), {QStringLiteral("*.us")}},
+        {MainWindow::tr("All files"), {QStringLiteral("*")}},
+    };
+}
 // ... and only the 32-bit layout and text to a larger one.
-const QList<FileFilter> kSaveFiltersLarge = {
-    {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
-    {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
-    {QStringLiteral("All files"), {QStringLiteral("*")}},
-};
-const QString kSaving = QStringLiteral("Saving file...");
-const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
-const QString kSavedWithLosses = QStringLiteral("The file was saved, but this could not be kept:");
+QList<FileFilter> saveFiltersLarge()
+{
+    return {
+        {MainWindow::tr("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
+        {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
+        {MainWindow::tr("All files"), {QStringLiteral("*")}},
+    };
+}
+const char* const kSaving = QT_TRANSLATE_NOOP("MainWindow", "Saving file...");
+const char* const kSavingAdvanced = QT_TRANSLATE_NOOP("MainWindow", "Saving file as Advanced Ingame Strings (slow)...");
+const char* const kSavedWithLosses = QT_TRANSLATE_NOOP("MainWindow", "The file was saved, but this could not be kept:");
 
 QString unsupportedFormatQuestion(bool advanced)
 {
-    return QStringLiteral("You are saving to unsupported file format. Do you want file to be saved as %1?")
-               .arg(advanced ? QStringLiteral("advanced ingame strings") : QStringLiteral("ingame strings")) +
-           kCrLf + kCrLf + QStringLiteral("If you answer No, the file will be saved as text.");
+    return MainWindow::tr("You are saving to unsupported file format. Do you want file to be saved as %1?")
+               .arg(advanced ? MainWindow::tr("advanced ingame strings") : MainWindow::tr("ingame strings")) +
+           kCrLf + kCrLf + MainWindow::tr("If you answer No, the file will be saved as text.");
 }
 
 QString textSaveLossQuestion(const quorvel::TextSaveLoss& loss)
 {
-    return QStringLiteral("A text file cannot keep this table as it is: ") + quorvel::textSaveLossDescription(loss) +
-           QStringLiteral(".") + kCrLf + kCrLf + QStringLiteral("Save it as text anyway?");
+    return MainWindow::tr("A text file cannot keep this table as it is: ") + quorvel::textSaveLossDescription(loss) +
+           QStringLiteral(".") + kCrLf + kCrLf + MainWindow::tr("Save it as text anyway?");
 }
 
 QString fileMessage(const QString& path, quorvel::FileKind kind)
 {
-    return QStringLiteral("Filename: ") + path + kCrLf + QStringLiteral("Filetype: ") + quorvel::fileKindText(kind) +
-           kCrLf + kCrLf + QStringLiteral("Opening file...");
+    return MainWindow::tr("Filename: ") + path + kCrLf + MainWindow::tr("Filetype: ") + MainWindow::fileKindName(kind) +
+           kCrLf + kCrLf + MainWindow::tr("Opening file...");
 }
 
 // The folder part of a path as given, without looking at the disk; empty for a bare name.
@@ -91,7 +101,7 @@ QString folderOf(const QString& path)
 
 QString failureText(const QString& what, const quorvel::Error& error)
 {
-    return what + kCrLf + kCrLf + QStringLiteral("Reason: ") + error.description + QStringLiteral(".");
+    return what + kCrLf + kCrLf + MainWindow::tr("Reason: ") + error.description + QStringLiteral(".");
 }
 
 // A save that finds another program's change asks the overwrite question again; one that keeps finding
@@ -105,16 +115,31 @@ void tellOfInterruptedSaves(WindowServices& services, const QString& path)
     const QStringList copies = quorvel::interruptedSaveCopies(path);
     if (copies.isEmpty())
         return;
-    QString text = QStringLiteral("A save of the file \"") + path +
-                   QStringLiteral("\" was cut short before it ended. What the file held before that save is kept in:") +
+    QString text = MainWindow::tr("A save of the file \"%1\" was cut short before it ended. What the file held "
+                                  "before that save is kept in:")
+                       .arg(path) +
                    kCrLf;
     for (const QString& copy : copies)
         text += kCrLf + QLatin1Char('"') + copy + QLatin1Char('"');
-    text += kCrLf + kCrLf + QStringLiteral("Check the file, and delete the copy once you no longer need it.");
+    text += kCrLf + kCrLf + MainWindow::tr("Check the file, and delete the copy once you no longer need it.");
     services.messageBox(text, WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
 }
 
+// The names of the file kinds as the status window shows them, for the translations: the core names each
+// kind in English (fileKindText), and the window translates that name.
+[[maybe_unused]] constexpr const char* kFileKindNames[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Ingame Strings"),
+    QT_TRANSLATE_NOOP("MainWindow", "Advanced Ingame Strings"),
+    QT_TRANSLATE_NOOP("MainWindow", "Binary"),
+    QT_TRANSLATE_NOOP("MainWindow", "Unknown"),
+};
+
 } // namespace
+
+QString MainWindow::fileKindName(quorvel::FileKind kind)
+{
+    return tr(quorvel::fileKindText(kind).toUtf8().constData());
+}
 
 void MainWindow::startUp(const QStringList& arguments)
 {
@@ -134,7 +159,7 @@ bool MainWindow::saveChangesFirst(bool offerCancel)
     // Typing not yet kept is work to lose too: Yes keeps it and saves it.
     if (!m_document->holdsUnsavedWork())
         return true;
-    switch (m_services.messageBox(kModifiedQuestion,
+    switch (m_services.messageBox(tr(kModifiedQuestion),
                                   offerCancel ? WindowServices::Buttons::YesNoCancel : WindowServices::Buttons::YesNo,
                                   WindowServices::Icon::Question)) {
     case WindowServices::Answer::Yes:
@@ -218,11 +243,11 @@ void MainWindow::takeFileDrag(QDropEvent* event)
 void MainWindow::openDropped(const QList<QUrl>& urls)
 {
     if (urls.size() != 1) {
-        m_services.messageBox(kDropOneFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        m_services.messageBox(tr(kDropOneFile), WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
         return;
     }
     if (!urls.constFirst().isLocalFile()) {
-        m_services.messageBox(kDropLocalFile, WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
+        m_services.messageBox(tr(kDropLocalFile), WindowServices::Buttons::Ok, WindowServices::Icon::Warning, this);
         return;
     }
     // A folder or a missing file fails in the load and says so, as after the dialog.
@@ -231,7 +256,7 @@ void MainWindow::openDropped(const QList<QUrl>& urls)
 
 std::optional<QString> MainWindow::chooseFileToOpen()
 {
-    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    WindowServices::FileDialogRequest request{tr(kOpenTitle), openFilters(), m_document->path()};
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -242,7 +267,7 @@ std::optional<QString> MainWindow::chooseReferenceFile()
     // the original beside it most likely is, with nothing chosen: the table itself, chosen by a quick Enter,
     // would be a reference that every entry matches.
     const std::optional<ReferenceTable>& reference = m_document->reference();
-    WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
+    WindowServices::FileDialogRequest request{tr("Open Reference"), openFilters(),
                                               reference ? reference->path : QString()};
     if (!reference)
         request.initialFolder = folderOf(m_document->path());
@@ -260,7 +285,7 @@ void MainWindow::loadDocument(const QString& path)
     // Hidden, the window forgets which of its widgets had the focus: it goes back there once shown.
     const QPointer<QWidget> hadFocus = focusWidget();
     hide();
-    showStatus(kRecognizing);
+    showStatus(tr(kRecognizing));
     const quorvel::Failure failure =
         m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
     if (!failure)
@@ -270,8 +295,8 @@ void MainWindow::loadDocument(const QString& path)
         hadFocus->setFocus(Qt::OtherFocusReason);
     closeStatus();
     if (failure)
-        m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
-                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        m_services.messageBox(failureText(tr("Could not open file."), *failure), WindowServices::Buttons::Ok,
+                              WindowServices::Icon::Warning);
     else
         tellOfInterruptedSaves(m_services, path);
 }
@@ -315,7 +340,7 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     if (!m_outsideChanges->mayOverwrite(path))
         return false;
-    showStatus(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving);
+    showStatus(tr(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving));
     quorvel::MetadataLosses lost;
     quorvel::Failure failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
     // Another program wrote the file while this save waited for it or ran: asked about as before the save.
@@ -329,13 +354,13 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     }
     closeStatus();
     if (failure) {
-        m_services.messageBox(failureText(QStringLiteral("Error occurred while saving."), *failure),
-                              WindowServices::Buttons::Ok, WindowServices::Icon::None);
+        m_services.messageBox(failureText(tr("Error occurred while saving."), *failure), WindowServices::Buttons::Ok,
+                              WindowServices::Icon::None);
         return false;
     }
     // The bytes are saved; the user should still hear that, say, another user lost access to the file.
     if (!lost.isEmpty())
-        m_services.messageBox(kSavedWithLosses + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
+        m_services.messageBox(tr(kSavedWithLosses) + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     tellOfInterruptedSaves(m_services, path);
     return true;
@@ -357,7 +382,7 @@ bool MainWindow::saveAs()
     if (!keepTypingFirst())
         return false;
     const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
-    WindowServices::FileDialogRequest request{kSaveTitle, large ? kSaveFiltersLarge : kSaveFiltersAll,
+    WindowServices::FileDialogRequest request{tr(kSaveTitle), large ? saveFiltersLarge() : saveFiltersAll(),
                                               m_document->path()};
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = m_services.saveFileDialog(request);

@@ -31,14 +31,15 @@ QString checkLineText(const CommitCheck& check)
     QStringList descriptions;
     for (const quorvel::TranslationProblem& problem : check.problems)
         descriptions << problem.description;
-    const QString basis = check.basis == CheckBasis::Reference ? QStringLiteral("Against the reference: ")
-                                                               : QStringLiteral("Against the earlier text: ");
+    const QString basis = check.basis == CheckBasis::Reference ? MainWindow::tr("Against the reference: ")
+                                                               : MainWindow::tr("Against the earlier text: ");
     return basis + descriptions.join(QStringLiteral("; ")) + u'.';
 }
 
 QString referenceFailureText(const quorvel::Error& error)
 {
-    return QStringLiteral("Could not open the reference.\r\n\r\nReason: ") + error.description + u'.';
+    return MainWindow::tr("Could not open the reference.") + QStringLiteral("\r\n\r\n") + MainWindow::tr("Reason: ") +
+           error.description + u'.';
 }
 
 } // namespace
@@ -109,19 +110,17 @@ void MainWindow::updateWorkbenchLines()
 
 void MainWindow::buildReferenceMenu(QMenu* fileMenu)
 {
-    connect(addMenuAction(fileMenu, "menuOpenReference", QStringLiteral("Open Reference..."),
-                          QKeySequence(Qt::CTRL | Qt::Key_R)),
+    connect(addMenuAction(fileMenu, "menuOpenReference", tr("Open Reference..."), QKeySequence(Qt::CTRL | Qt::Key_R)),
             &QAction::triggered, this, &MainWindow::openReferenceCommand);
-    m_closeReferenceAction =
-        addMenuAction(fileMenu, "menuCloseReference", QStringLiteral("Close Reference"), QKeySequence());
+    m_closeReferenceAction = addMenuAction(fileMenu, "menuCloseReference", tr("Close Reference"), QKeySequence());
     connect(m_closeReferenceAction, &QAction::triggered, this, &MainWindow::closeReferenceCommand);
 
-    m_referenceCodePageMenu = fileMenu->addMenu(QStringLiteral("Reference Code Page"));
+    m_referenceCodePageMenu = fileMenu->addMenu(tr("Reference Code Page"));
     m_referenceCodePageMenu->setObjectName(QStringLiteral("menuReferenceCodePage"));
     m_referenceCodePageActions = new QActionGroup(this);
     m_referenceCodePageActions->setExclusive(true);
     for (const quorvel::OfferedCodePage& page : quorvel::offeredCodePages()) {
-        QAction* action = m_referenceCodePageMenu->addAction(QLatin1StringView(page.displayName));
+        QAction* action = m_referenceCodePageMenu->addAction(codePageMenuName(page));
         action->setObjectName(QStringLiteral("menuReferenceCodePage") + QLatin1StringView(page.shortName));
         action->setCheckable(true);
         m_referenceCodePageActions->addAction(action);
@@ -154,13 +153,13 @@ void MainWindow::openReference(const QString& path)
     // The status window lets queued events run: a notice of an outside change must wait until the reference
     // is open, as it waits for a load or a save.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
-    showStatus(QStringLiteral("Trying to recognize file..."));
+    showStatus(tr("Trying to recognize file..."));
     // The reference starts in the table's code page, the likelier one for an original of the same game.
     const std::optional<ReferenceTable>& before = m_document->reference();
     const quorvel::CodePage page = before ? before->codePage : codePage();
     const quorvel::Failure failure = m_document->openReference(path, page, [this, &path](quorvel::FileKind kind) {
-        showStatus(QStringLiteral("Filename: ") + path + QStringLiteral("\r\nFiletype: ") +
-                   quorvel::fileKindText(kind) + QStringLiteral("\r\n\r\nOpening reference..."));
+        showStatus(tr("Filename: ") + path + QStringLiteral("\r\n") + tr("Filetype: ") + fileKindName(kind) +
+                   QStringLiteral("\r\n\r\n") + tr("Opening reference..."));
     });
     closeStatus();
     if (failure) {
@@ -172,8 +171,7 @@ void MainWindow::openReference(const QString& path)
     // next changes.
     const int originals = m_document->reference()->table.count();
     if (originals != m_document->count())
-        showStatusNotice(
-            QStringLiteral("The reference has %1 entries, the table %2.").arg(originals).arg(m_document->count()));
+        showStatusNotice(tr("The reference has %1 entries, the table %2.").arg(originals).arg(m_document->count()));
 }
 
 void MainWindow::closeReferenceCommand()
@@ -184,14 +182,12 @@ void MainWindow::closeReferenceCommand()
 void MainWindow::buildEntryWalks(QMenu* searchMenu)
 {
     searchMenu->addSeparator();
-    m_nextUntranslatedAction = addMenuAction(searchMenu, "menuNextUntranslated", QStringLiteral("Next untranslated"),
-                                             QKeySequence(Qt::CTRL | Qt::Key_U));
+    m_nextUntranslatedAction =
+        addMenuAction(searchMenu, "menuNextUntranslated", tr("Next untranslated"), QKeySequence(Qt::CTRL | Qt::Key_U));
     connect(m_nextUntranslatedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Untranslated); });
-    m_nextChangedAction =
-        addMenuAction(searchMenu, "menuNextChanged", QStringLiteral("Next changed"), QKeySequence(Qt::Key_F7));
+    m_nextChangedAction = addMenuAction(searchMenu, "menuNextChanged", tr("Next changed"), QKeySequence(Qt::Key_F7));
     connect(m_nextChangedAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Changed); });
-    m_nextProblemAction =
-        addMenuAction(searchMenu, "menuNextProblem", QStringLiteral("Next problem"), QKeySequence(Qt::Key_F8));
+    m_nextProblemAction = addMenuAction(searchMenu, "menuNextProblem", tr("Next problem"), QKeySequence(Qt::Key_F8));
     connect(m_nextProblemAction, &QAction::triggered, this, [this] { selectNextWith(EntryMark::Problem); });
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-const QString kOverwriteQuestion =
-    QStringLiteral("The file has been changed by another program since it was opened. Overwrite it?");
+const char* const kOverwriteQuestion = QT_TRANSLATE_NOOP(
+    "OutsideChangeGuard", "The file has been changed by another program since it was opened. Overwrite it?");
 
 QString quoted(const QString& path)
 {
@@ -21,26 +21,26 @@ QString quoted(const QString& path)
 
 QString changedNotice(const QString& path)
 {
-    return QStringLiteral("The file ") + quoted(path) + QStringLiteral(" has been changed by another program.") +
-           kCrLf + kCrLf + QStringLiteral("Reload it?");
+    return OutsideChangeGuard::tr("The file %1 has been changed by another program.").arg(quoted(path)) + kCrLf +
+           kCrLf + OutsideChangeGuard::tr("Reload it?");
 }
 
 QString removedNotice(const QString& path)
 {
-    return QStringLiteral("The file ") + quoted(path) +
-           QStringLiteral(" has been deleted or moved by another program.") + kCrLf + kCrLf +
-           QStringLiteral("The table stays open here; saving it writes the file again.");
+    return OutsideChangeGuard::tr("The file %1 has been deleted or moved by another program.").arg(quoted(path)) +
+           kCrLf + kCrLf + OutsideChangeGuard::tr("The table stays open here; saving it writes the file again.");
 }
 
 QString notAFileNotice(const QString& path)
 {
-    return QStringLiteral("The file ") + quoted(path) +
-           QStringLiteral(" has been replaced by another program with something that is not a regular file.") + kCrLf +
-           kCrLf + QStringLiteral("The table stays open here.");
+    return OutsideChangeGuard::tr(
+               "The file %1 has been replaced by another program with something that is not a regular file.")
+               .arg(quoted(path)) +
+           kCrLf + kCrLf + OutsideChangeGuard::tr("The table stays open here.");
 }
 
-const QString kReloadDropsEdits =
-    QStringLiteral("Reloading the file drops the changes you have not saved. Reload it anyway?");
+const char* const kReloadDropsEdits = QT_TRANSLATE_NOOP(
+    "OutsideChangeGuard", "Reloading the file drops the changes you have not saved. Reload it anyway?");
 
 } // namespace
 
@@ -61,7 +61,7 @@ bool OutsideChangeGuard::mayOverwrite(const QString& path)
 {
     if (!m_watch.overwriteNeedsQuestion(path))
         return true;
-    return m_services.messageBox(kOverwriteQuestion, WindowServices::Buttons::YesNoDefaultNo,
+    return m_services.messageBox(tr(kOverwriteQuestion), WindowServices::Buttons::YesNoDefaultNo,
                                  WindowServices::Icon::Question, &m_window) == WindowServices::Answer::Yes;
 }
 
@@ -143,7 +143,7 @@ void OutsideChangeGuard::tell(OutsideChangeWatch::Notice notice)
 void OutsideChangeGuard::offerReload()
 {
     if (m_document.holdsUnsavedWork() &&
-        m_services.messageBox(kReloadDropsEdits, WindowServices::Buttons::YesNoDefaultNo,
+        m_services.messageBox(tr(kReloadDropsEdits), WindowServices::Buttons::YesNoDefaultNo,
                               WindowServices::Icon::Question, &m_window) != WindowServices::Answer::Yes)
         return;
     m_reload();

@@ -9,15 +9,15 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Reference:");
-const QString kNoEntry = QStringLiteral("(not in the reference)");
+const char* const kCaption = QT_TRANSLATE_NOOP("ReferenceBox", "Reference:");
+const char* const kNoEntry = QT_TRANSLATE_NOOP("ReferenceBox", "(not in the reference)");
 
 } // namespace
 
 ReferenceBox::ReferenceBox(QWidget* parent)
     : QWidget(parent)
 {
-    m_label = new QLabel(kCaption, this);
+    m_label = new QLabel(tr(kCaption), this);
     m_label->setObjectName(QStringLiteral("referenceLabel"));
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("referenceText"));
@@ -36,7 +36,7 @@ ReferenceBox::ReferenceBox(QWidget* parent)
 void ReferenceBox::showReference(const std::optional<QString>& text)
 {
     // An empty entry of the reference shows empty.
-    m_text->setPlaceholderText(text ? QString() : kNoEntry);
+    m_text->setPlaceholderText(text ? QString() : tr(kNoEntry));
     m_text->setText(text.value_or(QString()));
     m_text->setCursorPosition(0);
 }

@@ -42,22 +42,25 @@ constexpr QRectF kFromStartPlace(120, 600, 1575, 255);
 // The check boxes keep this far from the group box's right edge, as from its left.
 constexpr double kFrameInnerMarginTwips = 120;
 
-const QString kSearchingMessage = QStringLiteral("Searching... Please be patient with large files.");
-const QString kCountingMessage = QStringLiteral("Counting... Please be patient with large files.");
-const QString kEndOfFileMessage = QStringLiteral("End of file.");
-const QString kInvalidWordMessage = QStringLiteral("The search word is not a valid pattern.");
+const char* const kSearchingMessage =
+    QT_TRANSLATE_NOOP("SearchWindow", "Searching... Please be patient with large files.");
+const char* const kCountingMessage =
+    QT_TRANSLATE_NOOP("SearchWindow", "Counting... Please be patient with large files.");
+const char* const kEndOfFileMessage = QT_TRANSLATE_NOOP("SearchWindow", "End of file.");
+const char* const kInvalidWordMessage = QT_TRANSLATE_NOOP("SearchWindow", "The search word is not a valid pattern.");
 
 QString countMessage(int matches, bool matchCase, const QString& word)
 {
     if (matches == 0)
-        return QStringLiteral("There is no matches to your request '") + word + QStringLiteral("'.");
+        return SearchWindow::tr("There is no matches to your request '%1'.").arg(word);
     if (matches == 1)
-        return (matchCase ? QStringLiteral("There is one exact match to '")
-                          : QStringLiteral("There is one match to '")) +
-               word + QStringLiteral("' in file.");
-    return QStringLiteral("There is ") + QString::number(matches) +
-           (matchCase ? QStringLiteral(" exact matches to '") : QStringLiteral(" matches to '")) + word +
-           QStringLiteral("' in file.");
+        return (matchCase ? SearchWindow::tr("There is one exact match to '%1' in file.")
+                          : SearchWindow::tr("There is one match to '%1' in file."))
+            .arg(word);
+    // Both filled in at once, so that a "%2" in the word stays as typed.
+    return (matchCase ? SearchWindow::tr("There is %1 exact matches to '%2' in file.")
+                      : SearchWindow::tr("There is %1 matches to '%2' in file."))
+        .arg(QString::number(matches), word);
 }
 
 } // namespace
@@ -68,7 +71,7 @@ SearchWindow::SearchWindow(SearchTarget& target)
     , m_target(target)
 {
     setObjectName(QStringLiteral("Search"));
-    setWindowTitle(QStringLiteral("Search"));
+    setWindowTitle(tr("Search"));
     setModal(false);
     setSizeGripEnabled(false);
     // The close box ends this window; the next use creates a fresh one.
@@ -88,32 +91,32 @@ void SearchWindow::buildControls()
     m_wordBox->setObjectName(QStringLiteral("wordBox"));
     place(m_wordBox, kWordBoxPlace);
 
-    m_searchButton = new QPushButton(QStringLiteral("&Search"), this);
+    m_searchButton = new QPushButton(tr("&Search"), this);
     m_searchButton->setObjectName(QStringLiteral("searchButton"));
     m_searchButton->setDefault(true);
     place(m_searchButton, kSearchButtonPlace);
     connect(m_searchButton, &QPushButton::clicked, this, &SearchWindow::search);
 
-    m_countButton = new QPushButton(QStringLiteral("C&ount"), this);
+    m_countButton = new QPushButton(tr("C&ount"), this);
     m_countButton->setObjectName(QStringLiteral("countButton"));
     place(m_countButton, kCountButtonPlace);
     connect(m_countButton, &QPushButton::clicked, this, &SearchWindow::count);
 
-    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancelButton = new QPushButton(tr("&Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     place(m_cancelButton, kCancelButtonPlace);
     connect(m_cancelButton, &QPushButton::clicked, this, &SearchWindow::reject);
 
-    m_optionsGroup = new QGroupBox(QStringLiteral("Options:"), this);
+    m_optionsGroup = new QGroupBox(tr("Options:"), this);
     m_optionsGroup->setObjectName(QStringLiteral("optionsGroup"));
     place(m_optionsGroup, kOptionsGroupPlace);
 
-    m_matchCaseBox = new QCheckBox(QStringLiteral("&Match Case"), m_optionsGroup);
+    m_matchCaseBox = new QCheckBox(tr("&Match Case"), m_optionsGroup);
     m_matchCaseBox->setObjectName(QStringLiteral("matchCaseBox"));
     place(m_matchCaseBox, kMatchCasePlace);
     connect(m_matchCaseBox, &QCheckBox::clicked, this, &SearchWindow::focusWord);
 
-    m_fromStartBox = new QCheckBox(QStringLiteral("Start at &beginning"), m_optionsGroup);
+    m_fromStartBox = new QCheckBox(tr("Start at &beginning"), m_optionsGroup);
     m_fromStartBox->setObjectName(QStringLiteral("fromStartBox"));
     place(m_fromStartBox, kFromStartPlace);
     connect(m_fromStartBox, &QCheckBox::clicked, this, &SearchWindow::focusWord);
@@ -225,7 +228,7 @@ std::optional<EntryMatcher> SearchWindow::prepareWord(const QString& word, bool 
     const quorvel::CodePage& codePage = m_target.codePage();
     Result<EntryMatcher> matcher = EntryMatcher::compile(codePage.fromText(word), matchCase, CaseFold(codePage));
     if (!matcher) {
-        tell(kInvalidWordMessage, WindowServices::Icon::Warning);
+        tell(tr(kInvalidWordMessage), WindowServices::Icon::Warning);
         return std::nullopt;
     }
     return std::move(matcher).value();
@@ -246,7 +249,7 @@ void SearchWindow::search()
     m_startIndex = m_fromStartBox->isChecked() ? 0 : m_target.currentIndex() + 1;
     m_preparedWord = matcher->preparedWord();
 
-    m_target.showStatus(kSearchingMessage);
+    m_target.showStatus(tr(kSearchingMessage));
     const StringTable& table = m_target.table();
     const int entries = table.count();
     int found = -1;
@@ -264,7 +267,7 @@ void SearchWindow::search()
 
     if (found < 0) {
         m_target.closeStatus();
-        tell(kEndOfFileMessage, WindowServices::Icon::Warning);
+        tell(tr(kEndOfFileMessage), WindowServices::Icon::Warning);
         m_fromStartBox->setChecked(true);
         return;
     }
@@ -300,7 +303,7 @@ void SearchWindow::count()
     const bool matchesNothing = !m_target.codePage().canEncode(word);
     m_preparedWord = matcher->preparedWord();
 
-    m_target.showStatus(kCountingMessage);
+    m_target.showStatus(tr(kCountingMessage));
     const StringTable& table = m_target.table();
     int matches = 0;
     if (!matchesNothing)

@@ -1,0 +1,576 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>AboutBox</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>© 2026 The Quorvel developers</source>
+        <translation>© 2026 Les développeurs de Quorvel</translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation>Lisez %1</translation>
+    </message>
+    <message>
+        <source>About: %1</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>EntryEditBox</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>Cop&amp;ier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Co&amp;ller</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Text of the selected entry</source>
+        <translation>Texte de l&apos;entrée sélectionnée</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Ajouter</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>F&amp;ont</source>
+        <translation>&amp;Police</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Recherche</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Rechercher...</translation>
+    </message>
+    <message>
+        <source>Go to index...</source>
+        <translation>Aller à l&apos;index...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>À &amp;propos...</translation>
+    </message>
+    <message>
+        <source>The typing in entry %1 was not kept: Undo (Ctrl+Z) brings it back.</source>
+        <translation>La saisie dans l&apos;entrée %1 n&apos;a pas été conservée&#xa0;: Annuler (Ctrl+Z) la rétablit.</translation>
+    </message>
+    <message>
+        <source>The character &apos;%1&apos; cannot be stored: the file holds only the characters of code page %2.</source>
+        <translation>Le caractère «&#xa0;%1&#xa0;» ne peut pas être enregistré&#xa0;: le fichier ne contient que les caractères de la page de codes %2.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove &apos;%1&apos;?</source>
+        <translation>Voulez-vous vraiment supprimer «&#xa0;%1&#xa0;»&#xa0;?</translation>
+    </message>
+    <message>
+        <source>&amp;Line break</source>
+        <translation>&amp;Saut de ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Right arrow</source>
+        <translation>Flèche &amp;droite</translation>
+    </message>
+    <message>
+        <source>L&amp;eft arrow</source>
+        <translation>Flèche &amp;gauche</translation>
+    </message>
+    <message>
+        <source>&amp;Up arrow</source>
+        <translation>Flèche &amp;haut</translation>
+    </message>
+    <message>
+        <source>&amp;Down arrow</source>
+        <translation>Flèche &amp;bas</translation>
+    </message>
+    <message>
+        <source>Shift+Enter</source>
+        <translation>Maj+Entrée</translation>
+    </message>
+    <message>
+        <source>Windows Western 1252</source>
+        <translation>Windows occidental 1252</translation>
+    </message>
+    <message>
+        <source>DOS 437 (the games&apos; own)</source>
+        <translation>DOS 437 (celle des jeux)</translation>
+    </message>
+    <message>
+        <source>DOS Western Europe 850</source>
+        <translation>DOS Europe occidentale 850</translation>
+    </message>
+    <message>
+        <source>DOS Central Europe 852</source>
+        <translation>DOS Europe centrale 852</translation>
+    </message>
+    <message>
+        <source>DOS Cyrillic 866</source>
+        <translation>DOS cyrillique 866</translation>
+    </message>
+    <message>
+        <source>Windows Central Europe 1250</source>
+        <translation>Windows Europe centrale 1250</translation>
+    </message>
+    <message>
+        <source>Windows Cyrillic 1251</source>
+        <translation>Windows cyrillique 1251</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;Insérer</translation>
+    </message>
+    <message>
+        <source>&amp;Code Page</source>
+        <translation>Page de c&amp;odes</translation>
+    </message>
+    <message>
+        <source>The table has no entries to go to.</source>
+        <translation>La table n&apos;a aucune entrée où aller.</translation>
+    </message>
+    <message>
+        <source>Index of the entry, from 0 to %1:</source>
+        <translation>Index de l&apos;entrée, de 0 à %1&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an index. Type the number of an entry, from 0 to %2.</source>
+        <translation>«&#xa0;%1&#xa0;» n&apos;est pas un index. Saisissez le numéro d&apos;une entrée, de 0 à %2.</translation>
+    </message>
+    <message>
+        <source>There is no entry %1. The entries are numbered from 0 to %2.</source>
+        <translation>Il n&apos;y a pas d&apos;entrée %1. Les entrées sont numérotées de 0 à %2.</translation>
+    </message>
+    <message>
+        <source>The file has been modified. Save changes before continuing?</source>
+        <translation>Le fichier a été modifié. Enregistrer les modifications avant de continuer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Open Ingame Strings...</source>
+        <translation>Ouvrir des Ingame Strings...</translation>
+    </message>
+    <message>
+        <source>All supported formats</source>
+        <translation>Tous les formats pris en charge</translation>
+    </message>
+    <message>
+        <source>Advanced Ingame Strings</source>
+        <translation>Advanced Ingame Strings</translation>
+    </message>
+    <message>
+        <source>Ingame Strings</source>
+        <translation>Ingame Strings</translation>
+    </message>
+    <message>
+        <source>Text file</source>
+        <translation>Fichier texte</translation>
+    </message>
+    <message>
+        <source>Underground strings</source>
+        <translation>Underground Strings</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Tous les fichiers</translation>
+    </message>
+    <message>
+        <source>Trying to recognize file...</source>
+        <translation>Reconnaissance du fichier...</translation>
+    </message>
+    <message>
+        <source>Drop one file to open it.</source>
+        <translation>Déposez un seul fichier pour l&apos;ouvrir.</translation>
+    </message>
+    <message>
+        <source>Only a file on this computer can be opened.</source>
+        <translation>Seul un fichier de cet ordinateur peut être ouvert.</translation>
+    </message>
+    <message>
+        <source>Save Ingame Strings...</source>
+        <translation>Enregistrer des Ingame Strings...</translation>
+    </message>
+    <message>
+        <source>English Ingame String</source>
+        <translation>Ingame Strings anglais</translation>
+    </message>
+    <message>
+        <source>French Ingame String</source>
+        <translation>Ingame Strings français</translation>
+    </message>
+    <message>
+        <source>German Ingame String</source>
+        <translation>Ingame Strings allemand</translation>
+    </message>
+    <message>
+        <source>Saving file...</source>
+        <translation>Enregistrement du fichier...</translation>
+    </message>
+    <message>
+        <source>Saving file as Advanced Ingame Strings (slow)...</source>
+        <translation>Enregistrement du fichier en Advanced Ingame Strings (lent)...</translation>
+    </message>
+    <message>
+        <source>The file was saved, but this could not be kept:</source>
+        <translation>Le fichier a été enregistré, mais ceci n&apos;a pas pu être conservé&#xa0;:</translation>
+    </message>
+    <message>
+        <source>You are saving to unsupported file format. Do you want file to be saved as %1?</source>
+        <translation>Vous enregistrez dans un format de fichier non pris en charge. Voulez-vous enregistrer le fichier en %1&#xa0;?</translation>
+    </message>
+    <message>
+        <source>advanced ingame strings</source>
+        <translation>Advanced Ingame Strings</translation>
+    </message>
+    <message>
+        <source>ingame strings</source>
+        <translation>Ingame Strings</translation>
+    </message>
+    <message>
+        <source>If you answer No, the file will be saved as text.</source>
+        <translation>Si vous répondez Non, le fichier sera enregistré en texte.</translation>
+    </message>
+    <message>
+        <source>A text file cannot keep this table as it is: </source>
+        <translation>Un fichier texte ne peut pas garder cette table telle quelle&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Save it as text anyway?</source>
+        <translation>L&apos;enregistrer en texte malgré tout&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Filename: </source>
+        <translation>Nom du fichier&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Filetype: </source>
+        <translation>Type de fichier&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Opening file...</source>
+        <translation>Ouverture du fichier...</translation>
+    </message>
+    <message>
+        <source>Reason: </source>
+        <translation>Raison&#xa0;: </translation>
+    </message>
+    <message>
+        <source>A save of the file &quot;%1&quot; was cut short before it ended. What the file held before that save is kept in:</source>
+        <translation>L&apos;enregistrement du fichier «&#xa0;%1&#xa0;» a été interrompu avant sa fin. Ce que le fichier contenait avant cet enregistrement est conservé dans&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Check the file, and delete the copy once you no longer need it.</source>
+        <translation>Vérifiez le fichier, et supprimez la copie dès que vous n&apos;en avez plus besoin.</translation>
+    </message>
+    <message>
+        <source>Binary</source>
+        <translation>Binaire</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Open Reference</source>
+        <translation>Ouvrir une référence</translation>
+    </message>
+    <message>
+        <source>Could not open file.</source>
+        <translation>Impossible d&apos;ouvrir le fichier.</translation>
+    </message>
+    <message>
+        <source>Error occurred while saving.</source>
+        <translation>Une erreur s&apos;est produite lors de l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>Against the reference: </source>
+        <translation>Par rapport à la référence&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Against the earlier text: </source>
+        <translation>Par rapport au texte précédent&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Could not open the reference.</source>
+        <translation>Impossible d&apos;ouvrir la référence.</translation>
+    </message>
+    <message>
+        <source>Open Reference...</source>
+        <translation>Ouvrir une référence...</translation>
+    </message>
+    <message>
+        <source>Close Reference</source>
+        <translation>Fermer la référence</translation>
+    </message>
+    <message>
+        <source>Reference Code Page</source>
+        <translation>Page de codes de la référence</translation>
+    </message>
+    <message>
+        <source>Opening reference...</source>
+        <translation>Ouverture de la référence...</translation>
+    </message>
+    <message>
+        <source>The reference has %1 entries, the table %2.</source>
+        <translation>La référence a %1 entrées, la table %2.</translation>
+    </message>
+    <message>
+        <source>Next untranslated</source>
+        <translation>Entrée non traduite suivante</translation>
+    </message>
+    <message>
+        <source>Next changed</source>
+        <translation>Entrée modifiée suivante</translation>
+    </message>
+    <message>
+        <source>Next problem</source>
+        <translation>Problème suivant</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideChangeGuard</name>
+    <message>
+        <source>The file has been changed by another program since it was opened. Overwrite it?</source>
+        <translation>Le fichier a été modifié par un autre programme depuis son ouverture. L&apos;écraser&#xa0;?</translation>
+    </message>
+    <message>
+        <source>The file %1 has been changed by another program.</source>
+        <translation>Le fichier %1 a été modifié par un autre programme.</translation>
+    </message>
+    <message>
+        <source>Reload it?</source>
+        <translation>Le recharger&#xa0;?</translation>
+    </message>
+    <message>
+        <source>The file %1 has been deleted or moved by another program.</source>
+        <translation>Le fichier %1 a été supprimé ou déplacé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>The table stays open here; saving it writes the file again.</source>
+        <translation>La table reste ouverte ici&#xa0;; l&apos;enregistrer écrit de nouveau le fichier.</translation>
+    </message>
+    <message>
+        <source>The file %1 has been replaced by another program with something that is not a regular file.</source>
+        <translation>Le fichier %1 a été remplacé par un autre programme par quelque chose qui n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The table stays open here.</source>
+        <translation>La table reste ouverte ici.</translation>
+    </message>
+    <message>
+        <source>Reloading the file drops the changes you have not saved. Reload it anyway?</source>
+        <translation>Recharger le fichier abandonne les modifications que vous n&apos;avez pas enregistrées. Le recharger malgré tout&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceBox</name>
+    <message>
+        <source>Reference:</source>
+        <translation>Référence&#xa0;:</translation>
+    </message>
+    <message>
+        <source>(not in the reference)</source>
+        <translation>(absente de la référence)</translation>
+    </message>
+</context>
+<context>
+    <name>SearchWindow</name>
+    <message>
+        <source>Searching... Please be patient with large files.</source>
+        <translation>Recherche en cours... Soyez patient avec les gros fichiers.</translation>
+    </message>
+    <message>
+        <source>Counting... Please be patient with large files.</source>
+        <translation>Comptage en cours... Soyez patient avec les gros fichiers.</translation>
+    </message>
+    <message>
+        <source>End of file.</source>
+        <translation>Fin du fichier.</translation>
+    </message>
+    <message>
+        <source>The search word is not a valid pattern.</source>
+        <translation>Le mot cherché n&apos;est pas un motif valide.</translation>
+    </message>
+    <message>
+        <source>There is no matches to your request &apos;%1&apos;.</source>
+        <translation>Aucune correspondance pour votre recherche «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>There is one exact match to &apos;%1&apos; in file.</source>
+        <translation>Le fichier contient une correspondance exacte à «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>There is one match to &apos;%1&apos; in file.</source>
+        <translation>Le fichier contient une correspondance à «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>There is %1 exact matches to &apos;%2&apos; in file.</source>
+        <translation>Le fichier contient %1 correspondances exactes à «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>There is %1 matches to &apos;%2&apos; in file.</source>
+        <translation>Le fichier contient %1 correspondances à «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Chercher</translation>
+    </message>
+    <message>
+        <source>C&amp;ount</source>
+        <translation>C&amp;ompter</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Match Case</source>
+        <translation>&amp;Respecter la casse</translation>
+    </message>
+    <message>
+        <source>Start at &amp;beginning</source>
+        <translation>Depuis le &amp;début</translation>
+    </message>
+</context>
+<context>
+    <name>StringTableModel</name>
+    <message>
+        <source>changed</source>
+        <translation>modifiée</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problème</translation>
+    </message>
+    <message>
+        <source>untranslated</source>
+        <translation>non traduite</translation>
+    </message>
+    <message>
+        <source>not in the reference</source>
+        <translation>absente de la référence</translation>
+    </message>
+    <message>
+        <source>entry %1</source>
+        <translation>entrée %1</translation>
+    </message>
+</context>
+<context>
+    <name>TableDocument</name>
+    <message>
+        <source>Typing</source>
+        <translation>saisie</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Annuler&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Rétablir&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Typing in %1</source>
+        <translation>saisie dans %1</translation>
+    </message>
+    <message>
+        <source>Edit of %1</source>
+        <translation>modification de %1</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>ajout</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>suppression</translation>
+    </message>
+</context>
+</TS>

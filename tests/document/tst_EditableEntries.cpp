@@ -1,5 +1,4 @@
-#include "EditableEntries.h"
-
+#include "table/EntryLength.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
 #include "layouts/TableFile.h"
@@ -21,8 +20,8 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason");
 
-    const QByteArray longest(kMaxEditableEntryBytes, 'w');
-    const QByteArray tooLong(kMaxEditableEntryBytes + 1, 'w');
+    const QByteArray longest(quorvel::kMaxEntryBytes, 'w');
+    const QByteArray tooLong(quorvel::kMaxEntryBytes + 1, 'w');
     QTest::newRow("a line at the limit") << QByteArray("Unit ready.\r\n" + longest + "\r\n") << QString();
     QTest::newRow("a line one character beyond it")
         << QByteArray("Unit ready.\r\n" + tooLong + "\r\n")
@@ -52,7 +51,7 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit()
     const quorvel::Failure failure = document.load(path);
     if (reason.isEmpty()) {
         QVERIFY(!failure);
-        QCOMPARE(document.table().entry(1).size(), kMaxEditableEntryBytes);
+        QCOMPARE(document.table().entry(1).size(), quorvel::kMaxEntryBytes);
         return;
     }
     QVERIFY(failure);

@@ -479,14 +479,13 @@ void MainWindow::refuseUnencodable(const QString& character, qsizetype at, qsize
 
 void MainWindow::refuseTooLong(qsizetype length)
 {
-    // The edit box changed nothing: the typing stays as it was.
+    // The edit box changed nothing: the typing stays as it was, and has the keys again once the box is gone.
     m_services.messageBox(QStringLiteral("The text was not inserted: entry %1 would have %2 characters, and an "
                                          "entry holds at most %3 characters.")
                               .arg(m_document->typingEntry())
                               .arg(length)
                               .arg(m_document->typing().maxLength()),
                           WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
-    m_editBox->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::addEntry()

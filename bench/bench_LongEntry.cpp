@@ -6,6 +6,7 @@
 #include "editbox/EntryEditBox.h"
 #include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
+#include "table/Limits.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
 #include "layouts/TableFile.h"
@@ -32,7 +33,7 @@ constexpr int kShortEntry = 40;
 constexpr int kMediumEntry = 2000;
 constexpr int kLongEntry = 20000;
 // The one line of the large files: the longest entry the editor opens, and 1 MiB, which it refuses.
-constexpr int kLongestEditableLine = 64 * 1024;
+constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
 constexpr int kOneMiBLine = 1024 * 1024;
 
 // Words of ordinary length, so that the tooltip wraps as it does for real text.

@@ -1,20 +1,26 @@
 // Long entries in the main window: a keystroke in the edit box, painted, with entries of several lengths
 // (compare each length with the short one); the start-up open of a one-line file against its baseline,
-// QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets.
+// QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets; a long
+// paste and its commit.
 
 #include "editbox/EntryEditBox.h"
 #include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
+#include "table/Limits.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
 #include "layouts/TableFile.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +33,7 @@ constexpr int kShortEntry = 40;
 constexpr int kMediumEntry = 2000;
 constexpr int kLongEntry = 20000;
 // The one line of the large files: the longest entry the editor opens, and 1 MiB, which it refuses.
-constexpr int kLongestEditableLine = 64 * 1024;
+constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
 constexpr int kOneMiBLine = 1024 * 1024;
 
 // Words of ordinary length, so that the tooltip wraps as it does for real text.
@@ -182,6 +188,66 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel:
         file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
     return path;
 }
+
+// A paste over the short entry's text with Ctrl+V, then Enter, each painted: the two timed apart as "paste ms"
+// and "commit ms". The pasted text has the length of the first argument; the second opens a reference, so
+// that the commit is checked against an original, as a translator's is. Compare a row's time per character
+// with the 1 KiB row's. "committed" is 1 where the entry took the paste; a paste beyond the longest entry is
+// refused, and Enter then keeps nothing. Each iteration ends with the entry's text put back, the clock paused.
+void pasteAndCommit(benchmark::State& state)
+{
+    const int length = static_cast<int>(state.range(0));
+    LongEntryWindow f(kShortEntry);
+    MainWindow& window = f.window;
+    EntryEditBox* editBox = window.editBox();
+    QTemporaryDir dir;
+    if (state.range(1)) {
+        quorvel::StringTable original;
+        original.append("Unit ready.");
+        original.append("Hold the ridge %s until %d the convoy arrives.");
+        const QString path = writeTable(dir, QStringLiteral("ref.txt"), original);
+        if (window.document().openReference(path, window.document().codePage()))
+            state.SkipWithError("no reference");
+    }
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(entryOfLength(length)));
+    const QString shortText = window.document().text(1);
+    double pasteNanoseconds = 0;
+    double commitNanoseconds = 0;
+    bool committed = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.selectEntry(1);
+        editBox->setFocus();
+        editBox->selectAll();
+        settle();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString());
+        QCoreApplication::sendEvent(editBox, &paste);
+        settle();
+        pasteNanoseconds += double(clock.nsecsElapsed());
+        clock.restart();
+        sendKey(editBox, Qt::Key_Return, QStringLiteral("\r"));
+        settle();
+        commitNanoseconds += double(clock.nsecsElapsed());
+        state.PauseTiming();
+        committed = committed && window.document().table().entry(1).size() == length;
+        if (window.document().undoStack().canUndo())
+            window.document().undoStack().undo();
+        settle();
+        state.ResumeTiming();
+    }
+    const double iterations = double(state.iterations());
+    state.counters["paste ms"] = pasteNanoseconds / iterations / 1e6;
+    state.counters["commit ms"] = commitNanoseconds / iterations / 1e6;
+    state.counters["committed"] = committed ? 1 : 0;
+    if (window.document().text(1) != shortText)
+        state.SkipWithError("the entry's text did not come back");
+}
+BENCHMARK(pasteAndCommit)
+    ->ArgsProduct({{1024, kLongestEditableLine, kOneMiBLine}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The start-up open of a file of one long line, up to the painted window (or the refusal).
 void openOneLineFile(benchmark::State& state)

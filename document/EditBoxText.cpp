@@ -63,15 +63,18 @@ void EditBoxText::add(Run run)
     m_undoState = m_history.size();
 }
 
-void EditBoxText::insert(const QString& text)
+bool EditBoxText::insert(const QString& text)
 {
+    if (lengthReplacingSelection(text.size()) > m_maxLength)
+        return false;
     removeSelection();
     if (text.isEmpty())
-        return;
+        return true;
     add({Step::Insert, m_caret, text});
     m_text.insert(m_caret, text);
     ++m_revision;
     m_caret = m_anchor = m_caret + int(text.size());
+    return true;
 }
 
 void EditBoxText::removeSelection()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 // The edit box's text with its caret, selection and typing history, and nothing of its drawing. Positions
@@ -36,8 +37,19 @@ public:
     // removal of text around the caret leaves it.
     void placeCaret(int position) { m_caret = m_anchor = position; }
 
-    // Replaces the selection, if any, with text and leaves the caret after it, as typing does.
-    void insert(const QString& text);
+    // The longest text insert may leave; no limit unless set. setText, undo and redo are not held to it:
+    // they give back a text the caller or the edits made.
+    qsizetype maxLength() const { return m_maxLength; }
+    void setMaxLength(qsizetype length) { m_maxLength = length; }
+    // The length the text would have with the selection replaced by insertedLength characters.
+    qsizetype lengthReplacingSelection(qsizetype insertedLength) const
+    {
+        return m_text.size() - (selectionEnd() - selectionStart()) + insertedLength;
+    }
+
+    // Replaces the selection, if any, with text and leaves the caret after it, as typing does. Where the
+    // text would then be longer than maxLength(), changes nothing, the selection included, and answers false.
+    bool insert(const QString& text);
     // Removes the selected text; the caret goes to where it began.
     void removeSelection();
     // Removes the characters from start to the caret, as Backspace does.
@@ -99,4 +111,5 @@ private:
     std::size_t m_undoState = 0;
     bool m_separator = false;
     unsigned m_revision = 0;
+    qsizetype m_maxLength = std::numeric_limits<qsizetype>::max();
 };

@@ -1,7 +1,7 @@
 #include "TableDocument.h"
 
-#include "EditableEntries.h"
 #include "TableEditCommands.h"
+#include "table/EntryLength.h"
 
 #include <QUndoStack>
 
@@ -13,6 +13,8 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     , m_codePage(codePage)
     , m_undoStack(new QUndoStack(this))
 {
+    // What Enter keeps of the typing is never longer than the typing, so it always fits an entry.
+    m_typing.setMaxLength(quorvel::kMaxEntryBytes);
     // The entries' own signals are the document's.
     connect(&m_entries, &TableEntries::entryChanged, this, &TableDocument::entryChanged);
     connect(&m_entries, &TableEntries::entryAboutToBeInserted, this, &TableDocument::entryAboutToBeInserted);
@@ -104,7 +106,7 @@ int TableDocument::nextEntryWith(quorvel::EntryMark mark, int after) const
 bool TableDocument::setEntry(int index, QByteArrayView bytes)
 {
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
-    if (stored == QByteArrayView(m_entries.entry(index)))
+    if (!quorvel::fitsEntryLimit(stored.size()) || stored == QByteArrayView(m_entries.entry(index)))
         return false;
     m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.entry(index), m_entries.record(index).check,
                                           stored.toByteArray(), checkCommit(index, stored)));
@@ -150,10 +152,10 @@ quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes)
 
 bool TableDocument::appendEntry(QByteArrayView bytes)
 {
-    if (m_entries.table().isFull())
+    const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
+    if (m_entries.table().isFull() || !quorvel::fitsEntryLimit(stored.size()))
         return false;
-    m_undoStack->push(
-        new AppendEntryCommand(m_entries, m_entries.count(), quorvel::StringTable::cutAtNul(bytes).toByteArray()));
+    m_undoStack->push(new AppendEntryCommand(m_entries, m_entries.count(), stored.toByteArray()));
     return true;
 }
 
@@ -178,7 +180,7 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(bytes));
     if (!loaded)
         return loaded.error();
-    if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
+    if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
     reset(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
@@ -250,7 +252,7 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     if (!loaded)
         return loaded.error();
     // Its entries are shown in a line edit as the table's are, with the same cost.
-    if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
+    if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
     m_reference = ReferenceTable{path, kind, std::move(loaded).value(), codePage};
     m_entries.checkAgain();

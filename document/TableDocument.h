@@ -98,7 +98,7 @@ public:
     // The reference beside the table, if one is open. A load of the table keeps it.
     const std::optional<ReferenceTable>& reference() const { return m_reference; }
     // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
-    // it was. A table with an entry longer than kMaxEditableEntryBytes is refused, as load does. recognized,
+    // it was. A table with an entry longer than kMaxEntryBytes is refused, as load does. recognized,
     // when given, hears the kind once it is known and before the table is read.
     quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
                                    const std::function<void(quorvel::FileKind)>& recognized = {});
@@ -114,18 +114,20 @@ public:
     QUndoStack& undoStack() const { return *m_undoStack; }
 
     // Edits; each one that changes the table marks the document changed.
-    // Replaces the bytes of entry index, cut at the first NUL as the table stores them; false when they
-    // equal the entry's. The new bytes are checked (commitCheck): against the reference's entry when there
-    // is one, else their placeholders against the entry's earlier text. Precondition: 0 <= index < count().
+    // Replaces the bytes of entry index, cut at the first NUL as the table stores them; false, changing
+    // nothing, when they equal the entry's or are longer than kMaxEntryBytes. The new bytes are checked
+    // (commitCheck): against the reference's entry when there is one, else their placeholders against the
+    // entry's earlier text. Precondition: 0 <= index < count().
     bool setEntry(int index, QByteArrayView bytes);
-    // False, changing nothing, when the table is full.
+    // False, changing nothing, when the table is full or the bytes (cut at the first NUL) are longer than
+    // kMaxEntryBytes.
     bool appendEntry(QByteArrayView bytes);
     // Precondition: 0 <= index < count().
     void removeEntry(int index);
 
     // Reads the file and takes its table, path and layout, unchanged; all or nothing: on failure the
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
-    // table is read. A table with an entry longer than kMaxEditableEntryBytes is refused.
+    // table is read. A table with an entry longer than kMaxEntryBytes is refused (entryTooLong).
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat), as
     // saveAs does; fails, changing nothing, where the target has no format (Save As must choose).
@@ -144,7 +146,7 @@ public:
     // Typing: the selected entry's text as the edit box holds it while the user types, with its caret,
     // selection and typing history. The edit box edits this model (it must not outlive the document); the
     // window names the entry it belongs to whenever it selects one. What is typed here is not in the table
-    // until keepTyping.
+    // until keepTyping. Its maxLength() is kMaxEntryBytes: an insertion that would pass it changes nothing.
     EditBoxText& typing() { return m_typing; }
     const EditBoxText& typing() const { return m_typing; }
     // The entry the typing belongs to; -1 while none is selected.

@@ -7,6 +7,7 @@
 #include "files/AtomicWrite.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextSaveLoss.h"
+#include "table/EntryLength.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -147,6 +148,10 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
         loadInput(request.input, codePage, {reference ? &*reference : nullptr, request.useFuzzy}, &notes);
     if (!table)
         return failure(output, request.input, table.error().description);
+    // What convert writes is a table to open or import again: an entry too long for the editor is refused
+    // here, as the editor refuses it, rather than written into a file that then would not open.
+    if (const Failure tooLong = checkEntryLengths(table.value()))
+        return failure(output, request.input, tooLong->description);
     warnOfInterruptedSaves(output, request.input);
     warnOfPassedOver(output.err, request.input, request.reference, notes);
     if (!request.reference.isEmpty() && !poInput && !loadReference())

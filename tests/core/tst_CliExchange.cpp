@@ -5,6 +5,7 @@
 #include "TestBytes.h"
 
 #include "layouts/TableFile.h"
+#include "table/Limits.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -41,6 +42,8 @@ private slots:
     void badExchangeFileWritesNothing();
     void fuzzyLeftOutByEveryCommandThatReads_data();
     void fuzzyLeftOutByEveryCommandThatReads();
+    void convertRefusesAnEntryTooLongToOpen_data();
+    void convertRefusesAnEntryTooLongToOpen();
     void diffByIndex_data();
     void diffByIndex();
     void checkAgainstTheOriginal();
@@ -311,6 +314,51 @@ void tst_CliExchange::fuzzyLeftOutByEveryCommandThatReads()
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, "quorvel-cli: warning: " + QFile::encodeName(po) +
                           ": 1 fuzzy message was left out, so its original stands" + hint + "\n");
+}
+
+void tst_CliExchange::convertRefusesAnEntryTooLongToOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("reason");
+
+    const QByteArray tooLong(kMaxEntryBytes + 1, 'w');
+    const QByteArray longest(kMaxEntryBytes, 'w');
+    const QByteArray reason("entry 2 has 65537 characters; the editor opens entries of at most 65536 characters");
+    QTest::newRow("JSON") << "long.json" << QByteArray("[\"a\", \"b\", \"" + tooLong + "\"]") << reason;
+    QTest::newRow("CSV") << "long.csv" << QByteArray("index,text\r\n0,a\r\n1,b\r\n2," + tooLong + "\r\n") << reason;
+    QTest::newRow("PO, the msgid standing for the entry")
+        << "long.po"
+        << QByteArray("msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"1\"\nmsgid \"b\"\nmsgstr \"\"\n\n"
+                      "msgctxt \"2\"\nmsgid \"" +
+                      tooLong + "\"\nmsgstr \"\"\n")
+        << reason;
+    QTest::newRow("text") << "long.txt" << QByteArray("a\r\nb\r\n" + tooLong + "\r\n") << reason;
+    QTest::newRow("32-bit layout") << "long.ais"
+                                   << writeTable(SaveFormat::AdvIngameStrings, tableOf({"a", "b", tooLong})).value()
+                                   << reason;
+    QTest::newRow("text at the limit") << "longest.txt" << QByteArray("a\r\nb\r\n" + longest + "\r\n")
+                                       << QByteArray();
+}
+
+void tst_CliExchange::convertRefusesAnEntryTooLongToOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, reason);
+    const QString in = fixture(name, file);
+    const QString out = fixture(QStringLiteral("kept.ais"), QByteArray("earlier"));
+    const CliRun run = runCli({QStringLiteral("convert"), in, out});
+    if (reason.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(loadFile(out).value().table.entry(2).size(), kMaxEntryBytes);
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(in.toUtf8() + ": " + reason), run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("kept.ais")), QByteArray("earlier"));
+    // Only what convert writes is held to the editor's limit: the commands that read still read the file.
+    QCOMPARE(runCli({QStringLiteral("count"), in, QStringLiteral("w")}).exitCode, 0);
 }
 
 void tst_CliExchange::diffByIndex_data()

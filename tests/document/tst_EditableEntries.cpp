@@ -1,5 +1,4 @@
-#include "EditableEntries.h"
-
+#include "table/EntryLength.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
 #include "layouts/TableFile.h"
@@ -7,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 class tst_EditableEntries : public QObject {
     Q_OBJECT
@@ -14,6 +14,10 @@ class tst_EditableEntries : public QObject {
 private slots:
     void openRefusesEntriesTooLongToEdit_data();
     void openRefusesEntriesTooLongToEdit();
+    void editsRefuseEntriesPastTheLimit_data();
+    void editsRefuseEntriesPastTheLimit();
+    void typingRefusesInsertionsPastTheLimit_data();
+    void typingRefusesInsertionsPastTheLimit();
 };
 
 void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
@@ -21,8 +25,8 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason");
 
-    const QByteArray longest(kMaxEditableEntryBytes, 'w');
-    const QByteArray tooLong(kMaxEditableEntryBytes + 1, 'w');
+    const QByteArray longest(quorvel::kMaxEntryBytes, 'w');
+    const QByteArray tooLong(quorvel::kMaxEntryBytes + 1, 'w');
     QTest::newRow("a line at the limit") << QByteArray("Unit ready.\r\n" + longest + "\r\n") << QString();
     QTest::newRow("a line one character beyond it")
         << QByteArray("Unit ready.\r\n" + tooLong + "\r\n")
@@ -52,7 +56,7 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit()
     const quorvel::Failure failure = document.load(path);
     if (reason.isEmpty()) {
         QVERIFY(!failure);
-        QCOMPARE(document.table().entry(1).size(), kMaxEditableEntryBytes);
+        QCOMPARE(document.table().entry(1).size(), quorvel::kMaxEntryBytes);
         return;
     }
     QVERIFY(failure);
@@ -62,6 +66,95 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit()
     QCOMPARE(document.count(), 1);
     QCOMPARE(document.table().entry(0), QByteArray("Open before"));
     QVERIFY(document.isModified());
+}
+
+void tst_EditableEntries::editsRefuseEntriesPastTheLimit_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("stored");
+
+    const QByteArray longest(quorvel::kMaxEntryBytes, 'w');
+    const QByteArray tooLong(quorvel::kMaxEntryBytes + 1, 'w');
+    for (const bool append : {false, true}) {
+        const char* edit = append ? "append" : "set";
+        QTest::addRow("%s, at the limit", edit) << append << longest << longest;
+        QTest::addRow("%s, one beyond it", edit) << append << tooLong << QByteArray();
+        // The table stores the bytes up to the first NUL: what follows it does not count.
+        QTest::addRow("%s, beyond it after a NUL", edit)
+            << append << QByteArray("Unit lost.\0", 11) + tooLong << QByteArray("Unit lost.");
+    }
+}
+
+void tst_EditableEntries::editsRefuseEntriesPastTheLimit()
+{
+    QFETCH(bool, append);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, stored);
+
+    TableDocument document;
+    document.reset(quorvel::StringTable::fromEntries({"Unit ready."}), QString(), quorvel::FileKind::Unknown);
+    const bool taken = append ? document.appendEntry(bytes) : document.setEntry(0, bytes);
+    QCOMPARE(taken, !stored.isNull());
+    if (stored.isNull()) {
+        // Nothing changed, and there is no step to undo.
+        QCOMPARE(document.table(), quorvel::StringTable::fromEntries({"Unit ready."}));
+        QVERIFY(!document.isModified());
+        QVERIFY(!document.undoStack().canUndo());
+        return;
+    }
+    QCOMPARE(document.table().entry(append ? 1 : 0), stored);
+    QVERIFY(quorvel::checkEntryLengths(document.table()) == std::nullopt);
+}
+
+void tst_EditableEntries::typingRefusesInsertionsPastTheLimit_data()
+{
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<bool>("taken");
+
+    const int limit = int(quorvel::kMaxEntryBytes);
+    QTest::newRow("a paste up to the limit") << 10 << 0 << limit - 10 << true;
+    QTest::newRow("a paste one beyond it") << 10 << 0 << limit - 9 << false;
+    QTest::newRow("a key at the limit") << limit << 0 << 1 << false;
+    QTest::newRow("a key over a selection at the limit") << limit << 1 << 1 << true;
+    // What the insertion replaces makes room for it.
+    QTest::newRow("a paste over a selection, up to the limit") << 10 << 4 << limit - 6 << true;
+    QTest::newRow("a paste over a selection, one beyond it") << 10 << 4 << limit - 5 << false;
+}
+
+void tst_EditableEntries::typingRefusesInsertionsPastTheLimit()
+{
+    QFETCH(int, typed);
+    QFETCH(int, selected);
+    QFETCH(int, inserted);
+    QFETCH(bool, taken);
+
+    TableDocument document;
+    document.reset(quorvel::StringTable::fromEntries({"Unit ready."}), QString(), quorvel::FileKind::Unknown);
+    document.setTypingEntry(0);
+    EditBoxText& typing = document.typing();
+    QCOMPARE(typing.maxLength(), quorvel::kMaxEntryBytes);
+    typing.setText(QString(), 0);
+    // Typed, so that there is a typing history to keep.
+    QVERIFY(typing.insert(QString(typed, u't')));
+    typing.select(typed - selected, typed);
+    const EditBoxText before = typing;
+
+    QCOMPARE(typing.insert(QString(inserted, u'p')), taken);
+    if (taken) {
+        QCOMPARE(typing.text().size(), typed - selected + inserted);
+        return;
+    }
+    QCOMPARE(typing.text(), before.text());
+    QCOMPARE(typing.caret(), before.caret());
+    QCOMPARE(typing.anchor(), before.anchor());
+    QCOMPARE(typing.revision(), before.revision());
+    // The typing history is as it was: Undo takes back the typing, not a refused step.
+    typing.undo();
+    QCOMPARE(typing.text(), QString());
+    QVERIFY(!typing.canUndo());
 }
 
 QTEST_MAIN(tst_EditableEntries)

@@ -115,23 +115,27 @@ void EntryEditBox::edit(const std::function<void()>& change, bool edited, bool k
 {
     const Observed before = observe();
     const unsigned revision = m_text.revision();
-    if (!m_validator) {
-        change();
-    } else {
-        const EditBoxText::Snapshot unvalidated = m_text.snapshot();
-        change();
-        if (m_text.revision() != revision) {
-            QString validated = m_text.text();
-            int caret = m_text.caret();
-            const QValidator::State state = m_validator->validate(validated, caret);
-            if (state == QValidator::Invalid && !keepInvalid) {
-                m_text.restore(unvalidated);
-                return;
-            }
-            // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
-            if (state != QValidator::Invalid && validated != m_text.text())
-                m_text.setText(validated, caret);
+    const EditBoxText::Snapshot unchanged = m_text.snapshot();
+    m_refusedLength = -1;
+    change();
+    if (m_refusedLength >= 0) {
+        // The text would have grown past the model's longest: the whole change goes, the selection and
+        // what went before the insertion too, so that the box is as it was.
+        m_text.restore(unchanged);
+        emit insertRefused(std::exchange(m_refusedLength, -1));
+        return;
+    }
+    if (m_validator && m_text.revision() != revision) {
+        QString validated = m_text.text();
+        int caret = m_text.caret();
+        const QValidator::State state = m_validator->validate(validated, caret);
+        if (state == QValidator::Invalid && !keepInvalid) {
+            m_text.restore(unchanged);
+            return;
         }
+        // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
+        if (state != QValidator::Invalid && validated != m_text.text())
+            m_text.setText(validated, caret);
     }
     finishChange(before, m_text.revision() != revision, edited);
 }
@@ -175,7 +179,13 @@ void EntryEditBox::clear()
 
 void EntryEditBox::insert(const QString& text)
 {
-    edit([this, &text] { m_text.insert(text); });
+    edit([this, &text] { insertText(text); });
+}
+
+void EntryEditBox::insertText(const QString& text)
+{
+    if (!m_text.insert(text))
+        m_refusedLength = m_text.lengthReplacingSelection(text.size());
 }
 
 void EntryEditBox::moveCaret(int position, bool keepAnchor)
@@ -348,9 +358,15 @@ void EntryEditBox::pasteFrom(QClipboard::Mode mode)
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (pasted.isEmpty() && !m_text.hasSelection())
         return;
+    // Refused before anything changes: a paste too long for the model leaves even the grouping of the
+    // typing around it as it was.
+    if (const qsizetype length = m_text.lengthReplacingSelection(pasted.size()); length > m_text.maxLength()) {
+        emit insertRefused(length);
+        return;
+    }
     edit([this, &pasted] {
         m_text.separate();
-        m_text.insert(pasted);
+        insertText(pasted);
         m_text.separate();
     });
 }

@@ -20,7 +20,7 @@ class QValidator;
 // The main window's edit box for the selected entry: a one-line editor that looks and edits like a line
 // edit (the same frame, keys, mouse, clipboard, context menu, input methods and accessibility) but lays out
 // only the part of its text it shows, so that a key costs the same in an entry of any length. It holds
-// entries of any length and has no maximum length.
+// entries of any length; its own model has no maximum length, the document's typing has one.
 //
 // Enter asks to commit the text, Shift+Enter to insert a line break, Escape to put the entry's text back;
 // Page Up, Page Down, Up and Down ask to go back to the list without committing. While it is its window's focus widget, a selection set in it
@@ -53,7 +53,8 @@ public:
     void setTextFromStart(const QString& text);
     // Removes the whole text as one step that Undo gives back, as QLineEdit::clear does.
     void clear();
-    // Replaces the selection, or inserts at the caret, as typing does.
+    // Replaces the selection, or inserts at the caret, as typing does; refused (insertRefused) where the
+    // text would be longer than the model's maxLength().
     void insert(const QString& text);
 
     int cursorPosition() const { return m_text.caret(); }
@@ -114,6 +115,10 @@ signals:
     void cursorPositionChanged(int oldPosition, int newPosition);
     void selectionChanged();
 
+    // Typing, a paste, a drop, an input method's text or insert would have made the text length characters
+    // long, more than the model's maxLength(): nothing changed, the selection included.
+    void insertRefused(qsizetype length);
+
     void commitRequested();
     void lineBreakRequested();
     void leaveRequested();
@@ -160,7 +165,8 @@ private:
     // Tells a screen reader of the characters a change removed and inserted.
     void tellScreenReaderOfChange(const QString& before);
     // Makes a change to the text through change, which edits m_text, then puts the new text to the
-    // validator (an Invalid answer takes the change back unless keepInvalid) and finishes the change.
+    // validator (an Invalid answer takes the change back unless keepInvalid) and finishes the change. An
+    // insertion the model refuses takes the whole change back and is signalled (insertRefused).
     void edit(const std::function<void()>& change, bool edited = true, bool keepInvalid = false);
     void setWholeText(const QString& text, int caret);
     void moveCaret(int position, bool keepAnchor);
@@ -171,6 +177,8 @@ private:
     // comes before a position past the composition, which moves on by as much.
     int positionAtXCommitting(int x);
     void pasteFrom(QClipboard::Mode mode);
+    // The model's insert for the changes edit makes: a refusal is noted for edit to take the change back.
+    void insertText(const QString& text);
     void copySelectionForMiddleClick() const;
     bool handleStandardKey(QKeyEvent* event);
     bool takesShortcutOverride(QKeyEvent* event) const;
@@ -212,6 +220,8 @@ private:
     std::function<void()> m_commitComposition;
     bool m_readOnly = false;
     const QValidator* m_validator = nullptr;
+    // Within edit: the length an insertion refused by the model would have made; -1 for none.
+    qsizetype m_refusedLength = -1;
     QBasicTimer m_blinkTimer;
     bool m_caretOn = true;
     // A double-click selects a word, a third click soon after the whole text.

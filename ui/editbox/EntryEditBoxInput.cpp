@@ -265,7 +265,7 @@ void EntryEditBox::keyPressEvent(QKeyEvent* event)
     }
     if (!m_readOnly && isTypedText(*event)) {
         const QString typed = event->text();
-        edit([this, &typed] { m_text.insert(typed); });
+        edit([this, &typed] { insertText(typed); });
         event->accept();
         return;
     }
@@ -300,7 +300,7 @@ void EntryEditBox::inputMethodEvent(QInputMethodEvent* event)
             }
             if (commit.isEmpty())
                 m_text.placeCaret(caret);
-            m_text.insert(commit);
+            insertText(commit);
         });
     }
     const Observed before = observe();
@@ -647,7 +647,7 @@ void EntryEditBox::dropEvent(QDropEvent* event)
                 m_text.separate();
                 m_text.removeSelection();
                 m_text.placeCaret(target);
-                m_text.insert(dropped);
+                insertText(dropped);
                 m_text.separate();
                 m_text.select(target, target + length);
             });
@@ -658,7 +658,7 @@ void EntryEditBox::dropEvent(QDropEvent* event)
     }
     edit([this, position, &dropped] {
         m_text.moveCaret(position, false);
-        m_text.insert(dropped);
+        insertText(dropped);
     });
     event->acceptProposedAction();
 }

@@ -132,6 +132,7 @@ void MainWindow::buildControls()
     m_editBox->setAccessibleName(tr("Text of the selected entry"));
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
+    connect(m_editBox, &EntryEditBox::insertRefused, this, &MainWindow::refuseTooLong);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
     connect(m_editBox, &EntryEditBox::lineBreakRequested, this,
             [this] { insertShownByte(quorvel::CodePage::kLineBreakByte); });
@@ -472,6 +473,17 @@ void MainWindow::refuseUnencodable(const QString& character, qsizetype at, qsize
                           WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     m_editBox->setFocus(Qt::OtherFocusReason);
     m_editBox->setSelection(int(at), int(length));
+}
+
+void MainWindow::refuseTooLong(qsizetype length)
+{
+    // The edit box changed nothing: the typing stays as it was, and has the keys again once the box is gone.
+    m_services.messageBox(tr("The text was not inserted: entry %1 would have %2 characters, and an "
+                             "entry holds at most %3 characters.")
+                              .arg(m_document->typingEntry())
+                              .arg(length)
+                              .arg(m_document->typing().maxLength()),
+                          WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
 }
 
 void MainWindow::addEntry()

@@ -183,6 +183,8 @@ private:
     void followHistory(int index);
     // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
     void refuseUnencodable(const QString& character, qsizetype at, qsizetype length);
+    // An insertion into the edit box that would have made the entry length characters long.
+    void refuseTooLong(qsizetype length);
     void applyFont(const QFont& font);
     // Into the edit box with the whole entry selected; typed, when given, replaces it as typing does.
     void goToEditBox(const QString& typed);

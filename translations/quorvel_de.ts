@@ -397,6 +397,10 @@
         <source>Next problem</source>
         <translation>Nächster Eintrag mit Problem</translation>
     </message>
+    <message>
+        <source>The text was not inserted: entry %1 would have %2 characters, and an entry holds at most %3 characters.</source>
+        <translation>Der Text wurde nicht eingefügt: Eintrag %1 hätte %2 Zeichen, und ein Eintrag fasst höchstens %3 Zeichen.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

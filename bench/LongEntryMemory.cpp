@@ -1,16 +1,19 @@
 // The window's memory with one long entry shown: the main window holding a table of a short entry and one of
 // the length given (in characters, words of ordinary length), the long one selected, the focus in the edit
 // box and the pointer over the window, as for a user reading it, one key typed into it and taken back, each
-// painted; prints the process's peak resident memory. Run it for a short entry and for long ones, each in a process of
-// its own, and divide the difference by the difference in characters:
+// painted; prints the process's peak resident memory. Run it for a short entry and for long ones, each in a
+// process of its own, and divide the difference by the difference in characters:
 //   build-release/bin/quorvel_long_entry_memory 40
 //   build-release/bin/quorvel_long_entry_memory 4194304
+// With "reference" after the length, the same table is also open as the reference (read from a text file, so
+// at most the longest entry the editor opens), shown in the reference box above the edit box.
 
 #include "editbox/EntryEditBox.h"
 #include "windows/MainWindow.h"
 #include "ScriptedWindowServices.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
+#include "layouts/TableFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -65,6 +68,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qsizetype length = argc > 1 ? QByteArray(argv[1]).toLongLong() : 40;
+    const bool withReference = argc > 2 && QByteArray(argv[2]) == "reference";
     QTemporaryDir dir;
     ScriptedWindowServices services;
     MainWindow window(services);
@@ -73,6 +77,15 @@ int main(int argc, char* argv[])
     table.append(entryOfLength(length));
     // Longer than the editor opens from a file: taken into the document directly.
     window.document().reset(table, dir.filePath(QStringLiteral("long.txt")), quorvel::FileKind::Unknown);
+    if (withReference) {
+        const QString path = dir.filePath(QStringLiteral("reference.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value()) < 0)
+            return 1;
+        file.close();
+        window.openReference(path);
+    }
     window.show();
     window.activateWindow();
     window.selectEntry(1);
@@ -84,6 +97,7 @@ int main(int argc, char* argv[])
     sendKey(window.editBox(), Qt::Key_Backspace, QString());
     settle();
     window.grab();
-    std::printf("%lld characters: peak %ld KiB\n", static_cast<long long>(length), peakResidentKiB());
+    std::printf("%lld characters%s: peak %ld KiB\n", static_cast<long long>(length),
+                withReference ? ", reference open" : "", peakResidentKiB());
     return 0;
 }

@@ -805,7 +805,9 @@ void tst_EntryListView::longRowsShowAsTheirWholeText()
     QCOMPARE(narrow.view.horizontalScrollBar()->value(), sideways);
 
     const QImage shown = narrow.picture();
-    const QImage whole = wide.picture().copy(QRect(QPoint(sideways, 0), shown.size()));
+    // The pictures count the screen's pixels, which may be more than the list's.
+    const QImage wideRows = wide.picture();
+    const QImage whole = wideRows.copy(QRect(QPoint(qRound(sideways * wideRows.devicePixelRatio()), 0), shown.size()));
     QCOMPARE(shown.size(), whole.size());
     if (shown != whole) {
         shown.save(QDir::temp().filePath(QStringLiteral("longRow-shown.png")));

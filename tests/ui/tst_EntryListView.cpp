@@ -846,8 +846,9 @@ void tst_EntryListView::theStyleLaysOutOnlyWhatARowShows()
         document.appendEntry(entry);
     document.appendEntry("Unit ready.");
     StringTableModel model(document);
-    EntryListView view;
+    // Before the list, which uses it until it is gone.
     TextLengthStyle style;
+    EntryListView view;
     view.setStyle(&style);
     view.setModel(&model);
     view.resize(kNarrowViewSize);

@@ -10,6 +10,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -79,18 +80,20 @@ QString EntryItemDelegate::shownPart(const QString& text, const QFont& font, qre
     // vertically in the row: the characters past the cut that the font lacks, drawn by another font, stay
     // (each once, out of sight past the cut), so that the text sits where the whole text would put it.
     QString shown = text.first(cut);
-    QString lackedAfterCut;
     LackedCharacters& fontCharacters = lackedCharacters(font);
+    std::bitset<kCodeUnits> kept;
     for (qsizetype i = cut; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch.isSurrogate()) {
             // No page the editor reads gives one; such a text is handed over whole.
             return text;
         }
-        if (fontCharacters.lacks(ch.unicode()) && !lackedAfterCut.contains(ch))
-            lackedAfterCut += ch;
+        if (fontCharacters.lacks(ch.unicode()) && !kept.test(ch.unicode())) {
+            kept.set(ch.unicode());
+            shown += ch;
+        }
     }
-    return shown + lackedAfterCut;
+    return shown;
 }
 
 int EntryItemDelegate::gutterWidth(const QFontMetrics& metrics, int rows)

@@ -712,8 +712,9 @@ struct RowsOfOneEntry {
     StringTableModel model{document};
     EntryListView view;
 
-    RowsOfOneEntry(const QByteArray& entry, const QFont& font, int width, int sideways)
+    RowsOfOneEntry(const QByteArray& entry, const QByteArray& codePage, const QFont& font, int width, int sideways)
     {
+        document.setCodePage(quorvel::CodePage(codePage));
         for (int i = 0; i < 3; ++i)
             document.appendEntry(entry);
         view.setFont(font);
@@ -765,27 +766,36 @@ public:
 void tst_EntryListView::longRowsShowAsTheirWholeText_data()
 {
     QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("codePage");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<int>("sideways");
 
+    const QByteArray windows = quorvel::CodePage::kDefaultName;
     const QByteArray words = repeated("Hold the ridge until the convoy arrives. ", 1500);
-    QTest::newRow("words") << words << QString() << false << 0;
-    QTest::newRow("words, scrolled sideways") << words << QString() << false << 700;
-    QTest::newRow("words, italic, where glyphs reach past their advance") << words << QString() << true << 0;
-    QTest::newRow("words, the editor's own font") << words << QStringLiteral("Courier New") << false << 0;
-    QTest::newRow("narrow letters") << repeated("il.", 1500) << QString() << false << 0;
-    QTest::newRow("wide letters") << repeated("WM", 1500) << QString() << false << 0;
-    QTest::newRow("pairs that kern and join") << repeated("AVATo office ffi Wa ", 1500) << QString() << true << 0;
+    QTest::newRow("words") << words << windows << QString() << false << 0;
+    QTest::newRow("words, scrolled sideways") << words << windows << QString() << false << 700;
+    QTest::newRow("words, italic, where glyphs reach past their advance") << words << windows << QString() << true << 0;
+    QTest::newRow("words, the editor's own font") << words << windows << QStringLiteral("Courier New") << false << 0;
+    QTest::newRow("narrow letters") << repeated("il.", 1500) << windows << QString() << false << 0;
+    QTest::newRow("wide letters") << repeated("WM", 1500) << windows << QString() << false << 0;
+    QTest::newRow("pairs that kern and join")
+        << repeated("AVATo office ffi Wa ", 1500) << windows << QString() << true << 0;
     // Drawn by another font than the row's, which may make the row's one line taller and so move its
-    // text down, though the user sees none of them.
-    QTest::newRow("control glyphs only past the edge")
-        << repeated("a", 300) + "\x01\x02\x1b\x7f\x0d" + repeated("b", 1200) << QString() << false << 0;
-    QTest::newRow("control glyphs only past the edge, the editor's own font")
-        << repeated("a", 300) + "\x01\x02\x1b\x7f\x0d" + repeated("b", 1200) << QStringLiteral("Courier New") << false
-        << 0;
-    QTest::newRow("line breaks throughout") << repeated("Over.\x0dOut.\x0d", 1500) << QString() << false << 0;
-    QTest::newRow("invisible soft hyphens first") << repeated("\xad", 1000) + words << QString() << false << 0;
+    // text down, though the user sees none of them. The Font menu's three fonts, the last two standing for
+    // fonts a Linux desktop lacks.
+    const QByteArray controlsPastTheEdge = repeated("a", 300) + "\x01\x02\x10\x1b\x1e\x7f\x0d" + repeated("b", 1200);
+    QTest::newRow("control glyphs only past the edge") << controlsPastTheEdge << windows << QString() << false << 0;
+    for (const char* family : {"Courier New", "MS Sans Serif", "Terminal"}) {
+        QTest::addRow("control glyphs only past the edge, %s", family)
+            << controlsPastTheEdge << windows << QString::fromLatin1(family) << false << 0;
+        QTest::addRow("control glyphs only past the edge, a DOS page, %s", family)
+            << controlsPastTheEdge << QByteArray("IBM437") << QString::fromLatin1(family) << false << 0;
+    }
+    QTest::newRow("line breaks throughout")
+        << repeated("Over.\x0dOut.\x0d", 1500) << windows << QString() << false << 0;
+    QTest::newRow("invisible soft hyphens first")
+        << repeated("\xad", 1000) + words << windows << QString() << false << 0;
 }
 
 // A row longer than the list shows, as it shows the start of its text: the same as the list shows it when
@@ -793,15 +803,16 @@ void tst_EntryListView::longRowsShowAsTheirWholeText_data()
 void tst_EntryListView::longRowsShowAsTheirWholeText()
 {
     QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, codePage);
     QFETCH(QString, family);
     QFETCH(bool, italic);
     QFETCH(int, sideways);
     const QFont font = fontOfFamily(family, italic);
 
-    RowsOfOneEntry narrow(entry, font, kNarrowViewSize.width(), sideways);
+    RowsOfOneEntry narrow(entry, codePage, font, kNarrowViewSize.width(), sideways);
     const int wholeRow = narrow.view.sizeHintForColumn(0);
     QVERIFY2(wholeRow > sideways + 2 * kNarrowViewSize.width(), "the rows reach far past the narrow list");
-    RowsOfOneEntry wide(entry, font, wholeRow + kNarrowViewSize.width(), 0);
+    RowsOfOneEntry wide(entry, codePage, font, wholeRow + kNarrowViewSize.width(), 0);
     QCOMPARE(narrow.view.horizontalScrollBar()->value(), sideways);
 
     const QImage shown = narrow.picture();

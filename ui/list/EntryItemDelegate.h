@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QStyledItemDelegate>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

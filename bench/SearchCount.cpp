@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -144,7 +145,9 @@ void BM_CountHostileWord_AnyCase(benchmark::State& state)
 }
 
 // Words of up to 64 characters whose common letters come before the one that fails, over the entries of
-// 200 'a': each against the one-character word "b" over the same entries.
+// 200 'a': each against the one-character word "b" with the same case setting over the same entries, the two
+// timed in turn in every iteration so that their ratio (the counter to_b) holds on a shared machine; the
+// time shown is the word's.
 const char* wordOfFamily(int family)
 {
     static const QByteArray kWords[] = {
@@ -158,10 +161,44 @@ const char* wordOfFamily(int family)
     return kWords[family].constData();
 }
 
+int countMatches(const EntryMatcher& matcher, const StringTable& table)
+{
+    int count = 0;
+    for (const QByteArray& entry : table.entries())
+        count += matcher.matches(entry) ? 1 : 0;
+    return count;
+}
+
 void BM_CountWordOverA(benchmark::State& state)
 {
-    countWithMatcher(state, allATable(), wordOfFamily(static_cast<int>(state.range(0))), state.range(1) != 0);
-    state.SetLabel(std::string(wordOfFamily(static_cast<int>(state.range(0)))).substr(0, 8) + "...");
+    using Clock = std::chrono::steady_clock;
+    const bool matchCase = state.range(1) != 0;
+    const char* word = wordOfFamily(static_cast<int>(state.range(0)));
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase);
+    const Result<EntryMatcher> baseline = EntryMatcher::compile(wordOfFamily(0), matchCase);
+    if (!matcher || !baseline) {
+        state.SkipWithError("invalid word");
+        return;
+    }
+    const StringTable& table = allATable();
+    double wordSeconds = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(countMatches(baseline.value(), table));
+        baselineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        const int count = countMatches(matcher.value(), table);
+        benchmark::DoNotOptimize(count);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        wordSeconds += seconds;
+        state.SetIterationTime(seconds);
+        state.counters["matches"] = count;
+    }
+    state.counters["b_us"] = 1e6 * baselineSeconds / double(state.iterations());
+    state.counters["to_b"] = wordSeconds / baselineSeconds;
+    state.SetItemsProcessed(state.iterations() * table.count());
+    state.SetLabel(std::string(word).substr(0, 8) + "...");
 }
 
 // One entry of 4 MB ("ab" over and over) and a word of 2000 characters with wildcards that fits, and fails,
@@ -209,6 +246,6 @@ BENCHMARK(BM_CountDeepFailingWordInHugeEntry)->Arg(1)->Arg(0)->ArgName("matchCas
 BENCHMARK(BM_CountDeepFailingWordInHugeEntry_Baseline)->Unit(benchmark::kMillisecond);
 // Arguments: the word (0 is the one-character baseline "b"; 1 to 3 are 64 characters; 4 and 5 longer),
 // match case (1) or not (0).
-BENCHMARK(BM_CountWordOverA)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountWordOverA)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

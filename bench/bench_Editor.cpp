@@ -1,5 +1,5 @@
-// The main window with the largest table the list holds: opening it and painting the window; and the list
-// with one very long entry in view.
+// The main window with the largest table the list holds: opening it and painting the window; the list
+// with one very long entry in view; and the list's rows of long entries against rows of short ones.
 
 #include "table/Limits.h"
 #include "windows/MainWindow.h"
@@ -9,11 +9,16 @@
 #include "TableDocument.h"
 #include "layouts/TableFile.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -78,5 +83,96 @@ void paintListWithLongEntry(benchmark::State& state)
         benchmark::DoNotOptimize(mainWindow.entryList()->viewport()->grab());
 }
 BENCHMARK(paintListWithLongEntry)->Unit(benchmark::kMillisecond);
+
+// The entries of the row-length comparison: enough for many pages of the list.
+constexpr int kRowLengthEntries = 2000;
+// A row of the long table holds more than any window shows; a row of the short one fills about a window.
+constexpr int kLongRowChars = 4000;
+constexpr int kShortRowChars = 100;
+
+// Entries of words, each exactly length characters, each starting with its own number.
+quorvel::StringTable tableOfRowsOf(int length)
+{
+    static const QByteArray words = " hold the ridge until the convoy arrives, then fall back to the river.";
+    quorvel::StringTable table;
+    for (int i = 0; i < kRowLengthEntries; ++i) {
+        QByteArray entry = "Mission " + QByteArray::number(i) + ":";
+        while (entry.size() < length)
+            entry += words;
+        entry.truncate(length);
+        table.append(entry);
+    }
+    return table;
+}
+
+void pressKey(MainWindow& window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(window.entryList(), &press);
+    QApplication::sendEvent(window.entryList(), &release);
+    // The paint the key asked for, as the event loop does it.
+    QApplication::processEvents();
+}
+
+// Runs the step on a window of long rows and on one of short rows, in turns, and reports the time of each and
+// their ratio: the list should cost about the same whatever its entries hold beyond what a row shows.
+void compareRowLengths(benchmark::State& state, const std::function<void(MainWindow&)>& step)
+{
+    QTemporaryDir dir;
+    ScriptedWindowServices services;
+    MainWindow longRows(services);
+    MainWindow shortRows(services);
+    longRows.document().reset(tableOfRowsOf(kLongRowChars), dir.filePath(QStringLiteral("long.txt")),
+                              quorvel::FileKind::Unknown);
+    shortRows.document().reset(tableOfRowsOf(kShortRowChars), dir.filePath(QStringLiteral("short.txt")),
+                               quorvel::FileKind::Unknown);
+    for (MainWindow* window : {&longRows, &shortRows}) {
+        window->show();
+        window->entryList()->setFocus();
+        window->selectEntry(0);
+        QApplication::processEvents();
+    }
+    qint64 longNanoseconds = 0;
+    qint64 shortNanoseconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        step(shortRows);
+        shortNanoseconds += timer.nsecsElapsed();
+        timer.start();
+        step(longRows);
+        longNanoseconds += timer.nsecsElapsed();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["short_ms"] = shortNanoseconds / 1e6 / iterations;
+    state.counters["long_ms"] = longNanoseconds / 1e6 / iterations;
+    state.counters["long_to_short"] = static_cast<double>(longNanoseconds) / static_cast<double>(shortNanoseconds);
+}
+
+// A repaint of the whole list.
+void repaintRowsByLength(benchmark::State& state)
+{
+    compareRowLengths(state, [](MainWindow& window) { window.entryList()->viewport()->repaint(); });
+}
+BENCHMARK(repaintRowsByLength)->Unit(benchmark::kMillisecond);
+
+// Page Down, and Home from the last page, each with the paint it brings.
+void pageDownRowsByLength(benchmark::State& state)
+{
+    compareRowLengths(state, [](MainWindow& window) {
+        pressKey(window, window.currentIndex() + 100 >= kRowLengthEntries ? Qt::Key_Home : Qt::Key_PageDown);
+    });
+}
+BENCHMARK(pageDownRowsByLength)->Unit(benchmark::kMillisecond);
+
+// Down, and Home from the last entry, each with the paint it brings.
+void downRowsByLength(benchmark::State& state)
+{
+    compareRowLengths(state, [](MainWindow& window) {
+        pressKey(window, window.currentIndex() + 1 >= kRowLengthEntries ? Qt::Key_Home : Qt::Key_Down);
+    });
+}
+BENCHMARK(downRowsByLength)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "list/StringTableModel.h"
 #include "TableDocument.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListView>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -72,6 +76,10 @@ private slots:
     void answersSayWhereRowsAreDrawn_data();
     void answersSayWhereRowsAreDrawn();
     void sizedToItsContentsShowsEveryRow();
+    void longRowsShowAsTheirWholeText_data();
+    void longRowsShowAsTheirWholeText();
+    void theStyleLaysOutOnlyWhatARowShows_data();
+    void theStyleLaysOutOnlyWhatARowShows();
 };
 
 void tst_EntryListView::editsShowAsAfterAWholeLayout_data()
@@ -681,6 +689,214 @@ void tst_EntryListView::sizedToItsContentsShowsEveryRow()
     QVERIFY(document.setEntry(2, QByteArray(60, 'w')));
     view.resize(view.sizeHint());
     checkEveryRowFills();
+}
+
+namespace {
+
+// The long rows' view: narrower than any of its rows.
+constexpr QSize kNarrowViewSize(240, 90);
+
+QByteArray repeated(const QByteArray& part, int length)
+{
+    QByteArray bytes;
+    while (bytes.size() < length)
+        bytes += part;
+    bytes.truncate(length);
+    return bytes;
+}
+
+// A list of three rows of the same entry, the middle one selected, in a view of the width given (all its
+// rows in view, without scroll bars), scrolled sideways by sideways pixels.
+struct RowsOfOneEntry {
+    TableDocument document;
+    StringTableModel model{document};
+    EntryListView view;
+
+    RowsOfOneEntry(const QByteArray& entry, const QByteArray& codePage, const QFont& font, int width, int sideways)
+    {
+        document.setCodePage(quorvel::CodePage(codePage));
+        for (int i = 0; i < 3; ++i)
+            document.appendEntry(entry);
+        view.setFont(font);
+        view.setModel(&model);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(width, kNarrowViewSize.height());
+        view.setCurrentIndex(model.index(1));
+        view.show();
+        view.horizontalScrollBar()->setValue(sideways);
+    }
+
+    QImage picture()
+    {
+        QCoreApplication::processEvents();
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+QFont fontOfFamily(const QString& family, bool italic)
+{
+    QFont font = QApplication::font();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setItalic(italic);
+    return font;
+}
+
+// Notes the longest text the style is asked to draw in a row.
+class TextLengthStyle : public QProxyStyle {
+public:
+    qsizetype longestText = 0;
+    QString longest;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            element == CE_ItemViewItem && item && item->text.size() > longestText) {
+            const_cast<TextLengthStyle*>(this)->longestText = item->text.size();
+            const_cast<TextLengthStyle*>(this)->longest = item->text;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+void tst_EntryListView::longRowsShowAsTheirWholeText_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("sideways");
+
+    const QByteArray windows = quorvel::CodePage::kDefaultName;
+    const QByteArray words = repeated("Hold the ridge until the convoy arrives. ", 1500);
+    QTest::newRow("words") << words << windows << QString() << false << 0;
+    QTest::newRow("words, scrolled sideways") << words << windows << QString() << false << 700;
+    QTest::newRow("words, italic, where glyphs reach past their advance") << words << windows << QString() << true << 0;
+    QTest::newRow("words, the editor's own font") << words << windows << QStringLiteral("Courier New") << false << 0;
+    QTest::newRow("narrow letters") << repeated("il.", 1500) << windows << QString() << false << 0;
+    QTest::newRow("wide letters") << repeated("WM", 1500) << windows << QString() << false << 0;
+    QTest::newRow("pairs that kern and join")
+        << repeated("AVATo office ffi Wa ", 1500) << windows << QString() << true << 0;
+    // Drawn by another font than the row's, which may make the row's one line taller and so move its
+    // text down, though the user sees none of them. The Font menu's three fonts, the last two standing for
+    // fonts a Linux desktop lacks.
+    const QByteArray controlsPastTheEdge = repeated("a", 300) + "\x01\x02\x10\x1b\x1e\x7f\x0d" + repeated("b", 1200);
+    QTest::newRow("control glyphs only past the edge") << controlsPastTheEdge << windows << QString() << false << 0;
+    for (const char* family : {"Courier New", "MS Sans Serif", "Terminal"}) {
+        QTest::addRow("control glyphs only past the edge, %s", family)
+            << controlsPastTheEdge << windows << QString::fromLatin1(family) << false << 0;
+        QTest::addRow("control glyphs only past the edge, a DOS page, %s", family)
+            << controlsPastTheEdge << QByteArray("IBM437") << QString::fromLatin1(family) << false << 0;
+    }
+    QTest::newRow("line breaks throughout")
+        << repeated("Over.\x0dOut.\x0d", 1500) << windows << QString() << false << 0;
+    QTest::newRow("invisible soft hyphens first")
+        << repeated("\xad", 1000) + words << windows << QString() << false << 0;
+}
+
+// A row longer than the list shows, as it shows the start of its text: the same as the list shows it when
+// wide enough for every row's whole text, which the style lays out whole.
+void tst_EntryListView::longRowsShowAsTheirWholeText()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, family);
+    QFETCH(bool, italic);
+    QFETCH(int, sideways);
+    const QFont font = fontOfFamily(family, italic);
+
+    RowsOfOneEntry narrow(entry, codePage, font, kNarrowViewSize.width(), sideways);
+    const int wholeRow = narrow.view.sizeHintForColumn(0);
+    QVERIFY2(wholeRow > sideways + 2 * kNarrowViewSize.width(), "the rows reach far past the narrow list");
+    RowsOfOneEntry wide(entry, codePage, font, wholeRow + kNarrowViewSize.width(), 0);
+    QCOMPARE(narrow.view.horizontalScrollBar()->value(), sideways);
+
+    const QImage shown = narrow.picture();
+    // The pictures count the screen's pixels, which may be more than the list's.
+    const QImage wideRows = wide.picture();
+    const QImage whole = wideRows.copy(QRect(QPoint(qRound(sideways * wideRows.devicePixelRatio()), 0), shown.size()));
+    QCOMPARE(shown.size(), whole.size());
+    if (shown != whole) {
+        shown.save(QDir::temp().filePath(QStringLiteral("longRow-shown.png")));
+        whole.save(QDir::temp().filePath(QStringLiteral("longRow-whole.png")));
+    }
+    QVERIFY2(shown == whole, "a long row shows as the start of its whole text; pictures in the temporary folder");
+}
+
+void tst_EntryListView::theStyleLaysOutOnlyWhatARowShows_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("cut");
+    // Whether the text's characters are all about as wide as the font's average, so that the text handed
+    // over is about as wide as the list.
+    QTest::addColumn<bool>("ordinary");
+
+    QTest::newRow("a short entry, whole") << QByteArray("Unit ready.") << false << true;
+    QTest::newRow("an entry about as wide as the list, whole") << repeated("Unit ready. ", 36) << false << true;
+    QTest::newRow("words") << repeated("Hold the ridge until the convoy arrives. ", 4000) << true << true;
+    QTest::newRow("narrow letters") << repeated("il.", 4000) << true << true;
+    QTest::newRow("invisible soft hyphens first") << repeated("\xad", 1000) + repeated("Hold. ", 3000) << true << false;
+}
+
+// The style lays out all the text it is given, so that every row handed the whole of a long entry made the
+// list slow to repaint and to scroll: it is given what the row shows, and a little past the edge.
+void tst_EntryListView::theStyleLaysOutOnlyWhatARowShows()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, cut);
+    QFETCH(bool, ordinary);
+
+    // Pages of the entry, and a short one last, which gives every row its width.
+    TableDocument document;
+    constexpr int kRowsOfEntry = 30;
+    for (int i = 0; i < kRowsOfEntry; ++i)
+        document.appendEntry(entry);
+    document.appendEntry("Unit ready.");
+    StringTableModel model(document);
+    // Before the list, which uses it until it is gone.
+    TextLengthStyle style;
+    EntryListView view;
+    view.setStyle(&style);
+    view.setModel(&model);
+    view.resize(kNarrowViewSize);
+    view.show();
+    view.activateWindow();
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setCurrentIndex(model.index(0));
+    const QString whole = model.data(model.index(0)).toString();
+
+    // The list painted anew, and painting what Page Down brings into view.
+    const auto checkHanded = [&](const char* when) {
+        QVERIFY2(style.longestText > 0, when);
+        if (!cut) {
+            QCOMPARE(style.longest, whole);
+            return;
+        }
+        // The start of the text, reaching past the edge, and not much further.
+        const QFontMetricsF metrics(view.font());
+        qsizetype same = 0;
+        while (same < style.longest.size() && style.longest.at(same) == whole.at(same))
+            ++same;
+        QCOMPARE_GT(metrics.horizontalAdvance(whole.first(same)), view.viewport()->width());
+        QCOMPARE_LE(style.longest.size(), whole.size() / 2);
+        if (ordinary)
+            QCOMPARE_LT(metrics.horizontalAdvance(style.longest), 4 * view.viewport()->width());
+    };
+    view.viewport()->grab();
+    checkHanded("a paint");
+    if (QTest::currentTestFailed())
+        return;
+    style.longestText = 0;
+    style.longest.clear();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QCOMPARE_GT(view.currentIndex().row(), 1);
+    QCoreApplication::processEvents();
+    checkHanded("Page Down");
 }
 
 QTEST_MAIN(tst_EntryListView)

@@ -64,6 +64,7 @@ private slots:
     void entryLimit();
     void poFileCutShortIsRefused_data();
     void poFileCutShortIsRefused();
+    void poFileWrittenInPartsIsOneFile();
     void formatByExtension();
 };
 
@@ -383,6 +384,27 @@ void tst_ExchangeFormats::poFileCutShortIsRefused()
     QCOMPARE(written.error().code, ErrorCode::IoError);
     QCOMPARE(written.error().description,
              QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)"));
+}
+
+void tst_ExchangeFormats::poFileWrittenInPartsIsOneFile()
+{
+    // libgettextpo gets the messages a part at a time: the file has one header and a blank line before every
+    // message, across the parts' seams too, as one write of every message gives.
+    QList<QByteArray> entries;
+    QByteArray messages;
+    for (int i = 0; i < 2 * kPoMessagesPerWrite + 1; ++i) {
+        entries.append("Unit " + QByteArray::number(i));
+        messages +=
+            "\nmsgctxt \"" + QByteArray::number(i) + "\"\nmsgid \"Unit " + QByteArray::number(i) + "\"\nmsgstr \"\"\n";
+    }
+    const Result<QByteArray> header = writePoTable(StringTable(), CodePage());
+    QVERIFY(header);
+    QVERIFY(header.value().endsWith("\"\n"));
+    const StringTable table = tableOf(entries);
+    const Result<QByteArray> written = writePoTable(table, CodePage());
+    QVERIFY(written);
+    QCOMPARE(written.value(), header.value() + messages);
+    QCOMPARE(readPoTable(written.value(), CodePage()).value(), table);
 }
 
 void tst_ExchangeFormats::formatByExtension()

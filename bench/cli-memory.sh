@@ -2,6 +2,7 @@
 # Peak resident memory (maximum RSS, /usr/bin/time) of quorvel-cli as whole processes on a text table of 32767
 # lines just under the 16 MiB the program opens, each as a ratio against its input's size:
 #   convert TABLE OUT.po    against the table's size, beside msgcat of the same PO against the PO's size
+#   convert --reference ORIGINAL TABLE OUT.po   against the size of the table and the original together
 #   diff --json A B         against the size of A and B together; B changes every line of A
 #   identify FILE           the program's start alone, for what of each peak is not the work's
 #
@@ -58,5 +59,7 @@ start=$(peak "$cli" identify "$table")
 report "quorvel-cli identify (start)" "$start" "$(size "$table")" "$start"
 report "quorvel-cli convert TABLE OUT.po" "$(peak "$cli" convert "$table" "$work/out.po")" "$(size "$table")" "$start"
 report "msgcat PO -o OUT.po" "$(peak msgcat "$work/table.po" -o "$work/again.po")" "$(size "$work/table.po")" 0
+report "quorvel-cli convert --reference" "$(peak "$cli" convert --reference "$changed" "$table" "$work/out.po")" \
+    "$(($(size "$table") + $(size "$changed")))" "$start"
 report "quorvel-cli diff --json A B" "$(peak "$cli" diff --json "$table" "$changed")" \
     "$(($(size "$table") + $(size "$changed")))" "$start"

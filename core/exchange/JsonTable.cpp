@@ -13,10 +13,31 @@ namespace quorvel {
 
 QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
 {
-    QJsonArray array;
+    // Laid out as QJsonDocument::Indented lays out the array of every entry, but a string at a time: the whole
+    // array would hold every entry again as UTF-16, several times the table, beside the bytes written. Each
+    // string is Qt's own escape of it, the compact text of an array of that one string inside its brackets.
+    if (table.isEmpty())
+        return QByteArrayLiteral("[\n]\n");
+    // Room for every entry as it is with its indent, quotes, comma and line end, and an eighth more for
+    // escapes and characters UTF-8 writes in more than one byte: grown by appends instead, the buffer would
+    // be copied at every step, the copies left behind in the heap. Room never written takes no memory.
+    constexpr qsizetype kBytesAroundAnEntry = 8;
+    qsizetype text = 0;
     for (const QByteArray& entry : table.entries())
-        array.append(codePage.toText(entry));
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+        text += entry.size();
+    QByteArray bytes;
+    bytes.reserve(text + text / 8 + table.count() * kBytesAroundAnEntry + 4);
+    bytes += "[\n";
+    const int last = table.count() - 1;
+    for (int i = 0; i <= last; ++i) {
+        const QByteArray one =
+            QJsonDocument(QJsonArray{codePage.toText(table.entry(i))}).toJson(QJsonDocument::Compact);
+        bytes += "    ";
+        bytes += QByteArrayView(one).sliced(1, one.size() - 2);
+        bytes += i < last ? ",\n" : "\n";
+    }
+    bytes += "]\n";
+    return bytes;
 }
 
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage)

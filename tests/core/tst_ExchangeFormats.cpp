@@ -3,9 +3,12 @@
 #include "text/CodePage.h"
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
+#include "exchange/JsonTable.h"
 #include "exchange/PoTable.h"
 #include "table/Limits.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,6 +68,8 @@ private slots:
     void poFileCutShortIsRefused_data();
     void poFileCutShortIsRefused();
     void poFileWrittenInPartsIsOneFile();
+    void jsonIsQtsIndentedArray_data();
+    void jsonIsQtsIndentedArray();
     void formatByExtension();
 };
 
@@ -405,6 +410,25 @@ void tst_ExchangeFormats::poFileWrittenInPartsIsOneFile()
     QVERIFY(written);
     QCOMPARE(written.value(), header.value() + messages);
     QCOMPARE(readPoTable(written.value(), CodePage()).value(), table);
+}
+
+void tst_ExchangeFormats::jsonIsQtsIndentedArray_data()
+{
+    QTest::addColumn<StringTable>("table");
+    QTest::newRow("no entries") << StringTable();
+    QTest::newRow("one entry") << tableOf({"Tank"});
+    QTest::newRow("escapes and lookalikes") << trickyTable();
+    QTest::newRow("every byte") << everyByteTable();
+}
+
+void tst_ExchangeFormats::jsonIsQtsIndentedArray()
+{
+    // Written a string at a time, the file is still the bytes Qt's writer gives for the array of every entry.
+    QFETCH(StringTable, table);
+    QJsonArray array;
+    for (const QByteArray& entry : table.entries())
+        array.append(CodePage().toText(entry));
+    QCOMPARE(writeJsonTable(table, CodePage()), QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 void tst_ExchangeFormats::formatByExtension()

@@ -3,6 +3,7 @@
 # lines just under the 16 MiB the program opens, each as a ratio against its input's size:
 #   convert TABLE OUT.po    against the table's size, beside msgcat of the same PO against the PO's size
 #   convert --reference ORIGINAL TABLE OUT.po   against the size of the table and the original together
+#   convert TABLE OUT.json  against the table's size
 #   diff --json A B         against the size of A and B together; B changes every line of A
 #   identify FILE           the program's start alone, for what of each peak is not the work's
 #
@@ -61,5 +62,6 @@ report "quorvel-cli convert TABLE OUT.po" "$(peak "$cli" convert "$table" "$work
 report "msgcat PO -o OUT.po" "$(peak msgcat "$work/table.po" -o "$work/again.po")" "$(size "$work/table.po")" 0
 report "quorvel-cli convert --reference" "$(peak "$cli" convert --reference "$changed" "$table" "$work/out.po")" \
     "$(($(size "$table") + $(size "$changed")))" "$start"
+report "quorvel-cli convert TABLE OUT.json" "$(peak "$cli" convert "$table" "$work/out.json")" "$(size "$table")" "$start"
 report "quorvel-cli diff --json A B" "$(peak "$cli" diff --json "$table" "$changed")" \
     "$(($(size "$table") + $(size "$changed")))" "$start"

@@ -6,7 +6,8 @@
 #include <QUndoCommand>
 
 // The steps of a document's undo stack: each one does and undoes one edit of the table through the
-// document's entries, which signal it as any other edit. The document must outlive its stack's steps.
+// document's entries, which signal it as any other edit. The document must outlive its stack's steps. A
+// step's bytes are the table's own while they are in it: the table shares them rather than copying them.
 class TableEditCommand : public QUndoCommand {
 protected:
     TableEditCommand(TableEntries& entries, const QString& text);

@@ -5,7 +5,6 @@
 #include "text/CodePage.h"
 #include "text/TranslationChecks.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -37,11 +36,44 @@ TablePair loadPair(const QString& pathA, const QString& pathB, const CodePage& c
     return pair;
 }
 
-void printJson(const QJsonArray& array, Output output)
-{
-    output.out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    output.out.flush();
-}
+// Writes a JSON array one element at a time, laid out as QJsonDocument::Indented lays out the whole array:
+// only one element's text is in memory at a time, where the whole array, its JSON and that JSON as a QString
+// were more than ten times the tables of a diff of every entry.
+class JsonArrayOutput {
+public:
+    explicit JsonArrayOutput(QTextStream& out)
+        : m_out(out)
+    {
+    }
+
+    void append(const QJsonObject& element)
+    {
+        m_out << (m_empty ? "[\n" : ",\n");
+        m_empty = false;
+        // The element's own indented text, one level deeper; its strings hold no line break unescaped.
+        const QByteArray text = QJsonDocument(element).toJson(QJsonDocument::Indented);
+        const QByteArrayView lines = QByteArrayView(text).chopped(text.endsWith('\n') ? 1 : 0);
+        for (qsizetype start = 0; start <= lines.size();) {
+            qsizetype end = lines.indexOf('\n', start);
+            if (end < 0)
+                end = lines.size();
+            m_out << QStringLiteral("    ") << QString::fromUtf8(lines.sliced(start, end - start));
+            if (end < lines.size())
+                m_out << '\n';
+            start = end + 1;
+        }
+    }
+
+    void finish()
+    {
+        m_out << (m_empty ? "[\n]\n" : "\n]\n");
+        m_out.flush();
+    }
+
+private:
+    QTextStream& m_out;
+    bool m_empty = true;
+};
 
 } // namespace
 
@@ -52,7 +84,7 @@ int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& 
         return kCompareTrouble;
     const StringTable& a = *tables.a;
     const StringTable& b = *tables.b;
-    QJsonArray changes;
+    JsonArrayOutput changes(output.out);
     bool different = false;
     for (int i = 0; i < std::max(a.count(), b.count()); ++i) {
         const bool inA = i < a.count();
@@ -75,7 +107,7 @@ int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& 
                        << (inB ? escapeForDump(b.entry(i), codePage) : QString()) << '\n';
     }
     if (json)
-        printJson(changes, output);
+        changes.finish();
     output.out.flush();
     return different ? kCompareDifferent : kCompareSame;
 }
@@ -87,7 +119,7 @@ int check(const QString& path, const QString& referencePath, bool json, const Co
         return kCompareTrouble;
     const StringTable& table = *tables.a;
     const StringTable& reference = *tables.b;
-    QJsonArray problems;
+    JsonArrayOutput problems(output.out);
     bool found = false;
     const auto report = [&](int index, const QString& name, const QString& description) {
         found = true;
@@ -106,7 +138,7 @@ int check(const QString& path, const QString& referencePath, bool json, const Co
         report(common, QStringLiteral("entries"),
                QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference.count()));
     if (json)
-        printJson(problems, output);
+        problems.finish();
     output.out.flush();
     return found ? kCompareDifferent : kCompareSame;
 }

@@ -20,12 +20,30 @@ namespace {
 constexpr char kCodePageKey[] = "codepage";
 constexpr char kEntriesKey[] = "entries";
 
-QJsonArray entriesArray(const StringTable& table, const CodePage& codePage)
+// The entries of an array laid out as QJsonDocument::Indented lays them out, one a line at the indent,
+// but a string at a time: the whole array would hold every entry again as UTF-16, several times the
+// table, beside the bytes written. Each string is Qt's own escape of it, the compact text of an array of
+// that one string inside its brackets.
+QByteArray indentedEntries(const StringTable& table, const CodePage& codePage, QByteArrayView indent)
 {
-    QJsonArray array;
+    // Room for every entry as it is with its indent, quotes, comma and line end, and an eighth more for
+    // escapes and characters UTF-8 writes in more than one byte: grown by appends instead, the buffer would
+    // be copied at every step, the copies left behind in the heap. Room never written takes no memory.
+    const qsizetype bytesAroundAnEntry = indent.size() + 4;
+    qsizetype text = 0;
     for (const QByteArray& entry : table.entries())
-        array.append(codePage.toText(entry));
-    return array;
+        text += entry.size();
+    QByteArray bytes;
+    bytes.reserve(text + text / 8 + table.count() * bytesAroundAnEntry + 16);
+    const int last = table.count() - 1;
+    for (int i = 0; i <= last; ++i) {
+        const QByteArray one =
+            QJsonDocument(QJsonArray{codePage.toText(table.entry(i))}).toJson(QJsonDocument::Compact);
+        bytes += indent;
+        bytes += QByteArrayView(one).sliced(1, one.size() - 2);
+        bytes += i < last ? ",\n" : "\n";
+    }
+    return bytes;
 }
 
 Error malformed(const QString& description)
@@ -65,14 +83,16 @@ Result<json_t*> entriesOf(json_t* root, const CodePage& codePage)
 
 QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
 {
-    return QJsonDocument(entriesArray(table, codePage)).toJson(QJsonDocument::Indented);
+    if (table.isEmpty())
+        return QByteArrayLiteral("[\n]\n");
+    return "[\n" + indentedEntries(table, codePage, "    ") + "]\n";
 }
 
 QByteArray writeJsonExchange(const StringTable& table, const CodePage& codePage)
 {
-    const QJsonObject object{{QLatin1StringView(kCodePageKey), QString::fromLatin1(codePage.name())},
-                             {QLatin1StringView(kEntriesKey), entriesArray(table, codePage)}};
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    // The page's name is plain ASCII, no escape needed.
+    return "{\n    \"" + QByteArray(kCodePageKey) + "\": \"" + codePage.name() + "\",\n    \"" + kEntriesKey +
+           "\": [\n" + indentedEntries(table, codePage, "        ") + "    ]\n}\n";
 }
 
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage)

@@ -279,9 +279,10 @@ bool readsBackAs(const QString& fileName, po_file_t written)
     }
 }
 
-// The messages of table: the header, then one an entry, the reference's entry as the msgid.
+// The messages of table's entries first to end - 1: the header, then one an entry, the reference's entry as
+// the msgid. occurrences counts the original texts seen so far, the parts before this one's included.
 PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference,
-                const QString& sourceName)
+                const QString& sourceName, int first, int end, QHash<QByteArray, int>& occurrences)
 {
     PoFile file(po_file_create());
     const MessageIterator iterator = messagesOf(file.get());
@@ -291,8 +292,7 @@ PoFile poFileOf(const StringTable& table, const CodePage& codePage, const String
     po_message_set_comments(header, headerComment(codePage).constData());
     po_message_insert(iterator.get(), header);
     const QByteArray referenceFile = referenceFileName(sourceName);
-    QHash<QByteArray, int> occurrences;
-    for (int i = 0; i < table.count(); ++i) {
+    for (int i = first; i < end; ++i) {
         const QByteArray& entry = table.entry(i);
         const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
         po_message_t message = po_message_create();
@@ -520,24 +520,56 @@ QByteArray poContextFor(const QByteArray& originalText, int occurrence)
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference,
                                 const QString& sourceName)
 {
-    const PoFile file = poFileOf(table, codePage, reference, sourceName);
-    // libgettextpo writes only to a named file.
-    QTemporaryFile temporary;
-    if (!temporary.open())
+    // libgettextpo keeps every message of a file in memory, several times the text's size, and writes only a
+    // whole file to a named file. The messages go to it a part at a time, each part with the header, and the
+    // parts after their headers are put after one another in a second file, which is the PO file: the same
+    // bytes as one write of every message, since libgettextpo puts a blank line before every message but
+    // the header, with only one part's messages in memory.
+    QTemporaryFile part;
+    QTemporaryFile whole;
+    if (!part.open() || !whole.open())
         return Error{ErrorCode::IoError,
-                     QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
-    temporary.close();
-    const QByteArray name = QFile::encodeName(temporary.fileName());
-    if (const std::optional<Error> error =
-            reportingErrors([&](po_xerror_handler_t handler) { po_file_write(file.get(), name.constData(), handler); }))
-        return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + error->description};
-    if (!readsBackAs(temporary.fileName(), file.get()))
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
-    if (!temporary.open())
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("cannot read the PO file back: %1").arg(temporary.errorString())};
-    return temporary.readAll();
+                     QStringLiteral("cannot create a temporary file for the PO file: %1")
+                         .arg(part.error() != QFile::NoError ? part.errorString() : whole.errorString())};
+    part.close();
+    const Error cutShort{
+        ErrorCode::IoError,
+        QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
+    QHash<QByteArray, int> occurrences;
+    const auto writePart = [&](int first, int end) -> Result<QByteArray> {
+        const PoFile file = poFileOf(table, codePage, reference, sourceName, first, end, occurrences);
+        const QByteArray name = QFile::encodeName(part.fileName());
+        if (const std::optional<Error> error = reportingErrors(
+                [&](po_xerror_handler_t handler) { po_file_write(file.get(), name.constData(), handler); }))
+            return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + error->description};
+        if (!readsBackAs(part.fileName(), file.get()))
+            return cutShort;
+        QFile written(part.fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            return Error{ErrorCode::IoError,
+                         QStringLiteral("cannot read the PO file back: %1").arg(written.errorString())};
+        return written.readAll();
+    };
+    const auto append = [&whole](QByteArrayView bytes) {
+        return whole.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+
+    const Result<QByteArray> header = writePart(0, 0);
+    if (!header)
+        return header.error();
+    if (!append(header.value()))
+        return cutShort;
+    for (int first = 0; first < table.count(); first += kPoMessagesPerWrite) {
+        const Result<QByteArray> bytes = writePart(first, std::min(table.count(), first + kPoMessagesPerWrite));
+        if (!bytes)
+            return bytes.error();
+        if (!bytes.value().startsWith(header.value()) ||
+            !append(QByteArrayView(bytes.value()).sliced(header.value().size())))
+            return cutShort;
+    }
+    if (!whole.flush() || !whole.seek(0))
+        return cutShort;
+    return whole.readAll();
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options,

@@ -11,6 +11,11 @@ namespace quorvel {
 
 class CodePage;
 
+// The writer hands libgettextpo this many messages at a time, which bounds the memory it takes to a few
+// times their text: 256 of the largest text table's lines are about 130 KB (a quarter of the 1024 measured
+// first, for 2 MiB less at the peak and the same speed).
+inline constexpr int kPoMessagesPerWrite = 256;
+
 // A gettext PO file, UTF-8, through libgettextpo, keyed as gettext keys messages: one message an entry,
 // msgid the original's text (the reference's entry, or the entry itself without a reference or where the
 // reference has none), msgctxt only where the msgid alone does not tell the message (see

@@ -403,6 +403,23 @@ void tst_CliExchange::diffByIndex()
         QVERIFY(first.contains(QStringLiteral("change")) && first.contains(QStringLiteral("a")) &&
                 first.contains(QStringLiteral("b")));
     }
+    // Written a change at a time, the output is still the bytes Qt's writer gives for the whole array. The
+    // rows' bytes read the same in the default code page as in Latin-1.
+    QJsonArray expected;
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const bool inA = i < a.size();
+        const bool inB = i < b.size();
+        if (inA && inB && a.at(i) == b.at(i))
+            continue;
+        expected.append(
+            QJsonObject{{QStringLiteral("index"), i},
+                        {QStringLiteral("change"), inA && inB ? QStringLiteral("changed")
+                                                   : inA      ? QStringLiteral("only in A")
+                                                              : QStringLiteral("only in B")},
+                        {QStringLiteral("a"), inA ? QJsonValue(QString::fromLatin1(a.at(i))) : QJsonValue()},
+                        {QStringLiteral("b"), inB ? QJsonValue(QString::fromLatin1(b.at(i))) : QJsonValue()}});
+    }
+    QCOMPARE(run.out, QJsonDocument(expected).toJson(QJsonDocument::Indented));
 }
 
 void tst_CliExchange::checkAgainstTheOriginal()

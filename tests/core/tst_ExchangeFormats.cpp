@@ -8,6 +8,8 @@
 #include "exchange/PoTable.h"
 #include "table/Limits.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,6 +77,9 @@ private slots:
     void entryLimit();
     void poFileCutShortIsRefused_data();
     void poFileCutShortIsRefused();
+    void poFileWrittenInPartsIsOneFile();
+    void jsonIsQtsIndentedArray_data();
+    void jsonIsQtsIndentedArray();
     void formatByExtension();
 };
 
@@ -655,6 +660,50 @@ void tst_ExchangeFormats::poFileCutShortIsRefused()
     QCOMPARE(written.error().code, ErrorCode::IoError);
     QCOMPARE(written.error().description,
              QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)"));
+}
+
+void tst_ExchangeFormats::poFileWrittenInPartsIsOneFile()
+{
+    // libgettextpo gets the messages a part at a time: the file has one header and a blank line before every
+    // message, across the parts' seams too, as one write of every message gives. The texts come again after
+    // the first part, so that a repeated text's key counts the parts before its own.
+    const int distinctTexts = kPoMessagesPerWrite + 44;
+    QList<QByteArray> entries;
+    QByteArray messages;
+    for (int i = 0; i < 2 * kPoMessagesPerWrite + 1; ++i) {
+        const QByteArray text = "Unit " + QByteArray::number(i % distinctTexts);
+        entries.append(text);
+        messages += "\n#: table:" + QByteArray::number(i) + "\n" +
+                    (i >= distinctTexts ? QByteArray("msgctxt \"occurrence 2\"\n") : QByteArray()) + "msgid \"" + text +
+                    "\"\nmsgstr \"\"\n";
+    }
+    const Result<QByteArray> header = writePoTable(StringTable(), CodePage());
+    QVERIFY(header);
+    QVERIFY(header.value().endsWith("\"\n"));
+    const StringTable table = tableOf(entries);
+    const Result<QByteArray> written = writePoTable(table, CodePage());
+    QVERIFY(written);
+    QCOMPARE(written.value(), header.value() + messages);
+    QCOMPARE(readPoTable(written.value(), CodePage()).value(), table);
+}
+
+void tst_ExchangeFormats::jsonIsQtsIndentedArray_data()
+{
+    QTest::addColumn<StringTable>("table");
+    QTest::newRow("no entries") << StringTable();
+    QTest::newRow("one entry") << tableOf({"Tank"});
+    QTest::newRow("escapes and lookalikes") << trickyTable();
+    QTest::newRow("every byte") << everyByteTable();
+}
+
+void tst_ExchangeFormats::jsonIsQtsIndentedArray()
+{
+    // Written a string at a time, the file is still the bytes Qt's writer gives for the array of every entry.
+    QFETCH(StringTable, table);
+    QJsonArray array;
+    for (const QByteArray& entry : table.entries())
+        array.append(CodePage().toText(entry));
+    QCOMPARE(writeJsonTable(table, CodePage()), QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 void tst_ExchangeFormats::formatByExtension()

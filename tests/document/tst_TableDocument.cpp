@@ -92,6 +92,8 @@ private slots:
     void failedLoadOrSaveChangesNothing();
     void diskStateIsWhatTheLastLoadOrSaveLeft();
     void undoAndRedoSignalAsTheEditsDo();
+    void undoStepsAndTheTableShareTheirBytes_data();
+    void undoStepsAndTheTableShareTheirBytes();
 };
 
 void tst_TableDocument::startsEmptyAndUnchanged()
@@ -397,6 +399,57 @@ void tst_TableDocument::undoAndRedoSignalAsTheEditsDo()
     QVERIFY(document.setEntry(2, "Yankee"));
     QVERIFY(!history.canRedo());
     QCOMPARE(history.undoText(), QStringLiteral("Edit of 2"));
+}
+
+namespace {
+
+enum class TableEdit { Set, Append, Remove };
+
+} // namespace
+
+Q_DECLARE_METATYPE(TableEdit)
+
+void tst_TableDocument::undoStepsAndTheTableShareTheirBytes_data()
+{
+    QTest::addColumn<TableEdit>("edit");
+    QTest::addColumn<int>("index");
+    QTest::newRow("set") << TableEdit::Set << 1;
+    QTest::newRow("append") << TableEdit::Append << 3;
+    QTest::newRow("remove") << TableEdit::Remove << 1;
+}
+
+void tst_TableDocument::undoStepsAndTheTableShareTheirBytes()
+{
+    // An edit's bytes are held once, by its undo step and the table together, so that editing every entry
+    // of a large table does not keep each new text twice. Copies of the table's entries taken along the way
+    // hold on to the bytes they saw: an entry the table copied at an undo or redo would lie elsewhere.
+    QFETCH(TableEdit, edit);
+    QFETCH(int, index);
+    TableDocument document;
+    document.reset(tableOf(kThree), QString(), FileKind::IngameStrings);
+    QUndoStack& history = document.undoStack();
+    const QByteArray before = document.table().entry(1);
+    switch (edit) {
+    case TableEdit::Set:
+        QVERIFY(document.setEntry(index, "Zulu"));
+        break;
+    case TableEdit::Append:
+        QVERIFY(document.appendEntry("Delta"));
+        break;
+    case TableEdit::Remove:
+        document.removeEntry(index);
+        break;
+    }
+    const QByteArray done = edit == TableEdit::Remove ? QByteArray() : document.table().entry(index);
+
+    history.undo();
+    if (edit != TableEdit::Append)
+        QVERIFY(document.table().entry(1).constData() == before.constData());
+    history.redo();
+    if (edit != TableEdit::Remove)
+        QVERIFY(document.table().entry(index).constData() == done.constData());
+    history.undo();
+    QCOMPARE(document.table(), tableOf(kThree));
 }
 
 QTEST_GUILESS_MAIN(tst_TableDocument)

@@ -2,6 +2,7 @@
 
 #include "EditableEntries.h"
 #include "TableEditCommands.h"
+#include "text/CodePageDetection.h"
 
 #include <QUndoStack>
 
@@ -68,6 +69,29 @@ std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codeP
     if (typed && before.canEncode(*typed))
         typed = m_codePage.toShownText(before.fromText(*typed));
     return typed;
+}
+
+std::optional<QString> TableDocument::chooseCodePage(const quorvel::CodePage& codePage)
+{
+    if (m_codePageMemory && !path().isEmpty()) {
+        const QString name = QString::fromLatin1(codePage.name());
+        const std::optional<quorvel::OfferedCodePage> offered = quorvel::findOfferedCodePage(name);
+        m_codePageMemory->rememberCodePage(path(), offered ? QByteArray(offered->shortName) : codePage.name());
+    }
+    return setCodePage(codePage);
+}
+
+quorvel::CodePage TableDocument::codePageForLoad(const QString& path, const quorvel::StringTable& table) const
+{
+    // The user's choice stands over what the bytes suggest: it is how a wrong guess is put right for good.
+    if (m_codePageMemory)
+        if (const std::optional<QByteArray> chosen = m_codePageMemory->chosenCodePage(path))
+            if (const std::optional<quorvel::OfferedCodePage> page =
+                    quorvel::findOfferedCodePage(QString::fromLatin1(*chosen)))
+                return quorvel::CodePage(page->converterName);
+    if (const std::optional<quorvel::OfferedCodePage> found = quorvel::detectCodePage(table))
+        return quorvel::CodePage(found->converterName);
+    return quorvel::CodePage();
 }
 
 QString TableDocument::text(int index) const
@@ -180,8 +204,14 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
         return loaded.error();
     if (quorvel::Failure tooLong = checkEditableEntries(loaded.value()))
         return tooLong;
+    // The page is taken before the entries, so that everything that follows the reset reads them in it.
+    quorvel::CodePage codePage = codePageForLoad(path, loaded.value());
+    const bool pageChanged = codePage.name() != m_codePage.name();
+    m_codePage = std::move(codePage);
     reset(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
+    if (pageChanged)
+        emit codePageChanged();
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <string_view>
@@ -270,40 +271,49 @@ int unexplainedLetters(const ByteClasses& classes, const std::bitset<256>& used)
     return static_cast<int>(letters.size() - explained);
 }
 
-bool holdsHighBytes(const StringTable& table)
+// The entries that hold bytes from 0x80 up, the only ones a page reads differently, and every byte used in
+// them: gathered once, then scored under each page.
+struct HighEntries {
+    QList<QByteArrayView> entries;
+    std::bitset<256> used;
+};
+
+HighEntries highEntriesOf(const StringTable& table)
 {
-    for (int index = 0; index < table.count(); ++index)
-        for (const char byte : table.entry(index))
-            if (static_cast<unsigned char>(byte) >= kFirstHighByte)
-                return true;
-    return false;
+    HighEntries high;
+    for (int index = 0; index < table.count(); ++index) {
+        const QByteArray& entry = table.entry(index);
+        const bool holdsHigh = std::any_of(
+            entry.cbegin(), entry.cend(), [](char byte) { return static_cast<unsigned char>(byte) >= kFirstHighByte; });
+        if (!holdsHigh)
+            continue;
+        high.entries.append(entry);
+        for (const char byte : entry)
+            high.used.set(static_cast<unsigned char>(byte));
+    }
+    return high;
+}
+
+int scoreUnder(const HighEntries& high, const OfferedCodePage& page)
+{
+    const ByteClasses classes = classesOf(page);
+    int score = 0;
+    for (const QByteArrayView entry : high.entries)
+        score += entryScore(entry, classes);
+    return score - kUnexplainedLetterCost * unexplainedLetters(classes, high.used);
 }
 
 } // namespace
 
-int codePageScore(const StringTable& table, const OfferedCodePage& page)
-{
-    const ByteClasses classes = classesOf(page);
-    int score = 0;
-    std::bitset<256> used;
-    for (int index = 0; index < table.count(); ++index) {
-        const QByteArray& entry = table.entry(index);
-        score += entryScore(entry, classes);
-        for (const char byte : entry)
-            used.set(static_cast<unsigned char>(byte));
-    }
-    return score - kUnexplainedLetterCost * unexplainedLetters(classes, used);
-}
-
 std::optional<OfferedCodePage> detectCodePage(const StringTable& table)
 {
-    if (!holdsHighBytes(table))
+    const HighEntries high = highEntriesOf(table);
+    if (high.entries.isEmpty())
         return std::nullopt;
-    const QList<OfferedCodePage>& pages = offeredCodePages();
     std::optional<OfferedCodePage> best;
     int bestScore = 0;
-    for (const OfferedCodePage& page : pages) {
-        const int score = codePageScore(table, page);
+    for (const OfferedCodePage& page : offeredCodePages()) {
+        const int score = scoreUnder(high, page);
         // Strictly better only: a tie keeps the page earlier in the menu, the default first.
         if (!best || score > bestScore) {
             best = page;

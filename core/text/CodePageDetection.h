@@ -16,8 +16,4 @@ class StringTable;
 // every offered page reads the 7-bit bytes alike, so they say nothing of the page.
 std::optional<OfferedCodePage> detectCodePage(const StringTable& table);
 
-// How well the bytes read under the offered page: the sum over their bytes from 0x80 up, higher for a
-// letter that fits its word, lower for a symbol or box drawing. For the measurements and tests of the rule.
-int codePageScore(const StringTable& table, const OfferedCodePage& page);
-
 } // namespace quorvel

@@ -76,7 +76,7 @@ public:
     // again once it has followed codePageChanged; nothing when there was no typing.
     std::optional<QString> setCodePage(const quorvel::CodePage& codePage);
     // The user's choice of a page: as setCodePage, and the page is remembered for the document's file, which
-    // opens in it from then on (load).
+    // opens in it from then on (load). A Save As remembers the page chosen for the file it writes as well.
     std::optional<QString> chooseCodePage(const quorvel::CodePage& codePage);
     // Where the pages chosen for files are kept; not owned, and it must outlive the document. Without one
     // (the default) nothing is remembered.
@@ -248,11 +248,16 @@ private:
     void recordSavedEntries();
     bool isUntranslated(int index) const;
     void markAllEntries();
-    // The page a table read from path opens in (load).
-    quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table) const;
+    // Keeps the page as the one chosen for the document's file, where it has one.
+    void rememberCodePage();
+    // The page a table read from path opens in (load); chosen hears whether it is the user's choice.
+    quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool& chosen) const;
 
     quorvel::CodePage m_codePage;
     CodePageMemory* m_codePageMemory = nullptr;
+    // Whether the page is one the user chose (chooseCodePage, or remembered at the load), which a Save As
+    // remembers for the new file.
+    bool m_codePageChosen = false;
     TableEntries m_entries;
     SaveTarget m_saveTarget;
     std::optional<quorvel::FileSnapshot> m_diskState;

@@ -53,6 +53,7 @@ private slots:
     void aLoadOpensInThePageOfTheRule_data();
     void aLoadOpensInThePageOfTheRule();
     void aChoiceIsRememberedForTheFile();
+    void saveAsCarriesOnlyAChoice();
     void aFailedLoadKeepsThePage();
 };
 
@@ -131,6 +132,32 @@ void tst_DocumentCodePage::aChoiceIsRememberedForTheFile()
     later.setCodePageMemory(&memory);
     QVERIFY(!later.load(path));
     QCOMPARE(later.codePage().name(), QByteArray("windows-1252"));
+}
+
+void tst_DocumentCodePage::saveAsCarriesOnlyAChoice()
+{
+    QTemporaryDir dir;
+    const QString path = writeTable(dir, QStringLiteral("table.ger"), {kGerman437});
+    MemoryOfTest memory;
+    TableDocument document;
+    document.setCodePageMemory(&memory);
+    QVERIFY(!document.load(path));
+
+    // The page found needs no remembering: the copy's bytes find it again.
+    const QString found = dir.filePath(QStringLiteral("found.ger"));
+    QVERIFY(!document.saveAs(found, quorvel::SaveFormat::IngameStrings));
+    QVERIFY(memory.pages.isEmpty());
+
+    // A chosen one (here for found.ger, the document's file by now) goes with the table to the file it is
+    // saved as, and so does one remembered at the load.
+    document.chooseCodePage(CodePage("IBM850"));
+    const QString chosen = dir.filePath(QStringLiteral("chosen.ger"));
+    QVERIFY(!document.saveAs(chosen, quorvel::SaveFormat::IngameStrings));
+    QCOMPARE(memory.pages.value(chosen), QByteArray("850"));
+    QVERIFY(!document.load(chosen));
+    const QString again = dir.filePath(QStringLiteral("again.ger"));
+    QVERIFY(!document.saveAs(again, quorvel::SaveFormat::IngameStrings));
+    QCOMPARE(memory.pages.value(again), QByteArray("850"));
 }
 
 void tst_DocumentCodePage::aFailedLoadKeepsThePage()

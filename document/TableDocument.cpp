@@ -2,6 +2,7 @@
 
 #include "TableEditCommands.h"
 #include "table/EntryLength.h"
+#include "text/CodePageDetection.h"
 
 #include <QUndoStack>
 
@@ -70,6 +71,40 @@ std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codeP
     if (typed && before.canEncode(*typed))
         typed = m_codePage.toShownText(before.fromText(*typed));
     return typed;
+}
+
+std::optional<QString> TableDocument::chooseCodePage(const quorvel::CodePage& codePage)
+{
+    m_codePageChosen = true;
+    std::optional<QString> typed = setCodePage(codePage);
+    rememberCodePage();
+    return typed;
+}
+
+void TableDocument::rememberCodePage()
+{
+    if (!m_codePageMemory || path().isEmpty())
+        return;
+    const QString name = QString::fromLatin1(m_codePage.name());
+    const std::optional<quorvel::OfferedCodePage> offered = quorvel::findOfferedCodePage(name);
+    m_codePageMemory->rememberCodePage(path(), offered ? QByteArray(offered->shortName) : m_codePage.name());
+}
+
+quorvel::CodePage TableDocument::codePageForLoad(const QString& path, const quorvel::StringTable& table,
+                                                 bool& chosen) const
+{
+    // The user's choice stands over what the bytes suggest: it is how a wrong guess is put right for good.
+    chosen = false;
+    if (m_codePageMemory)
+        if (const std::optional<QByteArray> remembered = m_codePageMemory->chosenCodePage(path))
+            if (const std::optional<quorvel::OfferedCodePage> page =
+                    quorvel::findOfferedCodePage(QString::fromLatin1(*remembered))) {
+                chosen = true;
+                return quorvel::CodePage(page->converterName);
+            }
+    if (const std::optional<quorvel::OfferedCodePage> found = quorvel::detectCodePage(table))
+        return quorvel::CodePage(found->converterName);
+    return quorvel::CodePage();
 }
 
 QString TableDocument::text(int index) const
@@ -182,8 +217,16 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
         return loaded.error();
     if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
+    // The page is taken before the entries, so that everything that follows the reset reads them in it.
+    bool chosen = false;
+    quorvel::CodePage codePage = codePageForLoad(path, loaded.value(), chosen);
+    const bool pageChanged = codePage.name() != m_codePage.name();
+    m_codePage = std::move(codePage);
+    m_codePageChosen = chosen;
     reset(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
+    if (pageChanged)
+        emit codePageChanged();
     return std::nullopt;
 }
 
@@ -216,6 +259,8 @@ quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat 
     m_saveTarget.layout = layoutWrittenBy(format);
     recordSavedEntries();
     setPath(path);
+    if (m_codePageChosen)
+        rememberCodePage();
     m_undoStack->setClean();
     return std::nullopt;
 }

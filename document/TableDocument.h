@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePageMemory.h"
 #include "EditBoxText.h"
 #include "EntryMarks.h"
 #include "ReferenceTable.h"
@@ -74,6 +75,12 @@ public:
     // old page cannot hold it (keepTyping then says why): the answer is that text, for the edit box to show
     // again once it has followed codePageChanged; nothing when there was no typing.
     std::optional<QString> setCodePage(const quorvel::CodePage& codePage);
+    // The user's choice of a page: as setCodePage, and the page is remembered for the document's file, which
+    // opens in it from then on (load). A Save As remembers the page chosen for the file it writes as well.
+    std::optional<QString> chooseCodePage(const quorvel::CodePage& codePage);
+    // Where the pages chosen for files are kept; not owned, and it must outlive the document. Without one
+    // (the default) nothing is remembered.
+    void setCodePageMemory(CodePageMemory* memory) { m_codePageMemory = memory; }
 
     // The text of entry index as the windows show it, control bytes as glyphs. Precondition:
     // 0 <= index < count().
@@ -128,6 +135,9 @@ public:
     // Reads the file and takes its table, path and layout, unchanged; all or nothing: on failure the
     // document stays as it was. recognized, when given, hears the kind once it is known and before the
     // table is read. A table with an entry longer than kMaxEntryBytes is refused (entryTooLong).
+    // The table opens in the page the user last chose for the file (chooseCodePage); without one, in the
+    // page its bytes from 0x80 up read right in (detectCodePage), and a table without such bytes in the
+    // default page. codePageChanged follows the load when the page is another than before.
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat), as
     // saveAs does; fails, changing nothing, where the target has no format (Save As must choose).
@@ -240,8 +250,16 @@ private:
     void recordSavedEntries();
     bool isUntranslated(int index) const;
     void markAllEntries();
+    // Keeps the page as the one chosen for the document's file, where it has one.
+    void rememberCodePage();
+    // The page a table read from path opens in (load); chosen hears whether it is the user's choice.
+    quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool& chosen) const;
 
     quorvel::CodePage m_codePage;
+    CodePageMemory* m_codePageMemory = nullptr;
+    // Whether the page is one the user chose (chooseCodePage, or remembered at the load), which a Save As
+    // remembers for the new file.
+    bool m_codePageChosen = false;
     TableEntries m_entries;
     SaveTarget m_saveTarget;
     std::optional<quorvel::FileSnapshot> m_diskState;

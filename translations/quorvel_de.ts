@@ -401,6 +401,10 @@
         <source>The text was not inserted: entry %1 would have %2 characters, and an entry holds at most %3 characters.</source>
         <translation>Der Text wurde nicht eingefügt: Eintrag %1 hätte %2 Zeichen, und ein Eintrag fasst höchstens %3 Zeichen.</translation>
     </message>
+    <message>
+        <source> : code page %1</source>
+        <translation> : Codepage %1</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

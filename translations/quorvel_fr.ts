@@ -401,6 +401,10 @@
         <source>The text was not inserted: entry %1 would have %2 characters, and an entry holds at most %3 characters.</source>
         <translation>Le texte n&apos;a pas été inséré&#xa0;: l&apos;entrée %1 aurait %2 caractères, et une entrée en contient au plus %3.</translation>
     </message>
+    <message>
+        <source> : code page %1</source>
+        <translation> : page de codes %1</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

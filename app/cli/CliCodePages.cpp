@@ -1,5 +1,9 @@
 #include "CliCodePages.h"
 
+#include "CliInput.h"
+#include "exchange/ExchangeFormat.h"
+#include "layouts/TableFile.h"
+#include "text/CodePageDetection.h"
 #include "text/OfferedCodePages.h"
 
 #include <QJsonArray>
@@ -16,6 +20,25 @@ std::optional<CodePage> codePageNamed(const QString& optionName, const QString& 
     output.err << "quorvel-cli: --" << optionName << ": unknown code page \"" << name << "\" (use one of "
                << offeredCodePageNames().join(QStringLiteral(", ")) << ")" << Qt::endl;
     return std::nullopt;
+}
+
+bool namesAutomaticCodePage(const QString& name)
+{
+    return name.compare(QLatin1StringView(kAutomaticCodePage), Qt::CaseInsensitive) == 0;
+}
+
+CodePage foundCodePage(const QString& path)
+{
+    if (!isStandardStream(path) && exchangeFormatForPath(path))
+        return CodePage();
+    Result<QByteArray> bytes = readInput(path);
+    if (!bytes)
+        return CodePage();
+    const Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
+    if (!loaded)
+        return CodePage();
+    const std::optional<OfferedCodePage> found = detectCodePage(loaded.value().table);
+    return found ? CodePage(found->converterName) : CodePage();
 }
 
 int codePages(bool json, Output output)

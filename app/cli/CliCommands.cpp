@@ -3,6 +3,7 @@
 #include "CliInput.h"
 #include "text/CodePage.h"
 #include "text/CodePageConversion.h"
+#include "text/CodePageDetection.h"
 #include "DumpWriter.h"
 #include "text/EntryMatcher.h"
 #include "layouts/TableFile.h"
@@ -51,9 +52,9 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
 
 } // namespace
 
-int identify(const QString& path, bool json, Output output)
+int identify(const QString& path, bool json, bool codePage, Output output)
 {
-    if (!json) {
+    if (!json && !codePage) {
         const Result<FileKind> kind = recognizeInput(path);
         if (!kind)
             return reportFailure(output, path, kind.error());
@@ -66,8 +67,16 @@ int identify(const QString& path, bool json, Output output)
     const Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    const QJsonObject identity{{QStringLiteral("kind"), fileKindText(loaded.value().kind)},
-                               {QStringLiteral("entries"), loaded.value().table.count()}};
+    const std::optional<OfferedCodePage> found = detectCodePage(loaded.value().table);
+    const QString pageName = QLatin1StringView(found ? found->shortName : offeredCodePages().first().shortName);
+    if (!json) {
+        output.out << fileKindText(loaded.value().kind) << "\ncode page " << pageName << Qt::endl;
+        return kExitOk;
+    }
+    QJsonObject identity{{QStringLiteral("kind"), fileKindText(loaded.value().kind)},
+                         {QStringLiteral("entries"), loaded.value().table.count()}};
+    if (codePage)
+        identity.insert(QStringLiteral("codepage"), pageName);
     output.out << QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Indented));
     output.out.flush();
     return kExitOk;

@@ -12,7 +12,9 @@ namespace quorvel::cli {
 
 // Every path may be "-" for standard input; .json, .csv and .po names are read as those forms (CliInput.h).
 // identify with json prints {"kind": ..., "entries": n}, which needs the table read as well.
-int identify(const QString& path, bool json, Output output);
+// With codePage, also the page the table reads right in (foundCodePage): a second line "code page 437", or
+// "codepage": "437" in the JSON.
+int identify(const QString& path, bool json, bool codePage, Output output);
 int dump(const QString& path, bool json, const CodePage& codePage, Output output);
 
 // The search commands, with the editor's rule for whether an entry matches a word. count prints the number

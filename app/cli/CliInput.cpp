@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -34,6 +35,10 @@ Result<QByteArray> readInput(const QString& path)
 {
     if (!isStandardStream(path))
         return readFileBytes(path);
+    // Read once and kept: --codepage auto reads the table before the command reads it again.
+    static std::optional<QByteArray> standardInput;
+    if (standardInput)
+        return *standardInput;
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return streamError(in, QStringLiteral("cannot read standard input"));
@@ -51,6 +56,7 @@ Result<QByteArray> readInput(const QString& path)
         return Error{
             ErrorCode::FileTooLarge,
             QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+    standardInput = bytes;
     return bytes;
 }
 

@@ -24,7 +24,8 @@ namespace quorvel::cli {
 inline constexpr char kStandardStream[] = "-";
 bool isStandardStream(const QString& path);
 
-// The whole file, or standard input for "-", within the size the editor opens.
+// The whole file, or standard input for "-", within the size the editor opens. Standard input is read once
+// and the same bytes given at every later call.
 Result<QByteArray> readInput(const QString& path);
 
 // The kind of table a file holds, as recognize() decides it for the whole of readInput's bytes, with the

@@ -26,7 +26,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"identify", "[--json] FILE", "print the kind of table the file holds (with --json also its entry count)"},
+    {"identify", "[--json] [--codepage auto] FILE",
+     "print the kind of table the file holds (with --json also its entry count, with --codepage auto\n"
+     "      also the code page its bytes read right in)"},
     {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
     {"convert",
      "[--as FORMAT] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN "
@@ -146,9 +148,9 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
 int printHelp(Options& options, QTextStream& out)
 {
     options.codePage.setDescription(
-        QStringLiteral("dump, convert, update, count, find, diff, check: the code page the files are in (%1 unless "
-                       "given; "
-                       "see codepages)")
+        QStringLiteral("dump, convert, update, count, find, diff, check: the code page the files are in (%1 unless given; "
+                       "see codepages); auto: the page the first file's bytes read right in, as the editor "
+                       "finds it on open")
             .arg(QLatin1StringView(offeredCodePages().first().shortName)));
     QCommandLineParser described;
     setUpParser(described, options);
@@ -177,12 +179,17 @@ std::optional<int> refuseOptionsNotTaken(const QString& command, const QCommandL
 }
 
 // Sets page to the code page option names, when it is given; false when the name is unknown, which has
-// been reported on err.
+// been reported on err. automatic, where given, hears whether the option names the automatic page (and page
+// stays empty then); where not, the automatic page is an unknown name.
 bool readCodePageOption(const QCommandLineParser& parser, const QCommandLineOption& option, cli::Output output,
-                        std::optional<CodePage>& page)
+                        std::optional<CodePage>& page, bool* automatic = nullptr)
 {
     if (!parser.isSet(option))
         return true;
+    if (automatic && cli::namesAutomaticCodePage(parser.value(option))) {
+        *automatic = true;
+        return true;
+    }
     page = cli::codePageNamed(option.names().first(), parser.value(option), output);
     return page.has_value();
 }
@@ -193,6 +200,8 @@ struct Invocation {
     const QStringList& operands;
     const QCommandLineParser& parser;
     const Options& options;
+    // --codepage auto: the page is found in the first file the command reads.
+    bool automaticCodePage = false;
 };
 
 // Runs the command with its operands, or reports the usage of a known command given the wrong operands.
@@ -204,10 +213,14 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     const QCommandLineParser& parser = call.parser;
     const Options& options = call.options;
     const bool json = parser.isSet(options.json);
-    if (command == QLatin1StringView("identify") && operands.size() == 1)
-        return cli::identify(operands[0], json, output);
-    // The default page is built only here, past identify: building one reads every byte through the
-    // converter, which would cost identify more than the rest of its work.
+    if (command == QLatin1StringView("identify") && operands.size() == 1) {
+        // Only the page found is one identify can report.
+        if (chosenPage)
+            return usageError(output.err, QStringLiteral("identify takes --codepage auto only"));
+        return cli::identify(operands[0], json, call.automaticCodePage, output);
+    }
+    if (!chosenPage && call.automaticCodePage && !operands.isEmpty())
+        chosenPage.emplace(cli::foundCodePage(operands[0]));
     if (!chosenPage)
         chosenPage.emplace();
     const CodePage& codePage = *chosenPage;
@@ -268,10 +281,11 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return *refused;
     std::optional<CodePage> chosenPage;
     std::optional<CodePage> targetPage;
-    if (!readCodePageOption(parser, options.codePage, output, chosenPage) ||
+    bool automaticCodePage = false;
+    if (!readCodePageOption(parser, options.codePage, output, chosenPage, &automaticCodePage) ||
         !readCodePageOption(parser, options.toCodePage, output, targetPage))
         return cli::kExitUsage;
-    return runInvocation({command, operands, parser, options}, chosenPage, targetPage, output);
+    return runInvocation({command, operands, parser, options, automaticCodePage}, chosenPage, targetPage, output);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "text/CodePage.h"
 
-#include <QStringDecoder>
+#include "text/CodePageTables.h"
 
 namespace quorvel {
 namespace {
@@ -45,6 +45,14 @@ QString textThrough(const std::array<QChar, 256>& characters, QByteArrayView byt
 
 } // namespace
 
+const CodePageTable* codePageTable(QStringView converterName)
+{
+    for (const CodePageTable& table : kCodePageTables)
+        if (converterName.compare(QLatin1StringView(table.converterName), Qt::CaseInsensitive) == 0)
+            return &table;
+    return nullptr;
+}
+
 CodePage::CodePage(const QByteArray& name)
 {
     build(name);
@@ -82,27 +90,13 @@ void CodePage::build(const QByteArray& name)
 {
     m_name = name;
     m_fromChar.clear();
-    m_valid = true;
-    // One decoder, reset before each byte, so that no byte can combine with its neighbour: opening a
-    // converter by name costs more than all 256 decodings.
-    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        m_valid = false;
+    const CodePageTable* table = codePageTable(QString::fromLatin1(name));
+    m_valid = table != nullptr;
+    if (!m_valid)
         return;
-    }
     for (int byte = 0; byte < 256; ++byte) {
-        decoder.resetState();
-        const char raw = static_cast<char>(byte);
-        const QString decoded = decoder.decode(QByteArrayView(&raw, 1));
-        // A byte the page leaves undefined keeps its value as a code point, so nothing is lost.
-        const QChar ch = (decoded.size() == 1 && !decoder.hasError() && decoded.at(0) != QChar::ReplacementCharacter)
-                             ? decoded.at(0)
-                             : QChar(static_cast<char16_t>(byte));
+        const QChar ch((*table->characters)[byte]);
         m_toChar[byte] = ch;
-        // resetState() leaves an error standing (Qt 6.4's ICU decoders), which would make every later byte
-        // count as undefined too; only a fresh decoder starts without one.
-        if (decoder.hasError())
-            decoder = QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
         if (!m_fromChar.contains(ch.unicode()))
             m_fromChar.insert(ch.unicode(), static_cast<unsigned char>(byte));
     }

@@ -13,8 +13,8 @@
 namespace quorvel {
 
 // A single-byte code page: every byte is one character and back. Files hold bytes; the windows show text.
-// The mapping is read once from Qt's converter (ICU), byte by byte, so a load and a save keep every byte,
-// control bytes included.
+// The mapping is the program's own table of the page (CodePageTables.h), not the system's converters, so
+// every page means the same on every system, and a load and a save keep every byte, control bytes included.
 //
 // The windows show the control bytes (kFirstShownControl to kLastShownControl, and kDeleteByte) as visible
 // glyphs instead of the page's invisible control characters: the line break 0x0D as kLineBreakGlyph, the
@@ -35,8 +35,8 @@ public:
     static constexpr unsigned char kLineBreakByte = 0x0D;
     static constexpr char16_t kLineBreakGlyph = u'\u21B5';
 
-    // An unknown name falls back to the default code page; isValid() then says false. The family comes
-    // from the known pages (OfferedCodePages.h); an unknown page counts as a Windows page.
+    // A name the program has no table of falls back to the default code page; isValid() then says false. The
+    // family comes from the known pages (OfferedCodePages.h); an unknown page counts as a Windows page.
     explicit CodePage(const QByteArray& name = kDefaultName);
 
     QByteArray name() const { return m_name; }

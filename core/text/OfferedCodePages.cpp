@@ -1,7 +1,6 @@
 #include "text/OfferedCodePages.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <iterator>
 
 namespace quorvel {
 namespace {
@@ -17,8 +16,6 @@ constexpr OfferedCodePage kKnownCodePages[] = {
     {"windows-1251", "1251", "Windows Cyrillic 1251", CodePageFamily::Windows},
 };
 
-constexpr int kByteValues = 256;
-
 } // namespace
 
 std::span<const OfferedCodePage> knownCodePages()
@@ -26,34 +23,9 @@ std::span<const OfferedCodePage> knownCodePages()
     return kKnownCodePages;
 }
 
-bool roundTripsEveryByte(const char* converterName)
-{
-    for (int value = 0; value < kByteValues; ++value) {
-        // Fresh converters per byte: a single-byte page keeps no state, and no byte can lean on another.
-        QStringDecoder decoder(converterName, QStringConverter::Flag::Stateless);
-        QStringEncoder encoder(converterName, QStringConverter::Flag::Stateless);
-        if (!decoder.isValid() || !encoder.isValid())
-            return false;
-        const char byte = static_cast<char>(value);
-        const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-        if (decoder.hasError() || decoded.size() != 1 || decoded.at(0) == QChar::ReplacementCharacter)
-            return false;
-        const QByteArray encoded = encoder.encode(decoded);
-        if (encoder.hasError() || encoded != QByteArrayView(&byte, 1))
-            return false;
-    }
-    return true;
-}
-
 const QList<OfferedCodePage>& offeredCodePages()
 {
-    static const QList<OfferedCodePage> offered = [] {
-        QList<OfferedCodePage> pages;
-        for (const OfferedCodePage& page : kKnownCodePages)
-            if (roundTripsEveryByte(page.converterName))
-                pages.append(page);
-        return pages;
-    }();
+    static const QList<OfferedCodePage> offered(std::begin(kKnownCodePages), std::end(kKnownCodePages));
     return offered;
 }
 

@@ -24,12 +24,12 @@ struct OfferedCodePage {
     CodePageFamily family;
 };
 
-// Every page the program knows, in menu order, whether or not this system converts it faithfully.
+// Every page the program knows, in menu order.
 std::span<const OfferedCodePage> knownCodePages();
 
-// The known pages whose conversion round-trips all 256 bytes on this system (each byte decodes to one
-// character without error and encodes back to itself), in menu order. A page that fails would change bytes
-// in an untouched entry, so it is not offered at all. Checked once, on first use.
+// The pages the user can choose, in menu order: every known page, since each comes with a table of its
+// own (CodePageTables.h) and so converts every byte to one character and back whatever the system's
+// converters hold.
 const QList<OfferedCodePage>& offeredCodePages();
 
 // The offered page named by its short name ("437"), with or without "cp" before it, or by its converter
@@ -39,9 +39,7 @@ std::optional<OfferedCodePage> findOfferedCodePage(QStringView name);
 // The short names of the offered pages, in menu order.
 QStringList offeredCodePageNames();
 
-// The known page with this converter name, case ignored, offered or not.
+// The known page with this converter name, case ignored.
 std::optional<OfferedCodePage> knownCodePage(QStringView converterName);
-
-bool roundTripsEveryByte(const char* converterName);
 
 } // namespace quorvel

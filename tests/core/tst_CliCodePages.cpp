@@ -31,6 +31,8 @@ private slots:
     void dumpEscapesEveryControlCharacterOfThePage();
     void searchFollowsThePage_data();
     void searchFollowsThePage();
+    void automaticPageIsTheOneTheEditorFinds_data();
+    void automaticPageIsTheOneTheEditorFinds();
     void codePagesListsTheNames();
     void codePagesAsJson();
     void unknownPageIsAUsageError_data();
@@ -118,6 +120,62 @@ void tst_CliCodePages::searchFollowsThePage_data()
     // The arrows' glyphs stand for their bytes.
     QTest::newRow("arrow glyph") << QStringList{"find", "--codepage", "437", "%1", "\u25BA \u25C4"} << 0
                                  << QByteArray("2\n");
+    // The page the editor would open the table in: 437, with its folding and ranges.
+    QTest::newRow("auto folds") << QStringList{"find", "--codepage", "auto", "%1", "\u00FCBUNG"} << 0
+                                << QByteArray("0\n");
+    QTest::newRow("auto range") << QStringList{"count", "--codepage", "Auto", "%1", "Stra[\u00E1-\u00DF]e"} << 0
+                                << QByteArray("1\n");
+}
+
+void tst_CliCodePages::automaticPageIsTheOneTheEditorFinds_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("onStandardInput");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("identify") << QStringList{"identify", "--codepage", "auto", "%1"} << false << false << 0
+                              << QByteArray("Ingame Strings\ncode page 437\n");
+    // 7-bit bytes say nothing of the page: the default.
+    QTest::newRow("identify English") << QStringList{"identify", "--codepage", "auto", "%1"} << true << false << 0
+                                      << QByteArray("Ingame Strings\ncode page 1252\n");
+    QTest::newRow("identify as JSON") << QStringList{"identify", "--json", "--codepage", "auto", "%1"} << false << false
+                                      << 0
+                                      << QByteArray("{\n    \"codepage\": \"437\",\n    \"entries\": 4,\n"
+                                                    "    \"kind\": \"Ingame Strings\"\n}\n");
+    // Standard input is read once, for the page and the dump alike.
+    QTest::newRow("dump standard input") << QStringList{"dump", "--codepage", "auto", "-"} << false << true << 0
+                                         << QByteArray("\xC3\x9C"
+                                                       "bung f\xC3\xBCr Stra\xC3\x9F"
+                                                       "e\n"
+                                                       "Fran\xC3\xA7"
+                                                       "ais: d\xC3\xA9j\xC3\xA0 vu\n"
+                                                       "\\x10 \\x11 \\x1E \\x1F\n"
+                                                       "Connection error!\\rCheck\n");
+    // identify reports the page it finds, never one it is told.
+    QTest::newRow("identify told a page")
+        << QStringList{"identify", "--codepage", "437", "%1"} << false << false << 2 << QByteArray();
+}
+
+void tst_CliCodePages::automaticPageIsTheOneTheEditorFinds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, english);
+    QFETCH(bool, onStandardInput);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    const QString table =
+        english ? fixture(QStringLiteral("english.eng"),
+                          quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf({"Unit ready.", "\x10 Next"}))
+                              .value())
+                : dosTable();
+    arguments.replaceInStrings(QStringLiteral("%1"), table);
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const CliRun result = runCli(arguments, onStandardInput ? file.readAll() : QByteArray());
+    QVERIFY2(result.exitCode == exitCode, result.err.constData());
+    QCOMPARE(result.out, out);
 }
 
 void tst_CliCodePages::searchFollowsThePage()
@@ -172,6 +230,8 @@ void tst_CliCodePages::unknownPageIsAUsageError_data()
     QTest::newRow("find") << QStringList{"find", "--codepage", "", "%1", "a"};
     QTest::newRow("convert from") << QStringList{"convert", "--codepage", "x", "%1", "%2"};
     QTest::newRow("convert to") << QStringList{"convert", "--to-codepage", "utf-8", "%1", "%2"};
+    // A page to write in is always named: only --codepage finds one.
+    QTest::newRow("convert to auto") << QStringList{"convert", "--to-codepage", "auto", "%1", "%2"};
 }
 
 void tst_CliCodePages::unknownPageIsAUsageError()

@@ -1,10 +1,10 @@
 #include "text/CodePage.h"
 #include "text/CodePageConversion.h"
+#include "text/CodePageTables.h"
 #include "text/OfferedCodePages.h"
 #include "TestBytes.h"
 
 #include <QSet>
-#include <QStringDecoder>
 #include <QTest>
 
 using quorvel::CodePage;
@@ -26,10 +26,11 @@ class tst_CodePages : public QObject {
     Q_OBJECT
 
 private slots:
-    void onlyFaithfulPagesAreOffered();
+    void everyKnownPageIsOffered();
     void everyOfferedPage_data();
     void everyOfferedPage();
-    void anUndefinedByteLeavesTheNextDefined();
+    void pagesReadTheirOwnTables_data();
+    void pagesReadTheirOwnTables();
     void glyphsOfTheGamesControlBytes_data();
     void glyphsOfTheGamesControlBytes();
     void typedTextIsStoredInThePage_data();
@@ -40,21 +41,24 @@ private slots:
     void conversionFailsWholeOnACharacterTheTargetLacks();
 };
 
-void tst_CodePages::onlyFaithfulPagesAreOffered()
+void tst_CodePages::everyKnownPageIsOffered()
 {
+    // Each page comes with a table of its own, so none depends on the system's converters: 852 too, which
+    // ICU 72 cannot round-trip.
     QList<QByteArray> offered;
     for (const OfferedCodePage& page : quorvel::offeredCodePages())
         offered.append(page.converterName);
-    QList<QByteArray> faithful;
-    for (const OfferedCodePage& page : quorvel::knownCodePages())
-        if (quorvel::roundTripsEveryByte(page.converterName))
-            faithful.append(page.converterName);
-    QCOMPARE(offered, faithful);
-    // The default first, and the games' own page, on any system with ICU.
+    QList<QByteArray> known;
+    for (const OfferedCodePage& page : quorvel::knownCodePages()) {
+        known.append(page.converterName);
+        QVERIFY2(quorvel::codePageTable(QString::fromLatin1(page.converterName)), page.converterName);
+    }
+    QCOMPARE(offered, known);
     QCOMPARE(offered.value(0), QByteArray(CodePage::kDefaultName));
-    QVERIFY(offered.contains("IBM437"));
+    QVERIFY(offered.contains("IBM852"));
     QCOMPARE(quorvel::findOfferedCodePage(u"437")->displayName, "DOS 437 (the games' own)");
-    QVERIFY(!quorvel::roundTripsEveryByte("no-such-page"));
+    QVERIFY(!CodePage("no-such-page").isValid());
+    QCOMPARE(CodePage("no-such-page").name(), QByteArray(CodePage::kDefaultName));
 }
 
 void tst_CodePages::everyOfferedPage_data()
@@ -95,18 +99,36 @@ void tst_CodePages::everyOfferedPage()
     QCOMPARE(page.shownChar('A'), QChar(u'A'));
 }
 
-void tst_CodePages::anUndefinedByteLeavesTheNextDefined()
+void tst_CodePages::pagesReadTheirOwnTables_data()
 {
-    // ICU's 852 leaves 0xAA undefined, which keeps the page from being offered; the bytes after it are still
-    // its own characters, not their values.
-    QStringDecoder decoder("IBM852", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        QSKIP("this system's converters have no code page 852");
-    const CodePage page("IBM852");
-    QCOMPARE(page.toChar(0xAA), QChar(0xAA));
-    QCOMPARE(page.toChar(0xAB), QChar(u'\u017A'));
-    QCOMPARE(page.toChar(0xB0), QChar(u'\u2591'));
-    QCOMPARE(page.toChar(0xFF), QChar(u'\u00A0'));
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("character");
+    // 852's 0xAA, which ICU 72 leaves undefined, is the not sign of the published table.
+    QTest::newRow("852 not sign") << QByteArray("IBM852") << 0xAA << QStringLiteral("\u00AC");
+    QTest::newRow("852 z acute") << QByteArray("IBM852") << 0xAB << QStringLiteral("\u017A");
+    QTest::newRow("852 l stroke") << QByteArray("IBM852") << 0x88 << QStringLiteral("\u0142");
+    QTest::newRow("852 shade") << QByteArray("IBM852") << 0xB0 << QStringLiteral("\u2591");
+    QTest::newRow("852 no-break space") << QByteArray("IBM852") << 0xFF << QStringLiteral("\u00A0");
+    QTest::newRow("437 sharp s") << QByteArray("IBM437") << 0xE1 << QStringLiteral("\u00DF");
+    // The DOS pages' 0x1A and 0x7F are the ASCII control characters, as in the published tables.
+    QTest::newRow("437 0x1A") << QByteArray("IBM437") << 0x1A << QStringLiteral("\u001A");
+    QTest::newRow("437 0x7F") << QByteArray("IBM437") << 0x7F << QStringLiteral("\u007F");
+    // Bytes a Windows page leaves undefined keep their value, as C1 control characters.
+    QTest::newRow("1252 undefined") << QByteArray("windows-1252") << 0x81 << QStringLiteral("\u0081");
+    QTest::newRow("1251 undefined") << QByteArray("windows-1251") << 0x98 << QStringLiteral("\u0098");
+    QTest::newRow("1250 t caron") << QByteArray("windows-1250") << 0x9D << QStringLiteral("\u0165");
+}
+
+void tst_CodePages::pagesReadTheirOwnTables()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, byte);
+    QFETCH(QString, character);
+    const CodePage page(name);
+    QVERIFY(page.isValid());
+    QCOMPARE(QString(page.toChar(static_cast<unsigned char>(byte))), character);
+    QCOMPARE(page.fromText(character), QByteArray(1, static_cast<char>(byte)));
 }
 
 void tst_CodePages::glyphsOfTheGamesControlBytes_data()
@@ -122,7 +144,7 @@ void tst_CodePages::glyphsOfTheGamesControlBytes_data()
     QTest::newRow("437 down") << QByteArray("IBM437") << 0x1F << QStringLiteral("\u25BC");
     QTest::newRow("437 pilcrow") << QByteArray("IBM437") << 0x14 << QStringLiteral("\u00B6");
     QTest::newRow("437 delete") << QByteArray("IBM437") << 0x7F << QStringLiteral("\u2302");
-    // ICU gives 0x1A and 0x7F of the DOS pages each other's control characters: the glyph follows the byte.
+    // The glyph follows the byte, whatever character the page gives it.
     QTest::newRow("437 0x1A") << QByteArray("IBM437") << 0x1A << QStringLiteral("\u2192");
     // 850 holds the pilcrow and the section sign at bytes of their own.
     QTest::newRow("850 pilcrow taken") << QByteArray("IBM850") << 0x14 << QStringLiteral("\u2414");
@@ -207,7 +229,7 @@ void tst_CodePages::conversionReencodesCharactersAndKeepsControlBytes()
     const CodePage windows("windows-1252");
     const CodePage dos("IBM437");
     // Typed in 1252: the letters move to their DOS bytes; 0x0D, the arrows, 0x1A, 0x1C and 0x7F are game
-    // codes and stay, although ICU reads 0x1A, 0x1C and 0x7F of 437 as other control characters.
+    // codes and stay.
     const quorvel::StringTable typed = tableOf({QByteArray("\xDC"
                                                            "bung f\xFCr Stra\xDF"
                                                            "e"),

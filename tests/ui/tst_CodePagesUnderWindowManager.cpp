@@ -1,7 +1,8 @@
-// The built editor under a real window manager (Xvfb with openbox, driven with xdotool): the Code Page menu
-// by its access key, Go to index through its own dialog window, and Shift+Enter in the edit box, each with
-// the activation and focus a desktop gives. What the edit box holds is read from outside, as a screen reader
-// does, through the accessibility bus; what was stored, from the saved file.
+// The built editor under a real window manager (Xvfb with openbox, driven with xdotool): the page a table
+// opens in, the Code Page menu by its access key and the choice remembered for the next start, Go to index
+// through its own dialog window, and Shift+Enter in the edit box, each with the activation and focus a
+// desktop gives. What the edit box holds is read from outside, as a screen reader does, through the
+// accessibility bus; what was stored, from the saved file.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -99,14 +100,15 @@ void tst_CodePagesUnderWindowManager::codePageGoToAndLineBreakByKeys()
     const QString mainWindow = m_desktop.startEditor(m_editor, {path});
     QVERIFY2(!mainWindow.isEmpty(), "the editor did not show its window");
     QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
-    QVERIFY2(waitForEditBox(QStringLiteral("\u0161bung f\u0081r Stra\u00E1e"), false), "entry 0 in 1252");
+    // The table opens in 437, the page its bytes read right in.
+    QVERIFY2(waitForEditBox(QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe"), false), "entry 0 in 437");
 
-    // Alt+C opens the Code Page menu on its first item, Windows Western 1252; the next is DOS 437.
+    // Alt+C opens the Code Page menu on its first item, Windows Western 1252; the next is DOS 437. The
+    // choice is remembered for the file.
     QVERIFY(m_desktop.key(QStringLiteral("alt+c")));
     QTest::qWait(300);
-    QVERIFY(m_desktop.key(QStringLiteral("Down")));
     QVERIFY(m_desktop.key(QStringLiteral("Return")));
-    QVERIFY2(waitForEditBox(QStringLiteral("\u00DCbung f\u00FCr Stra\u00DFe"), false), "entry 0 in 437");
+    QVERIFY2(waitForEditBox(QStringLiteral("\u0161bung f\u0081r Stra\u00E1e"), false), "entry 0 in 1252");
 
     // Ctrl+G asks in a window of its own, in front; the main window comes back once it has gone.
     QVERIFY(m_desktop.key(QStringLiteral("ctrl+g")));
@@ -136,6 +138,14 @@ void tst_CodePagesUnderWindowManager::codePageGoToAndLineBreakByKeys()
                                  quorvel::loadFile(path).value().table.entry(500) == QByteArray("entry 500\rx"),
                              kStepTimeoutMs);
     QCOMPARE(quorvel::loadFile(path).value().table.entry(0), kGerman);
+
+    // Started again on the file, the editor opens it in the page chosen for it, not in the one its bytes
+    // read right in.
+    stopProcess(m_editor);
+    const QString again = m_desktop.startEditor(m_editor, {path});
+    QVERIFY2(!again.isEmpty(), "the editor did not show its window again");
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), again}));
+    QVERIFY2(waitForEditBox(QStringLiteral("\u0161bung f\u0081r Stra\u00E1e"), false), "entry 0 not in 1252 again");
 }
 
 QTEST_GUILESS_MAIN(tst_CodePagesUnderWindowManager)

@@ -36,7 +36,7 @@ QString droppedTyping(int entry)
 
 QString statusLine(const QString& path, int position, int count)
 {
-    return QStringLiteral("%1 : %2 / %3").arg(path).arg(position).arg(count);
+    return QStringLiteral("%1 : %2 / %3 : code page 1252").arg(path).arg(position).arg(count);
 }
 
 } // namespace
@@ -676,7 +676,7 @@ void tst_MainWindow::addAppendsAnEmptyEntry()
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray());
     QCOMPARE(f.mainWindow->currentIndex(), 0);
     QCOMPARE(f.editBox()->text(), QString());
-    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral(" : 1 / 1"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral(" : 1 / 1 : code page 1252"));
     QCOMPARE(QApplication::focusWidget(), f.editBox());
     // Adding changes the table.
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Changed);

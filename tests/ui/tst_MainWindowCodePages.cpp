@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "list/EntryItemDelegate.h"
+#include "platform/ProgramName.h"
 #include "tooltip/LongLineTooltip.h"
 #include "text/OfferedCodePages.h"
 #include "windows/SearchWindow.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 
 using quorvel::ChangeState;
@@ -82,6 +84,7 @@ class tst_MainWindowCodePages : public QObject {
 
 private slots:
     void startsInTheDefaultPageChecked();
+    void opensInThePageFoundAndRemembersTheChoice();
     void choosingAPageShowsTheSameBytesAnew();
     void typingSurvivesAPageChange();
     void typedTextIsStoredInTheChosenPage_data();
@@ -119,12 +122,50 @@ void tst_MainWindowCodePages::startsInTheDefaultPageChecked()
     QVERIFY(captions.contains(QStringLiteral("DOS 437 (the games' own)")));
 }
 
+void tst_MainWindowCodePages::opensInThePageFoundAndRemembersTheChoice()
+{
+    const auto statusPage = [](const MainWindowFixture& f) {
+        return f.mainWindow->statusLine()->text().section(QStringLiteral(" : "), -1);
+    };
+    MainWindowFixture f;
+    const QString german = f.open({kGerman, kFrench});
+    QVERIFY(f.showActive());
+    // The games' German opens in 437 without being told, and the window says so.
+    QCOMPARE(f.entryList()->model()->index(0, 0).data().toString(), kGermanText);
+    QCOMPARE(f.editBox()->text(), kGermanText);
+    QCOMPARE(statusPage(f), QStringLiteral("code page 437"));
+    QVERIFY(codePageAction(f, "437")->isChecked());
+
+    // A table of 7-bit bytes opens in the default page, whatever the one before was in.
+    f.open({"Unit ready.", "\x10 Next"}, QStringLiteral("english.eng"));
+    QCOMPARE(statusPage(f), QStringLiteral("code page 1252"));
+    QVERIFY(codePageAction(f, "1252")->isChecked());
+
+    f.open({kGerman, kFrench});
+    codePageAction(f, "850")->trigger();
+    QCOMPARE(statusPage(f), QStringLiteral("code page 850"));
+    // Kept in the test's own configuration folder, never the user's.
+    QVERIFY(QSettings(quorvel::programName(), quorvel::programName())
+                .fileName()
+                .startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + u'/'));
+
+    // Another window, as at the next start: the file opens in the page chosen for it.
+    MainWindowFixture later;
+    later.mainWindow->startUp({german});
+    QCOMPARE(later.mainWindow->codePage().name(), QByteArray("IBM850"));
+    QCOMPARE(statusPage(later), QStringLiteral("code page 850"));
+    QVERIFY(codePageAction(later, "850")->isChecked());
+    QCOMPARE(later.entryList()->model()->index(0, 0).data().toString(), kGermanText);
+}
+
 void tst_MainWindowCodePages::typingSurvivesAPageChange()
 {
     // Typing not yet kept with Enter stays, as the same bytes read in the new page.
     MainWindowFixture f;
     f.open({kGerman, kFrench});
     QVERIFY(f.showActive());
+    // The table opens in 437, which its bytes read right in; the typing starts in 1252.
+    codePageAction(f, "1252")->trigger();
     QTest::keyClick(f.entryList(), Qt::Key_Return);
     typeText(f.editBox(), QStringLiteral("Zulu \u00FC"));
     codePageAction(f, "437")->trigger();
@@ -140,6 +181,8 @@ void tst_MainWindowCodePages::choosingAPageShowsTheSameBytesAnew()
     MainWindowFixture f;
     f.open({kGerman, kFrench, kArrows, kBrokenLine, longDosEntry()});
     QVERIFY(f.showActive());
+    // The table opens in 437, which its bytes read right in; this starts from 1252.
+    codePageAction(f, "1252")->trigger();
     f.mainWindow->selectEntry(4);
     const QString windowsLong = f.editBox()->text();
     QCOMPARE(f.mainWindow->tooltip()->text(), windowsLong);
@@ -250,9 +293,11 @@ void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("437 break and arrow") << QByteArray("437") << QStringLiteral("a\rb\x10")
                                          << QStringLiteral("a\u21B5b\u25BA") << QByteArray("a\rb\x10");
-    // ICU's 437 reads the byte 0x1A as U+001C: the glyph is the one of the byte it is stored as.
-    QTest::newRow("437 ICU's rotated control")
-        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u2192") << QByteArray("\x1A");
+    // 437's table reads the byte 0x1A as U+001A and 0x1C as U+001C: each shows as the glyph of its byte.
+    QTest::newRow("437 substitute control")
+        << QByteArray("437") << QStringLiteral("\x1A") << QStringLiteral("\u2192") << QByteArray("\x1A");
+    QTest::newRow("437 file separator control")
+        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u221F") << QByteArray("\x1C");
     QTest::newRow("1252 break") << QByteArray("1252") << QStringLiteral("a\rb") << QStringLiteral("a\u21B5b")
                                 << QByteArray("a\rb");
     QTest::newRow("1252 letters stay") << QByteArray("1252") << QStringLiteral("caf\u00E9")
@@ -405,7 +450,7 @@ void tst_MainWindowCodePages::goToIndexSelectsTheEntry()
     QCOMPARE(f.services.textRequests().at(0).prompt, QStringLiteral("Index of the entry, from 0 to 721:"));
     QCOMPARE(f.mainWindow->currentIndex(), 500);
     QCOMPARE(f.editBox()->text(), QStringLiteral("entry 500"));
-    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 501 / 722"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 501 / 722 : code page 1252"));
     QCOMPARE(QApplication::focusWidget(), f.entryList());
     QVERIFY(f.services.messages().isEmpty());
 
@@ -415,7 +460,7 @@ void tst_MainWindowCodePages::goToIndexSelectsTheEntry()
     QTest::keyClick(f.editBox(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(f.services.textRequests().at(1).initialText, QStringLiteral("500"));
     QCOMPARE(f.mainWindow->currentIndex(), 0);
-    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 1 / 722"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), file + QStringLiteral(" : 1 / 722 : code page 1252"));
 }
 
 void tst_MainWindowCodePages::goToIndexRefusesAnythingElse_data()

@@ -262,7 +262,8 @@ void tst_MainWindowFiles::openRecognizesEachKind()
     QCOMPARE(f.mainWindow->document().path(), file);
     QCOMPARE(f.mainWindow->currentIndex(), 0);
     QCOMPARE(f.editBox()->text(), QString::fromLatin1(entries.at(0)));
-    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / %2").arg(file).arg(entries.size()));
+    QCOMPARE(f.mainWindow->statusLine()->text(),
+             QStringLiteral("%1 : 1 / %2 : code page 1252").arg(file).arg(entries.size()));
     QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
@@ -490,7 +491,7 @@ void tst_MainWindowFiles::startUpOpensTheCommandLineFile()
     QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf(kThree));
     QCOMPARE(f.mainWindow->document().path(), file);
     QCOMPARE(f.mainWindow->windowTitle(), file.toLower() + QStringLiteral(" - Quorvel"));
-    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(file));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3 : code page 1252").arg(file));
 }
 
 void tst_MainWindowFiles::saveKeepsTheLayoutTheFileWasReadIn_data()
@@ -574,7 +575,7 @@ void tst_MainWindowFiles::saveAsChoosesByExtension()
     QCOMPARE(f.mainWindow->document().path(), target);
     QCOMPARE(f.mainWindow->windowTitle(), target.toLower() + QStringLiteral(" - Quorvel"));
     // The status line names the new path at once, not only at the next selection.
-    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3").arg(target));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 1 / 3 : code page 1252").arg(target));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
     QVERIFY(f.services.messages().isEmpty());
 }
@@ -830,7 +831,7 @@ void tst_MainWindowFiles::largestTableOpens()
     f.entryList()->setFocus();
     QTest::keyClick(f.entryList(), Qt::Key_End);
     QCOMPARE(f.mainWindow->currentIndex(), quorvel::kMaxListEntries - 1);
-    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 32767 / 32767").arg(file));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : 32767 / 32767 : code page 1252").arg(file));
 }
 
 void tst_MainWindowFiles::droppedFileOpens_data()

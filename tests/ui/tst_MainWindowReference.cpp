@@ -238,6 +238,8 @@ void tst_MainWindowReference::referenceHasItsOwnCodePage()
     MainWindowFixture f;
     f.open({"\x81"
             "ber"});
+    // The table opens in 437, which its byte reads right in; this starts with both in 1252.
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCodePage1252"))->trigger();
     // The original in the games' DOS page 437, where 0x81 is u with diaeresis; the table in 1252 holds the
     // same word as 0xFC.
     const QString reference =

@@ -37,7 +37,7 @@ void tst_MainWindowSearch::findShowsTheHitInTheMainWindow()
 
     QCOMPARE(f.mainWindow->currentIndex(), 1);
     QCOMPARE(f.entryList()->currentIndex().row(), 1);
-    QCOMPARE(f.mainWindow->statusLine()->text(), path + QStringLiteral(" : 2 / 4"));
+    QCOMPARE(f.mainWindow->statusLine()->text(), path + QStringLiteral(" : 2 / 4 : code page 1252"));
     QCOMPARE(f.editBox()->text(), QStringLiteral("Medium Tank"));
     QCOMPARE(f.editBox()->selectedText(), QStringLiteral("Tank"));
     QVERIFY(search->isVisible());

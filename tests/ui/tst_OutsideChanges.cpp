@@ -570,8 +570,10 @@ void tst_OutsideChanges::reloadKeepsTheSelectedIndex()
     QCOMPARE(f.mainWindow->table(), table);
     QCOMPARE(f.mainWindow->currentIndex(), selected);
     QCOMPARE(f.editBox()->text(), selected < 0 ? QString() : QString::fromLatin1(table.entry(selected)));
-    QCOMPARE(f.mainWindow->statusLine()->text(),
-             QStringLiteral("%1 : %2 / %3").arg(f.mainWindow->document().path()).arg(selected + 1).arg(entries));
+    QCOMPARE(f.mainWindow->statusLine()->text(), QStringLiteral("%1 : %2 / %3 : code page 1252")
+                                                     .arg(f.mainWindow->document().path())
+                                                     .arg(selected + 1)
+                                                     .arg(entries));
 }
 
 void tst_OutsideChanges::noticeWaitsForTheActiveWindow_data()

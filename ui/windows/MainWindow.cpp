@@ -11,6 +11,7 @@
 #include "windows/OutsideChangeGuard.h"
 #include "platform/ProgramIcon.h"
 #include "windows/ReferenceBox.h"
+#include "windows/SettingsCodePageMemory.h"
 #include "windows/StatusWindow.h"
 #include "list/StringTableModel.h"
 #include "TableDocument.h"
@@ -53,11 +54,16 @@ constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"};
 constexpr int kFontBasePoints = 8;
 
-// The status line: the path as stored, the position from 1 and the count. Joined rather than filled in with
+// The status line: the path as stored, the position from 1, the count and the code page the entries are
+// read in, by the name the Code Page menu and the command line know it by. Joined rather than filled in with
 // QString::arg, which would also fill in a "%1" that the path itself holds.
-QString statusText(const QString& path, int position, int count)
+QString statusText(const QString& path, int position, int count, const quorvel::CodePage& codePage)
 {
-    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+    const std::optional<quorvel::OfferedCodePage> offered =
+        quorvel::findOfferedCodePage(QString::fromLatin1(codePage.name()));
+    const QString pageName = offered ? QString::fromLatin1(offered->shortName) : QString::fromLatin1(codePage.name());
+    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count) +
+           QCoreApplication::translate("MainWindow", " : code page %1").arg(pageName);
 }
 
 } // namespace
@@ -65,9 +71,11 @@ QString statusText(const QString& path, int position, int count)
 MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePage, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
+    , m_codePageMemory(std::make_unique<SettingsCodePageMemory>())
     // Without a parent until the window's controls are built, below.
     , m_document(new TableDocument(codePage))
 {
+    m_document->setCodePageMemory(m_codePageMemory.get());
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
@@ -422,7 +430,7 @@ void MainWindow::updateStatusLine()
         m_statusNotice.reset();
     // Position 0 of none.
     const QString notice = m_statusNotice ? m_statusNotice->text + QStringLiteral("   ") : QString();
-    m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count()));
+    m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count(), codePage()));
 }
 
 void MainWindow::showStatusNotice(const QString& notice)

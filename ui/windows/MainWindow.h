@@ -32,6 +32,7 @@ class ReferenceBox;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
+class CodePageMemory;
 class UndoActions;
 class WindowServices;
 
@@ -219,6 +220,8 @@ private:
     void openDropped(const QList<QUrl>& urls);
 
     WindowServices& m_services;
+    // The pages chosen for files, in the user's settings; the document asks it at every load.
+    std::unique_ptr<CodePageMemory> m_codePageMemory;
     TableDocument* m_document = nullptr;
     OutsideChangeGuard* m_outsideChanges = nullptr;
     StringTableModel* m_model = nullptr;

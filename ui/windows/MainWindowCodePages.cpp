@@ -87,7 +87,8 @@ void MainWindow::buildCodePageMenu(QMenuBar* bar)
 void MainWindow::chooseCodePage(const OfferedCodePage& page)
 {
     // The edit box is filled again in the new page (followCodePage); the typing not yet kept comes back.
-    if (const std::optional<QString> typed = m_document->setCodePage(CodePage(page.converterName)))
+    // The choice is remembered for the file, which opens in it from then on.
+    if (const std::optional<QString> typed = m_document->chooseCodePage(CodePage(page.converterName)))
         m_editBox->setTextFromStart(*typed);
 }
 

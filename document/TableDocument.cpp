@@ -269,8 +269,10 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
 {
     emit aboutToBeReset();
     m_entries.reset(std::move(table));
-    // A table read with a reference open is checked against it at once.
-    m_entries.checkAgain();
+    // A table read with a reference open is checked against it at once. Without one there is nothing to
+    // check: a fresh record's check is the empty one against the earlier text, which the check rule keeps.
+    if (m_reference)
+        m_entries.checkAgain();
     // The typing and what was dropped of it belong to the table before.
     m_droppedTyping.clear();
     m_typingEntry = -1;

@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/types.h>
+
 namespace {
 
 // Where the accessibility bus launcher lives on Debian.
@@ -177,10 +181,18 @@ QString WindowManagerSession::startOnce(bool& displayTaken)
 
 void WindowManagerSession::stop()
 {
+    // A window manager a test left paused would not hear that it is to end.
+    pauseWindowManager(false);
     stopProcess(m_windowManager);
     stopProcess(m_accessibilityBus);
     stopProcess(m_sessionBus);
     m_display.stop();
+}
+
+bool WindowManagerSession::pauseWindowManager(bool paused)
+{
+    const qint64 id = m_windowManager.processId();
+    return id > 0 && ::kill(pid_t(id), paused ? SIGSTOP : SIGCONT) == 0;
 }
 
 QString WindowManagerSession::startEditor(QProcess& editor, const QStringList& arguments, const QString& caption,

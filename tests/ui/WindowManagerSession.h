@@ -83,6 +83,9 @@ public:
     QRect windowGeometry(const QString& window) const { return m_display.windowGeometry(window); }
     // The window the window manager holds active, or an empty text.
     QString activeWindow() const;
+    // Stops the window manager where it is, or lets it go on, as one too busy to answer for a while: what it
+    // does for a window shown meanwhile waits. Answers whether the signal reached it.
+    bool pauseWindowManager(bool paused);
     // Presses keys, in xdotool's names, in whichever window has the focus.
     bool key(const QString& keys) const;
     // Types text into whichever window has the focus, a key at a time as a person would.

@@ -49,8 +49,11 @@ QString brokenToWidth(const QString& text, const QFont& font, int width)
 
 } // namespace
 
+// Past the window manager, as Qt puts its tooltips and menus: one maps a newly shown window in its own time
+// (about 5 ms under openbox, far longer when it is busy), and showMessage would wait for it before every
+// open; the window has no frame and takes no input, so nothing of the manager's is missed.
 StatusWindow::StatusWindow(WindowServices& services, QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
     , m_services(services)
 {
     setObjectName(QStringLiteral("StatusWindow"));

@@ -6,8 +6,9 @@ class QLabel;
 class WindowServices;
 
 // The status window: one message, centred on the screen, shown while a long operation blocks the event loop.
-// It has no title bar and no task bar button and never takes the focus. showMessage paints it before it
-// returns, so the message is on the screen although the caller lets no events through.
+// It has no title bar and no task bar button and never takes the focus; on X11 the window manager does not
+// handle it. showMessage paints it before it returns, so the message is on the screen although the caller
+// lets no events through.
 class StatusWindow : public QFrame {
     Q_OBJECT
 

@@ -7,7 +7,7 @@ quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libgettextpo-dev and libcsv-dev read and write PO and CSV; gettext gives the tests msgfmt to check our PO
 # files; libacl1-dev keeps a file's ACL across a save; libxxhash-dev hashes a file's bytes to tell another
 # program's change.
-quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext libacl1-dev libxxhash-dev)
+quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext libacl1-dev libxxhash-dev nettle-dev libgmp-dev)
 
 # What the tests need beyond the build, for scripts/test and CI alike, so that no suite is skipped for a
 # missing tool: a real X display with xdotool and ImageMagick's import to drive and photograph the editor,

@@ -23,6 +23,14 @@ Error damaged(const QString& what)
     return Error{ErrorCode::MalformedFile, QStringLiteral("the archive is damaged: %1").arg(what)};
 }
 
+// The bytes at offset, asked of the source only where it holds them all: nothing is read past its end.
+Result<QByteArray> readWithin(const MixSource& source, qint64 offset, qint64 length, const QString& shortReason)
+{
+    if (offset < 0 || length < 0 || offset > source.size() || length > source.size() - offset)
+        return damaged(shortReason);
+    return source.read(offset, length);
+}
+
 quint32 word32(const QByteArray& bytes, qsizetype at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
@@ -59,9 +67,11 @@ QByteArray sha1Of(QByteArrayView bytes)
 
 Failure checkChecksum(const MixSource& source, const MixArchive& archive)
 {
-    const Result<QByteArray> stored = source.read(archive.bodyStart + archive.bodySize, kMixChecksumBytes);
+    const Result<QByteArray> stored =
+        readWithin(source, archive.bodyStart + archive.bodySize, kMixChecksumBytes,
+                   QStringLiteral("the checksum its header flags lies past the end of the file"));
     if (!stored)
-        return damaged(QStringLiteral("the checksum its header flags lies past the end of the file"));
+        return stored.error();
     struct sha1_ctx context;
     sha1_init(&context);
     for (qint64 at = 0; at < archive.bodySize; at += kChecksumChunkBytes) {
@@ -111,9 +121,10 @@ Result<MixArchive> parseIndex(MixArchive archive, const QByteArray& header, qint
 
 Result<MixArchive> readPlain(const MixSource& source)
 {
-    const Result<QByteArray> start = source.read(0, kMixPlainHeaderBytes);
+    const Result<QByteArray> start =
+        readWithin(source, 0, kMixPlainHeaderBytes, QStringLiteral("it is shorter than a header"));
     if (!start)
-        return damaged(QStringLiteral("it is shorter than a header"));
+        return start.error();
     const qint16 count = qint16(word16(start.value(), 0));
     if (count < 0)
         return damaged(QStringLiteral("its entry count (%1) is negative").arg(count));
@@ -131,9 +142,10 @@ Result<MixArchive> readPlain(const MixSource& source)
 
 Result<MixArchive> readFlagged(const MixSource& source, const MixPublicKey& key)
 {
-    const Result<QByteArray> flagWords = source.read(0, kMixFlagsBytes);
+    const Result<QByteArray> flagWords =
+        readWithin(source, 0, kMixFlagsBytes, QStringLiteral("it is shorter than a header"));
     if (!flagWords)
-        return damaged(QStringLiteral("it is shorter than a header"));
+        return flagWords.error();
     MixArchive archive;
     archive.form = MixHeaderForm::Flagged;
     archive.flags = word16(flagWords.value(), 2);
@@ -149,16 +161,18 @@ Result<MixArchive> readFlagged(const MixSource& source, const MixPublicKey& key)
         return plain;
     }
     const qint64 keyBlockBytes = key.keyBlockBytes();
-    const Result<QByteArray> keyBlock = source.read(kMixFlagsBytes, keyBlockBytes);
+    const Result<QByteArray> keyBlock = readWithin(
+        source, kMixFlagsBytes, keyBlockBytes, QStringLiteral("it ends inside the key block of its encrypted header"));
     if (!keyBlock)
-        return damaged(QStringLiteral("it ends inside the key block of its encrypted header"));
+        return keyBlock.error();
     const Result<QByteArray> blowfishKey = key.blowfishKey(keyBlock.value());
     if (!blowfishKey)
         return blowfishKey.error();
     const qint64 headerStart = kMixFlagsBytes + keyBlockBytes;
-    const Result<QByteArray> firstBlock = source.read(headerStart, kMixCipherBlockBytes);
+    const Result<QByteArray> firstBlock =
+        readWithin(source, headerStart, kMixCipherBlockBytes, QStringLiteral("it ends inside its encrypted header"));
     if (!firstBlock)
-        return damaged(QStringLiteral("it ends inside its encrypted header"));
+        return firstBlock.error();
     const QByteArray opened = decryptMixHeader(blowfishKey.value(), firstBlock.value());
     const qint16 count = qint16(word16(opened, 0));
     if (count < 0)
@@ -191,9 +205,9 @@ std::optional<std::size_t> MixArchive::find(quint32 id) const
 
 Result<MixArchive> readMixArchive(const MixSource& source, const MixPublicKey& key)
 {
-    const Result<QByteArray> first = source.read(0, 2);
+    const Result<QByteArray> first = readWithin(source, 0, 2, QStringLiteral("it is shorter than a header"));
     if (!first)
-        return damaged(QStringLiteral("it is shorter than a header"));
+        return first.error();
     // Red Alert tells its form by a first word of zero, which Tiberian Dawn's count is in an empty archive
     // only; that one reads as the plain form where the flagged form cannot.
     Result<MixArchive> archive = word16(first.value(), 0) == 0 ? readFlagged(source, key) : readPlain(source);

@@ -8,6 +8,7 @@
 #include "mix/MixMember.h"
 #include "mix/MixSource.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -62,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reread.ok());
     FUZZ_CHECK(reread.value().entries.size() == archive.value().entries.size());
     for (const MixIndexEntry& entry : archive.value().entries) {
+        // An id the index holds twice finds either of its entries, in the games as here.
+        const auto sameId = [&entry](const MixIndexEntry& other) { return other.id == entry.id; };
+        if (std::count_if(archive.value().entries.begin(), archive.value().entries.end(), sameId) > 1)
+            continue;
         const std::optional<std::size_t> index = reread.value().find(entry.id);
         FUZZ_CHECK(index.has_value());
         const QByteArray now = readMixEntry(again, reread.value(), *index).value();

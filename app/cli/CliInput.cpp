@@ -6,6 +6,7 @@
 #include "FileOnDisk.h"
 #include "files/PathTarget.h"
 #include "layouts/TableFile.h"
+#include "mix/MixMember.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -23,6 +24,16 @@ Error streamError(const QFile& stream, const QString& action)
     return Error{ErrorCode::IoError, QStringLiteral("%1 (%2)").arg(action, stream.errorString())};
 }
 
+// A table inside an archive, within the size the editor opens.
+Result<QByteArray> readMember(const MixMemberPath& member)
+{
+    Result<QByteArray> bytes = readMixMemberFile(member);
+    if (bytes && bytes.value().size() > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the entry is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+    return bytes;
+}
+
 } // namespace
 
 bool isStandardStream(const QString& path)
@@ -32,8 +43,11 @@ bool isStandardStream(const QString& path)
 
 Result<QByteArray> readInput(const QString& path)
 {
-    if (!isStandardStream(path))
+    if (!isStandardStream(path)) {
+        if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
+            return readMember(*member);
         return readFileBytes(path);
+    }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return streamError(in, QStringLiteral("cannot read standard input"));
@@ -62,7 +76,7 @@ Result<FileKind> recognizeInput(const QString& path)
             return bytes.error();
         return recognize(bytes.value());
     };
-    if (isStandardStream(path))
+    if (isStandardStream(path) || splitMixMemberPath(path))
         return recognizeWhole();
     Result<UniqueFd> opened = openRegularFile(path);
     if (!opened)
@@ -102,8 +116,11 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage)
 
 Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost)
 {
-    if (!isStandardStream(path))
+    if (!isStandardStream(path)) {
+        if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
+            return saveMixMember(*member, bytes, nullptr, lost);
         return writeFileAtomically(path, bytes, lost);
+    }
     out.flush();
     out.device()->write(bytes.data(), bytes.size());
     return std::nullopt;

@@ -24,6 +24,9 @@ namespace quorvel::cli {
 inline constexpr char kStandardStream[] = "-";
 bool isStandardStream(const QString& path);
 
+// A path "ARCHIVE.mix:NAME" (or ":ID", or nested, "A.mix:B.MIX:NAME") whose archive is a file and which
+// names no file itself stands for the entry inside the archive (MixMember.h), read and written in its place.
+
 // The whole file, or standard input for "-", within the size the editor opens.
 Result<QByteArray> readInput(const QString& path);
 

@@ -185,7 +185,12 @@ Failure saveMixMember(const MixMemberPath& path, QByteArrayView bytes, bool* mad
         return archive.error();
     // The archive as this save read it must still be what the caller saw; the atomic save checks it again
     // under its lock against what was read here.
-    if (expected && expected->exists() && read.contentHash() != expected->contentHash())
+    // A snapshot of the stamp only (taken where the open read the index and the entry alone) is held
+    // against the stamp, any other against the bytes.
+    const bool unchanged = !expected || !expected->exists() ||
+                           (expected->contentHash().isEmpty() ? read.stamp() == expected->stamp()
+                                                              : read.contentHash() == expected->contentHash());
+    if (!unchanged)
         return Error{ErrorCode::ChangedOutside,
                      QStringLiteral("another program changed the archive since it was opened")};
     std::vector<quint32> ids;

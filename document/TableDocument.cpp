@@ -2,6 +2,7 @@
 
 #include "EditableEntries.h"
 #include "TableEditCommands.h"
+#include "mix/MixMember.h"
 
 #include <QUndoStack>
 
@@ -164,6 +165,9 @@ void TableDocument::removeEntry(int index)
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
 {
+    m_savedArchiveHeaderPlain = false;
+    if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
+        return loadArchiveMember(path, *member, recognized);
     const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
     quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
     if (!read)
@@ -198,6 +202,9 @@ quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
 
 quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
+    m_savedArchiveHeaderPlain = false;
+    if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
+        return saveIntoArchive(path, *member, format, lost);
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was. Over the document's own file the save expects what this document
     // last read or wrote there, or what the user agreed to overwrite, and leaves any other program's change.

@@ -33,9 +33,10 @@ bool isTableKind(FileKind kind)
 
 std::optional<MixMemberPath> splitMixMemberPath(const QString& path)
 {
-    if (regularFileSize(path))
-        return std::nullopt;
     const QLatin1StringView separator(kMixSeparator);
+    // Most paths name no archive at all, and are told so without a look at the disk.
+    if (!path.contains(separator, Qt::CaseInsensitive) || regularFileSize(path))
+        return std::nullopt;
     for (qsizetype at = path.indexOf(separator, 0, Qt::CaseInsensitive); at >= 0;
          at = path.indexOf(separator, at + 1, Qt::CaseInsensitive)) {
         const qsizetype end = at + separator.size() - 1; // past ".mix"
@@ -80,7 +81,8 @@ Result<std::vector<MixListedEntry>> listMixArchive(const MixSource& source, cons
         const MixSlice slice(source, archive.bodyStart + item.entry.offset, item.entry.size);
         if (isMixArchive(slice, key)) {
             item.archive = true;
-        } else {
+        } else if (item.entry.size <= kMaxOpenFileBytes) {
+            // Larger entries are never tables the editor opens, and are not read.
             Result<QByteArray> bytes = readMixEntry(source, archive, i);
             if (!bytes)
                 return bytes.error();

@@ -4,6 +4,7 @@
 #include "windows/ClientArea.h"
 #include "editbox/ControlGlyphValidator.h"
 #include "windows/DocumentCaption.h"
+#include "mix/MixMember.h"
 #include "editbox/EntryEditBox.h"
 #include "list/EntryListView.h"
 #include "tooltip/LongLineCheck.h"
@@ -57,7 +58,8 @@ constexpr int kFontBasePoints = 8;
 // QString::arg, which would also fill in a "%1" that the path itself holds.
 QString statusText(const QString& path, int position, int count)
 {
-    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    return (member ? quorvel::mixMemberCaption(*member) : path) + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "windows/UndoActions.h"
 #include "TableDocument.h"
 #include "layouts/TextSaveLoss.h"
+#include "mix/MixMember.h"
 #include "platform/WindowServices.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -31,11 +33,12 @@ const QString kOpenTitle = QStringLiteral("Open Ingame Strings...");
 const QList<FileFilter> kOpenFilters = {
     {QStringLiteral("All supported formats"),
      {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
-      QStringLiteral("*.txt"), QStringLiteral("*.us")}},
+      QStringLiteral("*.txt"), QStringLiteral("*.us"), QStringLiteral("*.mix")}},
     {QStringLiteral("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
     {QStringLiteral("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
     {QStringLiteral("Text file"), {QStringLiteral("*.txt")}},
     {QStringLiteral("Underground strings"), {QStringLiteral("*.us")}},
+    {QStringLiteral("MIX archive"), {QStringLiteral("*.mix")}},
     {QStringLiteral("All files"), {QStringLiteral("*")}},
 };
 const QString kRecognizing = QStringLiteral("Trying to recognize file...");
@@ -62,6 +65,19 @@ const QList<FileFilter> kSaveFiltersLarge = {
 const QString kSaving = QStringLiteral("Saving file...");
 const QString kSavingAdvanced = QStringLiteral("Saving file as Advanced Ingame Strings (slow)...");
 const QString kSavedWithLosses = QStringLiteral("The file was saved, but this could not be kept:");
+const QString kArchiveHeaderWrittenPlain =
+    QStringLiteral("The archive's header was encrypted; it was written back plain, which both games read.");
+
+// Save As's first name for the table: the path, or for a table inside an archive its entry's name beside the
+// archive, since Save As writes a file of its own.
+QString looseFileName(const QString& path)
+{
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    if (!member)
+        return path;
+    const QString folder = QFileInfo(member->archivePath).path();
+    return folder + QLatin1Char('/') + member->members.last();
+}
 
 QString unsupportedFormatQuestion(bool advanced)
 {
@@ -126,7 +142,8 @@ void MainWindow::startUp(const QStringList& arguments)
     // names it in its message and keeps the empty table.
     if (quorvel::regularFileSize(text) == 0)
         return;
-    loadDocument(text);
+    if (const std::optional<QString> table = chooseTableInArchive(text))
+        loadDocument(*table);
 }
 
 bool MainWindow::saveChangesFirst(bool offerCancel)
@@ -152,14 +169,18 @@ void MainWindow::openCommand()
     if (!saveChangesFirst(false))
         return;
     const std::optional<QString> chosen = chooseFileToOpen();
-    if (chosen)
-        loadDocument(*chosen);
+    if (!chosen)
+        return;
+    if (const std::optional<QString> table = chooseTableInArchive(*chosen))
+        loadDocument(*table);
 }
 
 void MainWindow::openFile(const QString& path)
 {
-    if (saveChangesFirst(false))
-        loadDocument(path);
+    if (!saveChangesFirst(false))
+        return;
+    if (const std::optional<QString> table = chooseTableInArchive(path))
+        loadDocument(*table);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -231,7 +252,8 @@ void MainWindow::openDropped(const QList<QUrl>& urls)
 
 std::optional<QString> MainWindow::chooseFileToOpen()
 {
-    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->path()};
+    // A table inside an archive starts the dialog at the archive.
+    WindowServices::FileDialogRequest request{kOpenTitle, kOpenFilters, m_document->diskPath()};
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -245,7 +267,7 @@ std::optional<QString> MainWindow::chooseReferenceFile()
     WindowServices::FileDialogRequest request{QStringLiteral("Open Reference"), kOpenFilters,
                                               reference ? reference->path : QString()};
     if (!reference)
-        request.initialFolder = folderOf(m_document->path());
+        request.initialFolder = folderOf(m_document->diskPath());
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -337,6 +359,8 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (!lost.isEmpty())
         m_services.messageBox(kSavedWithLosses + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    if (m_document->savedArchiveHeaderPlain())
+        m_services.messageBox(kArchiveHeaderWrittenPlain, WindowServices::Buttons::Ok, WindowServices::Icon::None);
     tellOfInterruptedSaves(m_services, path);
     return true;
 }
@@ -358,7 +382,7 @@ bool MainWindow::saveAs()
         return false;
     const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
     WindowServices::FileDialogRequest request{kSaveTitle, large ? kSaveFiltersLarge : kSaveFiltersAll,
-                                              m_document->path()};
+                                              looseFileName(m_document->path())};
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = m_services.saveFileDialog(request);
     if (!chosen)

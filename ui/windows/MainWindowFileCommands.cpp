@@ -295,7 +295,7 @@ void MainWindow::loadDocument(const QString& path)
         m_services.messageBox(failureText(QStringLiteral("Could not open file."), *failure),
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     else
-        tellOfInterruptedSaves(m_services, path);
+        tellOfInterruptedSaves(m_services, m_document->diskPath());
 }
 
 bool MainWindow::save()
@@ -361,7 +361,7 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
     if (m_document->savedArchiveHeaderPlain())
         m_services.messageBox(kArchiveHeaderWrittenPlain, WindowServices::Buttons::Ok, WindowServices::Icon::None);
-    tellOfInterruptedSaves(m_services, path);
+    tellOfInterruptedSaves(m_services, m_document->diskPath());
     return true;
 }
 

@@ -132,8 +132,12 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     if (!bytes)
         return failure(output, request.output, bytes.error().description);
     MetadataLosses lost;
-    if (const Failure written = writeOutput(request.output, bytes.value(), output.out, &lost))
+    bool madeHeaderPlain = false;
+    if (const Failure written = writeOutput(request.output, bytes.value(), output.out, &lost, &madeHeaderPlain))
         return failure(output, request.output, written->description);
+    if (madeHeaderPlain)
+        output.err << "quorvel-cli: " << request.output
+                   << ": the archive's encrypted header was written plain, which both games read" << Qt::endl;
     if (!lost.isEmpty())
         output.err << "quorvel-cli: warning: " << request.output << ": saved, but could not keep "
                    << describeLosses(lost) << Qt::endl;

@@ -114,11 +114,12 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage)
     return std::move(loaded).value().table;
 }
 
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost)
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost,
+                    bool* madeHeaderPlain)
 {
     if (!isStandardStream(path)) {
         if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
-            return saveMixMember(*member, bytes, nullptr, lost);
+            return saveMixMember(*member, bytes, madeHeaderPlain, lost);
         return writeFileAtomically(path, bytes, lost);
     }
     out.flush();

@@ -42,6 +42,9 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage);
 // file's metadata could not be kept), or to standard output for "-", after what text has already gone
 // there. A failed write to standard output is kept by the device under out and reported as the program
 // ends, as for every other command's output.
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost);
+// An OUT inside an archive is saved into it (saveMixMember); madeHeaderPlain, when given, hears whether the
+// archive's encrypted header was written plain.
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost,
+                    bool* madeHeaderPlain = nullptr);
 
 } // namespace quorvel::cli

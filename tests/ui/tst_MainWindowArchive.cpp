@@ -39,6 +39,7 @@ QByteArray localArchive()
 const QStringList kOfferedLines{
     QStringLiteral("97A79A21  (%1 bytes, archive)").arg(innerArchive().size()),
     QStringLiteral("CONQUER.ENG  (%1 bytes, 2 entries, Ingame Strings)").arg(kConquer.size()),
+    QStringLiteral("Another entry, by its name or id..."),
 };
 
 } // namespace
@@ -89,6 +90,60 @@ private slots:
         QCOMPARE(f.mainWindow->statusLine()->text(),
                  caption + QStringLiteral(" : 1 / ") + QString::number(entries.size()));
         QCOMPARE(f.services.messages().size(), 0);
+    }
+
+    void anEntryByTheNameTyped_data()
+    {
+        QTest::addColumn<QList<int>>("picks");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QList<QByteArray>>("entries");
+        // The archive inside, named by the user, then its table from its own list.
+        QTest::newRow("an archive by its name")
+            << QList<int>{2, 0} << QStringList{QStringLiteral("local.mix")} << QStringLiteral(":local.mix:00000077")
+            << QList<QByteArray>{"Tanya", "Spy", "Thief"};
+        QTest::newRow("a table by its id") << QList<int>{2} << QStringList{QStringLiteral("a22515fc")}
+                                           << QStringLiteral(":a22515fc") << QList<QByteArray>{"Harvester", "Barracks"};
+        // Not a table by its contents: opened as the load makes it, a text of one line.
+        QTest::newRow("any entry by its id") << QList<int>{2} << QStringList{QStringLiteral("0x10")}
+                                             << QStringLiteral(":0x10") << QList<QByteArray>{kRules};
+    }
+    void anEntryByTheNameTyped()
+    {
+        QFETCH(QList<int>, picks);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, member);
+        QFETCH(QList<QByteArray>, entries);
+        MainWindowFixture f;
+        f.open({"old"});
+        QVERIFY(f.showActive());
+        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
+        f.services.choose(archive);
+        for (int pick : picks)
+            f.services.pick(pick);
+        for (const QString& text : typed)
+            f.services.type(text);
+        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f.services.textRequests().size(), typed.size());
+        QCOMPARE(f.services.textRequests().at(0).prompt, QStringLiteral("The name or id of the entry in GAME.MIX:"));
+        QCOMPARE(f.mainWindow->document().path(), archive + member);
+        QCOMPARE(f.mainWindow->document().table(), MainWindowFixture::tableOf(entries));
+    }
+
+    void anEntryTheArchiveDoesNotHoldIsRefused()
+    {
+        MainWindowFixture f;
+        const QString previous = f.open({"old"});
+        QVERIFY(f.showActive());
+        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
+        f.services.choose(archive);
+        f.services.pick(2);
+        f.services.type(QStringLiteral("CONQUER.FRE"));
+        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(f.services.messages().size(), 1);
+        QCOMPARE(f.services.messages().at(0).text,
+                 QStringLiteral("Could not open file.\r\n\r\nReason: the archive holds no entry \"CONQUER.FRE\"."));
+        QCOMPARE(f.mainWindow->document().path(), previous);
     }
 
     void cancelledChoiceKeepsTheTable()

@@ -17,6 +17,9 @@ namespace {
 
 const QString kNoTableInArchive = QStringLiteral("The archive holds no string table.");
 const QString kChooseTable = QStringLiteral("Choose the table to open from %1:");
+// The last line of the list: an entry the list cannot name, by the name or id the user types.
+const QString kAnotherEntry = QStringLiteral("Another entry, by its name or id...");
+const QString kTypeEntry = QStringLiteral("The name or id of the entry in %1:");
 
 bool looksLikeArchive(const QString& path)
 {
@@ -66,9 +69,9 @@ std::optional<QString> MainWindow::chooseTableInArchive(const QString& path)
             return std::nullopt;
         }
         std::vector<quorvel::MixListedEntry> offered;
-        for (quorvel::MixListedEntry& item : listed.value())
+        for (const quorvel::MixListedEntry& item : listed.value())
             if (item.archive || item.tableKind)
-                offered.push_back(std::move(item));
+                offered.push_back(item);
         if (offered.empty()) {
             m_services.messageBox(kNoTableInArchive, WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
             return std::nullopt;
@@ -76,10 +79,24 @@ std::optional<QString> MainWindow::chooseTableInArchive(const QString& path)
         WindowServices::ChoiceRequest request{kChooseTable.arg(caption), {}, 0};
         for (const quorvel::MixListedEntry& item : offered)
             request.items += lineOf(item);
+        request.items += kAnotherEntry;
         const std::optional<int> chosen = m_services.chooseItem(request);
-        if (!chosen || *chosen < 0 || std::size_t(*chosen) >= offered.size())
+        if (!chosen || *chosen < 0 || *chosen >= request.items.size())
             return std::nullopt;
-        const quorvel::MixListedEntry& item = offered[std::size_t(*chosen)];
+        std::optional<quorvel::MixListedEntry> typedEntry;
+        if (std::size_t(*chosen) == offered.size()) {
+            // A table the recognition does not take for one, or an entry under a name the program does not
+            // know: the load says what it makes of it, or that the archive holds no such entry.
+            const std::optional<QString> typed = m_services.askText({kTypeEntry.arg(caption), QString()});
+            if (!typed || typed->trimmed().isEmpty())
+                return std::nullopt;
+            const std::optional<std::size_t> index = quorvel::findMixMember(archive.value(), typed->trimmed());
+            if (!index)
+                return chosenPath + QLatin1Char(':') + typed->trimmed();
+            typedEntry = std::move(listed.value()[*index]);
+            typedEntry->name = typed->trimmed();
+        }
+        const quorvel::MixListedEntry& item = typedEntry ? *typedEntry : offered[std::size_t(*chosen)];
         const QString member = item.name.value_or(quorvel::mixEntryIdText(item.entry.id));
         chosenPath += QLatin1Char(':') + member;
         caption += QStringLiteral(" \u203A ") + member;

@@ -247,7 +247,9 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
 quorvel::Failure TableDocument::openReference(const QString& path, const quorvel::CodePage& codePage,
                                               const std::function<void(FileKind)>& recognized)
 {
-    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
+    // A reference inside an archive is read as a table is (TableDocumentArchive.cpp).
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    quorvel::Result<QByteArray> read = member ? readArchiveMember(*member) : quorvel::readFileBytes(path);
     if (!read)
         return read.error();
     const FileKind kind = quorvel::recognize(read.value());

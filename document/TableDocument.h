@@ -247,6 +247,7 @@ private:
     void recordSavedEntries();
     // load and saveAs for a table inside an archive (TableDocumentArchive.cpp): the open reads the index and
     // the entry only, and remembers the archive's stamp; the save writes the archive anew around the table.
+    static quorvel::Result<QByteArray> readArchiveMember(const quorvel::MixMemberPath& member);
     quorvel::Failure loadArchiveMember(const QString& path, const quorvel::MixMemberPath& member,
                                        const std::function<void(quorvel::FileKind)>& recognized);
     quorvel::Failure saveIntoArchive(const QString& path, const quorvel::MixMemberPath& member,

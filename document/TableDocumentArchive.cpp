@@ -29,19 +29,25 @@ QString TableDocument::diskPath() const
     return path();
 }
 
+quorvel::Result<QByteArray> TableDocument::readArchiveMember(const quorvel::MixMemberPath& member)
+{
+    quorvel::Result<QByteArray> read = quorvel::readMixMemberFile(member);
+    if (read && read.value().size() > quorvel::kMaxOpenFileBytes)
+        return quorvel::Error{
+            quorvel::ErrorCode::FileTooLarge,
+            QStringLiteral("the entry is larger than the %1 bytes the editor opens").arg(quorvel::kMaxOpenFileBytes)};
+    return read;
+}
+
 quorvel::Failure TableDocument::loadArchiveMember(const QString& path, const quorvel::MixMemberPath& member,
                                                   const std::function<void(FileKind)>& recognized)
 {
     // The stamp before the read: a change after the look shows as a new stamp. The archive's bytes are not
     // hashed, which would read all of it; its stamp alone tells another program's change.
     const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(member.archivePath);
-    quorvel::Result<QByteArray> read = quorvel::readMixMemberFile(member);
+    quorvel::Result<QByteArray> read = readArchiveMember(member);
     if (!read)
         return read.error();
-    if (read.value().size() > quorvel::kMaxOpenFileBytes)
-        return quorvel::Error{
-            quorvel::ErrorCode::FileTooLarge,
-            QStringLiteral("the entry is larger than the %1 bytes the editor opens").arg(quorvel::kMaxOpenFileBytes)};
     QByteArray bytes = std::move(read).value();
     const FileKind kind = quorvel::recognize(bytes);
     if (recognized)

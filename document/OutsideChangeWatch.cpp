@@ -71,8 +71,8 @@ bool OutsideChangeWatch::overwriteNeedsQuestion(const QString& path)
     // Asked about, this change is not told again afterwards, and a save the user then agrees to may
     // overwrite it (but nothing written after this look).
     m_told = check.current;
-    m_document.setOverwriteAsked(check.current.contentHash().isEmpty() ? readSnapshot(m_document.diskPath(), check.current)
-                                                                       : check.current);
+    m_document.setOverwriteAsked(
+        check.current.contentHash().isEmpty() ? readSnapshot(m_document.diskPath(), check.current) : check.current);
     return true;
 }
 
@@ -110,7 +110,8 @@ void OutsideChangeWatch::followFile()
 bool OutsideChangeWatch::stampMoved() const
 {
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    return remembered && FileSnapshot::stampAt(m_document.diskPath()) != (m_told ? m_told->stamp() : remembered->stamp());
+    return remembered &&
+           FileSnapshot::stampAt(m_document.diskPath()) != (m_told ? m_told->stamp() : remembered->stamp());
 }
 
 std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()

@@ -42,7 +42,9 @@ constexpr Command kCommands[] = {
     {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
      "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
-    {"mix", "list [--json] ARCHIVE [NAME...] | extract ARCHIVE NAME|ID OUT | replace ARCHIVE NAME|ID FILE | create OUT FILE...",
+    {"mix",
+     "list [--json] ARCHIVE [NAME...] | extract ARCHIVE NAME|ID OUT | replace ARCHIVE NAME|ID FILE | create OUT "
+     "FILE...",
      "list a MIX archive's entries (id, size, name where known or given, which are tables or archives),\n"
      "      copy one entry out, replace one (the archive rewritten as a save does), or make a new archive;\n"
      "      every command that reads a table also takes ARCHIVE.mix:NAME (or :ID, nested as A.mix:B.MIX:NAME)"},

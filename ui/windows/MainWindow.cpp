@@ -59,7 +59,8 @@ constexpr int kFontBasePoints = 8;
 QString statusText(const QString& path, int position, int count)
 {
     const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
-    return (member ? quorvel::mixMemberCaption(*member) : path) + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count);
+    return (member ? quorvel::mixMemberCaption(*member) : path) + QStringLiteral(" : ") + QString::number(position) +
+           QStringLiteral(" / ") + QString::number(count);
 }
 
 } // namespace

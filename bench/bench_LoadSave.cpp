@@ -4,6 +4,8 @@
 //          table loaded before dropped in the measured time;
 //   save   against write + fdatasync + rename of the same bytes into the same folder;
 //   scale  a table of twice the entries against the table itself;
+//   archive  an Open of the table from inside a MIX archive of 100 MB, through the document, against the
+//          same Open of the table as a file of its own: the index and the entry are all that is read;
 //   open and save of the largest file the editor opens (16 MB of text) as the editor makes them, through its
 //          document: the file's snapshot taken at the open, the check that no other program changed it and
 //          the snapshot of what was written at the save, against the same baselines.
@@ -13,6 +15,8 @@
 #include "table/Limits.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
+#include "mix/MixArchive.h"
+#include "mix/MixEntryId.h"
 #include "TableDocument.h"
 
 #include <QByteArray>
@@ -51,7 +55,7 @@ struct TableCase {
     const char* name;
     SaveFormat format;
     int entries;
-    char separator; // what a reader of this layout has to find in every entry
+    char separator;     // what a reader of this layout has to find in every entry
     int entryBytes = 0; // each entry filled up to this length; 0 for the usual short entries
 };
 
@@ -228,6 +232,39 @@ void documentOpenAgainstRead(benchmark::State& state, const TableCase& table)
         [&] { benchmark::DoNotOptimize(readAndScan(localPath, table.separator)); });
 }
 
+// The archive of documentArchiveOpenAgainstLoose: the table beside one entry that fills it up to this.
+constexpr qint64 kArchiveBytes = qint64(100) * 1024 * 1024;
+
+// An Open of the table from inside a large archive against the same Open of it as a file of its own.
+void documentArchiveOpenAgainstLoose(benchmark::State& state, const TableCase& table)
+{
+    const QString loose = Files::instance().write(table, table.entries);
+    const QString archive = Files::instance().path(QStringLiteral("archive-%1.mix").arg(QLatin1StringView(table.name)));
+    const QByteArray tableBytes = writeTable(table.format, tableOf(table, table.entries)).value();
+    const Result<QByteArray> bytes =
+        createMixArchive({{0x00000001u, QByteArray(kArchiveBytes - tableBytes.size(), 'm')},
+                          {mixEntryId(QByteArrayView("CONQUER.ENG")), tableBytes}});
+    QFile file(archive);
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size()) {
+        state.SkipWithError("the archive was not written");
+        return;
+    }
+    file.close();
+    const QString member = archive + QStringLiteral(":CONQUER.ENG");
+    TableDocument fromArchive;
+    TableDocument fromFile;
+    measurePaired(
+        state,
+        [&] {
+            if (fromArchive.load(member) || fromArchive.table().count() != table.entries)
+                state.SkipWithError("the table did not load from the archive");
+        },
+        [&] {
+            if (fromFile.load(loose) || fromFile.table().count() != table.entries)
+                state.SkipWithError("the table did not load");
+        });
+}
+
 // A Save as the editor makes it over the file it read: the check under the lock that no other program
 // changed the file, the write, and the snapshot of what was written.
 void documentSaveAgainstWrite(benchmark::State& state, const TableCase& table)
@@ -298,6 +335,8 @@ int main(int argc, char* argv[])
     registerPaired("load_vs_read_and_scan", loadAgainstRead, kLargestText);
     registerPaired("save_vs_write_fdatasync_rename", saveAgainstWrite, kLargestText);
     registerPaired("document_open_vs_read_and_scan", documentOpenAgainstRead, kLargestText);
+    registerPaired("document_open_in_100MB_archive_vs_file", documentArchiveOpenAgainstLoose, kIngame);
+    registerPaired("document_open_in_100MB_archive_vs_file", documentArchiveOpenAgainstLoose, kAdvanced);
     registerPaired("document_save_vs_write_fdatasync_rename", documentSaveAgainstWrite, kLargestText);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -65,20 +65,20 @@ bool OutsideChangeWatch::overwriteNeedsQuestion(const QString& path)
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
     if (!remembered || !namesSameFile(path, m_document.path()))
         return false;
-    const DiskCheck check = remembered->check(m_document.path());
+    const DiskCheck check = remembered->check(m_document.diskPath());
     if (check.change != DiskChange::Modified || !check.current.stamp()->regularFile)
         return false;
     // Asked about, this change is not told again afterwards, and a save the user then agrees to may
     // overwrite it (but nothing written after this look).
     m_told = check.current;
-    m_document.setOverwriteAsked(check.current.contentHash().isEmpty() ? readSnapshot(m_document.path(), check.current)
-                                                                       : check.current);
+    m_document.setOverwriteAsked(
+        check.current.contentHash().isEmpty() ? readSnapshot(m_document.diskPath(), check.current) : check.current);
     return true;
 }
 
 void OutsideChangeWatch::followFile()
 {
-    const QString path = m_document.path();
+    const QString path = m_document.diskPath();
     const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
     for (const QString& watched : m_watcher.files())
         if (watched != path)
@@ -110,7 +110,8 @@ void OutsideChangeWatch::followFile()
 bool OutsideChangeWatch::stampMoved() const
 {
     const std::optional<FileSnapshot>& remembered = m_document.diskState();
-    return remembered && FileSnapshot::stampAt(m_document.path()) != (m_told ? m_told->stamp() : remembered->stamp());
+    return remembered &&
+           FileSnapshot::stampAt(m_document.diskPath()) != (m_told ? m_told->stamp() : remembered->stamp());
 }
 
 std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
@@ -119,7 +120,7 @@ std::optional<OutsideChangeWatch::Notice> OutsideChangeWatch::look()
     const Report reported = std::exchange(m_reported, Report::None);
     if (!remembered)
         return std::nullopt;
-    const QString path = m_document.path();
+    const QString path = m_document.diskPath();
     // Coming back to the window, or a report of the folder alone (another file in it came, went or was
     // renamed), reads the file only when its stamp moved: whatever replaces or removes the file itself gives
     // it another stamp or a report of its own. A busy folder so costs a look at the stamp, not a read.

@@ -1,6 +1,7 @@
 #include "TableDocument.h"
 
 #include "TableEditCommands.h"
+#include "mix/MixMember.h"
 #include "table/EntryLength.h"
 #include "text/CodePageDetection.h"
 
@@ -201,6 +202,9 @@ void TableDocument::removeEntry(int index)
 
 quorvel::Failure TableDocument::load(const QString& path, const std::function<void(FileKind)>& recognized)
 {
+    m_savedArchiveHeaderPlain = false;
+    if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
+        return loadArchiveMember(path, *member, recognized);
     const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
     quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
     if (!read)
@@ -217,17 +221,23 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
         return loaded.error();
     if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
-    // The page is taken before the entries, so that everything that follows the reset reads them in it.
-    bool chosen = false;
-    quorvel::CodePage codePage = codePageForLoad(path, loaded.value(), chosen);
-    const bool pageChanged = codePage.name() != m_codePage.name();
-    m_codePage = std::move(codePage);
-    m_codePageChosen = chosen;
-    reset(std::move(loaded).value(), path, kind);
+    const bool pageChanged = resetLoaded(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
     if (pageChanged)
         emit codePageChanged();
     return std::nullopt;
+}
+
+bool TableDocument::resetLoaded(quorvel::StringTable table, const QString& path, quorvel::FileKind layout)
+{
+    // The page is taken before the entries, so that everything that follows the reset reads them in it.
+    bool chosen = false;
+    quorvel::CodePage codePage = codePageForLoad(path, table, chosen);
+    const bool pageChanged = codePage.name() != m_codePage.name();
+    m_codePage = std::move(codePage);
+    m_codePageChosen = chosen;
+    reset(std::move(table), path, layout);
+    return pageChanged;
 }
 
 quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
@@ -243,6 +253,9 @@ quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
 
 quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
 {
+    m_savedArchiveHeaderPlain = false;
+    if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
+        return saveIntoArchive(path, *member, format, lost);
     // The file is written whole beside the target and put in its place only when complete, so a failure
     // leaves the earlier file as it was. Over the document's own file the save expects what this document
     // last read or wrote there, or what the user agreed to overwrite, and leaves any other program's change.
@@ -289,7 +302,9 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
 quorvel::Failure TableDocument::openReference(const QString& path, const quorvel::CodePage& codePage,
                                               const std::function<void(FileKind)>& recognized)
 {
-    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
+    // A reference inside an archive is read as a table is (TableDocumentArchive.cpp).
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    quorvel::Result<QByteArray> read = member ? readArchiveMember(*member) : quorvel::readFileBytes(path);
     if (!read)
         return read.error();
     const FileKind kind = quorvel::recognize(read.value());

@@ -28,6 +28,8 @@ enum class ChangeState {
     Changed,   // an edit changed, added or removed an entry since the last load or save
 };
 
+struct MixMemberPath;
+
 } // namespace quorvel
 
 class QUndoStack;
@@ -53,6 +55,13 @@ public:
     const SaveTarget& saveTarget() const { return m_saveTarget; }
     // The file of the last load or save; empty for a table that never was in a file.
     const QString& path() const { return m_saveTarget.path; }
+    // The file on disk that holds the table: path() itself, or for a table inside an archive
+    // ("LOCAL.MIX:CONQUER.ENG", see MixMember.h) the archive's file, which the checks for another program's
+    // change look at.
+    QString diskPath() const;
+    // Whether the last save into an archive found its header encrypted and wrote it plain (both games read
+    // a plain header); false after any other load or save.
+    bool savedArchiveHeaderPlain() const { return m_savedArchiveHeaderPlain; }
     quorvel::ChangeState changeState() const { return m_changeState; }
     bool isModified() const { return m_changeState != quorvel::ChangeState::Unchanged; }
     // The kind of file the table was last read from or written as; nothing before the first load or save.
@@ -248,12 +257,22 @@ private:
     void setPath(const QString& path);
     // Takes the entries as they are now for what the file holds.
     void recordSavedEntries();
+    // load and saveAs for a table inside an archive (TableDocumentArchive.cpp): the open reads the index and
+    // the entry only, and remembers the archive's stamp; the save writes the archive anew around the table.
+    static quorvel::Result<QByteArray> readArchiveMember(const quorvel::MixMemberPath& member);
+    quorvel::Failure loadArchiveMember(const QString& path, const quorvel::MixMemberPath& member,
+                                       const std::function<void(quorvel::FileKind)>& recognized);
+    quorvel::Failure saveIntoArchive(const QString& path, const quorvel::MixMemberPath& member,
+                                     quorvel::SaveFormat format, quorvel::MetadataLosses* lost);
     bool isUntranslated(int index) const;
     void markAllEntries();
     // Keeps the page as the one chosen for the document's file, where it has one.
     void rememberCodePage();
     // The page a table read from path opens in (load); chosen hears whether it is the user's choice.
     quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool& chosen) const;
+    // Takes the page for a table just read (codePageForLoad), then the table itself; true when the page is
+    // another than before, for the caller to signal once the rest of the load is in place.
+    bool resetLoaded(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
 
     quorvel::CodePage m_codePage;
     CodePageMemory* m_codePageMemory = nullptr;
@@ -275,4 +294,5 @@ private:
     bool m_carryingTypingOver = false;
     // Set from entryAboutToChange to entryChanged: the edit box shows the changing entry as it was.
     bool m_typingShowsChangingEntry = false;
+    bool m_savedArchiveHeaderPlain = false;
 };

@@ -405,6 +405,38 @@
         <source> : code page %1</source>
         <translation> : Codepage %1</translation>
     </message>
+    <message>
+        <source>The archive holds no string table.</source>
+        <translation>Das Archiv enthält keine Stringtabelle.</translation>
+    </message>
+    <message>
+        <source>Choose the table to open from %1:</source>
+        <translation>Wählen Sie die Tabelle aus %1, die geöffnet werden soll:</translation>
+    </message>
+    <message>
+        <source>Another entry, by its name or id...</source>
+        <translation>Anderer Eintrag, nach Name oder ID...</translation>
+    </message>
+    <message>
+        <source>The name or id of the entry in %1:</source>
+        <translation>Name oder ID des Eintrags in %1:</translation>
+    </message>
+    <message>
+        <source>%1  (%2 bytes, archive)</source>
+        <translation>%1  (%2 Bytes, Archiv)</translation>
+    </message>
+    <message>
+        <source>%1  (%2 bytes, %3 entries, %4)</source>
+        <translation>%1  (%2 Bytes, %3 Einträge, %4)</translation>
+    </message>
+    <message>
+        <source>MIX archive</source>
+        <translation>MIX-Archiv</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s header was encrypted; it was written back plain, which both games read.</source>
+        <translation>Der Kopf des Archivs war verschlüsselt; er wurde unverschlüsselt zurückgeschrieben, was beide Spiele lesen.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

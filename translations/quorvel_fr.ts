@@ -405,6 +405,38 @@
         <source> : code page %1</source>
         <translation> : page de codes %1</translation>
     </message>
+    <message>
+        <source>The archive holds no string table.</source>
+        <translation>L&apos;archive ne contient aucune table de chaînes.</translation>
+    </message>
+    <message>
+        <source>Choose the table to open from %1:</source>
+        <translation>Choisissez la table de %1 à ouvrir&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Another entry, by its name or id...</source>
+        <translation>Une autre entrée, par son nom ou son identifiant...</translation>
+    </message>
+    <message>
+        <source>The name or id of the entry in %1:</source>
+        <translation>Le nom ou l&apos;identifiant de l&apos;entrée dans %1&#xa0;:</translation>
+    </message>
+    <message>
+        <source>%1  (%2 bytes, archive)</source>
+        <translation>%1  (%2 octets, archive)</translation>
+    </message>
+    <message>
+        <source>%1  (%2 bytes, %3 entries, %4)</source>
+        <translation>%1  (%2 octets, %3 entrées, %4)</translation>
+    </message>
+    <message>
+        <source>MIX archive</source>
+        <translation>Archive MIX</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s header was encrypted; it was written back plain, which both games read.</source>
+        <translation>L&apos;en-tête de l&apos;archive était chiffré&#xa0;; il a été réécrit en clair, ce que les deux jeux lisent.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -108,8 +108,12 @@ int writeTableOutput(const QString& outputPath, const OutputFormat& format, cons
     if (!bytes)
         return failure(output, outputPath, bytes.error().description);
     MetadataLosses lost;
-    if (const Failure written = writeOutput(outputPath, bytes.value(), output.out, &lost))
+    bool madeHeaderPlain = false;
+    if (const Failure written = writeOutput(outputPath, bytes.value(), output.out, &lost, &madeHeaderPlain))
         return failure(output, outputPath, written->description);
+    if (madeHeaderPlain)
+        output.err << "quorvel-cli: " << outputPath
+                   << ": the archive's encrypted header was written plain, which both games read" << Qt::endl;
     if (!lost.isEmpty())
         output.err << "quorvel-cli: warning: " << outputPath << ": saved, but could not keep " << describeLosses(lost)
                    << Qt::endl;

@@ -6,6 +6,7 @@
 #include "FileOnDisk.h"
 #include "files/PathTarget.h"
 #include "layouts/TableFile.h"
+#include "mix/MixMember.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -24,6 +25,16 @@ Error streamError(const QFile& stream, const QString& action)
     return Error{ErrorCode::IoError, QStringLiteral("%1 (%2)").arg(action, stream.errorString())};
 }
 
+// A table inside an archive, within the size the editor opens.
+Result<QByteArray> readMember(const MixMemberPath& member)
+{
+    Result<QByteArray> bytes = readMixMemberFile(member);
+    if (bytes && bytes.value().size() > kMaxOpenFileBytes)
+        return Error{ErrorCode::FileTooLarge,
+                     QStringLiteral("the entry is larger than the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+    return bytes;
+}
+
 } // namespace
 
 bool isStandardStream(const QString& path)
@@ -33,8 +44,11 @@ bool isStandardStream(const QString& path)
 
 Result<QByteArray> readInput(const QString& path)
 {
-    if (!isStandardStream(path))
+    if (!isStandardStream(path)) {
+        if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
+            return readMember(*member);
         return readFileBytes(path);
+    }
     // Read once and kept: --codepage auto reads the table before the command reads it again.
     static std::optional<QByteArray> standardInput;
     if (standardInput)
@@ -68,7 +82,7 @@ Result<FileKind> recognizeInput(const QString& path)
             return bytes.error();
         return recognize(bytes.value());
     };
-    if (isStandardStream(path))
+    if (isStandardStream(path) || splitMixMemberPath(path))
         return recognizeWhole();
     Result<UniqueFd> opened = openRegularFile(path);
     if (!opened)
@@ -136,10 +150,14 @@ void warnOfPassedOver(QTextStream& err, const QString& path, const QString& orig
             << Qt::endl;
 }
 
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost)
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost,
+                    bool* madeHeaderPlain)
 {
-    if (!isStandardStream(path))
+    if (!isStandardStream(path)) {
+        if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
+            return saveMixMember(*member, bytes, madeHeaderPlain, lost);
         return writeFileAtomically(path, bytes, lost);
+    }
     out.flush();
     out.device()->write(bytes.data(), bytes.size());
     return std::nullopt;

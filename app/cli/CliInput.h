@@ -24,6 +24,9 @@ namespace quorvel::cli {
 inline constexpr char kStandardStream[] = "-";
 bool isStandardStream(const QString& path);
 
+// A path "ARCHIVE.mix:NAME" (or ":ID", or nested, "A.mix:B.MIX:NAME") whose archive is a file and which
+// names no file itself stands for the entry inside the archive (MixMember.h), read and written in its place.
+
 // The whole file, or standard input for "-", within the size the editor opens. Standard input is read once
 // and the same bytes given at every later call.
 Result<QByteArray> readInput(const QString& path);
@@ -52,6 +55,9 @@ void warnOfPassedOver(QTextStream& err, const QString& path, const QString& orig
 // file's metadata could not be kept), or to standard output for "-", after what text has already gone
 // there. A failed write to standard output is kept by the device under out and reported as the program
 // ends, as for every other command's output.
-Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost);
+// An OUT inside an archive is saved into it (saveMixMember); madeHeaderPlain, when given, hears whether the
+// archive's encrypted header was written plain.
+Failure writeOutput(const QString& path, QByteArrayView bytes, QTextStream& out, MetadataLosses* lost,
+                    bool* madeHeaderPlain = nullptr);
 
 } // namespace quorvel::cli

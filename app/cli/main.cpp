@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "CliCompare.h"
 #include "CliConvert.h"
+#include "CliMix.h"
 #include "CliUpdate.h"
 #include "text/CodePage.h"
 #include "files/LocalPath.h"
@@ -54,6 +55,12 @@ constexpr Command kCommands[] = {
     {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
      "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
+    {"mix",
+     "list [--json] ARCHIVE [NAME...] | extract ARCHIVE NAME|ID OUT | replace ARCHIVE NAME|ID FILE | create OUT "
+     "FILE...",
+     "list a MIX archive's entries (id, size, name where known or given, which are tables or archives),\n"
+     "      copy one entry out, replace one (the archive rewritten as a save does), or make a new archive;\n"
+     "      every command that reads a table also takes ARCHIVE.mix:NAME (or :ID, nested as A.mix:B.MIX:NAME)"},
 };
 
 const char kFilesAndExitCodes[] =
@@ -241,6 +248,8 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
                            codePage, output);
     if (command == QLatin1StringView("codepages") && operands.isEmpty())
         return cli::codePages(json, output);
+    if (command == QLatin1StringView("mix") && !operands.isEmpty())
+        return cli::mix(operands, json, output);
     // A count is a number, which is JSON as it stands.
     if (command == QLatin1StringView("count") && operands.size() == 2)
         return cli::count(operands[0], operands[1], parser.isSet(options.matchCase), codePage, output);

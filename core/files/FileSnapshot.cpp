@@ -93,6 +93,13 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
     return FileSnapshot(stamp, hashOf(XXH3_128bits(bytes.data(), std::size_t(bytes.size()))));
 }
 
+FileSnapshot FileSnapshot::ofStampOnly(std::optional<FileStamp> stamp)
+{
+    FileSnapshot snapshot(std::move(stamp), QByteArray());
+    snapshot.m_stampOnly = snapshot.exists();
+    return snapshot;
+}
+
 std::optional<FileStamp> FileSnapshot::stampAt(const QString& path)
 {
     struct stat status {};
@@ -119,6 +126,8 @@ DiskCheck FileSnapshot::check(const QString& path) const
     // A pipe or device is never opened: opening one can block or have effects of its own.
     if (!now->regularFile || now->size != m_stamp->size)
         return {DiskChange::Modified, FileSnapshot(now, QByteArray())};
+    if (m_stampOnly)
+        return {*now == *m_stamp ? DiskChange::None : DiskChange::Modified, ofStampOnly(now)};
 
     const UniqueFd file(::open(localPathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     FileStamp readStamp;

@@ -47,6 +47,10 @@ public:
     // A file of that stamp holding bytes; of no file without a stamp. A reader takes the stamp before it
     // reads: a change after the look then shows as a new stamp, one before it as other bytes.
     static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes);
+    // A file of that stamp whose bytes were not read, too large to hash on every open (an archive a table is
+    // read from): a later check compares the stamp alone, which misses only a write of the same size
+    // within one tick of the file system's clock. Of no file without a stamp.
+    static FileSnapshot ofStampOnly(std::optional<FileStamp> stamp);
     // The file system's stamp of the file at path (links followed), or nothing when there is none.
     static std::optional<FileStamp> stampAt(const QString& path);
     // The stamp of the file open as descriptor, or nothing when the system cannot tell it.
@@ -69,6 +73,7 @@ private:
 
     std::optional<FileStamp> m_stamp;
     QByteArray m_contentHash;
+    bool m_stampOnly = false;
 };
 
 struct DiskCheck {

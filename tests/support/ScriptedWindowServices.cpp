@@ -7,6 +7,7 @@ void ScriptedWindowServices::clearRecords()
     m_messages.clear();
     m_dialogs.clear();
     m_textRequests.clear();
+    m_choiceRequests.clear();
     m_beeps = 0;
     m_unanswered = 0;
 }
@@ -60,6 +61,16 @@ std::optional<QString> ScriptedWindowServices::saveFileDialog(const FileDialogRe
 QRect ScriptedWindowServices::windowRect(const QWidget* window) const
 {
     return window ? window->frameGeometry() : QRect();
+}
+
+std::optional<int> ScriptedWindowServices::chooseItem(const ChoiceRequest& request)
+{
+    m_choiceRequests.append(request);
+    if (m_picks.isEmpty()) {
+        ++m_unanswered;
+        return std::nullopt;
+    }
+    return m_picks.takeFirst();
 }
 
 std::optional<QString> ScriptedWindowServices::askText(const TextRequest& request)

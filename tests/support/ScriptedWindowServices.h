@@ -28,15 +28,19 @@ public:
     // Texts typed into the next text questions, in order; nothing means Cancel. A question with no text left
     // counts as unanswered and cancels.
     void type(std::optional<QString> text) { m_texts.append(std::move(text)); }
+    // Lines chosen in the next choices from a list, in order; nothing means Cancel. A choice with no line
+    // left counts as unanswered and cancels.
+    void pick(std::optional<int> line) { m_picks.append(line); }
 
     const QList<Message>& messages() const { return m_messages; }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
     const QList<TextRequest>& textRequests() const { return m_textRequests; }
+    const QList<ChoiceRequest>& choiceRequests() const { return m_choiceRequests; }
     int beeps() const { return m_beeps; }
     // Questions and dialogs asked for with no scripted answer left.
     int unanswered() const { return m_unanswered; }
     // Scripted answers nobody asked for.
-    qsizetype answersLeft() const { return m_answers.size() + m_paths.size() + m_texts.size(); }
+    qsizetype answersLeft() const { return m_answers.size() + m_paths.size() + m_texts.size() + m_picks.size(); }
     void clearRecords();
 
     void setCursorPos(QPoint pos) { m_cursor = pos; }
@@ -48,6 +52,7 @@ public:
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override { ++m_beeps; }
     std::optional<QString> askText(const TextRequest& request) override;
+    std::optional<int> chooseItem(const ChoiceRequest& request) override;
 
     QPoint cursorPos() const override { return m_cursor; }
     QRect windowRect(const QWidget* window) const override;
@@ -63,6 +68,8 @@ private:
     QList<std::optional<QString>> m_texts;
     QList<Message> m_messages;
     QList<TextRequest> m_textRequests;
+    QList<std::optional<int>> m_picks;
+    QList<ChoiceRequest> m_choiceRequests;
     QList<Dialog> m_dialogs;
     int m_beeps = 0;
     int m_unanswered = 0;

@@ -25,11 +25,12 @@ namespace {
 const QList<QByteArray> kThree = {"Harvester", "Barracks", "Mission accomplished."};
 
 // The type lists of the file dialogs, as Qt's dialog shows them.
-const QStringList kOpenFilters{"All supported formats (*.ais *.eng *.fre *.ger *.txt *.us)",
+const QStringList kOpenFilters{"All supported formats (*.ais *.eng *.fre *.ger *.txt *.us *.mix)",
                                "Advanced Ingame Strings (*.ais)",
                                "Ingame Strings (*.eng *.fre *.ger)",
                                "Text file (*.txt)",
                                "Underground strings (*.us)",
+                               "MIX archive (*.mix)",
                                "All files (*)"};
 const QStringList kSaveFiltersAll{"Advanced Ingame Strings (*.ais)", "English Ingame String (*.eng)",
                                   "French Ingame String (*.fre)",    "German Ingame String (*.ger)",

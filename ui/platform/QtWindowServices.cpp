@@ -90,6 +90,23 @@ std::optional<QString> QtWindowServices::askText(const TextRequest& request)
     return dialog.textValue();
 }
 
+std::optional<int> QtWindowServices::chooseItem(const ChoiceRequest& request)
+{
+    QInputDialog dialog(m_parent.data());
+    dialog.setWindowTitle(quorvel::programName());
+    dialog.setLabelText(request.prompt);
+    dialog.setComboBoxItems(request.items);
+    dialog.setComboBoxEditable(false);
+    // A list rather than a drop-down: every line in sight at once, chosen with the arrows and Enter.
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    if (request.current >= 0 && request.current < request.items.size())
+        dialog.setTextValue(request.items.at(request.current));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const qsizetype chosen = request.items.indexOf(dialog.textValue());
+    return chosen < 0 ? std::nullopt : std::optional<int>(int(chosen));
+}
+
 std::optional<QString> QtWindowServices::fileDialog(const FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(m_parent, request.title);

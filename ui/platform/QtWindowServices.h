@@ -15,6 +15,7 @@ public:
     std::optional<QString> saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;
     std::optional<QString> askText(const TextRequest& request) override;
+    std::optional<int> chooseItem(const ChoiceRequest& request) override;
 
     QPoint cursorPos() const override;
     QRect windowRect(const QWidget* window) const override;

@@ -61,6 +61,14 @@ public:
         friend bool operator==(const TextRequest&, const TextRequest&) = default;
     };
 
+    // A choice of one line from a list: the prompt above the lines, the one chosen at first.
+    struct ChoiceRequest {
+        QString prompt;
+        QStringList items;
+        int current = 0;
+        friend bool operator==(const ChoiceRequest&, const ChoiceRequest&) = default;
+    };
+
     virtual ~WindowServices() = default;
 
     // Modal over its owner, the window the user was in (none: the services' own parent window), titled
@@ -73,6 +81,13 @@ public:
     // Modal over the services' parent window, titled with the program's name: the text typed, or nothing
     // when the user cancelled.
     virtual std::optional<QString> askText(const TextRequest& request) = 0;
+    // Modal over the services' parent window, titled with the program's name: the index of the line
+    // chosen, or nothing when the user cancelled. Services that never show one cancel.
+    virtual std::optional<int> chooseItem(const ChoiceRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
 
     // The pointer's position in screen pixels.
     virtual QPoint cursorPos() const = 0;

@@ -4,6 +4,7 @@
 #include "windows/ClientArea.h"
 #include "editbox/ControlGlyphValidator.h"
 #include "windows/DocumentCaption.h"
+#include "mix/MixMember.h"
 #include "editbox/EntryEditBox.h"
 #include "list/EntryListView.h"
 #include "tooltip/LongLineCheck.h"
@@ -62,7 +63,9 @@ QString statusText(const QString& path, int position, int count, const quorvel::
     const std::optional<quorvel::OfferedCodePage> offered =
         quorvel::findOfferedCodePage(QString::fromLatin1(codePage.name()));
     const QString pageName = offered ? QString::fromLatin1(offered->shortName) : QString::fromLatin1(codePage.name());
-    return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count) +
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    return (member ? quorvel::mixMemberCaption(*member) : path) + QStringLiteral(" : ") + QString::number(position) +
+           QStringLiteral(" / ") + QString::number(count) +
            QCoreApplication::translate("MainWindow", " : code page %1").arg(pageName);
 }
 

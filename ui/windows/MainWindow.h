@@ -202,6 +202,10 @@ private:
     bool saveChangesFirst(bool offerCancel);
     // The Open command's dialog: the chosen path, or nothing when it was cancelled.
     std::optional<QString> chooseFileToOpen();
+    // The table to open for a chosen path: the path itself, or for a MIX archive the table the user
+    // chooses from the list of those inside it (MainWindowArchive.cpp); nothing when the user cancels or
+    // the archive holds none, which has been said.
+    std::optional<QString> chooseTableInArchive(const QString& path);
     void loadDocument(const QString& path);
     // Where Save As writes, as its dialog and questions chose it.
     struct SaveAsChoice {

@@ -12,9 +12,11 @@
 #include "windows/UndoActions.h"
 #include "TableDocument.h"
 #include "layouts/TextSaveLoss.h"
+#include "mix/MixMember.h"
 #include "platform/WindowServices.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -34,11 +36,12 @@ QList<FileFilter> openFilters()
     return {
         {MainWindow::tr("All supported formats"),
          {QStringLiteral("*.ais"), QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger"),
-          QStringLiteral("*.txt"), QStringLiteral("*.us")}},
+          QStringLiteral("*.txt"), QStringLiteral("*.us"), QStringLiteral("*.mix")}},
         {MainWindow::tr("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
         {MainWindow::tr("Ingame Strings"), {QStringLiteral("*.eng"), QStringLiteral("*.fre"), QStringLiteral("*.ger")}},
         {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
         {MainWindow::tr("Underground strings"), {QStringLiteral("*.us")}},
+        {MainWindow::tr("MIX archive"), {QStringLiteral("*.mix")}},
         {MainWindow::tr("All files"), {QStringLiteral("*")}},
     };
 }
@@ -72,6 +75,19 @@ QList<FileFilter> saveFiltersLarge()
 const char* const kSaving = QT_TRANSLATE_NOOP("MainWindow", "Saving file...");
 const char* const kSavingAdvanced = QT_TRANSLATE_NOOP("MainWindow", "Saving file as Advanced Ingame Strings (slow)...");
 const char* const kSavedWithLosses = QT_TRANSLATE_NOOP("MainWindow", "The file was saved, but this could not be kept:");
+const char* const kArchiveHeaderWrittenPlain =
+    QT_TRANSLATE_NOOP("MainWindow", "The archive's header was encrypted; it was written back plain, which both games read.");
+
+// Save As's first name for the table: the path, or for a table inside an archive its entry's name beside the
+// archive, since Save As writes a file of its own.
+QString looseFileName(const QString& path)
+{
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    if (!member)
+        return path;
+    const QString folder = QFileInfo(member->archivePath).path();
+    return folder + QLatin1Char('/') + member->members.last();
+}
 
 QString unsupportedFormatQuestion(bool advanced)
 {
@@ -151,7 +167,8 @@ void MainWindow::startUp(const QStringList& arguments)
     // names it in its message and keeps the empty table.
     if (quorvel::regularFileSize(text) == 0)
         return;
-    loadDocument(text);
+    if (const std::optional<QString> table = chooseTableInArchive(text))
+        loadDocument(*table);
 }
 
 bool MainWindow::saveChangesFirst(bool offerCancel)
@@ -177,14 +194,18 @@ void MainWindow::openCommand()
     if (!saveChangesFirst(false))
         return;
     const std::optional<QString> chosen = chooseFileToOpen();
-    if (chosen)
-        loadDocument(*chosen);
+    if (!chosen)
+        return;
+    if (const std::optional<QString> table = chooseTableInArchive(*chosen))
+        loadDocument(*table);
 }
 
 void MainWindow::openFile(const QString& path)
 {
-    if (saveChangesFirst(false))
-        loadDocument(path);
+    if (!saveChangesFirst(false))
+        return;
+    if (const std::optional<QString> table = chooseTableInArchive(path))
+        loadDocument(*table);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -256,7 +277,8 @@ void MainWindow::openDropped(const QList<QUrl>& urls)
 
 std::optional<QString> MainWindow::chooseFileToOpen()
 {
-    WindowServices::FileDialogRequest request{tr(kOpenTitle), openFilters(), m_document->path()};
+    // A table inside an archive starts the dialog at the archive.
+    WindowServices::FileDialogRequest request{tr(kOpenTitle), openFilters(), m_document->diskPath()};
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -270,7 +292,7 @@ std::optional<QString> MainWindow::chooseReferenceFile()
     WindowServices::FileDialogRequest request{tr("Open Reference"), openFilters(),
                                               reference ? reference->path : QString()};
     if (!reference)
-        request.initialFolder = folderOf(m_document->path());
+        request.initialFolder = folderOf(m_document->diskPath());
     request.mustExist = true;
     return m_services.openFileDialog(request);
 }
@@ -298,7 +320,7 @@ void MainWindow::loadDocument(const QString& path)
         m_services.messageBox(failureText(tr("Could not open file."), *failure), WindowServices::Buttons::Ok,
                               WindowServices::Icon::Warning);
     else
-        tellOfInterruptedSaves(m_services, path);
+        tellOfInterruptedSaves(m_services, m_document->diskPath());
 }
 
 bool MainWindow::save()
@@ -362,7 +384,9 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (!lost.isEmpty())
         m_services.messageBox(tr(kSavedWithLosses) + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
-    tellOfInterruptedSaves(m_services, path);
+    if (m_document->savedArchiveHeaderPlain())
+        m_services.messageBox(tr(kArchiveHeaderWrittenPlain), WindowServices::Buttons::Ok, WindowServices::Icon::None);
+    tellOfInterruptedSaves(m_services, m_document->diskPath());
     return true;
 }
 
@@ -383,7 +407,7 @@ bool MainWindow::saveAs()
         return false;
     const bool large = table().count() > quorvel::kMaxEntriesForIngameSaveAs;
     WindowServices::FileDialogRequest request{tr(kSaveTitle), large ? saveFiltersLarge() : saveFiltersAll(),
-                                              m_document->path()};
+                                              looseFileName(m_document->path())};
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = m_services.saveFileDialog(request);
     if (!chosen)

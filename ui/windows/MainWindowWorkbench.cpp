@@ -145,7 +145,8 @@ void MainWindow::updateReferenceMenu()
 void MainWindow::openReferenceCommand()
 {
     if (const std::optional<QString> chosen = chooseReferenceFile())
-        openReference(*chosen);
+        if (const std::optional<QString> table = chooseTableInArchive(*chosen))
+            openReference(*table);
 }
 
 void MainWindow::openReference(const QString& path)

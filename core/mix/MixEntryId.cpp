@@ -10,6 +10,10 @@ namespace {
 // games shipped (ENG, GER, FRE, and the Italian, Spanish and Japanese releases' ones).
 constexpr std::array kTableBaseNames{"CONQUER", "DEBUG"};
 constexpr std::array kLanguageExtensions{"ENG", "GER", "FRE", "ITA", "SPA", "JAP"};
+// The archives the games keep those files in, and the ones that hold those archives in turn, so that a
+// nested archive shows by its name rather than its id.
+constexpr std::array kArchiveNames{"LOCAL.MIX", "REDALERT.MIX", "MAIN.MIX", "CCLOCAL.MIX", "LANGUAGE.MIX",
+                                   "GENERAL.MIX", "CONQUER.MIX"};
 
 } // namespace
 
@@ -44,6 +48,8 @@ const QStringList& knownMixEntryNames()
         for (const char* base : kTableBaseNames)
             for (const char* extension : kLanguageExtensions)
                 list += QStringLiteral("%1.%2").arg(QLatin1StringView(base), QLatin1StringView(extension));
+        for (const char* archive : kArchiveNames)
+            list += QLatin1StringView(archive);
         return list;
     }();
     return names;

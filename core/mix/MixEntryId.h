@@ -16,8 +16,9 @@ namespace quorvel {
 quint32 mixEntryId(QByteArrayView name);
 quint32 mixEntryId(const QString& name);
 
-// The names of the files the games keep their text in (CONQUER.ENG, DEBUG.ENG and the other languages),
-// which the program names in an archive's list without being told.
+// The names of the files the games keep their text in (CONQUER.ENG, DEBUG.ENG and the other languages)
+// and of the archives that hold them (LOCAL.MIX, REDALERT.MIX and the like), which the program names in an
+// archive's list without being told.
 const QStringList& knownMixEntryNames();
 
 // The known name whose id is id, or nothing.

@@ -37,7 +37,7 @@ QByteArray localArchive()
 }
 
 const QStringList kOfferedLines{
-    QStringLiteral("97A79A21  (%1 bytes, archive)").arg(innerArchive().size()),
+    QStringLiteral("LOCAL.MIX  (%1 bytes, archive)").arg(innerArchive().size()),
     QStringLiteral("CONQUER.ENG  (%1 bytes, 2 entries, Ingame Strings)").arg(kConquer.size()),
     QStringLiteral("Another entry, by its name or id..."),
 };
@@ -60,8 +60,8 @@ private slots:
             << QList<int>{1} << QStringLiteral(":CONQUER.ENG") << QStringLiteral("GAME.MIX \u203A CONQUER.ENG")
             << QList<QByteArray>{"Harvester", "Barracks"};
         QTest::newRow("a table inside the archive inside")
-            << QList<int>{0, 0} << QStringLiteral(":97A79A21:00000077")
-            << QStringLiteral("GAME.MIX \u203A 97A79A21 \u203A 00000077") << QList<QByteArray>{"Tanya", "Spy", "Thief"};
+            << QList<int>{0, 0} << QStringLiteral(":LOCAL.MIX:00000077")
+            << QStringLiteral("GAME.MIX \u203A LOCAL.MIX \u203A 00000077") << QList<QByteArray>{"Tanya", "Spy", "Thief"};
     }
     void openOffersTheTablesInside()
     {
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(f.services.choiceRequests().at(0).items, kOfferedLines);
         if (picks.size() > 1)
             QCOMPARE(f.services.choiceRequests().at(1).prompt,
-                     QStringLiteral("Choose the table to open from GAME.MIX \u203A 97A79A21:"));
+                     QStringLiteral("Choose the table to open from GAME.MIX \u203A LOCAL.MIX:"));
         QCOMPARE(f.mainWindow->document().path(), archive + member);
         QCOMPARE(f.mainWindow->document().table(), MainWindowFixture::tableOf(entries));
         QCOMPARE(f.mainWindow->windowTitle(), caption + QStringLiteral(" - ") + quorvel::programName());

@@ -26,6 +26,7 @@
 #include <functional>
 
 using quorvel::StringTable;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,6 +132,8 @@ private slots:
     void countMessages_data();
     void countMessages();
     void countAgreesWithTheCommandLine();
+    void listsWithCharactersOutsideTheCodePage_data();
+    void listsWithCharactersOutsideTheCodePage();
     void markThroughWildcards_data();
     void markThroughWildcards();
     void optionClicksPutTheFocusIntoWord();
@@ -150,7 +153,17 @@ SearchWindow* tst_SearchWindow::openWithWord(FakeHost& host, const QString& word
     SearchWindow* search = host.search.window();
     if (search) {
         search->wordBox()->clear();
-        QTest::keyClicks(search->wordBox(), word);
+        // Key by key; a character beyond ASCII as the text of a key event, which keyClicks cannot send.
+        for (qsizetype at = 0; at < word.size(); ++at) {
+            const QChar ch = word.at(at);
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(search->wordBox(), ch.toLatin1());
+                continue;
+            }
+            const qsizetype units = ch.isHighSurrogate() && at + 1 < word.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, search->wordBox(), Qt::Key_unknown, word.mid(at, units), Qt::NoModifier);
+            at += units - 1;
+        }
     }
     return search;
 }
@@ -518,6 +531,39 @@ void tst_SearchWindow::countAgreesWithTheCommandLine()
             QVERIFY2(message.contains(number), qPrintable(word + ": " + message + " / " + printed));
         }
     }
+}
+
+void tst_SearchWindow::listsWithCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("countMessage");
+
+    // windows-1252 holds no omega: inside a list it names nothing, and the rest of the list still counts.
+    QTest::newRow("list") << u"[\u03A9b]ed"_s << 1 << u"There is one match to '[\u03A9b]ed' in file."_s;
+    QTest::newRow("negation of only such a character")
+        << u"a[!\u03A9]"_s << 0 << u"There is 3 matches to 'a[!\u03A9]' in file."_s;
+    QTest::newRow("literal, nothing") << u"a\u03A9"_s << -1 << u"There is no matches to your request 'a\u03A9'."_s;
+}
+
+void tst_SearchWindow::listsWithCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, word);
+    QFETCH(int, found);
+    QFETCH(QString, countMessage);
+
+    FakeHost host({"Big tank", "bed", "a?b", "tAx"});
+    SearchWindow* search = openWithWord(host, word);
+    QVERIFY(search);
+    QCOMPARE(search->wordBox()->text(), word);
+    QTest::mouseClick(search->countButton(), Qt::LeftButton);
+    QCOMPARE(host.recorder.boxes.constLast().text, countMessage);
+    host.log.clear();
+    QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+    if (found < 0)
+        QCOMPARE(host.log, (QStringList{kSearching, "closeStatus", "box End of file."}));
+    else
+        QCOMPARE(host.log, (QStringList{kSearching, QStringLiteral("select %1").arg(found), "closeStatus"}));
 }
 
 void tst_SearchWindow::markThroughWildcards_data()

@@ -387,15 +387,17 @@ void tst_SearchWindow::emptyAndInvalidWords()
     QVERIFY(host.log.isEmpty());
     QCOMPARE(host.currentIndex(), -1);
 
-    // An invalid word: one message each, no walk, the working values as they were.
-    const QStringList invalid{QStringLiteral("a[b"), QStringLiteral("[z-a]")};
-    for (const QString& word : invalid) {
+    // An invalid word: one message each, with the reason, no walk, the working values as they were.
+    const QList<std::pair<QString, QString>> invalid{
+        {QStringLiteral("a[b"), QStringLiteral("the '[' at character 2 has no closing ']'")},
+        {QStringLiteral("[z-a]"), QStringLiteral("the range z-a runs from a higher to a lower code")}};
+    for (const auto& [word, reason] : invalid) {
         host.log.clear();
         search->wordBox()->setText(word);
         QTest::mouseClick(search->searchButton(), Qt::LeftButton);
         QTest::mouseClick(search->countButton(), Qt::LeftButton);
-        QCOMPARE(host.log, (QStringList{"box The search word is not a valid pattern.",
-                                        "box The search word is not a valid pattern."}));
+        const QString box = "box The search word is not a valid pattern.\r\n\r\nReason: " + reason + '.';
+        QCOMPARE(host.log, (QStringList{box, box}));
         QCOMPARE(host.recorder.boxes.constLast().buttons, WindowServices::Buttons::Ok);
         QCOMPARE(host.recorder.boxes.constLast().icon, WindowServices::Icon::Warning);
         QCOMPARE(host.currentIndex(), -1);
@@ -421,8 +423,14 @@ void tst_SearchWindow::messagesBelongToTheSearchWindow_data()
 
     QTest::newRow("end of file") << "zebra" << false << "End of file.";
     QTest::newRow("count") << "o" << true << "There is 2 matches to 'o' in file.";
-    QTest::newRow("invalid word, search") << "a[b" << false << "The search word is not a valid pattern.";
-    QTest::newRow("invalid word, count") << "a[b" << true << "The search word is not a valid pattern.";
+    const QString invalid = QStringLiteral("The search word is not a valid pattern.\r\n\r\nReason: ");
+    QTest::newRow("invalid word, search") << "a[b" << false << invalid + "the '[' at character 2 has no closing ']'.";
+    QTest::newRow("invalid word, count") << "a[b" << true << invalid + "the '[' at character 2 has no closing ']'.";
+    // The reason shows the word as typed, not as the fold or the code page made it.
+    QTest::newRow("folded range") << "[Z-a]" << true
+                                  << invalid + "the range Z-a runs from a higher to a lower code (case folded).";
+    QTest::newRow("range end outside the code page")
+        << u"[\u03A9-z]"_s << false << invalid + u"the range \u03A9-z has an end the code page cannot hold."_s;
 }
 
 void tst_SearchWindow::messagesBelongToTheSearchWindow()

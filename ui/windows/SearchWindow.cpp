@@ -228,7 +228,10 @@ std::optional<EntryMatcher> SearchWindow::prepareWord(const QString& word, bool 
     const quorvel::CodePage& codePage = m_target.codePage();
     Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase, codePage);
     if (!matcher) {
-        tell(tr(kInvalidWordMessage), WindowServices::Icon::Warning);
+        // Why, with the characters as typed, as the main window gives the reason of a failed file command.
+        tell(tr(kInvalidWordMessage) + QStringLiteral("\r\n\r\n") + tr("Reason: ") + matcher.error().description +
+                 QStringLiteral("."),
+             WindowServices::Icon::Warning);
         return std::nullopt;
     }
     return std::move(matcher).value();

@@ -550,6 +550,10 @@
         <source>Start at &amp;beginning</source>
         <translation>Am Anfang &amp;beginnen</translation>
     </message>
+    <message>
+        <source>Reason: </source>
+        <translation>Grund: </translation>
+    </message>
 </context>
 <context>
     <name>StringTableModel</name>

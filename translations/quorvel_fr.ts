@@ -550,6 +550,10 @@
         <source>Start at &amp;beginning</source>
         <translation>Depuis le &amp;début</translation>
     </message>
+    <message>
+        <source>Reason: </source>
+        <translation>Raison&#xa0;: </translation>
+    </message>
 </context>
 <context>
     <name>StringTableModel</name>

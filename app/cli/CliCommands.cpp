@@ -31,7 +31,7 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
         output.err << "quorvel-cli: the search word is empty" << Qt::endl;
         return kExitUsage;
     }
-    const Result<EntryMatcher> matcher = EntryMatcher::compile(codePage.fromText(word), matchCase, CaseFold(codePage));
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase, codePage);
     if (!matcher) {
         output.err << "quorvel-cli: the search word is not a valid pattern: " << matcher.error().description
                    << Qt::endl;
@@ -40,9 +40,6 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
     const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
-    if (!codePage.canEncode(word))
-        return kExitOk;
     const StringTable& table = loaded.value();
     for (int i = 0; i < table.count(); ++i)
         if (matcher.value().matches(table.entry(i)))

@@ -1,5 +1,7 @@
 #include "text/EntryMatcher.h"
 
+#include "text/CodePage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -17,16 +19,43 @@ std::string_view view(QByteArrayView bytes)
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
 
+// The word's characters (a surrogate pair is one), each with its byte in the code page where it has one.
+std::vector<WordPattern::Character> charactersOf(QStringView word, const CodePage& codePage)
+{
+    std::vector<WordPattern::Character> characters;
+    characters.reserve(static_cast<std::size_t>(word.size()));
+    for (qsizetype at = 0; at < word.size();) {
+        const bool pair = word.at(at).isHighSurrogate() && at + 1 < word.size() && word.at(at + 1).isLowSurrogate();
+        const QStringView typed = word.sliced(at, pair ? 2 : 1);
+        WordPattern::Character character{std::nullopt, typed.toString()};
+        if (codePage.canEncode(typed))
+            character.byte = static_cast<unsigned char>(codePage.fromText(typed).at(0));
+        characters.push_back(std::move(character));
+        at += typed.size();
+    }
+    return characters;
+}
+
+// The bytes of the word, '?' where a character has none, as the word used to be converted.
+QByteArray bytesOf(const std::vector<WordPattern::Character>& characters)
+{
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(characters.size()));
+    for (const WordPattern::Character& character : characters)
+        bytes.append(character.byte ? static_cast<char>(*character.byte) : '?');
+    return bytes;
+}
+
 } // namespace
 
-EntryMatcher::EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold, WordPattern pattern)
-    : m_word(std::move(word))
+EntryMatcher::EntryMatcher(const Characters& word, bool matchCase, const CaseFold& fold, WordPattern pattern)
+    : m_word(bytesOf(word))
     , m_matchCase(matchCase)
     , m_fold(fold)
     , m_pattern(pattern)
-    , m_plainWord(WordPattern::plain(m_word, matchCase ? nullptr : &m_fold))
-    , m_preparedPattern(matchCase ? std::move(pattern) : WordPattern::compile(m_word).value())
-    , m_preparedPlainWord(WordPattern::plain(m_word))
+    , m_plainWord(WordPattern::plain(word, matchCase ? nullptr : &m_fold))
+    , m_preparedPattern(matchCase ? std::move(pattern) : WordPattern::compile(word).value())
+    , m_preparedPlainWord(WordPattern::plain(word))
 {
     if (const auto plain = m_preparedPattern.plainBytes(); plain && *plain == view(m_word)) {
         m_substringOnly = true;
@@ -34,13 +63,33 @@ EntryMatcher::EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold
     }
 }
 
+Result<EntryMatcher> EntryMatcher::compile(QStringView word, bool matchCase, const CodePage& codePage)
+{
+    return compile(charactersOf(word, codePage), matchCase, CaseFold(codePage));
+}
+
 Result<EntryMatcher> EntryMatcher::compile(QByteArrayView word, bool matchCase, const CaseFold& fold)
 {
-    QByteArray prepared = matchCase ? word.toByteArray() : fold.fold(word);
-    Result<WordPattern> pattern = WordPattern::compile(prepared, matchCase ? nullptr : &fold);
+    return compile(WordPattern::charactersOfBytes(word), matchCase, fold);
+}
+
+Result<EntryMatcher> EntryMatcher::compile(Characters word, bool matchCase, const CaseFold& fold)
+{
+    // The word is folded as the entries are, byte by byte; the characters keep their typed form for the
+    // messages.
+    if (!matchCase) {
+        for (WordPattern::Character& character : word) {
+            if (!character.byte)
+                continue;
+            const unsigned char lower = fold.lower(*character.byte);
+            character.folded = lower != *character.byte;
+            character.byte = lower;
+        }
+    }
+    Result<WordPattern> pattern = WordPattern::compile(word, matchCase ? nullptr : &fold);
     if (!pattern)
         return pattern.error();
-    return EntryMatcher(std::move(prepared), matchCase, fold, std::move(pattern).value());
+    return EntryMatcher(word, matchCase, fold, std::move(pattern).value());
 }
 
 QByteArray EntryMatcher::prepare(QByteArrayView entry) const

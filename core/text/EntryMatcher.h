@@ -9,8 +9,11 @@
 #include <QByteArrayView>
 
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
+
+class CodePage;
 
 // The search word of one Search or Count, prepared once and applied to every entry.
 //
@@ -19,15 +22,21 @@ namespace quorvel {
 // when the word, read as a wildcard pattern (WordPattern), matches some stretch of it.
 //
 // The entries need no folding of their own: the compiled word reads every byte through the fold.
+//
+// A word is typed as text, and the entries are in a code page: a character of the word the page cannot
+// hold is in no entry. Outside a list it makes the word match nothing; inside a list it names nothing.
 class EntryMatcher {
 public:
-    // Fails with ErrorCode::InvalidPattern when the prepared word is not a valid pattern. The word may be
-    // empty, although the commands never search for one.
+    // Fails with ErrorCode::InvalidPattern when the prepared word is not a valid pattern; the description
+    // shows the characters as typed, says when the word was case folded, and counts places in characters.
+    // The word may be empty, although the commands never search for one.
+    static Result<EntryMatcher> compile(QStringView word, bool matchCase, const CodePage& codePage);
+    // The same for a word given as bytes of the fold's code page, each a character of its own.
     static Result<EntryMatcher> compile(QByteArrayView word, bool matchCase,
                                         const CaseFold& fold = CaseFold::standard());
 
     bool matchCase() const { return m_matchCase; }
-    // The word lower-cased when match case is off, else as given.
+    // The word's bytes, lower-cased when match case is off; a character the code page cannot hold as '?'.
     const QByteArray& preparedWord() const { return m_word; }
 
     // An entry prepared as the word is.
@@ -57,7 +66,10 @@ public:
     WordPattern::Stretch markFor(QByteArrayView text) const;
 
 private:
-    EntryMatcher(QByteArray word, bool matchCase, const CaseFold& fold, WordPattern pattern);
+    using Characters = std::vector<WordPattern::Character>;
+
+    static Result<EntryMatcher> compile(Characters word, bool matchCase, const CaseFold& fold);
+    EntryMatcher(const Characters& word, bool matchCase, const CaseFold& fold, WordPattern pattern);
     bool matchesUnprepared(QByteArrayView entry) const;
 
     QByteArray m_word;

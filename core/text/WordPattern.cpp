@@ -32,7 +32,12 @@ QString printable(unsigned char byte)
 {
     if (byte >= 0x20 && byte < 0x7f)
         return QString(QChar(byte));
-    return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("\\x") + QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool isSpecial(const WordPattern::Character& character, char special)
+{
+    return character.byte && *character.byte == static_cast<unsigned char>(special);
 }
 
 std::bitset<256> byteRange(unsigned char low, unsigned char high)
@@ -43,29 +48,39 @@ std::bitset<256> byteRange(unsigned char low, unsigned char high)
     return set;
 }
 
-// Reads the bytes between '[' and ']' into the set of bytes the element matches.
-Result<std::bitset<256>> compileList(QByteArrayView body)
+// Reads the characters between '[' and ']' into the set of bytes the element matches. A character without
+// a byte names none.
+Result<std::bitset<256>> compileList(std::span<const WordPattern::Character> body)
 {
     std::bitset<256> named;
-    qsizetype at = 0;
-    const bool negated = !body.isEmpty() && body.at(0) == kListNegation;
+    std::size_t at = 0;
+    const bool negated = !body.empty() && isSpecial(body[0], kListNegation);
     if (negated)
         ++at;
-    const qsizetype listStart = at;
+    const std::size_t listStart = at;
     while (at < body.size()) {
-        const auto low = static_cast<unsigned char>(body.at(at));
+        const WordPattern::Character& low = body[at];
         // A '-' first in the list names itself; so does one last, as nothing follows it to end a range.
-        const bool mayStartRange = at != listStart || low != kRangeMark;
-        if (mayStartRange && at + 2 < body.size() && body.at(at + 1) == kRangeMark) {
-            const auto high = static_cast<unsigned char>(body.at(at + 2));
-            if (high < low)
-                return invalidPattern(QStringLiteral("the range %1-%2 runs from a higher to a lower code")
-                                          .arg(printable(low), printable(high)));
-            named |= byteRange(low, high);
+        const bool mayStartRange = at != listStart || !isSpecial(low, kRangeMark);
+        if (mayStartRange && at + 2 < body.size() && isSpecial(body[at + 1], kRangeMark)) {
+            const WordPattern::Character& high = body[at + 2];
+            if (!low.byte || !high.byte)
+                return invalidPattern(
+                    QStringLiteral("the range %1-%2 has an end the code page cannot hold").arg(low.typed, high.typed));
+            if (*high.byte < *low.byte) {
+                // Folding can turn a valid range around (Z-a is z-a once folded): say so, as the
+                // typed characters alone do not show it.
+                const bool folded = low.folded || high.folded;
+                return invalidPattern(
+                    QStringLiteral("the range %1-%2 runs from a higher to a lower code%3")
+                        .arg(low.typed, high.typed, folded ? QStringLiteral(" (case folded)") : QString()));
+            }
+            named |= byteRange(*low.byte, *high.byte);
             at += 3;
             continue;
         }
-        named.set(low);
+        if (low.byte)
+            named.set(*low.byte);
         ++at;
     }
     if (negated)
@@ -154,6 +169,9 @@ void WordPattern::addStar()
 
 void WordPattern::finish()
 {
+    for (const Element& element : m_elements)
+        if (!element.single && m_sets[element.set].none())
+            m_matchesNothing = true;
     for (Segment& segment : m_segments) {
         std::string bytes;
         for (qsizetype i = 0; i < segment.size; ++i) {
@@ -244,41 +262,76 @@ void WordPattern::chooseAnchor(Segment& segment) const
     segment.anchorByteCount = 2;
 }
 
-Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold)
+std::vector<WordPattern::Character> WordPattern::charactersOfBytes(QByteArrayView bytes)
+{
+    std::vector<Character> characters;
+    characters.reserve(static_cast<std::size_t>(bytes.size()));
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        characters.push_back(Character{code, printable(code)});
+    }
+    return characters;
+}
+
+Result<WordPattern> WordPattern::compile(std::span<const Character> pattern, const CaseFold* fold)
 {
     static const std::bitset<256> anyByte = std::bitset<256>().set();
     static const std::bitset<256> digits = byteRange('0', '9');
 
     WordPattern compiled;
     compiled.m_segments.emplace_back();
-    qsizetype at = 0;
+    std::size_t at = 0;
     while (at < pattern.size()) {
-        const char ch = pattern.at(at);
-        if (ch == kStar) {
+        const Character& ch = pattern[at];
+        if (!ch.byte) {
+            compiled.addElement(std::bitset<256>(), nullptr);
+            ++at;
+        } else if (*ch.byte == kStar) {
             compiled.addStar();
             ++at;
-        } else if (ch == kAnyByte) {
+        } else if (*ch.byte == kAnyByte) {
             compiled.addElement(anyByte, nullptr);
             ++at;
-        } else if (ch == kDigit) {
+        } else if (*ch.byte == kDigit) {
             compiled.addElement(digits, fold);
             ++at;
-        } else if (ch == kListOpen) {
-            const qsizetype close = pattern.sliced(at + 1).indexOf(kListClose);
-            if (close < 0)
+        } else if (*ch.byte == kListOpen) {
+            std::size_t close = at + 1;
+            while (close < pattern.size() && !isSpecial(pattern[close], kListClose))
+                ++close;
+            if (close == pattern.size())
                 return invalidPattern(QStringLiteral("the '[' at character %1 has no closing ']'").arg(at + 1));
-            const QByteArrayView body = pattern.sliced(at + 1, close);
-            at += close + 2;
-            if (body.isEmpty())
+            const std::span<const Character> body = pattern.subspan(at + 1, close - at - 1);
+            at = close + 1;
+            if (body.empty())
                 continue; // "[]" matches the empty stretch
             const Result<std::bitset<256>> list = compileList(body);
             if (!list)
                 return list.error();
             compiled.addElement(list.value(), fold);
         } else {
-            compiled.addElement(static_cast<unsigned char>(ch), fold);
+            compiled.addElement(*ch.byte, fold);
             ++at;
         }
+    }
+    compiled.finish();
+    return compiled;
+}
+
+Result<WordPattern> WordPattern::compile(QByteArrayView pattern, const CaseFold* fold)
+{
+    return compile(charactersOfBytes(pattern), fold);
+}
+
+WordPattern WordPattern::plain(std::span<const Character> text, const CaseFold* fold)
+{
+    WordPattern compiled;
+    compiled.m_segments.emplace_back();
+    for (const Character& ch : text) {
+        if (ch.byte)
+            compiled.addElement(*ch.byte, fold);
+        else
+            compiled.addElement(std::bitset<256>(), nullptr);
     }
     compiled.finish();
     return compiled;
@@ -390,6 +443,8 @@ qsizetype WordPattern::placeSegments(std::size_t first, std::size_t last, QByteA
 
 bool WordPattern::matches(QByteArrayView text) const
 {
+    if (m_matchesNothing)
+        return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const Segment& head = m_segments.front();
     if (m_segments.size() == 1)
@@ -404,11 +459,15 @@ bool WordPattern::matches(QByteArrayView text) const
 
 bool WordPattern::matchesSomeStretch(QByteArrayView text) const
 {
+    if (m_matchesNothing)
+        return false;
     return placeSegments(0, m_segments.size(), text, 0, text.size()) >= 0;
 }
 
 std::optional<WordPattern::Stretch> WordPattern::leftmostShortestStretch(QByteArrayView text) const
 {
+    if (m_matchesNothing)
+        return std::nullopt;
     // The leftmost stretch begins where the first segment first fits: if the rest does not fit after that
     // place, it fits after no later one.
     const qsizetype start = findSegment(m_segments.front(), text, 0, text.size());

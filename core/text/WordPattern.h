@@ -4,10 +4,12 @@
 #include "Error.h"
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,11 @@ class CaseFold;
 // A list is single bytes and ranges x-y (byte codes x to y, both included); '-' first or last names itself,
 // '!' names itself except right after '['; ? * # [ name themselves; the first ']' ends the list.
 //
+// A word is compiled from its characters as typed, each with its byte in the text's code page or none. A
+// character without a byte is in no text: outside a list it makes the pattern match nothing at all, inside
+// a list it names no byte (so [!x] of such an x takes any byte), and as the end of a range it is an error,
+// as the range has no codes to run over.
+//
 // Runs of stars are merged, which splits the pattern into segments of one-byte elements separated by single
 // stars. Matching places each segment at its leftmost possible place after the one before: when a segment
 // does not fit, only the most recent star takes more text. That is exact for these patterns and costs at
@@ -33,11 +40,29 @@ class CaseFold;
 // length / 64) at worst.
 class WordPattern {
 public:
-    // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, or on a range written from a
-    // higher to a lower code. With a fold, every byte of a text is read as its folded form, as if the text
-    // had been folded first; the pattern itself is taken as it is (fold it before, if it needs folding).
+    // One character of a search word.
+    struct Character {
+        // Its byte in the code page the texts are in; nothing when the page cannot hold it.
+        std::optional<unsigned char> byte;
+        // The character as the user typed it, which messages about the word show.
+        QString typed;
+        // Whether byte was lower-cased from the typed character's own byte (match case off).
+        bool folded = false;
+    };
+    // Every byte a character of its own, typed as itself where it is printable ASCII, else as \xNN.
+    static std::vector<Character> charactersOfBytes(QByteArrayView bytes);
+
+    // Fails with ErrorCode::InvalidPattern on a '[' without a ']' after it, on a range written from a
+    // higher to a lower code, or on a range with an end that has no byte; the description names the
+    // characters as typed, positions counted in characters from 1. With a fold, every byte of a text is
+    // read as its folded form, as if the text had been folded first; the pattern itself is taken as it is
+    // (fold it before, if it needs folding).
+    static Result<WordPattern> compile(std::span<const Character> pattern, const CaseFold* fold = nullptr);
+    // The same over bytes, each a character of its own.
     static Result<WordPattern> compile(QByteArrayView pattern, const CaseFold* fold = nullptr);
-    // A pattern in which every byte stands for itself, for the search of a word as plain text.
+    // A pattern in which every character stands for itself, for the search of a word as plain text; a
+    // character without a byte makes it match nothing.
+    static WordPattern plain(std::span<const Character> text, const CaseFold* fold = nullptr);
     static WordPattern plain(QByteArrayView text, const CaseFold* fold = nullptr);
 
     // Whether the whole text matches the whole pattern.
@@ -109,6 +134,9 @@ private:
 
     std::vector<Element> m_elements;
     std::vector<std::bitset<256>> m_sets;
+    // Some element takes no byte at all (a character the code page cannot hold, or a list of only such):
+    // the pattern matches no text.
+    bool m_matchesNothing = false;
     // Always one more than the number of star runs; the first and the last may be empty.
     std::vector<Segment> m_segments;
 };

@@ -48,6 +48,11 @@ void tst_CliSearch::countAndFind_data()
     QTest::newRow("none") << QStringList{} << "zebra" << QByteArray();
     QTest::newRow("a character outside the code page")
         << QStringList{} << QString::fromUtf8("\xC5\x82") << QByteArray();
+    // Inside a list such a character names nothing, and the rest of the list still finds entries.
+    QTest::newRow("a list with a character outside the code page")
+        << QStringList{} << QStringLiteral("[\u0142b]ed") << QByteArray("6\n");
+    QTest::newRow("a negation of only such a character")
+        << QStringList{} << QString::fromUtf8("x[!\xC5\x82]") << QByteArray("3\n4\n");
 }
 
 void tst_CliSearch::countAndFind()
@@ -75,6 +80,13 @@ void tst_CliSearch::refusedWords_data()
                                        << QByteArray("not a valid pattern");
     QTest::newRow("folded range high to low")
         << QStringList{"count", "TABLE", "[Z-a]"} << 1 << QByteArray("not a valid pattern");
+    // The reason shows the word as typed, and says when it was folded.
+    QTest::newRow("folded range, the reason")
+        << QStringList{"find", "TABLE", "[Z-a]"} << 1
+        << QByteArray("not a valid pattern: the range Z-a runs from a higher to a lower code (case folded)");
+    QTest::newRow("range end outside the code page")
+        << QStringList{"count", "TABLE", QString::fromUtf8("[a-\xC5\x82]")} << 1
+        << QByteArray("the range a-\xC5\x82 has an end the code page cannot hold");
     QTest::newRow("empty word") << QStringList{"count", "TABLE", ""} << 2 << QByteArray("empty");
     QTest::newRow("missing word") << QStringList{"find", "TABLE"} << 2 << QByteArray("usage");
     QTest::newRow("missing file") << QStringList{"count", "MISSING", "x"} << 1 << QByteArray("does not exist");

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace quorvel;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -135,6 +136,10 @@ private slots:
     void wholePattern();
     void markOfAFoundEntry_data();
     void markOfAFoundEntry();
+    void typedWordInACodePage_data();
+    void typedWordInACodePage();
+    void messagesShowTheWordAsTyped_data();
+    void messagesShowTheWordAsTyped();
     void foldingFollowsTheCodePage();
     void agreesWithBacktrackingOnRandomWords();
     void byteFinderAgreesWithFind();
@@ -335,6 +340,113 @@ void tst_EntryMatcher::markOfAFoundEntry()
     QVERIFY(matcher.ok());
     QVERIFY(matcher.value().matches(entry));
     QCOMPARE(matcher.value().markFor(entry), (WordPattern::Stretch{start, length}));
+}
+
+void tst_EntryMatcher::typedWordInACodePage_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("matches");
+
+    // A character the page cannot hold names nothing inside a list, so the rest of the list still counts.
+    QTest::newRow("list, the other character")
+        << QByteArray("windows-1252") << u"[\u03A9a]"_s << QByteArray("a") << true << true;
+    QTest::newRow("list, folded") << QByteArray("windows-1252") << u"[\u03A9a]"_s << QByteArray("xA") << false << true;
+    QTest::newRow("list, no other character")
+        << QByteArray("windows-1252") << u"[\u03A9a]"_s << QByteArray("b") << true << false;
+    // Converted to bytes first, the character would have been a '?' and found one.
+    QTest::newRow("list of only such a character")
+        << QByteArray("windows-1252") << u"[\u03A9]"_s << QByteArray("?") << true << false;
+    QTest::newRow("list, not a question mark")
+        << QByteArray("windows-1252") << u"[\u03A9a]"_s << QByteArray("?") << true << false;
+    QTest::newRow("negation, a question mark too")
+        << QByteArray("windows-1252") << u"[!\u03A9]"_s << QByteArray("?") << true << true;
+    QTest::newRow("negation, any character")
+        << QByteArray("windows-1252") << u"[!\u03A9]"_s << QByteArray("q") << true << true;
+    QTest::newRow("negation, still one character")
+        << QByteArray("windows-1252") << u"[!\u03A9]"_s << QByteArray() << true << false;
+    QTest::newRow("negation, the other character named")
+        << QByteArray("windows-1252") << u"x[!\u03A9a]"_s << QByteArray("xa xA") << false << false;
+    QTest::newRow("negation, another character")
+        << QByteArray("windows-1252") << u"x[!\u03A9a]"_s << QByteArray("xa xb") << false << true;
+    // Outside a list the word needs the character itself, which no entry holds.
+    QTest::newRow("literal, not even as ?")
+        << QByteArray("windows-1252") << u"z\u03A9"_s << QByteArray("z?") << true << false;
+    QTest::newRow("literal after a star")
+        << QByteArray("windows-1252") << u"*\u03A9"_s << QByteArray("abc") << false << false;
+    QTest::newRow("two code units, in a list")
+        << QByteArray("windows-1252") << u"[\U0001F600a]b"_s << QByteArray("ab") << true << true;
+    QTest::newRow("curly or straight apostrophe, 437")
+        << QByteArray("IBM437") << u"it[\u2019']s"_s << QByteArray("it's") << false << true;
+    QTest::newRow("the page's letters, 437")
+        << QByteArray("IBM437") << u"[\u00FC\u00E9]"_s << QByteArray("\x82") << true << true;
+    QTest::newRow("a glyph names its control byte")
+        << QByteArray("windows-1252") << u"a[\u21B5]b"_s << QByteArray("a\rb") << true << true;
+    // Ranges run over the page's byte codes: under 866 the box-drawing bytes lie between the Cyrillic а and я.
+    QTest::newRow("range over the codes, 866")
+        << QByteArray("IBM866") << u"[\u0430-\u044F]"_s << QByteArray("\xB3") << true << true;
+    QTest::newRow("range, folded, 1251") << QByteArray("windows-1251") << u"[\u0430-\u044F]"_s << QByteArray("\xC6")
+                                         << false << true;
+}
+
+void tst_EntryMatcher::typedWordInACodePage()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, word);
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, matches);
+
+    const CodePage page(codePage);
+    QVERIFY(page.isValid());
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase, page);
+    QVERIFY2(matcher.ok(), qPrintable(matcher.ok() ? QString() : matcher.error().description));
+    QCOMPARE(matcher.value().matches(entry), matches);
+    QCOMPARE(matcher.value().matchesPrepared(matcher.value().prepare(entry)), matches);
+    // The mark of a found entry lies inside it; a word with such a character is never found as plain text.
+    const WordPattern::Stretch mark = matcher.value().markFor(entry);
+    QVERIFY(mark.start >= 0 && mark.start + mark.length <= entry.size());
+    if (!page.canEncode(word))
+        QCOMPARE(matcher.value().findWordPosition(entry), 0);
+}
+
+void tst_EntryMatcher::messagesShowTheWordAsTyped_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("place counted in characters")
+        << QByteArray("windows-1252") << u"\U0001F600[b"_s << true << u"the '[' at character 2 has no closing ']'"_s;
+    QTest::newRow("place after a character outside the page")
+        << QByteArray("windows-1252") << u"\u03A9\u03A9a[b"_s << false
+        << u"the '[' at character 4 has no closing ']'"_s;
+    QTest::newRow("range end outside the page") << QByteArray("windows-1252") << u"[a-\u03A9]"_s << true
+                                                << u"the range a-\u03A9 has an end the code page cannot hold"_s;
+    QTest::newRow("range start outside the page") << QByteArray("windows-1252") << u"x[\u03A9-a]"_s << false
+                                                  << u"the range \u03A9-a has an end the code page cannot hold"_s;
+    QTest::newRow("letters of the page, not bytes") << QByteArray("IBM437") << u"[\u00FC-a]"_s << true
+                                                    << u"the range \u00FC-a runs from a higher to a lower code"_s;
+    QTest::newRow("folded, as typed") << QByteArray("windows-1252") << u"[Z-a]"_s << false
+                                      << u"the range Z-a runs from a higher to a lower code (case folded)"_s;
+    QTest::newRow("match case off, nothing to fold")
+        << QByteArray("windows-1252") << u"[z-a]"_s << false << u"the range z-a runs from a higher to a lower code"_s;
+}
+
+void tst_EntryMatcher::messagesShowTheWordAsTyped()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, message);
+
+    const Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase, CodePage(codePage));
+    QVERIFY(!matcher.ok());
+    QCOMPARE(matcher.error().code, ErrorCode::InvalidPattern);
+    QCOMPARE(matcher.error().description, message);
 }
 
 void tst_EntryMatcher::foldingFollowsTheCodePage()

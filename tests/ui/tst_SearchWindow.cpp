@@ -26,6 +26,7 @@
 #include <functional>
 
 using quorvel::StringTable;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,6 +132,8 @@ private slots:
     void countMessages_data();
     void countMessages();
     void countAgreesWithTheCommandLine();
+    void listsWithCharactersOutsideTheCodePage_data();
+    void listsWithCharactersOutsideTheCodePage();
     void markThroughWildcards_data();
     void markThroughWildcards();
     void optionClicksPutTheFocusIntoWord();
@@ -150,7 +153,17 @@ SearchWindow* tst_SearchWindow::openWithWord(FakeHost& host, const QString& word
     SearchWindow* search = host.search.window();
     if (search) {
         search->wordBox()->clear();
-        QTest::keyClicks(search->wordBox(), word);
+        // Key by key; a character beyond ASCII as the text of a key event, which keyClicks cannot send.
+        for (qsizetype at = 0; at < word.size(); ++at) {
+            const QChar ch = word.at(at);
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(search->wordBox(), ch.toLatin1());
+                continue;
+            }
+            const qsizetype units = ch.isHighSurrogate() && at + 1 < word.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, search->wordBox(), Qt::Key_unknown, word.mid(at, units), Qt::NoModifier);
+            at += units - 1;
+        }
     }
     return search;
 }
@@ -374,15 +387,17 @@ void tst_SearchWindow::emptyAndInvalidWords()
     QVERIFY(host.log.isEmpty());
     QCOMPARE(host.currentIndex(), -1);
 
-    // An invalid word: one message each, no walk, the working values as they were.
-    const QStringList invalid{QStringLiteral("a[b"), QStringLiteral("[z-a]")};
-    for (const QString& word : invalid) {
+    // An invalid word: one message each, with the reason, no walk, the working values as they were.
+    const QList<std::pair<QString, QString>> invalid{
+        {QStringLiteral("a[b"), QStringLiteral("the '[' at character 2 has no closing ']'")},
+        {QStringLiteral("[z-a]"), QStringLiteral("the range z-a runs from a higher to a lower code")}};
+    for (const auto& [word, reason] : invalid) {
         host.log.clear();
         search->wordBox()->setText(word);
         QTest::mouseClick(search->searchButton(), Qt::LeftButton);
         QTest::mouseClick(search->countButton(), Qt::LeftButton);
-        QCOMPARE(host.log, (QStringList{"box The search word is not a valid pattern.",
-                                        "box The search word is not a valid pattern."}));
+        const QString box = "box The search word is not a valid pattern.\r\n\r\nReason: " + reason + '.';
+        QCOMPARE(host.log, (QStringList{box, box}));
         QCOMPARE(host.recorder.boxes.constLast().buttons, WindowServices::Buttons::Ok);
         QCOMPARE(host.recorder.boxes.constLast().icon, WindowServices::Icon::Warning);
         QCOMPARE(host.currentIndex(), -1);
@@ -408,8 +423,14 @@ void tst_SearchWindow::messagesBelongToTheSearchWindow_data()
 
     QTest::newRow("end of file") << "zebra" << false << "End of file.";
     QTest::newRow("count") << "o" << true << "There is 2 matches to 'o' in file.";
-    QTest::newRow("invalid word, search") << "a[b" << false << "The search word is not a valid pattern.";
-    QTest::newRow("invalid word, count") << "a[b" << true << "The search word is not a valid pattern.";
+    const QString invalid = QStringLiteral("The search word is not a valid pattern.\r\n\r\nReason: ");
+    QTest::newRow("invalid word, search") << "a[b" << false << invalid + "the '[' at character 2 has no closing ']'.";
+    QTest::newRow("invalid word, count") << "a[b" << true << invalid + "the '[' at character 2 has no closing ']'.";
+    // The reason shows the word as typed, not as the fold or the code page made it.
+    QTest::newRow("folded range") << "[Z-a]" << true
+                                  << invalid + "the range Z-a runs from a higher to a lower code (case folded).";
+    QTest::newRow("range end outside the code page")
+        << u"[\u03A9-z]"_s << false << invalid + u"the range \u03A9-z has an end the code page cannot hold."_s;
 }
 
 void tst_SearchWindow::messagesBelongToTheSearchWindow()
@@ -518,6 +539,39 @@ void tst_SearchWindow::countAgreesWithTheCommandLine()
             QVERIFY2(message.contains(number), qPrintable(word + ": " + message + " / " + printed));
         }
     }
+}
+
+void tst_SearchWindow::listsWithCharactersOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("countMessage");
+
+    // windows-1252 holds no omega: inside a list it names nothing, and the rest of the list still counts.
+    QTest::newRow("list") << u"[\u03A9b]ed"_s << 1 << u"There is one match to '[\u03A9b]ed' in file."_s;
+    QTest::newRow("negation of only such a character")
+        << u"a[!\u03A9]"_s << 0 << u"There is 3 matches to 'a[!\u03A9]' in file."_s;
+    QTest::newRow("literal, nothing") << u"a\u03A9"_s << -1 << u"There is no matches to your request 'a\u03A9'."_s;
+}
+
+void tst_SearchWindow::listsWithCharactersOutsideTheCodePage()
+{
+    QFETCH(QString, word);
+    QFETCH(int, found);
+    QFETCH(QString, countMessage);
+
+    FakeHost host({"Big tank", "bed", "a?b", "tAx"});
+    SearchWindow* search = openWithWord(host, word);
+    QVERIFY(search);
+    QCOMPARE(search->wordBox()->text(), word);
+    QTest::mouseClick(search->countButton(), Qt::LeftButton);
+    QCOMPARE(host.recorder.boxes.constLast().text, countMessage);
+    host.log.clear();
+    QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+    if (found < 0)
+        QCOMPARE(host.log, (QStringList{kSearching, "closeStatus", "box End of file."}));
+    else
+        QCOMPARE(host.log, (QStringList{kSearching, QStringLiteral("select %1").arg(found), "closeStatus"}));
 }
 
 void tst_SearchWindow::markThroughWildcards_data()

@@ -226,9 +226,12 @@ void SearchWindow::tell(const QString& text, WindowServices::Icon icon)
 std::optional<EntryMatcher> SearchWindow::prepareWord(const QString& word, bool matchCase)
 {
     const quorvel::CodePage& codePage = m_target.codePage();
-    Result<EntryMatcher> matcher = EntryMatcher::compile(codePage.fromText(word), matchCase, CaseFold(codePage));
+    Result<EntryMatcher> matcher = EntryMatcher::compile(word, matchCase, codePage);
     if (!matcher) {
-        tell(tr(kInvalidWordMessage), WindowServices::Icon::Warning);
+        // Why, with the characters as typed, as the main window gives the reason of a failed file command.
+        tell(tr(kInvalidWordMessage) + QStringLiteral("\r\n\r\n") + tr("Reason: ") + matcher.error().description +
+                 QStringLiteral("."),
+             WindowServices::Icon::Warning);
         return std::nullopt;
     }
     return std::move(matcher).value();
@@ -243,8 +246,6 @@ void SearchWindow::search()
     const std::optional<EntryMatcher> matcher = prepareWord(word, m_matchCaseBox->isChecked());
     if (!matcher)
         return;
-    // A character the code page cannot hold occurs in no entry, so such a word matches nothing.
-    const bool matchesNothing = !m_target.codePage().canEncode(word);
     m_wordBox->selectAll();
     m_startIndex = m_fromStartBox->isChecked() ? 0 : m_target.currentIndex() + 1;
     m_preparedWord = matcher->preparedWord();
@@ -255,7 +256,7 @@ void SearchWindow::search()
     int found = -1;
     int lastCompared = -1;
     // Compared without a copy each, as Count compares them; only the last one is kept as it was compared.
-    for (int i = m_startIndex; i < entries && !matchesNothing; ++i) {
+    for (int i = m_startIndex; i < entries; ++i) {
         lastCompared = i;
         if (matcher->matches(table.entry(i))) {
             found = i;
@@ -300,16 +301,14 @@ void SearchWindow::count()
     const std::optional<EntryMatcher> matcher = prepareWord(word, matchCase);
     if (!matcher)
         return;
-    const bool matchesNothing = !m_target.codePage().canEncode(word);
     m_preparedWord = matcher->preparedWord();
 
     m_target.showStatus(tr(kCountingMessage));
     const StringTable& table = m_target.table();
     int matches = 0;
-    if (!matchesNothing)
-        for (const QByteArray& entry : table.entries())
-            if (matcher->matches(entry))
-                ++matches;
+    for (const QByteArray& entry : table.entries())
+        if (matcher->matches(entry))
+            ++matches;
     // The entries were compared without a copy each; keep the last one as it was compared.
     if (!table.isEmpty())
         m_preparedEntry = matcher->prepare(table.entries().constLast());

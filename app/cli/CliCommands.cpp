@@ -77,7 +77,7 @@ int identify(const QString& path, bool json, bool codePage, Output output)
                          {QStringLiteral("entries"), loaded.value().table.count()}};
     if (codePage)
         identity.insert(QStringLiteral("codepage"), pageName);
-    output.out << QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Indented));
+    output.out << QString::fromUtf8(jsonWithoutRawControls(QJsonDocument(identity).toJson(QJsonDocument::Indented)));
     output.out.flush();
     return kExitOk;
 }
@@ -87,8 +87,8 @@ int dump(const QString& path, bool json, const CodePage& codePage, Output output
     const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
     if (!loaded)
         return reportFailure(output, path, loaded.error());
-    // The very bytes writeJsonTable gives, which convert reads back from a .json file, without building
-    // the whole document first.
+    // The bytes writeJsonTable gives, which convert reads back from a .json file, without building the
+    // whole document first; only DEL and the C1 controls are escaped, which a terminal would act on.
     writeDump(loaded.value(), json, codePage, output);
     return kExitOk;
 }

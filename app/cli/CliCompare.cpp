@@ -51,7 +51,7 @@ public:
         m_out << (m_empty ? "[\n" : ",\n");
         m_empty = false;
         // The element's own indented text, one level deeper; its strings hold no line break unescaped.
-        const QByteArray text = QJsonDocument(element).toJson(QJsonDocument::Indented);
+        const QByteArray text = jsonWithoutRawControls(QJsonDocument(element).toJson(QJsonDocument::Indented));
         const QByteArrayView lines = QByteArrayView(text).chopped(text.endsWith('\n') ? 1 : 0);
         for (qsizetype start = 0; start <= lines.size();) {
             qsizetype end = lines.indexOf('\n', start);

@@ -10,7 +10,8 @@ class StringTable;
 namespace quorvel::cli {
 
 // What dump prints for a table: every entry escapeForDump's way and a line feed after it, or with json the
-// very bytes of writeJsonTable, written to output's device as they are made.
+// bytes of writeJsonTable with DEL and the C1 controls escaped (jsonWithoutRawControls), written to
+// output's device as they are made.
 void writeDump(const StringTable& table, bool json, const CodePage& codePage, Output output);
 
 } // namespace quorvel::cli

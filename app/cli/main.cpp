@@ -79,7 +79,8 @@ QString commandsHelp()
 
 int usageError(QTextStream& err, const QString& message)
 {
-    err << "quorvel-cli: " << message << "\nTry 'quorvel-cli --help'." << Qt::endl;
+    // The message may echo an argument, which is a file's name or a word as the shell passed it.
+    err << "quorvel-cli: " << cli::escapeControls(message) << "\nTry 'quorvel-cli --help'." << Qt::endl;
     return cli::kExitUsage;
 }
 
@@ -257,7 +258,16 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     return usageError(output.err, QStringLiteral("unknown command \"%1\"").arg(command));
 }
 
-int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+// The status to end with when standard output could not be written: 1, but for diff and check, whose 1 is
+// an answer ("differ", "problems") that a script must not read from output it never got.
+int outputFailureStatus(const QString& command)
+{
+    return command == QLatin1StringView("diff") || command == QLatin1StringView("check") ? int(cli::kCompareTrouble)
+                                                                                         : int(cli::kExitFileFailure);
+}
+
+// Runs the command line; failedOutput hears the status to end with should standard output fail.
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, int& failedOutput)
 {
     const cli::Output output{out, err};
     Options options;
@@ -277,6 +287,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return usageError(err, QStringLiteral("no command given"));
     const QString command = args.first();
     const QStringList operands = args.mid(1);
+    failedOutput = outputFailureStatus(command);
     if (const std::optional<int> refused = refuseOptionsNotTaken(command, parser, err))
         return *refused;
     std::optional<CodePage> chosenPage;
@@ -297,10 +308,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
     cli::StandardOutput standardOutput;
+    // Every message goes out with its control characters made visible, whichever part of the program wrote
+    // it: a name or a text it echoes cannot act on the terminal.
+    cli::StandardOutput standardError(STDERR_FILENO, cli::StandardOutput::Controls::Escaped);
     QTextStream out(&standardOutput);
-    QTextStream err(stderr);
+    QTextStream err(&standardError);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int status = runCommand(argumentsAsGiven(argc, argv), out, err);
-    return cli::finishStandardOutput(out, standardOutput, err, status);
+    int failedOutput = cli::kExitFileFailure;
+    const int status = runCommand(argumentsAsGiven(argc, argv), out, err, failedOutput);
+    return cli::finishStandardOutput(out, standardOutput, err, status, failedOutput);
 }

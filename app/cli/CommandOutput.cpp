@@ -1,5 +1,7 @@
 #include "CommandOutput.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 #include <QTextStream>
@@ -107,6 +109,12 @@ QByteArray jsonWithoutRawControls(QByteArray json)
         }
     }
     return json;
+}
+
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(jsonWithoutRawControls(array.sliced(1, array.size() - 2)));
 }
 
 } // namespace quorvel::cli

@@ -41,4 +41,7 @@ QByteArray escapeMessageBytes(QByteArrayView bytes, QByteArray& pending);
 // within a string, the only place the UTF-8 text of a document can hold them.
 QByteArray jsonWithoutRawControls(QByteArray json);
 
+// text as one JSON string, quotes included, as jsonWithoutRawControls writes it.
+QString jsonString(const QString& text);
+
 } // namespace quorvel::cli

@@ -26,10 +26,13 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"identify", "[--json] [--codepage auto] FILE",
-     "print the kind of table the file holds (with --json also its entry count, with --codepage auto\n"
-     "      also the code page its bytes read right in)"},
-    {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
+    {"identify", "[--json] [--codepage auto] FILE...",
+     "print the kind of table each file holds (with --json also its entry count, with --codepage auto\n"
+     "      also the code page its bytes read right in); several files: each line after the file's name\n"
+     "      and a tab, with --json an array of one object each"},
+    {"dump", "[--json] [--codepage NAME] FILE...",
+     "print the entries, one line each (or one JSON array); several files only with --json, as an array\n"
+     "      of one object each"},
     {"convert",
      "[--as FORMAT] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN "
      "OUT",
@@ -49,10 +52,14 @@ constexpr Command kCommands[] = {
      "print how many entries match the wildcard word (? * # [list])"},
     {"find", "[--match-case] [--json] [--codepage NAME] FILE WORD",
      "print the index (from 0) of each entry that matches the word"},
-    {"diff", "[--json] [--codepage NAME] A B",
-     "print the entries that differ by index: index, change, A's text, B's text"},
-    {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
-     "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
+    {"diff", "[--json] [--by-index] [--codepage NAME] A B",
+     "print the entries that differ, paired up by their texts: change (added, removed, changed, moved),\n"
+     "      A's index, B's index, A's text, B's text; with --by-index the entries that differ at the same\n"
+     "      index: index, change, A's text, B's text"},
+    {"check", "[--json] [--strict] [--codepage NAME] TABLE... --reference ORIGINAL",
+     "print each problem of each translation against the original: index, problem, description and\n"
+     "      severity; errors: placeholders, line breaks, line feeds, arrows, control bytes, entries;\n"
+     "      warnings: spaces at either end, length (--strict: warnings fail too)"},
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
 };
 
@@ -61,10 +68,12 @@ const char kFilesAndExitCodes[] =
     "output, with --as);\nnames ending in .json, .csv, .po or .pot are read as those "
     "forms, every other file by its contents.\n\n"
     "Exit status:\n"
-    "  0  success; for diff, the tables are equal; for check, no problem was found\n"
+    "  0  success; for diff, the tables are equal; for check, no error was found (nor a\n"
+    "     warning, with --strict)\n"
     "  1  a file could not be read or written; for diff, the tables differ; for "
-    "check,\n     problems were found\n"
-    "  2  a usage error; for diff and check, also a file that could not be read\n";
+    "check,\n     errors were found (or warnings, with --strict)\n"
+    "  2  a usage error; for diff and check, also a file that could not be read, or\n"
+    "     output that could not be written\n";
 
 QString commandsHelp()
 {
@@ -109,6 +118,9 @@ struct Options {
                                     QStringLiteral("update: a changed entry keeps its old translation")};
     QCommandLineOption allowSplit{QStringLiteral("allow-split"),
                                   QStringLiteral("convert, update: write text even where it splits entries")};
+    QCommandLineOption byIndex{QStringLiteral("by-index"),
+                               QStringLiteral("diff: compare the entries of the same index, as before")};
+    QCommandLineOption strict{QStringLiteral("strict"), QStringLiteral("check: a warning is a failure too")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("count, find: tell capitals from small letters")};
     // Its description names the default page, and finding that checks every page the program knows
@@ -140,6 +152,8 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
     parser.addOption(options.allowSplit);
     parser.addOption(options.useFuzzy);
     parser.addOption(options.carryChanged);
+    parser.addOption(options.byIndex);
+    parser.addOption(options.strict);
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("identify, dump, convert, update, count, find, diff, check or codepages"));
@@ -214,19 +228,19 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     const QCommandLineParser& parser = call.parser;
     const Options& options = call.options;
     const bool json = parser.isSet(options.json);
-    if (command == QLatin1StringView("identify") && operands.size() == 1) {
+    if (command == QLatin1StringView("identify") && !operands.isEmpty()) {
         // Only the page found is one identify can report.
         if (chosenPage)
             return usageError(output.err, QStringLiteral("identify takes --codepage auto only"));
-        return cli::identify(operands[0], json, call.automaticCodePage, output);
+        return cli::identify(operands, json, call.automaticCodePage, output);
     }
     if (!chosenPage && call.automaticCodePage && !operands.isEmpty())
         chosenPage.emplace(cli::foundCodePage(operands[0]));
     if (!chosenPage)
         chosenPage.emplace();
     const CodePage& codePage = *chosenPage;
-    if (command == QLatin1StringView("dump") && operands.size() == 1)
-        return cli::dump(operands[0], json, codePage, output);
+    if (command == QLatin1StringView("dump") && (operands.size() == 1 || (json && !operands.isEmpty())))
+        return cli::dump(operands, json, codePage, output);
     if (command == QLatin1StringView("convert") && operands.size() == 2) {
         std::optional<cli::Reencoding> reencoding;
         if (targetPage)
@@ -248,9 +262,10 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     if (command == QLatin1StringView("find") && operands.size() == 2)
         return cli::find(operands[0], operands[1], parser.isSet(options.matchCase), json, codePage, output);
     if (command == QLatin1StringView("diff") && operands.size() == 2)
-        return cli::diff(operands[0], operands[1], json, codePage, output);
-    if (command == QLatin1StringView("check") && operands.size() == 1 && parser.isSet(options.reference))
-        return cli::check(operands[0], parser.value(options.reference), json, codePage, output);
+        return cli::diff(operands[0], operands[1], json, parser.isSet(options.byIndex), codePage, output);
+    if (command == QLatin1StringView("check") && !operands.isEmpty() && parser.isSet(options.reference))
+        return cli::check(operands, parser.value(options.reference), json, parser.isSet(options.strict), codePage,
+                          output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
             return usageError(output.err, QStringLiteral("usage: quorvel-cli %1 %2")

@@ -2,6 +2,7 @@
 // them, it never passes them to the terminal, and JSON output holds no raw DEL or C1 control.
 
 #include "CliTestCase.h"
+#include "CommandOutput.h"
 #include "TestBytes.h"
 #include "layouts/TableFile.h"
 
@@ -38,6 +39,8 @@ private slots:
     void messagesShowControlsVisibly();
     void jsonHoldsNoRawControls_data();
     void jsonHoldsNoRawControls();
+    void messageBytesEscapedInAnyPieces_data();
+    void messageBytesEscapedInAnyPieces();
 };
 
 void tst_CliControlCharacters::initTestCase()
@@ -114,6 +117,36 @@ void tst_CliControlCharacters::jsonHoldsNoRawControls()
     QCOMPARE(error.error, QJsonParseError::NoError);
     const QString asRead = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact));
     QVERIFY2(asRead.contains(QStringLiteral("\u009D\u008D\u008F\u0090 ok")), qPrintable(asRead));
+}
+
+void tst_CliControlCharacters::messageBytesEscapedInAnyPieces_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("line ends and tabs lay the message out") << QStringLiteral("a\tb\n") << QByteArray("a\tb\n");
+    QTest::newRow("C0, DEL and C1") << QStringLiteral("\x1B]0;x\x07\r\u007F\u0085\u009B2J\n")
+                                    << QByteArray("\\x1B]0;x\\x07\\x0D\\x7F\\u{85}\\u{9B}2J\n");
+    // The same lead byte C2 starts the printable U+00A0 to U+00BF, which stay as they are.
+    QTest::newRow("Latin-1 letters beside C1")
+        << QStringLiteral("\u00A0\u00BF\u0080\u00E9") << QByteArray("\xC2\xA0\xC2\xBF\\u{80}\xC3\xA9");
+}
+
+// Standard error's device gets messages in whatever pieces the text stream writes: a C1 control cut between
+// its two UTF-8 bytes is escaped all the same.
+void tst_CliControlCharacters::messageBytesEscapedInAnyPieces()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, shown);
+    const QByteArray bytes = message.toUtf8();
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        QByteArray pending;
+        QByteArray escaped = cli::escapeMessageBytes(QByteArrayView(bytes).first(cut), pending);
+        escaped += cli::escapeMessageBytes(QByteArrayView(bytes).sliced(cut), pending);
+        QCOMPARE(pending, QByteArray());
+        QCOMPARE(escaped, shown);
+    }
+    // escapeControls, for names printed on standard output, shows the line ends and tabs too.
+    QCOMPARE(cli::escapeControls(u"a\tb\n\u009B"), QStringLiteral("a\\x09b\\x0A\\u{9B}"));
 }
 
 QTEST_GUILESS_MAIN(tst_CliControlCharacters)

@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned char kFirstPrintableAscii = 0x20;
 constexpr unsigned char kDeleteByte = 0x7F; // the one ASCII control above the printable range
+constexpr char16_t kLastC1Control = 0x9F;
 // Added to a byte, wrapping, this moves printable ASCII to the lowest signed bytes, so that one signed
 // comparison with DEL moved the same way tells it from everything else.
 constexpr char kPrintableShift = static_cast<char>(0x80 - kFirstPrintableAscii);
@@ -59,7 +60,8 @@ ByteEscapes ByteEscapes::forJson(const CodePage& codePage)
         const char16_t code = ch.unicode();
         QByteArray form;
         // As QJsonDocument writes a string: the quote, the backslash and the C0 controls escaped (the short
-        // forms where JSON has them, \u00xx with small hex digits otherwise), everything else as UTF-8.
+        // forms where JSON has them, \u00xx with small hex digits otherwise), everything else as UTF-8; but
+        // DEL and the C1 controls, which Qt writes as they are, also as \u00xx (jsonWithoutRawControls).
         switch (code) {
         case u'"':
             form = "\\\"";
@@ -83,7 +85,7 @@ ByteEscapes ByteEscapes::forJson(const CodePage& codePage)
             form = "\\t";
             break;
         default:
-            if (code < kFirstPrintableAscii) {
+            if (code < kFirstPrintableAscii || (code >= kDeleteByte && code <= kLastC1Control)) {
                 form = "\\u00";
                 form += kHexDigits[code >> 4];
                 form += kHexDigits[code & 0xF];

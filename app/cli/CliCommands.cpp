@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTextStream>
 
 namespace quorvel::cli {
@@ -49,45 +50,118 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
 
 } // namespace
 
-int identify(const QString& path, bool json, bool codePage, Output output)
+namespace {
+
+// What identify tells of one file; entries and page are known where the table was read.
+struct Identity {
+    QString kind;
+    int entries = -1;
+    QString page;
+};
+
+Result<Identity> identityOf(const QString& path, bool readTable, bool codePage)
 {
-    if (!json && !codePage) {
+    if (!readTable && !codePage) {
         const Result<FileKind> kind = recognizeInput(path);
         if (!kind)
-            return reportFailure(output, path, kind.error());
-        output.out << fileKindText(kind.value()) << Qt::endl;
-        return kExitOk;
+            return kind.error();
+        return Identity{fileKindText(kind.value()), -1, QString()};
     }
     Result<QByteArray> bytes = readInput(path);
     if (!bytes)
-        return reportFailure(output, path, bytes.error());
+        return bytes.error();
     const Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
-        return reportFailure(output, path, loaded.error());
-    const std::optional<OfferedCodePage> found = detectCodePage(loaded.value().table);
-    const QString pageName = QLatin1StringView(found ? found->shortName : offeredCodePages().first().shortName);
-    if (!json) {
-        output.out << fileKindText(loaded.value().kind) << "\ncode page " << pageName << Qt::endl;
-        return kExitOk;
+        return loaded.error();
+    Identity identity{fileKindText(loaded.value().kind), loaded.value().table.count(), QString()};
+    if (codePage) {
+        const std::optional<OfferedCodePage> found = detectCodePage(loaded.value().table);
+        identity.page = QLatin1StringView(found ? found->shortName : offeredCodePages().first().shortName);
     }
-    QJsonObject identity{{QStringLiteral("kind"), fileKindText(loaded.value().kind)},
-                         {QStringLiteral("entries"), loaded.value().table.count()}};
-    if (codePage)
-        identity.insert(QStringLiteral("codepage"), pageName);
-    output.out << QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Indented));
-    output.out.flush();
-    return kExitOk;
+    return identity;
 }
 
-int dump(const QString& path, bool json, const CodePage& codePage, Output output)
+QJsonObject identityObject(const Identity& identity)
 {
-    const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
-    if (!loaded)
-        return reportFailure(output, path, loaded.error());
-    // The very bytes writeJsonTable gives, which convert reads back from a .json file, without building
-    // the whole document first.
-    writeDump(loaded.value(), json, codePage, output);
-    return kExitOk;
+    QJsonObject object{{QStringLiteral("kind"), identity.kind}, {QStringLiteral("entries"), identity.entries}};
+    if (!identity.page.isNull())
+        object.insert(QStringLiteral("codepage"), identity.page);
+    return object;
+}
+
+void printJson(const QJsonDocument& document, Output output)
+{
+    output.out << QString::fromUtf8(jsonWithoutRawControls(document.toJson(QJsonDocument::Indented)));
+    output.out.flush();
+}
+
+} // namespace
+
+int identify(const QStringList& paths, bool json, bool codePage, Output output)
+{
+    // One file prints as it always has; several print a line each (JSON: an object each) naming the file.
+    const bool several = paths.size() > 1;
+    int status = kExitOk;
+    QJsonArray identities;
+    for (const QString& path : paths) {
+        const Result<Identity> identity = identityOf(path, json, codePage);
+        if (!identity) {
+            status = reportFailure(output, path, identity.error());
+            if (json && several)
+                identities.append(QJsonObject{{QStringLiteral("file"), path},
+                                              {QStringLiteral("error"), identity.error().description}});
+            continue;
+        }
+        if (json && !several) {
+            printJson(QJsonDocument(identityObject(identity.value())), output);
+        } else if (json) {
+            QJsonObject object = identityObject(identity.value());
+            object.insert(QStringLiteral("file"), path);
+            identities.append(object);
+        } else {
+            const QString prefix = several ? escapeControls(path) + u'\t' : QString();
+            output.out << prefix << identity.value().kind << '\n';
+            if (codePage)
+                output.out << prefix << "code page " << identity.value().page << '\n';
+        }
+    }
+    if (json && several)
+        printJson(QJsonDocument(identities), output);
+    output.out.flush();
+    return status;
+}
+
+int dump(const QStringList& paths, bool json, const CodePage& codePage, Output output)
+{
+    if (paths.size() == 1) {
+        const Result<StringTable> loaded = loadInputWarning(paths.first(), codePage, output.err);
+        if (!loaded)
+            return reportFailure(output, paths.first(), loaded.error());
+        // The bytes writeJsonTable gives, which convert reads back from a .json file, without building the
+        // whole document first; only DEL and the C1 controls are escaped, which a terminal would act on.
+        writeDump(loaded.value(), json, codePage, output);
+        return kExitOk;
+    }
+    // Several files, each an object of an array, laid out as Qt lays out JSON and written a table at a time.
+    Q_ASSERT(json);
+    int status = kExitOk;
+    output.out << "[";
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        output.out << (i == 0 ? "\n" : ",\n") << "    {\n        \"file\": " << jsonString(path) << ",\n";
+        const Result<StringTable> loaded = loadInputWarning(path, codePage, output.err);
+        if (loaded) {
+            output.out << "        \"entries\": ";
+            writeJsonEntries(loaded.value(), codePage, "        ", output);
+        } else {
+            status = reportFailure(output, path, loaded.error());
+            output.out << "        \"error\": " << jsonString(loaded.error().description);
+        }
+        output.out << "\n    }";
+    }
+    output.out << "\n]\n";
+    output.out.flush();
+    return status;
 }
 
 int count(const QString& path, const QString& word, bool matchCase, const CodePage& codePage, Output output)

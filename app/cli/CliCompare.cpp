@@ -4,10 +4,16 @@
 #include "DumpEscape.h"
 #include "text/CodePage.h"
 #include "text/TranslationChecks.h"
+#include "exchange/EntryAlignment.h"
+
+#include <QJsonArray>
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace quorvel::cli {
 namespace {
@@ -51,7 +57,7 @@ public:
         m_out << (m_empty ? "[\n" : ",\n");
         m_empty = false;
         // The element's own indented text, one level deeper; its strings hold no line break unescaped.
-        const QByteArray text = QJsonDocument(element).toJson(QJsonDocument::Indented);
+        const QByteArray text = jsonWithoutRawControls(QJsonDocument(element).toJson(QJsonDocument::Indented));
         const QByteArrayView lines = QByteArrayView(text).chopped(text.endsWith('\n') ? 1 : 0);
         for (qsizetype start = 0; start <= lines.size();) {
             qsizetype end = lines.indexOf('\n', start);
@@ -77,13 +83,11 @@ private:
 
 } // namespace
 
-int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& codePage, Output output)
+namespace {
+
+// The entries that differ at the same index, as diff always printed them.
+bool diffByIndex(const StringTable& a, const StringTable& b, bool json, const CodePage& codePage, Output output)
 {
-    const TablePair tables = loadPair(pathA, pathB, codePage, output);
-    if (!tables.a || !tables.b)
-        return kCompareTrouble;
-    const StringTable& a = *tables.a;
-    const StringTable& b = *tables.b;
     JsonArrayOutput changes(output.out);
     bool different = false;
     for (int i = 0; i < std::max(a.count(), b.count()); ++i) {
@@ -108,39 +112,173 @@ int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& 
     }
     if (json)
         changes.finish();
+    return different;
+}
+
+// The entries as the two tables' texts pair them up (alignEntries): an entry put in or taken out is one
+// line, not a change at every index after it. The lines follow B's order, each removed entry before the
+// first entry of B that continues a later one of A.
+bool diffByContent(const StringTable& a, const StringTable& b, bool json, const CodePage& codePage, Output output)
+{
+    const EntryAlignment alignment = alignEntries(a, b);
+    JsonArrayOutput changes(output.out);
+    bool different = false;
+    const auto line = [&](const char* change, int indexA, int indexB) {
+        different = true;
+        const bool inA = indexA >= 0;
+        const bool inB = indexB >= 0;
+        if (json) {
+            changes.append(
+                QJsonObject{{QStringLiteral("change"), QLatin1StringView(change)},
+                            {QStringLiteral("indexA"), inA ? QJsonValue(indexA) : QJsonValue()},
+                            {QStringLiteral("indexB"), inB ? QJsonValue(indexB) : QJsonValue()},
+                            {QStringLiteral("a"), inA ? QJsonValue(codePage.toText(a.entry(indexA))) : QJsonValue()},
+                            {QStringLiteral("b"), inB ? QJsonValue(codePage.toText(b.entry(indexB))) : QJsonValue()}});
+            return;
+        }
+        output.out << change << '\t' << (inA ? QString::number(indexA) : QString()) << '\t'
+                   << (inB ? QString::number(indexB) : QString()) << '\t'
+                   << (inA ? escapeForDump(a.entry(indexA), codePage) : QString()) << '\t'
+                   << (inB ? escapeForDump(b.entry(indexB), codePage) : QString()) << '\n';
+    };
+    qsizetype nextGone = 0;
+    const auto removedBefore = [&](int indexA) {
+        for (; nextGone < alignment.gone.size() && alignment.gone.at(nextGone) < indexA; ++nextGone)
+            line("removed", alignment.gone.at(nextGone), -1);
+    };
+    for (int i = 0; i < b.count(); ++i) {
+        const int from = alignment.earlierIndexes.at(i);
+        switch (alignment.changes.at(i)) {
+        case EntryAlignment::Change::Same:
+            removedBefore(from);
+            break;
+        case EntryAlignment::Change::Changed:
+            removedBefore(from);
+            line("changed", from, i);
+            break;
+        case EntryAlignment::Change::Moved:
+            line("moved", from, i);
+            break;
+        case EntryAlignment::Change::New:
+            line("added", -1, i);
+            break;
+        }
+    }
+    removedBefore(a.count());
+    if (json)
+        changes.finish();
+    return different;
+}
+
+} // namespace
+
+int diff(const QString& pathA, const QString& pathB, bool json, bool byIndex, const CodePage& codePage, Output output)
+{
+    const TablePair tables = loadPair(pathA, pathB, codePage, output);
+    if (!tables.a || !tables.b)
+        return kCompareTrouble;
+    const bool different = byIndex ? diffByIndex(*tables.a, *tables.b, json, codePage, output)
+                                   : diffByContent(*tables.a, *tables.b, json, codePage, output);
     output.out.flush();
     return different ? kCompareDifferent : kCompareSame;
 }
 
-int check(const QString& path, const QString& referencePath, bool json, const CodePage& codePage, Output output)
+namespace {
+
+struct FoundProblem {
+    int index;
+    QString name;
+    QString description;
+    TranslationProblemSeverity severity;
+};
+
+QJsonObject problemObject(const FoundProblem& problem)
 {
-    const TablePair tables = loadPair(path, referencePath, codePage, output);
-    if (!tables.a || !tables.b)
-        return kCompareTrouble;
-    const StringTable& table = *tables.a;
-    const StringTable& reference = *tables.b;
-    JsonArrayOutput problems(output.out);
-    bool found = false;
-    const auto report = [&](int index, const QString& name, const QString& description) {
-        found = true;
-        if (json)
-            problems.append(QJsonObject{{QStringLiteral("index"), index},
-                                        {QStringLiteral("problem"), name},
-                                        {QStringLiteral("description"), description}});
-        else
-            output.out << index << '\t' << name << '\t' << description << '\n';
-    };
+    return QJsonObject{{QStringLiteral("index"), problem.index},
+                       {QStringLiteral("problem"), problem.name},
+                       {QStringLiteral("description"), problem.description},
+                       {QStringLiteral("severity"), translationSeverityName(problem.severity)}};
+}
+
+QList<FoundProblem> problemsOf(const StringTable& table, const StringTable& reference)
+{
+    QList<FoundProblem> found;
     const int common = std::min(table.count(), reference.count());
     for (int i = 0; i < common; ++i)
         for (const TranslationProblem& problem : checkTranslation(reference.entry(i), table.entry(i)))
-            report(i, translationProblemName(problem.kind), problem.description);
+            found.append({i, translationProblemName(problem.kind), problem.description,
+                          translationProblemSeverity(problem.kind)});
+    // The game asks for entries by index: one it lacks, or one more, is as much an error as a broken
+    // placeholder.
     if (table.count() != reference.count())
-        report(common, QStringLiteral("entries"),
-               QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference.count()));
+        found.append(
+            {common, QStringLiteral("entries"),
+             QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference.count()),
+             TranslationProblemSeverity::Error});
+    return found;
+}
+
+QJsonArray problemArray(const QList<FoundProblem>& problems)
+{
+    QJsonArray array;
+    for (const FoundProblem& problem : problems)
+        array.append(problemObject(problem));
+    return array;
+}
+
+} // namespace
+
+int check(const QStringList& paths, const QString& referencePath, bool json, bool strict, const CodePage& codePage,
+          Output output)
+{
+    if (isStandardStream(referencePath) && std::any_of(paths.begin(), paths.end(), isStandardStream)) {
+        output.err << "quorvel-cli: standard input can be only one of the two tables" << Qt::endl;
+        return kCompareTrouble;
+    }
+    const Result<StringTable> reference = loadInputWarning(referencePath, codePage, output.err);
+    if (!reference) {
+        printFileProblem(output, referencePath, reference.error().description);
+        return kCompareTrouble;
+    }
+    // One table prints as it always has; several print each line after the table's name and a tab, or with
+    // json an array of {"file": ..., "problems": [...]} (or "error", for a table that cannot be read).
+    const bool several = paths.size() > 1;
+    JsonArrayOutput results(output.out);
+    bool unread = false;
+    bool errors = false;
+    bool warnings = false;
+    for (const QString& path : paths) {
+        const Result<StringTable> table = loadInputWarning(path, codePage, output.err);
+        if (!table) {
+            printFileProblem(output, path, table.error().description);
+            unread = true;
+            if (json && several)
+                results.append(
+                    QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("error"), table.error().description}});
+            continue;
+        }
+        const QList<FoundProblem> problems = problemsOf(table.value(), reference.value());
+        for (const FoundProblem& problem : problems)
+            (problem.severity == TranslationProblemSeverity::Error ? errors : warnings) = true;
+        if (json && several) {
+            results.append(
+                QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("problems"), problemArray(problems)}});
+        } else if (json) {
+            for (const FoundProblem& problem : problems)
+                results.append(problemObject(problem));
+        } else {
+            const QString prefix = several ? escapeControls(path) + u'\t' : QString();
+            for (const FoundProblem& problem : problems)
+                output.out << prefix << problem.index << '\t' << problem.name << '\t' << problem.description << '\t'
+                           << translationSeverityName(problem.severity) << '\n';
+        }
+    }
     if (json)
-        problems.finish();
+        results.finish();
     output.out.flush();
-    return found ? kCompareDifferent : kCompareSame;
+    if (unread)
+        return kCompareTrouble;
+    return errors || (strict && warnings) ? kCompareDifferent : kCompareSame;
 }
 
 } // namespace quorvel::cli

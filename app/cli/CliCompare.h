@@ -3,6 +3,7 @@
 #include "CommandOutput.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 class CodePage;
@@ -18,13 +19,21 @@ enum CompareStatus {
     kCompareTrouble = 2,   // a usage error, or a table that cannot be read
 };
 
-// The entries that differ by index, one line each: index, "changed", "only in A" or "only in B", then
-// A's and B's text escaped as dump escapes them, separated by tabs; or one JSON array of objects.
-int diff(const QString& pathA, const QString& pathB, bool json, const CodePage& codePage, Output output);
+// The entries that differ, as their texts pair them up (alignEntries), one line each: the change ("added",
+// "removed", "changed" or "moved"), A's index and B's (empty where the entry is not in that table), then
+// A's and B's text escaped as dump escapes them, separated by tabs; or one JSON array of objects with
+// "change", "indexA", "indexB", "a" and "b". byIndex: the entries that differ at the same index, one line
+// each: index, "changed", "only in A" or "only in B", then A's and B's text; or objects with "index",
+// "change", "a" and "b".
+int diff(const QString& pathA, const QString& pathB, bool json, bool byIndex, const CodePage& codePage, Output output);
 
-// The translation checks of every entry against the reference's entry of the same index, one line a
-// problem: index, the problem's name and its description, separated by tabs; or one JSON array. Entries
-// one table has and the other lacks are a problem of their own.
-int check(const QString& path, const QString& referencePath, bool json, const CodePage& codePage, Output output);
+// The translation checks of every entry of each table against the reference's entry of the same index, one
+// line a problem: index, the problem's name, its description and its severity ("error" or "warning"),
+// separated by tabs; or one JSON array. Entries one table has and the other lacks are an error of their
+// own. With several tables, each line starts with the table's name and a tab, and the JSON is an array of
+// {"file", "problems"} objects. kCompareDifferent for an error, and with strict for a warning too;
+// kCompareTrouble where a table cannot be read (the others are still checked).
+int check(const QStringList& paths, const QString& referencePath, bool json, bool strict, const CodePage& codePage,
+          Output output);
 
 } // namespace quorvel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 
 #include <unistd.h>
@@ -13,7 +14,11 @@ namespace quorvel::cli {
 // of leaving a script with truncated output and status 0. After a failure every further write fails at once.
 class StandardOutput : public QIODevice {
 public:
-    explicit StandardOutput(int fd = STDOUT_FILENO);
+    // Escaped: what is written is messages, whose control characters are written visibly
+    // (escapeMessageBytes), as standard error takes them; standard output takes bytes as they are.
+    enum class Controls { AsTheyAre, Escaped };
+
+    explicit StandardOutput(int fd = STDOUT_FILENO, Controls controls = Controls::AsTheyAre);
 
     // errno of the first failed write or of the final close; 0 while none failed.
     int failure() const { return m_failure; }
@@ -27,13 +32,19 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    bool writeAll(const char* data, qint64 size);
+
     int m_fd;
+    Controls m_controls;
     int m_failure = 0;
     bool m_wroteAny = false;
+    // The start of a character whose end a later write brings, while controls are escaped.
+    QByteArray m_pending;
 };
 
 // Flushes out (which writes to output), closes standard output and, when any of it failed, writes
-// "quorvel-cli: write error: REASON" to err and returns 1; otherwise returns status unchanged.
-int finishStandardOutput(QTextStream& out, StandardOutput& output, QTextStream& err, int status);
+// "quorvel-cli: write error: REASON" to err and returns failedStatus; otherwise returns status unchanged.
+// failedStatus is 1 but for the commands whose 1 means an answer (diff: the tables differ), which end with 2.
+int finishStandardOutput(QTextStream& out, StandardOutput& output, QTextStream& err, int status, int failedStatus);
 
 } // namespace quorvel::cli

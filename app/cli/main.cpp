@@ -27,10 +27,13 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"identify", "[--json] [--codepage auto] FILE",
-     "print the kind of table the file holds (with --json also its entry count, with --codepage auto\n"
-     "      also the code page its bytes read right in)"},
-    {"dump", "[--json] [--codepage NAME] FILE", "print the entries, one line each (or one JSON array)"},
+    {"identify", "[--json] [--codepage auto] FILE...",
+     "print the kind of table each file holds (with --json also its entry count, with --codepage auto\n"
+     "      also the code page its bytes read right in); several files: each line after the file's name\n"
+     "      and a tab, with --json an array of one object each"},
+    {"dump", "[--json] [--codepage NAME] FILE...",
+     "print the entries, one line each (or one JSON array); several files only with --json, as an array\n"
+     "      of one object each"},
     {"convert",
      "[--as FORMAT] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN "
      "OUT",
@@ -50,10 +53,14 @@ constexpr Command kCommands[] = {
      "print how many entries match the wildcard word (? * # [list])"},
     {"find", "[--match-case] [--json] [--codepage NAME] FILE WORD",
      "print the index (from 0) of each entry that matches the word"},
-    {"diff", "[--json] [--codepage NAME] A B",
-     "print the entries that differ by index: index, change, A's text, B's text"},
-    {"check", "[--json] [--codepage NAME] TABLE --reference ORIGINAL",
-     "print each problem of the translation against the original: placeholders, line breaks, arrows, length"},
+    {"diff", "[--json] [--by-index] [--codepage NAME] A B",
+     "print the entries that differ, paired up by their texts: change (added, removed, changed, moved),\n"
+     "      A's index, B's index, A's text, B's text; with --by-index the entries that differ at the same\n"
+     "      index: index, change, A's text, B's text"},
+    {"check", "[--json] [--strict] [--codepage NAME] TABLE... --reference ORIGINAL",
+     "print each problem of each translation against the original: index, problem, description and\n"
+     "      severity; errors: placeholders, line breaks, line feeds, arrows, control bytes, entries;\n"
+     "      warnings: spaces at either end, length (--strict: warnings fail too)"},
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
     {"mix",
      "list [--json] ARCHIVE [NAME...] | extract ARCHIVE NAME|ID OUT | replace ARCHIVE NAME|ID FILE | create OUT "
@@ -68,10 +75,12 @@ const char kFilesAndExitCodes[] =
     "output, with --as);\nnames ending in .json, .csv, .po or .pot are read as those "
     "forms, every other file by its contents.\n\n"
     "Exit status:\n"
-    "  0  success; for diff, the tables are equal; for check, no problem was found\n"
+    "  0  success; for diff, the tables are equal; for check, no error was found (nor a\n"
+    "     warning, with --strict)\n"
     "  1  a file could not be read or written; for diff, the tables differ; for "
-    "check,\n     problems were found\n"
-    "  2  a usage error; for diff and check, also a file that could not be read\n";
+    "check,\n     errors were found (or warnings, with --strict)\n"
+    "  2  a usage error; for diff and check, also a file that could not be read, or\n"
+    "     output that could not be written\n";
 
 QString commandsHelp()
 {
@@ -86,7 +95,8 @@ QString commandsHelp()
 
 int usageError(QTextStream& err, const QString& message)
 {
-    err << "quorvel-cli: " << message << "\nTry 'quorvel-cli --help'." << Qt::endl;
+    // The message may echo an argument, which is a file's name or a word as the shell passed it.
+    err << "quorvel-cli: " << cli::escapeControls(message) << "\nTry 'quorvel-cli --help'." << Qt::endl;
     return cli::kExitUsage;
 }
 
@@ -115,6 +125,9 @@ struct Options {
                                     QStringLiteral("update: a changed entry keeps its old translation")};
     QCommandLineOption allowSplit{QStringLiteral("allow-split"),
                                   QStringLiteral("convert, update: write text even where it splits entries")};
+    QCommandLineOption byIndex{QStringLiteral("by-index"),
+                               QStringLiteral("diff: compare the entries of the same index, as before")};
+    QCommandLineOption strict{QStringLiteral("strict"), QStringLiteral("check: a warning is a failure too")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("count, find: tell capitals from small letters")};
     // Its description names the default page, and finding that checks every page the program knows
@@ -146,6 +159,8 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
     parser.addOption(options.allowSplit);
     parser.addOption(options.useFuzzy);
     parser.addOption(options.carryChanged);
+    parser.addOption(options.byIndex);
+    parser.addOption(options.strict);
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("identify, dump, convert, update, count, find, diff, check or codepages"));
@@ -220,19 +235,19 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     const QCommandLineParser& parser = call.parser;
     const Options& options = call.options;
     const bool json = parser.isSet(options.json);
-    if (command == QLatin1StringView("identify") && operands.size() == 1) {
+    if (command == QLatin1StringView("identify") && !operands.isEmpty()) {
         // Only the page found is one identify can report.
         if (chosenPage)
             return usageError(output.err, QStringLiteral("identify takes --codepage auto only"));
-        return cli::identify(operands[0], json, call.automaticCodePage, output);
+        return cli::identify(operands, json, call.automaticCodePage, output);
     }
     if (!chosenPage && call.automaticCodePage && !operands.isEmpty())
         chosenPage.emplace(cli::foundCodePage(operands[0]));
     if (!chosenPage)
         chosenPage.emplace();
     const CodePage& codePage = *chosenPage;
-    if (command == QLatin1StringView("dump") && operands.size() == 1)
-        return cli::dump(operands[0], json, codePage, output);
+    if (command == QLatin1StringView("dump") && (operands.size() == 1 || (json && !operands.isEmpty())))
+        return cli::dump(operands, json, codePage, output);
     if (command == QLatin1StringView("convert") && operands.size() == 2) {
         std::optional<cli::Reencoding> reencoding;
         if (targetPage)
@@ -256,9 +271,10 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     if (command == QLatin1StringView("find") && operands.size() == 2)
         return cli::find(operands[0], operands[1], parser.isSet(options.matchCase), json, codePage, output);
     if (command == QLatin1StringView("diff") && operands.size() == 2)
-        return cli::diff(operands[0], operands[1], json, codePage, output);
-    if (command == QLatin1StringView("check") && operands.size() == 1 && parser.isSet(options.reference))
-        return cli::check(operands[0], parser.value(options.reference), json, codePage, output);
+        return cli::diff(operands[0], operands[1], json, parser.isSet(options.byIndex), codePage, output);
+    if (command == QLatin1StringView("check") && !operands.isEmpty() && parser.isSet(options.reference))
+        return cli::check(operands, parser.value(options.reference), json, parser.isSet(options.strict), codePage,
+                          output);
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
             return usageError(output.err, QStringLiteral("usage: quorvel-cli %1 %2")
@@ -266,7 +282,16 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     return usageError(output.err, QStringLiteral("unknown command \"%1\"").arg(command));
 }
 
-int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+// The status to end with when standard output could not be written: 1, but for diff and check, whose 1 is
+// an answer ("differ", "problems") that a script must not read from output it never got.
+int outputFailureStatus(const QString& command)
+{
+    return command == QLatin1StringView("diff") || command == QLatin1StringView("check") ? int(cli::kCompareTrouble)
+                                                                                         : int(cli::kExitFileFailure);
+}
+
+// Runs the command line; failedOutput hears the status to end with should standard output fail.
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, int& failedOutput)
 {
     const cli::Output output{out, err};
     Options options;
@@ -286,6 +311,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return usageError(err, QStringLiteral("no command given"));
     const QString command = args.first();
     const QStringList operands = args.mid(1);
+    failedOutput = outputFailureStatus(command);
     if (const std::optional<int> refused = refuseOptionsNotTaken(command, parser, err))
         return *refused;
     std::optional<CodePage> chosenPage;
@@ -306,10 +332,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 
     cli::StandardOutput standardOutput;
+    // Every message goes out with its control characters made visible, whichever part of the program wrote
+    // it: a name or a text it echoes cannot act on the terminal.
+    cli::StandardOutput standardError(STDERR_FILENO, cli::StandardOutput::Controls::Escaped);
     QTextStream out(&standardOutput);
-    QTextStream err(stderr);
+    QTextStream err(&standardError);
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
-    const int status = runCommand(argumentsAsGiven(argc, argv), out, err);
-    return cli::finishStandardOutput(out, standardOutput, err, status);
+    int failedOutput = cli::kExitFileFailure;
+    const int status = runCommand(argumentsAsGiven(argc, argv), out, err, failedOutput);
+    return cli::finishStandardOutput(out, standardOutput, err, status, failedOutput);
 }

@@ -1,5 +1,7 @@
 #include "text/TranslationChecks.h"
 
+#include <QStringList>
+
 namespace quorvel {
 namespace {
 
@@ -25,14 +27,25 @@ qsizetype conversionLength(QByteArrayView text, qsizetype start)
     const auto at = [&text](qsizetype pos) { return pos < text.size() ? text[pos] : '\0'; };
     if (at(i) == '%')
         return 2;
-    // A width or a precision: a star, or digits.
+    // The argument's position, "2$" in "%2$s", where the text names which argument goes where.
+    const auto skipPosition = [&] {
+        qsizetype digits = i;
+        while (isDigit(at(digits)))
+            ++digits;
+        if (digits > i && at(digits) == '$')
+            i = digits + 1;
+    };
+    // A width or a precision: a star (with the position of its argument, "*3$"), or digits.
     const auto skipNumber = [&] {
-        if (at(i) == '*')
+        if (at(i) == '*') {
             ++i;
-        else
+            skipPosition();
+        } else {
             while (isDigit(at(i)))
                 ++i;
+        }
     };
+    skipPosition();
     while (isFlag(at(i)))
         ++i;
     skipNumber();
@@ -55,6 +68,34 @@ QString placeholderList(const QByteArrayList& placeholders)
 QString byteName(char byte)
 {
     return QStringLiteral("%1").arg(int(static_cast<unsigned char>(byte)), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+constexpr char kDeleteByte = '\x7F';
+constexpr char kSpace = ' ';
+
+// A control byte that no check of its own counts: line breaks, line feeds and arrows have theirs.
+bool isOtherControlByte(char byte)
+{
+    if (byte == kLineBreakByte || byte == kLineFeedByte ||
+        QByteArrayView(kArrowBytes, sizeof kArrowBytes).contains(byte))
+        return false;
+    return (byte > '\0' && byte < kSpace) || byte == kDeleteByte;
+}
+
+qsizetype leadingSpaces(QByteArrayView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text[count] == kSpace)
+        ++count;
+    return count;
+}
+
+qsizetype trailingSpaces(QByteArrayView text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text[text.size() - 1 - count] == kSpace)
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -103,6 +144,15 @@ QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayVi
                              .arg(originalBreaks)
                              .arg(translationBreaks)});
 
+    const qsizetype originalFeeds = original.count(kLineFeedByte);
+    const qsizetype translationFeeds = translation.count(kLineFeedByte);
+    if (translationFeeds > originalFeeds)
+        problems.append({TranslationProblemKind::LineFeeds,
+                         QStringLiteral("the translation has %1 line feeds (byte 0A), the original %2; the game "
+                                        "breaks lines at 0D only")
+                             .arg(translationFeeds)
+                             .arg(originalFeeds)});
+
     for (const char arrow : kArrowBytes) {
         const qsizetype originalArrows = original.count(arrow);
         const qsizetype translationArrows = translation.count(arrow);
@@ -113,6 +163,28 @@ QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayVi
                                  .arg(byteName(arrow))
                                  .arg(translationArrows)});
     }
+
+    QStringList addedControls;
+    for (int value = 1; value <= int(static_cast<unsigned char>(kDeleteByte)); ++value) {
+        const char byte = static_cast<char>(value);
+        if (isOtherControlByte(byte) && translation.count(byte) > original.count(byte))
+            addedControls.append(byteName(byte));
+    }
+    if (!addedControls.isEmpty())
+        problems.append({TranslationProblemKind::ControlBytes,
+                         QStringLiteral("the translation has control bytes the original lacks: %1")
+                             .arg(addedControls.join(QLatin1Char(' ')))});
+
+    const auto compareSpaces = [&](const char* where, qsizetype inOriginal, qsizetype inTranslation) {
+        if (inOriginal != inTranslation)
+            problems.append(
+                {TranslationProblemKind::Spaces, QStringLiteral("the original has %1 %2 spaces, the translation %3")
+                                                     .arg(inOriginal)
+                                                     .arg(QLatin1StringView(where))
+                                                     .arg(inTranslation)});
+    };
+    compareSpaces("leading", leadingSpaces(original), leadingSpaces(translation));
+    compareSpaces("trailing", trailingSpaces(original), trailingSpaces(translation));
 
     if (original.size() >= kMinOriginalLengthForLengthCheck &&
         double(translation.size()) > kMaxTranslationLengthFactor * double(original.size()))
@@ -131,12 +203,39 @@ QString translationProblemName(TranslationProblemKind kind)
         return QStringLiteral("placeholders");
     case TranslationProblemKind::LineBreaks:
         return QStringLiteral("line breaks");
+    case TranslationProblemKind::LineFeeds:
+        return QStringLiteral("line feeds");
     case TranslationProblemKind::Arrows:
         return QStringLiteral("arrows");
+    case TranslationProblemKind::ControlBytes:
+        return QStringLiteral("control bytes");
+    case TranslationProblemKind::Spaces:
+        return QStringLiteral("spaces");
     case TranslationProblemKind::TooLong:
         break;
     }
     return QStringLiteral("length");
+}
+
+TranslationProblemSeverity translationProblemSeverity(TranslationProblemKind kind)
+{
+    switch (kind) {
+    case TranslationProblemKind::Spaces:
+    case TranslationProblemKind::TooLong:
+        return TranslationProblemSeverity::Warning;
+    case TranslationProblemKind::Placeholders:
+    case TranslationProblemKind::LineBreaks:
+    case TranslationProblemKind::LineFeeds:
+    case TranslationProblemKind::Arrows:
+    case TranslationProblemKind::ControlBytes:
+        break;
+    }
+    return TranslationProblemSeverity::Error;
+}
+
+QString translationSeverityName(TranslationProblemSeverity severity)
+{
+    return severity == TranslationProblemSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning");
 }
 
 } // namespace quorvel

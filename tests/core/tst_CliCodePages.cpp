@@ -389,11 +389,12 @@ void tst_CliCodePages::diffEscapesInThePage()
                                                                   "ber\r\nsame\r\n"));
     const QString b = fixture(QStringLiteral("b.txt"), QByteArray("\x9A"
                                                                   "ber\r\nsame\r\n"));
-    const CliRun dos = runCli({QStringLiteral("diff"), QStringLiteral("--codepage"), QStringLiteral("437"), a, b});
+    const CliRun dos = runCli({QStringLiteral("diff"), QStringLiteral("--by-index"), QStringLiteral("--codepage"),
+                               QStringLiteral("437"), a, b});
     QCOMPARE(dos.exitCode, 1);
     QCOMPARE(QString::fromUtf8(dos.out), QStringLiteral("0\tchanged\t\u00FCber\t\u00DCber\n"));
     // 0x81 is no character in 1252: escaped by its value, as dump does.
-    const CliRun windows = runCli({QStringLiteral("diff"), a, b});
+    const CliRun windows = runCli({QStringLiteral("diff"), QStringLiteral("--by-index"), a, b});
     QCOMPARE(QString::fromUtf8(windows.out), QStringLiteral("0\tchanged\t\\x81ber\t\u0161ber\n"));
 }
 

@@ -284,8 +284,8 @@ void tst_CliExchange::fuzzyLeftOutByEveryCommandThatReads_data()
 
     QTest::newRow("dump") << QStringList{"dump", "FUZZY"} << QByteArray("Panzer\nAbort now?\n") << QByteArray();
     QTest::newRow("find") << QStringList{"find", "FUZZY", "Abort*"} << QByteArray("1\n") << QByteArray();
-    QTest::newRow("diff") << QStringList{"diff", "FUZZY", "ORIGINAL"} << QByteArray("0\tchanged\tPanzer\tTank\n")
-                          << QByteArray();
+    QTest::newRow("diff") << QStringList{"diff", "--by-index", "FUZZY", "ORIGINAL"}
+                          << QByteArray("0\tchanged\tPanzer\tTank\n") << QByteArray();
     QTest::newRow("check") << QStringList{"check", "FUZZY", "--reference", "ORIGINAL"} << QByteArray() << QByteArray();
     QTest::newRow("convert") << QStringList{"convert", "--as", "json", "FUZZY", "-"}
                              << QByteArray("{\n    \"codepage\": \"windows-1252\",\n    \"entries\": [\n        \"Panzer\",\n"
@@ -389,11 +389,13 @@ void tst_CliExchange::diffByIndex()
                          fixture(QStringLiteral("b.ais"), writeTable(SaveFormat::AdvIngameStrings, tableOf(b)).value()),
                          m_dir.filePath(QStringLiteral("b.json"))});
     QCOMPARE(run.exitCode, 0);
-    run = runCli({QStringLiteral("diff"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
+    run =
+        runCli({QStringLiteral("diff"), QStringLiteral("--by-index"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
 
-    run = runCli({QStringLiteral("diff"), QStringLiteral("--json"), pathA, m_dir.filePath(QStringLiteral("b.json"))});
+    run = runCli({QStringLiteral("diff"), QStringLiteral("--json"), QStringLiteral("--by-index"), pathA,
+                  m_dir.filePath(QStringLiteral("b.json"))});
     QCOMPARE(run.exitCode, exitCode);
     const QJsonArray changes = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(changes.size(), out.count('\n'));
@@ -442,15 +444,17 @@ void tst_CliExchange::checkAgainstTheOriginal()
 
     run = runCli({QStringLiteral("check"), bad, QStringLiteral("--reference"), original});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QByteArray("0\tplaceholders\tthe placeholders differ: the original has %d, the translation none\n"
-                                 "1\tline breaks\tthe original has 1 line breaks (byte 0D), the translation 0\n"
-                                 "3\tentries\tthe table has 3 entries, the reference 4\n"));
+    QCOMPARE(run.out,
+             QByteArray("0\tplaceholders\tthe placeholders differ: the original has %d, the translation none\terror\n"
+                        "1\tline breaks\tthe original has 1 line breaks (byte 0D), the translation 0\terror\n"
+                        "3\tentries\tthe table has 3 entries, the reference 4\terror\n"));
 
     run = runCli({QStringLiteral("check"), QStringLiteral("--json"), bad, QStringLiteral("--reference"), original});
     QCOMPARE(run.exitCode, 1);
     const QJsonArray problems = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(problems.size(), 3);
     QCOMPARE(problems.at(1).toObject().value(QStringLiteral("problem")).toString(), QStringLiteral("line breaks"));
+    QCOMPARE(problems.at(1).toObject().value(QStringLiteral("severity")).toString(), QStringLiteral("error"));
 }
 
 void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
@@ -460,10 +464,10 @@ void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
     QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"} << QByteArray();
     QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"} << QByteArray();
     QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"}
-                                     << QByteArray("quorvel-cli diff [--json] [--codepage NAME] A B");
+                                     << QByteArray("quorvel-cli diff [--json] [--by-index] [--codepage NAME] A B");
     QTest::newRow("check without a reference")
         << QStringList{"check", "a.eng"}
-        << QByteArray("quorvel-cli check [--json] [--codepage NAME] TABLE --reference ORIGINAL");
+        << QByteArray("quorvel-cli check [--json] [--strict] [--codepage NAME] TABLE... --reference ORIGINAL");
     QTest::newRow("check, a missing reference")
         << QStringList{"check", "a.eng", "--reference", "missing.eng"} << QByteArray();
 }

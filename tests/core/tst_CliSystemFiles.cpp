@@ -182,30 +182,41 @@ QByteArray tst_CliSystemFiles::fixture(const QByteArray& name, const QByteArray&
 void tst_CliSystemFiles::outputToFullDevice_data()
 {
     QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<int>("exitCode");
     // Every command that prints, with output short enough to sit in a buffer until the end.
-    QTest::newRow("identify") << QList<QByteArray>{"identify", "TABLE"};
-    QTest::newRow("dump") << QList<QByteArray>{"dump", "TABLE"};
-    QTest::newRow("dump --json") << QList<QByteArray>{"dump", "--json", "TABLE"};
-    QTest::newRow("count") << QList<QByteArray>{"count", "TABLE", "a*"};
-    QTest::newRow("find") << QList<QByteArray>{"find", "TABLE", "a*"};
+    QTest::newRow("identify") << QList<QByteArray>{"identify", "TABLE"} << 1;
+    QTest::newRow("dump") << QList<QByteArray>{"dump", "TABLE"} << 1;
+    QTest::newRow("dump --json") << QList<QByteArray>{"dump", "--json", "TABLE"} << 1;
+    QTest::newRow("count") << QList<QByteArray>{"count", "TABLE", "a*"} << 1;
+    QTest::newRow("find") << QList<QByteArray>{"find", "TABLE", "a*"} << 1;
     QTest::newRow("convert to standard output, a layout")
-        << QList<QByteArray>{"convert", "--as", "ais", "TABLE", "-"};
+        << QList<QByteArray>{"convert", "--as", "ais", "TABLE", "-"} << 1;
     QTest::newRow("convert to standard output, an exchange form")
-        << QList<QByteArray>{"convert", "--as", "po", "TABLE", "-"};
-    QTest::newRow("--help") << QList<QByteArray>{"--help"};
-    QTest::newRow("--version") << QList<QByteArray>{"--version"};
+        << QList<QByteArray>{"convert", "--as", "po", "TABLE", "-"} << 1;
+    QTest::newRow("--help") << QList<QByteArray>{"--help"} << 1;
+    QTest::newRow("--version") << QList<QByteArray>{"--version"} << 1;
+    // Their 1 is an answer, "the tables differ" or "problems were found", which output never written does
+    // not give: trouble is 2.
+    QTest::newRow("diff") << QList<QByteArray>{"diff", "TABLE", "OTHER"} << 2;
+    QTest::newRow("diff --json") << QList<QByteArray>{"diff", "--json", "TABLE", "OTHER"} << 2;
+    QTest::newRow("check") << QList<QByteArray>{"check", "OTHER", "--reference", "TABLE"} << 2;
 }
 
 void tst_CliSystemFiles::outputToFullDevice()
 {
     QFETCH(QList<QByteArray>, arguments);
+    QFETCH(int, exitCode);
     const QByteArray table = fixture("table.txt", "alpha\r\nbeta\r\nalpine");
-    for (QByteArray& argument : arguments)
+    const QByteArray other = fixture("other.txt", "alpha\r\nbeta %d\r\nalpine");
+    for (QByteArray& argument : arguments) {
         if (argument == "TABLE")
             argument = table;
+        else if (argument == "OTHER")
+            argument = other;
+    }
     const RawRun run = runCliRaw(arguments, {StandardOutputTo::DevFull});
     QCOMPARE(run.signal, 0);
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, QByteArray("quorvel-cli: write error: No space left on device\n"));
 }
 

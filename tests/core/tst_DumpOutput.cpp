@@ -1,5 +1,6 @@
 #include "ByteEscapesSeam.h"
 #include "ChunkedOutput.h"
+#include "CommandOutput.h"
 #include "DumpEscape.h"
 #include "text/CodePage.h"
 #include "DumpWriter.h"
@@ -15,7 +16,8 @@
 using namespace quorvel;
 
 // dump writes bytes straight from tables of byte forms; these hold what it prints against the plain
-// statements of the two forms, escapeForDump and writeJsonTable, under every page the program offers.
+// statements of the two forms, escapeForDump and writeJsonTable (with DEL and the C1 controls escaped),
+// under every page the program offers.
 class tst_DumpOutput : public QObject {
     Q_OBJECT
 
@@ -168,7 +170,8 @@ void tst_DumpOutput::jsonIsWriteJsonTable()
     QFETCH(bool, avx2);
     cli::allowAvx2Escapes(avx2);
     const CodePage page(codePage);
-    const QByteArray expected = writeJsonTable(tableOf(entries), page);
+    // Qt's writer leaves DEL and the C1 controls as they are, which dump does not print raw.
+    const QByteArray expected = cli::jsonWithoutRawControls(writeJsonTable(tableOf(entries), page));
     const QByteArray dumped = dumpOf(entries, true, page);
     QVERIFY2(dumped == expected, qPrintable(firstDifference(dumped, expected)));
 }

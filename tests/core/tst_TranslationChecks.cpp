@@ -15,6 +15,8 @@ private slots:
     void placeholdersAsWritten_data();
     void placeholdersAsWritten();
     void descriptionsNameWhatDiffers();
+    void descriptionsOfBytesAndSpaces_data();
+    void descriptionsOfBytesAndSpaces();
     void placeholdersAloneAgainstAnEarlierText_data();
     void placeholdersAloneAgainstAnEarlierText();
 };
@@ -29,6 +31,9 @@ void tst_TranslationChecks::problems_data()
     const auto breaks = TranslationProblemKind::LineBreaks;
     const auto arrows = TranslationProblemKind::Arrows;
     const auto tooLong = TranslationProblemKind::TooLong;
+    const auto feeds = TranslationProblemKind::LineFeeds;
+    const auto controls = TranslationProblemKind::ControlBytes;
+    const auto spaces = TranslationProblemKind::Spaces;
 
     QTest::newRow("equal") << QByteArray("%d tanks\r\x10") << QByteArray("%d tanks\r\x10") << Kinds{};
     QTest::newRow("translated, all kept")
@@ -54,6 +59,25 @@ void tst_TranslationChecks::problems_data()
                                         << QByteArray("Jetzt sofort ganz schnell starten")
                                         << Kinds{placeholders, breaks, arrows, tooLong};
     QTest::newRow("empty translation") << QByteArray("%d\r") << QByteArray() << Kinds{placeholders, breaks};
+    QTest::newRow("positional placeholders kept")
+        << QByteArray("%1$s has %2$d") << QByteArray("%1$s hat %2$d") << Kinds{};
+    // The games' printf takes its arguments in order: a position of its own is a placeholder that differs.
+    QTest::newRow("positions in place of plain placeholders")
+        << QByteArray("%s has %d") << QByteArray("%2$d hat %1$s") << Kinds{placeholders};
+    QTest::newRow("line feed for a line break")
+        << QByteArray("Line one\rLine two") << QByteArray("Zeile eins\nZeile zwei") << Kinds{breaks, feeds};
+    QTest::newRow("line feeds the original has too") << QByteArray("a\nb") << QByteArray("c\nd") << Kinds{};
+    QTest::newRow("terminal escape added")
+        << QByteArray("Ready") << QByteArray("\x1B]0;x\x07" "Bereit") << Kinds{controls};
+    QTest::newRow("tab and DEL added") << QByteArray("Ready") << QByteArray("Be\treit\x7F") << Kinds{controls};
+    QTest::newRow("control bytes the original has") << QByteArray("\x01Ready") << QByteArray("\x01" "Bereit")
+                                                    << Kinds{};
+    QTest::newRow("a control byte dropped") << QByteArray("\x01Ready") << QByteArray("Bereit") << Kinds{};
+    QTest::newRow("leading space dropped") << QByteArray(" Ready") << QByteArray("Bereit") << Kinds{spaces};
+    QTest::newRow("trailing spaces added") << QByteArray("Ready") << QByteArray("Bereit  ") << Kinds{spaces};
+    QTest::newRow("spaces lost at both ends") << QByteArray(" Ready ") << QByteArray("Bereit") << Kinds{spaces, spaces};
+    QTest::newRow("spaces inside change at will") << QByteArray("a b") << QByteArray("c  d") << Kinds{};
+    QTest::newRow("a tab is no space") << QByteArray(" Ready") << QByteArray("\tBereit") << Kinds{controls, spaces};
 }
 
 void tst_TranslationChecks::problems()
@@ -101,6 +125,41 @@ void tst_TranslationChecks::descriptionsNameWhatDiffers()
     QCOMPARE(problems.at(2).description, QStringLiteral("the original has 1 arrow bytes 1F, the translation 0"));
     QCOMPARE(problems.at(3).description,
              QStringLiteral("the translation has 41 characters, more than 1.5 times the original's 22"));
+}
+
+void tst_TranslationChecks::descriptionsOfBytesAndSpaces_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("translation");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("positional placeholders")
+        << QByteArray("%s has %d") << QByteArray("%2$d hat %1$s")
+        << QStringList{QStringLiteral("the placeholders differ: the original has %s %d, the translation %2$d %1$s")};
+    QTest::newRow("a position on a star width")
+        << QByteArray("%*d") << QByteArray("%*2$d")
+        << QStringList{QStringLiteral("the placeholders differ: the original has %*d, the translation %*2$d")};
+    QTest::newRow("line feed for a line break")
+        << QByteArray("One\rTwo") << QByteArray("Eins\nZwei")
+        << QStringList{QStringLiteral("the original has 1 line breaks (byte 0D), the translation 0"),
+                       QStringLiteral("the translation has 1 line feeds (byte 0A), the original 0; the game breaks "
+                                      "lines at 0D only")};
+    QTest::newRow("control bytes, each named once, in order")
+        << QByteArray("\x07Ready") << QByteArray("\x1B[2J\x07\x07\x1B\x7F")
+        << QStringList{QStringLiteral("the translation has control bytes the original lacks: 07 1B 7F")};
+    QTest::newRow("spaces") << QByteArray("  Ready") << QByteArray("Bereit ")
+                            << QStringList{QStringLiteral("the original has 2 leading spaces, the translation 0"),
+                                           QStringLiteral("the original has 0 trailing spaces, the translation 1")};
+}
+
+void tst_TranslationChecks::descriptionsOfBytesAndSpaces()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, translation);
+    QFETCH(QStringList, descriptions);
+    QStringList found;
+    for (const TranslationProblem& problem : checkTranslation(original, translation))
+        found.append(problem.description);
+    QCOMPARE(found, descriptions);
 }
 
 void tst_TranslationChecks::placeholdersAloneAgainstAnEarlierText_data()

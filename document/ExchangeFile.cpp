@@ -23,6 +23,7 @@ quorvel::Result<ExchangeRead> readExchangeFile(quorvel::ExchangeFormat format, Q
             if (po) {
                 read.originals = std::move(notes.originals);
                 read.sourceName = notes.sourceName;
+                read.fuzzyLeftOut = notes.fuzzyLeftOut;
             }
             return po;
         }

@@ -20,6 +20,8 @@ struct ExchangeRead {
     std::optional<quorvel::StringTable> originals;
     // The file name a PO's #: references give; empty for the other forms.
     QString sourceName;
+    // A PO's fuzzy messages whose translation was left out: their entries hold the original.
+    int fuzzyLeftOut = 0;
 };
 
 // Reads the bytes in the form, in the code page the file names (exchangeCodePageName), or in fallback where

@@ -297,6 +297,7 @@ void TableDocument::resetTable(quorvel::StringTable table, const QString& path, 
     m_saveTarget.exchange = exchange;
     m_exchangeOriginals.reset();
     m_exchangeSourceName.clear();
+    m_fuzzyLeftOut = 0;
     m_diskState.reset();
     m_overwriteAsked.reset();
     emit tableReset();

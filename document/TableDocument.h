@@ -164,6 +164,9 @@ public:
     // The originals the exchange file the table was read from held: a PO's msgids, a CSV's reference
     // column; nothing for a table read from a layout, or from a file without them. Kept until the next load.
     const std::optional<quorvel::StringTable>& exchangeOriginals() const { return m_exchangeOriginals; }
+    // The fuzzy messages of the PO file of the last load whose translations were left out, as msgfmt leaves
+    // them out: their entries hold the original, and a save writes them untranslated. 0 after any other load.
+    int fuzzyLeftOut() const { return m_fuzzyLeftOut; }
     // The entries whose original, as the exchange file held it, is not the open reference's entry, as
     // after a spreadsheet changed a CSV's reference column, or for a file made from another original; in
     // order, only the entries both have. Empty without a reference or such originals.
@@ -293,6 +296,7 @@ private:
     std::optional<quorvel::StringTable> m_exchangeOriginals;
     // The file a PO read names in its #: references, which a PO written again names too.
     QString m_exchangeSourceName;
+    int m_fuzzyLeftOut = 0;
     std::optional<quorvel::FileSnapshot> m_diskState;
     std::optional<quorvel::FileSnapshot> m_overwriteAsked;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;

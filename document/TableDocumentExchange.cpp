@@ -36,6 +36,7 @@ quorvel::Failure TableDocument::loadExchange(const QString& path, quorvel::Excha
     resetTable(std::move(read.value().table), path, std::nullopt, format);
     m_exchangeOriginals = std::move(read.value().originals);
     m_exchangeSourceName = read.value().sourceName;
+    m_fuzzyLeftOut = read.value().fuzzyLeftOut;
     m_diskState = quorvel::FileSnapshot::of(stamp, bytes);
     if (pageChanged)
         emit codePageChanged();

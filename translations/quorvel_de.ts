@@ -441,6 +441,10 @@
         <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
         <translation>Eine Tabellenkalkulation hat sie vielleicht verändert, oder die Datei wurde aus einem anderen Original erstellt. Prüfen Sie diese Einträge vor dem Speichern.</translation>
     </message>
+    <message>
+        <source>The PO file holds %1 fuzzy translations, which were left out: their entries show the original, and Save writes them as untranslated.</source>
+        <translation>Die PO-Datei enthält %1 unsichere (fuzzy) Übersetzungen, die nicht übernommen wurden: Ihre Einträge zeigen das Original, und Speichern schreibt sie als unübersetzt.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

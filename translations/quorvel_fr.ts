@@ -441,6 +441,10 @@
         <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
         <translation>Un tableur les a peut-être modifiés, ou le fichier a été créé à partir d&apos;un autre original. Vérifiez ces entrées avant d&apos;enregistrer.</translation>
     </message>
+    <message>
+        <source>The PO file holds %1 fuzzy translations, which were left out: their entries show the original, and Save writes them as untranslated.</source>
+        <translation>Le fichier PO contient %1 traductions approximatives (fuzzy), qui n&apos;ont pas été reprises&#xa0;: leurs entrées montrent l&apos;original, et Enregistrer les écrit comme non traduites.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

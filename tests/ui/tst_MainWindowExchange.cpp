@@ -100,6 +100,7 @@ private slots:
     void anExchangeFileOpensAsTheReference();
     void aMangledReferenceColumnIsNamed_data();
     void aMangledReferenceColumnIsNamed();
+    void fuzzyTranslationsLeftOutAreTold();
 };
 
 void tst_MainWindowExchange::openAndSaveAnExchangeFile_data()
@@ -284,6 +285,35 @@ void tst_MainWindowExchange::aMangledReferenceColumnIsNamed()
     QCOMPARE(f.services.messages().size(), 1);
     QCOMPARE(f.services.messages().at(0).text, warning);
     QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+}
+
+void tst_MainWindowExchange::fuzzyTranslationsLeftOutAreTold()
+{
+    MainWindowFixture f;
+    f.open({"a table before"});
+    const StringTable original = MainWindowFixture::tableOf(kOriginal);
+    QByteArray po = quorvel::writePoTable(MainWindowFixture::tableOf({"Uebung", "Bereit", "Bauen"}), CodePage(),
+                                          &original, "game.eng")
+                        .value();
+    // msgmerge's guesses for two messages.
+    for (const QByteArray reference : {QByteArray("#: game.eng:0\n"), QByteArray("#: game.eng:2\n")})
+        po.replace(reference, reference + "#, fuzzy\n");
+    const QString file = f.writeFile(QStringLiteral("german.po"), po);
+    QVERIFY(openByDialog(f, file));
+
+    // msgfmt leaves them out, and so does the editor: it says so before a save could write them untranslated.
+    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Exercise", "Bereit", "Build"}));
+    QCOMPARE(f.services.messages().size(), 1);
+    QCOMPARE(f.services.messages().at(0).text,
+             QStringLiteral("The PO file holds 2 fuzzy translations, which were left out: their entries show the "
+                            "original, and Save writes them as untranslated."));
+    QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
+
+    // The next file is told of on its own.
+    f.services.clearRecords();
+    QVERIFY(
+        openByDialog(f, f.writeFile(QStringLiteral("other.po"), quorvel::writePoTable(original, CodePage()).value())));
+    QVERIFY(f.services.messages().isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindowExchange)

@@ -328,6 +328,11 @@ void MainWindow::loadDocument(const QString& path)
                               WindowServices::Icon::Warning);
     else {
         tellOfInterruptedSaves(m_services, path);
+        if (const int fuzzy = m_document->fuzzyLeftOut())
+            m_services.messageBox(tr("The PO file holds %1 fuzzy translations, which were left out: their entries "
+                                     "show the original, and Save writes them as untranslated.")
+                                      .arg(fuzzy),
+                                  WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
         warnOfDifferingOriginals();
     }
 }

@@ -5,6 +5,7 @@
 #include "text/CodePageConversion.h"
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
+#include "exchange/ReportedProblems.h"
 #include "files/AtomicWrite.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextSaveLoss.h"
@@ -120,8 +121,9 @@ int writeTableOutput(const QString& outputPath, const OutputFormat& format, cons
 
 namespace {
 
-// A CSV's reference column names this many entries that no longer equal the original, the rest counted.
-constexpr int kMaxNamedEntries = 20;
+// The warning about a CSV's reference column names as many entries as a reader names problems, the rest
+// counted.
+constexpr int kMaxNamedEntries = kMaxReportedProblems;
 
 // A warning naming the entries of the CSV at path whose reference field is not the original's entry, as
 // after a spreadsheet turned a CR into LF or dropped a control byte there: the texts beside them were

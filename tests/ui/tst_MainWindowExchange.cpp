@@ -241,31 +241,40 @@ void tst_MainWindowExchange::anExchangeFileOpensAsTheReference()
 void tst_MainWindowExchange::aMangledReferenceColumnIsNamed_data()
 {
     QTest::addColumn<bool>("referenceFirst");
+    QTest::addColumn<QList<QByteArray>>("original");
     QTest::addColumn<QByteArray>("rows");
-    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("named");
+    const QList<QByteArray> three{"One\rline", "Two", "Three"};
     // As a spreadsheet leaves it: the CR of entry 0 an LF, entry 2's original edited by hand.
     const QByteArray mangled("0,Eins,\"One\nline\"\r\n1,Zwei,Two\r\n2,Drei,Tree\r\n");
-    const QString named = QStringLiteral(
-        "In these entries the file's originals are no longer the reference's: 0, 2.\r\n\r\nA spreadsheet "
-        "may have changed them, or the file was made from another original. Check these entries "
-        "before you save.");
-    QTest::newRow("CSV opened with the reference open") << true << mangled << named;
-    QTest::newRow("reference opened after the CSV") << false << mangled << named;
-    QTest::newRow("a column as written") << true << QByteArray("0,Eins,One\\rline\r\n1,Zwei,Two\r\n2,Drei,Three\r\n")
+    QTest::newRow("CSV opened with the reference open") << true << three << mangled << QStringLiteral("0, 2");
+    QTest::newRow("reference opened after the CSV") << false << three << mangled << QStringLiteral("0, 2");
+    QTest::newRow("a column as written") << true << three
+                                         << QByteArray("0,Eins,One\\rline\r\n1,Zwei,Two\r\n2,Drei,Three\r\n")
                                          << QString();
+    // Every arrow byte dropped from a long sheet: the first entries named, the rest counted.
+    QList<QByteArray> arrows;
+    QByteArray dropped;
+    for (int i = 0; i < 23; ++i) {
+        arrows.append("\x10 " + QByteArray::number(i));
+        dropped += QByteArray::number(i) + ",Eins, " + QByteArray::number(i) + "\r\n";
+    }
+    QTest::newRow("more than are named")
+        << true << arrows << dropped
+        << QStringLiteral("0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 and 3 more");
 }
 
 void tst_MainWindowExchange::aMangledReferenceColumnIsNamed()
 {
     QFETCH(bool, referenceFirst);
+    QFETCH(QList<QByteArray>, original);
     QFETCH(QByteArray, rows);
-    QFETCH(QString, warning);
+    QFETCH(QString, named);
     MainWindowFixture f;
     f.open({"a table before"});
     const QString originalPath = f.writeFile(
-        QStringLiteral("units.eng"), quorvel::writeTable(quorvel::SaveFormat::IngameStrings,
-                                                         MainWindowFixture::tableOf({"One\rline", "Two", "Three"}))
-                                         .value());
+        QStringLiteral("units.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::AdvIngameStrings, MainWindowFixture::tableOf(original)).value());
     const QString csvPath =
         f.writeFile(QStringLiteral("sheet.csv"), "#quorvel codepage=windows-1252\r\nindex,text,reference\r\n" + rows);
 
@@ -277,13 +286,17 @@ void tst_MainWindowExchange::aMangledReferenceColumnIsNamed()
         QVERIFY(f.services.messages().isEmpty());
         QVERIFY(openReferenceByDialog(f, originalPath));
     }
-    QCOMPARE(f.mainWindow->table(), MainWindowFixture::tableOf({"Eins", "Zwei", "Drei"}));
-    if (warning.isEmpty()) {
+    QCOMPARE(f.mainWindow->document().path(), csvPath);
+    if (named.isEmpty()) {
         QVERIFY(f.services.messages().isEmpty());
         return;
     }
     QCOMPARE(f.services.messages().size(), 1);
-    QCOMPARE(f.services.messages().at(0).text, warning);
+    QCOMPARE(f.services.messages().at(0).text,
+             QStringLiteral("In these entries the file's originals are no longer the reference's: %1.\r\n\r\nA "
+                            "spreadsheet may have changed them, or the file was made from another original. Check "
+                            "these entries before you save.")
+                 .arg(named));
     QCOMPARE(f.services.messages().at(0).icon, WindowServices::Icon::Warning);
 }
 

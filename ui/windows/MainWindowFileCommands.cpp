@@ -12,6 +12,7 @@
 #include "windows/UndoActions.h"
 #include "TableDocument.h"
 #include "layouts/TextSaveLoss.h"
+#include "exchange/ReportedProblems.h"
 #include "platform/WindowServices.h"
 
 #include <QDropEvent>
@@ -101,8 +102,8 @@ QString fileMessage(const QString& path, const QString& kindName)
            MainWindow::tr("Opening file...");
 }
 
-// A long list of entries is named up to this many, the rest counted, as the exchange readers name problems.
-constexpr int kMaxNamedEntries = 20;
+// A long list of entries is named up to as many as the exchange readers name problems, the rest counted.
+constexpr int kMaxNamedEntries = quorvel::kMaxReportedProblems;
 
 // The folder part of a path as given, without looking at the disk; empty for a bare name.
 QString folderOf(const QString& path)

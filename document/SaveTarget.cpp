@@ -40,6 +40,25 @@ std::optional<quorvel::SaveFormat> SaveTarget::saveFormat() const
     return saveFormatFor(*layout);
 }
 
+std::optional<DocumentFormat> SaveTarget::writeFormat() const
+{
+    if (!path.isEmpty() && exchange)
+        return *exchange;
+    if (const std::optional<quorvel::SaveFormat> format = saveFormat())
+        return *format;
+    return std::nullopt;
+}
+
+std::optional<DocumentFormat> documentFormatForPath(const QString& path)
+{
+    // An exchange form by its whole extension, so that a name merely ending in the same letters is not one.
+    if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
+        return *exchange;
+    if (const std::optional<quorvel::SaveFormat> format = quorvel::saveFormatForPath(path))
+        return *format;
+    return std::nullopt;
+}
+
 bool namesSameFile(const QString& first, const QString& second)
 {
     if (first.isEmpty() || second.isEmpty())

@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "ExchangeFile.h"
 #include "TableEditCommands.h"
 #include "mix/MixMember.h"
 #include "table/EntryLength.h"
@@ -210,6 +211,8 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     if (!read)
         return read.error();
     QByteArray bytes = std::move(read).value();
+    if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
+        return loadExchange(path, *exchange, std::move(bytes), stamp);
     const FileKind kind = quorvel::recognize(bytes);
     if (recognized)
         recognized(kind);
@@ -242,13 +245,15 @@ bool TableDocument::resetLoaded(quorvel::StringTable table, const QString& path,
 
 quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)
 {
-    const std::optional<quorvel::SaveFormat> format = m_saveTarget.saveFormat();
+    const std::optional<DocumentFormat> format = m_saveTarget.writeFormat();
     if (!format)
         return quorvel::Error{quorvel::ErrorCode::InvalidPath,
                               m_saveTarget.path.isEmpty()
                                   ? QStringLiteral("no file name was given")
                                   : QStringLiteral("a table read from a NUL-separated file is saved with Save As")};
-    return saveAs(m_saveTarget.path, *format, lost);
+    if (const auto* exchange = std::get_if<quorvel::ExchangeFormat>(&*format))
+        return saveAs(m_saveTarget.path, *exchange, lost);
+    return saveAs(m_saveTarget.path, std::get<quorvel::SaveFormat>(*format), lost);
 }
 
 quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost)
@@ -267,18 +272,30 @@ quorvel::Failure TableDocument::saveAs(const QString& path, quorvel::SaveFormat 
     if (quorvel::Failure failure =
             quorvel::saveTable(path, format, table(), lost, ownFile ? &*expected : nullptr, &written))
         return failure;
+    m_saveTarget.layout = layoutWrittenBy(format);
+    m_saveTarget.exchange.reset();
+    takeSavedFile(path, std::move(written));
+    return std::nullopt;
+}
+
+void TableDocument::takeSavedFile(const QString& path, quorvel::FileSnapshot written)
+{
     m_overwriteAsked.reset();
     m_diskState = std::move(written);
-    m_saveTarget.layout = layoutWrittenBy(format);
     recordSavedEntries();
     setPath(path);
     if (m_codePageChosen)
         rememberCodePage();
     m_undoStack->setClean();
-    return std::nullopt;
 }
 
 void TableDocument::reset(quorvel::StringTable table, const QString& path, FileKind layout)
+{
+    resetTable(std::move(table), path, layout, std::nullopt);
+}
+
+void TableDocument::resetTable(quorvel::StringTable table, const QString& path, std::optional<FileKind> layout,
+                               std::optional<quorvel::ExchangeFormat> exchange)
 {
     emit aboutToBeReset();
     m_entries.reset(std::move(table));
@@ -290,6 +307,10 @@ void TableDocument::reset(quorvel::StringTable table, const QString& path, FileK
     m_droppedTyping.clear();
     m_typingEntry = -1;
     m_saveTarget.layout = layout;
+    m_saveTarget.exchange = exchange;
+    m_exchangeOriginals.reset();
+    m_exchangeSourceName.clear();
+    m_fuzzyLeftOut = 0;
     m_diskState.reset();
     m_overwriteAsked.reset();
     emit tableReset();
@@ -307,16 +328,26 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     quorvel::Result<QByteArray> read = member ? readArchiveMember(*member) : quorvel::readFileBytes(path);
     if (!read)
         return read.error();
-    const FileKind kind = quorvel::recognize(read.value());
-    if (recognized)
+    const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
+    const FileKind kind = exchange ? FileKind::Unknown : quorvel::recognize(read.value());
+    if (recognized && !exchange)
         recognized(kind);
-    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(read).value());
+    quorvel::CodePage page = codePage;
+    quorvel::Result<quorvel::StringTable> loaded = [&]() -> quorvel::Result<quorvel::StringTable> {
+        if (!exchange)
+            return quorvel::readTable(kind, std::move(read).value());
+        quorvel::Result<ExchangeRead> exchangeRead = readExchangeFile(*exchange, read.value(), codePage);
+        if (!exchangeRead)
+            return exchangeRead.error();
+        page = exchangeRead.value().codePage;
+        return std::move(exchangeRead.value().table);
+    }();
     if (!loaded)
         return loaded.error();
     // Its entries are shown in a line edit as the table's are, with the same cost.
     if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
-    m_reference = ReferenceTable{path, kind, std::move(loaded).value(), codePage};
+    m_reference = ReferenceTable{path, kind, exchange, std::move(loaded).value(), page};
     m_entries.checkAgain();
     emit referenceChanged();
     markAllEntries();

@@ -116,6 +116,8 @@ public:
     // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
     // it was. A table with an entry longer than kMaxEntryBytes is refused, as load does. recognized,
     // when given, hears the kind once it is known and before the table is read.
+    // A PO, JSON or CSV file (by its extension, exchangeFormatForPath) is read in that form instead, in the
+    // code page it names (which then becomes the reference's page), and recognized is not called.
     quorvel::Failure openReference(const QString& path, const quorvel::CodePage& codePage,
                                    const std::function<void(quorvel::FileKind)>& recognized = {});
     void closeReference();
@@ -147,6 +149,10 @@ public:
     // The table opens in the page the user last chose for the file (chooseCodePage); without one, in the
     // page its bytes from 0x80 up read right in (detectCodePage), and a table without such bytes in the
     // default page. codePageChanged follows the load when the page is another than before.
+    // A PO, JSON or CSV file (by its extension, exchangeFormatForPath) is read in that form instead, and
+    // recognized is not called: it opens in the code page the file names, or where it names none in the
+    // page chosen for it or else the document's page; Save writes it back in the same form (writeFormat),
+    // with the originals it held (exchangeOriginals).
     quorvel::Failure load(const QString& path, const std::function<void(quorvel::FileKind)>& recognized = {});
     // Save: writes the table to the save target in the format it decides (SaveTarget::saveFormat), as
     // saveAs does; fails, changing nothing, where the target has no format (Save As must choose).
@@ -158,6 +164,22 @@ public:
     // lost, when given, hears what of the replaced file's owner, group, mode, ACL and attributes could not be
     // kept.
     quorvel::Failure saveAs(const QString& path, quorvel::SaveFormat format, quorvel::MetadataLosses* lost = nullptr);
+    // The same in an exchange form, in the document's code page. PO and CSV write the originals the table
+    // translates beside its entries (as msgids, as the reference column): the ones its exchange file held,
+    // else the reference's entries when one is open (in the document's page, '?' for what the page cannot
+    // hold), else none. A PO's #: references name the file its originals came from.
+    quorvel::Failure saveAs(const QString& path, quorvel::ExchangeFormat format,
+                            quorvel::MetadataLosses* lost = nullptr);
+    // The originals the exchange file the table was read from held: a PO's msgids, a CSV's reference
+    // column; nothing for a table read from a layout, or from a file without them. Kept until the next load.
+    const std::optional<quorvel::StringTable>& exchangeOriginals() const { return m_exchangeOriginals; }
+    // The fuzzy messages of the PO file of the last load whose translations were left out, as msgfmt leaves
+    // them out: their entries hold the original, and a save writes them untranslated. 0 after any other load.
+    int fuzzyLeftOut() const { return m_fuzzyLeftOut; }
+    // The entries whose original, as the exchange file held it, is not the open reference's entry, as
+    // after a spreadsheet changed a CSV's reference column, or for a file made from another original; in
+    // order, only the entries both have. Empty without a reference or such originals.
+    QList<int> originalsDifferingFromReference() const;
     // Takes a table as if it had been read from path in the layout, unchanged; what the file holds is not
     // known then (no diskState).
     void reset(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
@@ -253,6 +275,15 @@ private:
     quorvel::CommitCheck checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,
                                     const quorvel::CommitCheck& carried) const;
 
+    // reset, with what Save writes: the layout or the exchange form.
+    void resetTable(quorvel::StringTable table, const QString& path, std::optional<quorvel::FileKind> layout,
+                    std::optional<quorvel::ExchangeFormat> exchange);
+    quorvel::Failure loadExchange(const QString& path, quorvel::ExchangeFormat format, QByteArray bytes,
+                                  const std::optional<quorvel::FileStamp>& stamp);
+    // Takes a file just written at path as the save target and what it holds.
+    void takeSavedFile(const QString& path, quorvel::FileSnapshot written);
+    // The originals saveAs writes beside the entries in PO and CSV, as it says.
+    std::optional<quorvel::StringTable> originalsToWrite() const;
     void setChangeState(quorvel::ChangeState state);
     void setPath(const QString& path);
     // Takes the entries as they are now for what the file holds.
@@ -281,6 +312,10 @@ private:
     bool m_codePageChosen = false;
     TableEntries m_entries;
     SaveTarget m_saveTarget;
+    std::optional<quorvel::StringTable> m_exchangeOriginals;
+    // The file a PO read names in its #: references, which a PO written again names too.
+    QString m_exchangeSourceName;
+    int m_fuzzyLeftOut = 0;
     std::optional<quorvel::FileSnapshot> m_diskState;
     std::optional<quorvel::FileSnapshot> m_overwriteAsked;
     quorvel::ChangeState m_changeState = quorvel::ChangeState::Unchanged;

@@ -437,6 +437,46 @@
         <source>The archive&apos;s header was encrypted; it was written back plain, which both games read.</source>
         <translation>Der Kopf des Archivs war verschlüsselt; er wurde unverschlüsselt zurückgeschrieben, was beide Spiele lesen.</translation>
     </message>
+    <message>
+        <source>PO files</source>
+        <translation>PO-Dateien</translation>
+    </message>
+    <message>
+        <source>JSON files</source>
+        <translation>JSON-Dateien</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSV-Dateien</translation>
+    </message>
+    <message>
+        <source>JSON file</source>
+        <translation>JSON-Datei</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>CSV-Datei</translation>
+    </message>
+    <message>
+        <source>PO file</source>
+        <translation>PO-Datei</translation>
+    </message>
+    <message>
+        <source>The PO file holds %1 fuzzy translations, which were left out: their entries show the original, and Save writes them as untranslated.</source>
+        <translation>Die PO-Datei enthält %1 unsichere (fuzzy) Übersetzungen, die nicht übernommen wurden: Ihre Einträge zeigen das Original, und Speichern schreibt sie als unübersetzt.</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>In these entries the file&apos;s originals are no longer the reference&apos;s: %1.</source>
+        <translation>In diesen Einträgen stimmen die Originale der Datei nicht mehr mit der Referenz überein: %1.</translation>
+    </message>
+    <message>
+        <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
+        <translation>Eine Tabellenkalkulation hat sie vielleicht verändert, oder die Datei wurde aus einem anderen Original erstellt. Prüfen Sie diese Einträge vor dem Speichern.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -437,6 +437,46 @@
         <source>The archive&apos;s header was encrypted; it was written back plain, which both games read.</source>
         <translation>L&apos;en-tête de l&apos;archive était chiffré&#xa0;; il a été réécrit en clair, ce que les deux jeux lisent.</translation>
     </message>
+    <message>
+        <source>PO files</source>
+        <translation>Fichiers PO</translation>
+    </message>
+    <message>
+        <source>JSON files</source>
+        <translation>Fichiers JSON</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>Fichiers CSV</translation>
+    </message>
+    <message>
+        <source>JSON file</source>
+        <translation>Fichier JSON</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>Fichier CSV</translation>
+    </message>
+    <message>
+        <source>PO file</source>
+        <translation>Fichier PO</translation>
+    </message>
+    <message>
+        <source>The PO file holds %1 fuzzy translations, which were left out: their entries show the original, and Save writes them as untranslated.</source>
+        <translation>Le fichier PO contient %1 traductions approximatives (fuzzy), qui n&apos;ont pas été reprises&#xa0;: leurs entrées montrent l&apos;original, et Enregistrer les écrit comme non traduites.</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> et %1 autres</translation>
+    </message>
+    <message>
+        <source>In these entries the file&apos;s originals are no longer the reference&apos;s: %1.</source>
+        <translation>Dans ces entrées, les originaux du fichier ne sont plus ceux de la référence&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
+        <translation>Un tableur les a peut-être modifiés, ou le fichier a été créé à partir d&apos;un autre original. Vérifiez ces entrées avant d&apos;enregistrer.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -3,7 +3,9 @@
 #include "CliInput.h"
 #include "text/CodePage.h"
 #include "text/CodePageConversion.h"
+#include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
+#include "exchange/ReportedProblems.h"
 #include "files/AtomicWrite.h"
 #include "layouts/TableFile.h"
 #include "layouts/TextSaveLoss.h"
@@ -121,6 +123,41 @@ int writeTableOutput(const QString& outputPath, const OutputFormat& format, cons
     return kExitOk;
 }
 
+namespace {
+
+// The warning about a CSV's reference column names as many entries as a reader names problems, the rest
+// counted.
+constexpr int kMaxNamedEntries = kMaxReportedProblems;
+
+// A warning naming the entries of the CSV at path whose reference field is not the original's entry, as
+// after a spreadsheet turned a CR into LF or dropped a control byte there: the texts beside them were
+// translated from, and may have been mangled with, a reference that no longer is the original.
+void warnOfChangedReferenceColumn(Output output, const QString& path, const QString& originalPath,
+                                  const StringTable& original, const CodePage& codePage)
+{
+    const Result<QByteArray> bytes = readFileBytes(path);
+    std::optional<StringTable> column;
+    if (!bytes || !readCsvTable(bytes.value(), codePage, &column) || !column)
+        return;
+    QStringList differing;
+    qsizetype count = 0;
+    for (int i = 0; i < qMin(column->count(), original.count()); ++i) {
+        if (column->entry(i) == original.entry(i))
+            continue;
+        if (++count <= kMaxNamedEntries)
+            differing.append(QString::number(i));
+    }
+    if (count == 0)
+        return;
+    QString named = differing.join(QStringLiteral(", "));
+    if (count > kMaxNamedEntries)
+        named += QStringLiteral(" and %1 more").arg(count - kMaxNamedEntries);
+    output.err << "quorvel-cli: warning: " << path << ": the reference column is not " << originalPath << " in entries "
+               << named << "; a spreadsheet may have changed them" << Qt::endl;
+}
+
+} // namespace
+
 int convert(const ConvertRequest& request, const CodePage& codePage, Output output)
 {
     const std::optional<OutputFormat> format = chooseOutputFormat(request.format, request.output, output);
@@ -128,7 +165,9 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
         return kExitUsage;
     const auto* exchange = std::get_if<ExchangeFormat>(&*format);
     const bool poInput = isPoInput(request.input);
-    const bool takesReference = (exchange && *exchange != ExchangeFormat::Json) || poInput;
+    // A CSV's reference column is checked against the original.
+    const bool csvInput = exchangeFormatForPath(request.input) == ExchangeFormat::Csv;
+    const bool takesReference = (exchange && *exchange != ExchangeFormat::Json) || poInput || csvInput;
     if (!request.reference.isEmpty() && !takesReference)
         return usage(output, QStringLiteral("--reference is for PO and CSV output"));
     if (request.useFuzzy && !poInput)
@@ -160,6 +199,8 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     warnOfPassedOver(output.err, request.input, request.reference, notes);
     if (!request.reference.isEmpty() && !poInput && !loadReference())
         return kExitFileFailure;
+    if (csvInput && reference)
+        warnOfChangedReferenceColumn(output, request.input, request.reference, *reference, codePage);
     const CodePage& outputPage = request.reencoding ? request.reencoding->to : codePage;
     if (request.reencoding) {
         table = convertCodePage(table.value(), request.reencoding->from, request.reencoding->to);

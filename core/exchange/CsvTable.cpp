@@ -201,6 +201,7 @@ std::optional<PageLine> pageLineOf(QByteArrayView bytes)
 struct Columns {
     qsizetype index = -1;
     qsizetype text = -1;
+    qsizetype reference = -1;
 };
 
 std::optional<Columns> columnsOf(const QList<QByteArray>& header)
@@ -208,7 +209,10 @@ std::optional<Columns> columnsOf(const QList<QByteArray>& header)
     Columns columns;
     for (qsizetype i = 0; i < header.size(); ++i) {
         const QByteArray name = header.at(i).trimmed().toLower();
-        qsizetype* column = name == kIndexColumn ? &columns.index : name == kTextColumn ? &columns.text : nullptr;
+        qsizetype* column = name == kIndexColumn       ? &columns.index
+                            : name == kTextColumn      ? &columns.text
+                            : name == kReferenceColumn ? &columns.reference
+                                                       : nullptr;
         if (column && *column >= 0)
             return std::nullopt;
         if (column)
@@ -240,7 +244,8 @@ QByteArray writeCsvTable(const StringTable& table, const CodePage& codePage, con
     return out;
 }
 
-Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
+Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
+                                 std::optional<StringTable>* referenceColumn)
 {
     if (bytes.startsWith(kUtf8ByteOrderMark))
         bytes = bytes.sliced(kUtf8ByteOrderMark.size());
@@ -287,6 +292,8 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
         return tooManyEntries(entries);
 
     QList<std::optional<QByteArray>> placed(entries);
+    const bool readsReference = referenceColumn && columns->reference >= 0;
+    QList<QByteArray> references(readsReference ? entries : 0);
     for (int i = 0; i < entries; ++i) {
         // Each row's bytes go once read, so that the peak stays near the input's size.
         const QList<QByteArray> row = std::move(rows.rows[i + 1]);
@@ -309,23 +316,50 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
         if (placed.at(index))
             return malformed(
                 QStringLiteral("row %1 of the CSV has the index %2 a row above already has").arg(rowNumber).arg(index));
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        const QString text = utf8.decode(row.at(columns->text));
-        if (utf8.hasError())
-            return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));
-        Result<QByteArray> entry =
-            pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
+        const auto entryOf = [&](qsizetype column) -> Result<QByteArray> {
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            const QString text = utf8.decode(row.at(column));
+            if (utf8.hasError())
+                return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));
+            return pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
+        };
+        Result<QByteArray> entry = entryOf(columns->text);
         if (!entry)
             return entry.error();
         placed[index] = std::move(entry).value();
+        if (readsReference) {
+            Result<QByteArray> reference = entryOf(columns->reference);
+            if (!reference)
+                return reference.error();
+            references[index] = std::move(reference).value();
+        }
     }
 
     StringTable table;
     table.reserve(int(entries));
     for (const std::optional<QByteArray>& entry : placed)
         table.append(*entry);
+    if (referenceColumn) {
+        referenceColumn->reset();
+        if (readsReference) {
+            StringTable column;
+            column.reserve(int(entries));
+            for (const QByteArray& reference : references)
+                column.append(reference);
+            *referenceColumn = std::move(column);
+        }
+    }
     return table;
+}
+
+std::optional<QByteArray> csvCodePageName(QByteArrayView bytes)
+{
+    if (bytes.startsWith(kUtf8ByteOrderMark))
+        bytes = bytes.sliced(kUtf8ByteOrderMark.size());
+    if (const std::optional<PageLine> pageLine = pageLineOf(bytes))
+        return pageLine->page;
+    return std::nullopt;
 }
 
 } // namespace quorvel

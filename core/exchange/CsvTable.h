@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace quorvel {
 
 class CodePage;
@@ -23,6 +25,12 @@ QByteArray writeCsvTable(const StringTable& table, const CodePage& codePage, con
 // header line uses), the rows in any order as long as they hold each index from 0 to n-1 once, and a
 // UTF-8 byte-order mark skipped. A file for another code page is refused. Without the first line, the file
 // is of the earlier form, whose texts hold no escapes, and is read as such. See readExchange.
-Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage);
+// referenceColumn, when given, receives the reference column's texts, one an entry (an empty field an empty
+// entry), or nothing when the file has no such column: what the original was when the file was written.
+Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
+                                 std::optional<StringTable>* referenceColumn = nullptr);
+
+// The name of the code page the file's first line names; nothing for a file of the earlier form.
+std::optional<QByteArray> csvCodePageName(QByteArrayView bytes);
 
 } // namespace quorvel

@@ -46,4 +46,17 @@ Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, co
     return readPoTable(bytes, codePage, poOptions, poNotes);
 }
 
+std::optional<QByteArray> exchangeCodePageName(ExchangeFormat format, QByteArrayView bytes)
+{
+    switch (format) {
+    case ExchangeFormat::Json:
+        return jsonCodePageName(bytes);
+    case ExchangeFormat::Csv:
+        return csvCodePageName(bytes);
+    case ExchangeFormat::Po:
+        break;
+    }
+    return poCodePageName(bytes);
+}
+
 } // namespace quorvel

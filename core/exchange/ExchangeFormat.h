@@ -31,6 +31,10 @@ std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path);
 // where the format cannot hold the table.
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
                                  const StringTable* reference = nullptr, const QString& sourceName = QString());
+// The name of the code page the file says its texts are for (a PO header's field, JSON's "codepage", a
+// CSV's first line); nothing for a file that names none.
+std::optional<QByteArray> exchangeCodePageName(ExchangeFormat format, QByteArrayView bytes);
+
 // All or nothing: a file that breaks its format, holds a character the code page cannot hold, or more
 // entries than the list holds fails with a description that says where. poOptions and poNotes are for PO
 // only (readPoTable).

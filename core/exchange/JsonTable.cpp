@@ -138,4 +138,14 @@ Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage
     return table;
 }
 
+std::optional<QByteArray> jsonCodePageName(QByteArrayView bytes)
+{
+    json_error_t parseError;
+    const JsonValue root(json_loadb(bytes.data(), size_t(bytes.size()), JSON_ALLOW_NUL, &parseError));
+    const json_t* page = root && json_is_object(root.get()) ? json_object_get(root.get(), kCodePageKey) : nullptr;
+    if (!json_is_string(page))
+        return std::nullopt;
+    return QByteArray(json_string_value(page), qsizetype(json_string_length(page))).trimmed();
+}
+
 } // namespace quorvel

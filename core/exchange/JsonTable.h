@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace quorvel {
 
 class CodePage;
@@ -20,5 +22,8 @@ QByteArray writeJsonExchange(const StringTable& table, const CodePage& codePage)
 // duplicate key). A file that breaks JSON fails naming its line and column; every element that is not
 // a string or holds what the page cannot is named at once, up to kMaxReportedProblems.
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage);
+
+// The code page the object form names; nothing for the array form, or a file that is no JSON object.
+std::optional<QByteArray> jsonCodePageName(QByteArrayView bytes);
 
 } // namespace quorvel

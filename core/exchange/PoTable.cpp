@@ -416,6 +416,15 @@ public:
         return entry;
     }
 
+    // The original text a message translates: its msgid.
+    Result<QByteArray> originalOf(const Message& message, int index) const
+    {
+        const Result<QByteArray> original = unescapedEntry(po_message_msgid(message.message), index, m_codePage);
+        if (!original)
+            return atItsLine(message, original.error());
+        return original;
+    }
+
 private:
     QByteArrayView m_bytes;
     const CodePage& m_codePage;
@@ -425,7 +434,8 @@ private:
 
 // The table of messages placed by the index each gives (its msgctxt in the earlier form, its #:
 // references otherwise), which must be 0 to n-1, each once.
-Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed, const EntryReader& reader)
+Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed, const EntryReader& reader,
+                                 PoReadNotes& notes)
 {
     struct Placed {
         qint64 index;
@@ -465,7 +475,14 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
         if (!entry)
             return entry.error();
         table.append(entry.value());
+        const Result<QByteArray> original = reader.originalOf(place.message, int(place.index));
+        if (!original)
+            return original.error();
+        notes.originals.append(original.value());
     }
+    if (!messages.isEmpty())
+        if (const po_filepos_t position = po_message_filepos(messages.first().message, 0))
+            notes.sourceName = QString::fromUtf8(po_filepos_file(position));
     return table;
 }
 
@@ -613,7 +630,25 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     const bool indexKeyed = isIndexKeyed(messages);
     if (options.original)
         return tableByKey(messages, indexKeyed, *options.original, codePage, reader, told);
-    return tableByIndex(messages, indexKeyed, reader);
+    return tableByIndex(messages, indexKeyed, reader, told);
+}
+
+std::optional<QByteArray> poCodePageName(QByteArrayView bytes)
+{
+    // The header is the file's first message, and gettext writes each of its fields on a line of its own:
+    // "X-Quorvel-Code-Page: IBM437\n".
+    const QByteArray field = QByteArray(kCodePageField) + ':';
+    const qsizetype at = bytes.indexOf(field);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + field.size();
+    qsizetype end = start;
+    while (end < bytes.size() && bytes.at(end) != '\\' && bytes.at(end) != '"' && bytes.at(end) != '\n')
+        ++end;
+    const QByteArray name = bytes.sliced(start, end - start).toByteArray().trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
 }
 
 } // namespace quorvel

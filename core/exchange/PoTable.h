@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace quorvel {
 
 class CodePage;
@@ -52,6 +54,10 @@ struct PoReadOptions {
 struct PoReadNotes {
     int fuzzyLeftOut = 0;  // fuzzy messages with a translation not taken
     int notInOriginal = 0; // messages keyed by a text the original lacks (with an original only)
+    // Without an original: each entry's msgid, the original text it translates, for a writer to key the
+    // messages by again; and the file name the first #: reference gives (empty without one).
+    StringTable originals;
+    QString sourceName;
 };
 
 // The messages may come in any order. Each entry is its message's msgstr, or its msgid where the msgstr
@@ -67,5 +73,8 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
 // The translator comment that marks an entry translated as empty, which an empty msgstr cannot tell from
 // untranslated. Files of the earlier form carry it as an extracted comment (#.), which is read as well.
 inline constexpr char kPoEmptyTranslationNote[] = "quorvel: the translation is empty";
+
+// The code page the header names, found without reading the whole file; nothing where it names none.
+std::optional<QByteArray> poCodePageName(QByteArrayView bytes);
 
 } // namespace quorvel

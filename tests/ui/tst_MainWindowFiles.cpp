@@ -31,12 +31,26 @@ const QStringList kOpenFilters{"All supported formats (*.ais *.eng *.fre *.ger *
                                "Text file (*.txt)",
                                "Underground strings (*.us)",
                                "MIX archive (*.mix)",
+                               "PO files (*.po *.pot)",
+                               "JSON files (*.json)",
+                               "CSV files (*.csv)",
                                "All files (*)"};
-const QStringList kSaveFiltersAll{"Advanced Ingame Strings (*.ais)", "English Ingame String (*.eng)",
-                                  "French Ingame String (*.fre)",    "German Ingame String (*.ger)",
-                                  "Text file (*.txt)",               "Underground strings (*.us)",
+const QStringList kSaveFiltersAll{"Advanced Ingame Strings (*.ais)",
+                                  "English Ingame String (*.eng)",
+                                  "French Ingame String (*.fre)",
+                                  "German Ingame String (*.ger)",
+                                  "Text file (*.txt)",
+                                  "Underground strings (*.us)",
+                                  "PO files (*.po)",
+                                  "JSON files (*.json)",
+                                  "CSV files (*.csv)",
                                   "All files (*)"};
-const QStringList kSaveFiltersLarge{"Advanced Ingame Strings (*.ais)", "Text file (*.txt)", "All files (*)"};
+const QStringList kSaveFiltersLarge{"Advanced Ingame Strings (*.ais)",
+                                    "Text file (*.txt)",
+                                    "PO files (*.po)",
+                                    "JSON files (*.json)",
+                                    "CSV files (*.csv)",
+                                    "All files (*)"};
 const QString kModified = QStringLiteral("The file has been modified. Save changes before continuing?");
 
 QString fileMessage(const QString& path, const QString& kind)

@@ -5,6 +5,7 @@
 #include "windows/SearchTarget.h"
 #include "windows/SearchWindowOwner.h"
 #include "layouts/TableFile.h"
+#include "SaveTarget.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -107,6 +108,8 @@ public:
 
     // A file kind's name as the status window shows it, in the user's language.
     static QString fileKindName(quorvel::FileKind kind);
+    // The name of a PO, JSON or CSV file's form as the status window shows it after "Filetype: ".
+    static QString exchangeFormatName(quorvel::ExchangeFormat format);
 
 public slots:
     void openCommand();
@@ -207,10 +210,12 @@ private:
     // the archive holds none, which has been said.
     std::optional<QString> chooseTableInArchive(const QString& path);
     void loadDocument(const QString& path);
+    // Names the entries whose original, as the table's PO or CSV file holds it, is not the reference's.
+    void warnOfDifferingOriginals();
     // Where Save As writes, as its dialog and questions chose it.
     struct SaveAsChoice {
         QString path;
-        quorvel::SaveFormat format;
+        DocumentFormat format;
     };
     // Writes the table: where and as the document decides (Save), or as chosen (Save As). A failure is told
     // to the user; answers whether the file was written.

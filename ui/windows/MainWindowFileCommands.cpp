@@ -13,6 +13,7 @@
 #include "TableDocument.h"
 #include "layouts/TextSaveLoss.h"
 #include "mix/MixMember.h"
+#include "exchange/ReportedProblems.h"
 #include "platform/WindowServices.h"
 
 #include <QDropEvent>
@@ -42,6 +43,9 @@ QList<FileFilter> openFilters()
         {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
         {MainWindow::tr("Underground strings"), {QStringLiteral("*.us")}},
         {MainWindow::tr("MIX archive"), {QStringLiteral("*.mix")}},
+        {MainWindow::tr("PO files"), {QStringLiteral("*.po"), QStringLiteral("*.pot")}},
+        {MainWindow::tr("JSON files"), {QStringLiteral("*.json")}},
+        {MainWindow::tr("CSV files"), {QStringLiteral("*.csv")}},
         {MainWindow::tr("All files"), {QStringLiteral("*")}},
     };
 }
@@ -60,6 +64,9 @@ QList<FileFilter> saveFiltersAll()
         {MainWindow::tr("German Ingame String"), {QStringLiteral("*.ger")}},
         {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
         {MainWindow::tr("Underground strings"), {QStringLiteral("*.us")}},
+        {MainWindow::tr("PO files"), {QStringLiteral("*.po")}},
+        {MainWindow::tr("JSON files"), {QStringLiteral("*.json")}},
+        {MainWindow::tr("CSV files"), {QStringLiteral("*.csv")}},
         {MainWindow::tr("All files"), {QStringLiteral("*")}},
     };
 }
@@ -69,6 +76,9 @@ QList<FileFilter> saveFiltersLarge()
     return {
         {MainWindow::tr("Advanced Ingame Strings"), {QStringLiteral("*.ais")}},
         {MainWindow::tr("Text file"), {QStringLiteral("*.txt")}},
+        {MainWindow::tr("PO files"), {QStringLiteral("*.po")}},
+        {MainWindow::tr("JSON files"), {QStringLiteral("*.json")}},
+        {MainWindow::tr("CSV files"), {QStringLiteral("*.csv")}},
         {MainWindow::tr("All files"), {QStringLiteral("*")}},
     };
 }
@@ -102,11 +112,14 @@ QString textSaveLossQuestion(const quorvel::TextSaveLoss& loss)
            QStringLiteral(".") + kCrLf + kCrLf + MainWindow::tr("Save it as text anyway?");
 }
 
-QString fileMessage(const QString& path, quorvel::FileKind kind)
+QString fileMessage(const QString& path, const QString& kindName)
 {
-    return MainWindow::tr("Filename: ") + path + kCrLf + MainWindow::tr("Filetype: ") + MainWindow::fileKindName(kind) +
-           kCrLf + kCrLf + MainWindow::tr("Opening file...");
+    return MainWindow::tr("Filename: ") + path + kCrLf + MainWindow::tr("Filetype: ") + kindName + kCrLf + kCrLf +
+           MainWindow::tr("Opening file...");
 }
+
+// A long list of entries is named up to as many as the exchange readers name problems, the rest counted.
+constexpr int kMaxNamedEntries = quorvel::kMaxReportedProblems;
 
 // The folder part of a path as given, without looking at the disk; empty for a bare name.
 QString folderOf(const QString& path)
@@ -155,6 +168,19 @@ void tellOfInterruptedSaves(WindowServices& services, const QString& path)
 QString MainWindow::fileKindName(quorvel::FileKind kind)
 {
     return tr(quorvel::fileKindText(kind).toUtf8().constData());
+}
+
+QString MainWindow::exchangeFormatName(quorvel::ExchangeFormat format)
+{
+    switch (format) {
+    case quorvel::ExchangeFormat::Json:
+        return tr("JSON file");
+    case quorvel::ExchangeFormat::Csv:
+        return tr("CSV file");
+    case quorvel::ExchangeFormat::Po:
+        break;
+    }
+    return tr("PO file");
 }
 
 void MainWindow::startUp(const QStringList& arguments)
@@ -307,9 +333,13 @@ void MainWindow::loadDocument(const QString& path)
     // Hidden, the window forgets which of its widgets had the focus: it goes back there once shown.
     const QPointer<QWidget> hadFocus = focusWidget();
     hide();
-    showStatus(tr(kRecognizing));
-    const quorvel::Failure failure =
-        m_document->load(path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, kind)); });
+    // An exchange file is read by its extension, not recognized.
+    if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
+        showStatus(fileMessage(path, exchangeFormatName(*exchange)));
+    else
+        showStatus(tr(kRecognizing));
+    const quorvel::Failure failure = m_document->load(
+        path, [this, &path](quorvel::FileKind kind) { showStatus(fileMessage(path, fileKindName(kind))); });
     if (!failure)
         selectEntry(qMin(keptIndex, table().count() - 1));
     show();
@@ -319,8 +349,33 @@ void MainWindow::loadDocument(const QString& path)
     if (failure)
         m_services.messageBox(failureText(tr("Could not open file."), *failure), WindowServices::Buttons::Ok,
                               WindowServices::Icon::Warning);
-    else
+    else {
         tellOfInterruptedSaves(m_services, m_document->diskPath());
+        if (const int fuzzy = m_document->fuzzyLeftOut())
+            m_services.messageBox(tr("The PO file holds %1 fuzzy translations, which were left out: their entries "
+                                     "show the original, and Save writes them as untranslated.")
+                                      .arg(fuzzy),
+                                  WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        warnOfDifferingOriginals();
+    }
+}
+
+void MainWindow::warnOfDifferingOriginals()
+{
+    const QList<int> differing = m_document->originalsDifferingFromReference();
+    if (differing.isEmpty())
+        return;
+    QStringList named;
+    for (qsizetype i = 0; i < differing.size() && i < kMaxNamedEntries; ++i)
+        named.append(QString::number(differing.at(i)));
+    QString list = named.join(QStringLiteral(", "));
+    if (differing.size() > kMaxNamedEntries)
+        list += tr(" and %1 more").arg(differing.size() - kMaxNamedEntries);
+    m_services.messageBox(tr("In these entries the file's originals are no longer the reference's: %1.").arg(list) +
+                              kCrLf + kCrLf +
+                              tr("A spreadsheet may have changed them, or the file was made from another original. "
+                                 "Check these entries before you save."),
+                          WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
 }
 
 bool MainWindow::save()
@@ -328,7 +383,7 @@ bool MainWindow::save()
     if (!keepTypingFirst())
         return false;
     // Where the document cannot decide (no file yet, or a layout no writer makes), Save is Save As.
-    if (!m_document->saveTarget().saveFormat())
+    if (!m_document->saveTarget().writeFormat())
         return saveAs();
     return saveDocument(std::nullopt);
 }
@@ -351,9 +406,9 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
 {
     // Save writes where and as the document decides; save() has made sure it can.
     const QString path = saveAs ? saveAs->path : m_document->saveTarget().path;
-    const SaveFormat format = saveAs ? saveAs->format : *m_document->saveTarget().saveFormat();
+    const DocumentFormat format = saveAs ? saveAs->format : *m_document->saveTarget().writeFormat();
     // Asked before anything is written, for Save of a text file as for Save As.
-    if (format == SaveFormat::Text) {
+    if (format == DocumentFormat(SaveFormat::Text)) {
         if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
             if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNoDefaultNo,
                                       WindowServices::Icon::Question) != WindowServices::Answer::Yes)
@@ -362,9 +417,14 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
     if (!m_outsideChanges->mayOverwrite(path))
         return false;
-    showStatus(tr(format == SaveFormat::AdvIngameStrings ? kSavingAdvanced : kSaving));
+    showStatus(tr(format == DocumentFormat(SaveFormat::AdvIngameStrings) ? kSavingAdvanced : kSaving));
     quorvel::MetadataLosses lost;
-    quorvel::Failure failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+    const auto saveOnce = [&] {
+        if (!saveAs)
+            return m_document->save(&lost);
+        return std::visit([&](auto chosen) { return m_document->saveAs(path, chosen, &lost); }, format);
+    };
+    quorvel::Failure failure = saveOnce();
     // Another program wrote the file while this save waited for it or ran: asked about as before the save.
     for (int attempt = 1; attempt < kSaveAttempts && failure && failure->code == quorvel::ErrorCode::ChangedOutside;
          ++attempt) {
@@ -372,7 +432,7 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
             closeStatus();
             return false;
         }
-        failure = saveAs ? m_document->saveAs(path, format, &lost) : m_document->save(&lost);
+        failure = saveOnce();
     }
     closeStatus();
     if (failure) {
@@ -412,7 +472,7 @@ bool MainWindow::saveAs()
     const std::optional<QString> chosen = m_services.saveFileDialog(request);
     if (!chosen)
         return false;
-    std::optional<SaveFormat> format = quorvel::saveFormatForPath(*chosen);
+    std::optional<DocumentFormat> format = documentFormatForPath(*chosen);
     if (!format) {
         switch (m_services.messageBox(unsupportedFormatQuestion(large), WindowServices::Buttons::YesNoCancel,
                                       WindowServices::Icon::Question)) {

@@ -154,7 +154,11 @@ void MainWindow::openReference(const QString& path)
     // The status window lets queued events run: a notice of an outside change must wait until the reference
     // is open, as it waits for a load or a save.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
-    showStatus(tr("Trying to recognize file..."));
+    if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
+        showStatus(tr("Filename: ") + path + QStringLiteral("\r\n") + tr("Filetype: ") + exchangeFormatName(*exchange) +
+                   QStringLiteral("\r\n\r\n") + tr("Opening reference..."));
+    else
+        showStatus(tr("Trying to recognize file..."));
     // The reference starts in the table's code page, the likelier one for an original of the same game.
     const std::optional<ReferenceTable>& before = m_document->reference();
     const quorvel::CodePage page = before ? before->codePage : codePage();
@@ -173,6 +177,7 @@ void MainWindow::openReference(const QString& path)
     const int originals = m_document->reference()->table.count();
     if (originals != m_document->count())
         showStatusNotice(tr("The reference has %1 entries, the table %2.").arg(originals).arg(m_document->count()));
+    warnOfDifferingOriginals();
 }
 
 void MainWindow::closeReferenceCommand()

@@ -2,8 +2,9 @@
 
 #include <QCoreApplication>
 
-TableEditCommand::TableEditCommand(TableEntries& entries, const QString& text)
-    : m_entries(entries)
+TableEditCommand::TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_entries(entries)
 {
     setText(text);
 }
@@ -17,9 +18,9 @@ void TableEditCommand::stepped(int index)
 
 SetEntryCommand::SetEntryCommand(TableEntries& entries, int index, const QByteArray& before,
                                  const quorvel::CommitCheck& checkBefore, const QByteArray& after,
-                                 const quorvel::CommitCheck& checkAfter)
+                                 const quorvel::CommitCheck& checkAfter, QUndoCommand* parent)
     // The index from 0, as the games and the command line count entries.
-    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Edit of %1").arg(index))
+    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Edit of %1").arg(index), parent)
     , m_index(index)
     , m_before(before)
     , m_checkBefore(checkBefore)
@@ -76,4 +77,11 @@ void RemoveEntryCommand::undo()
 {
     entries().insert(m_index, m_bytes, m_record);
     stepped(m_index);
+}
+
+ReplaceTextCommand::ReplaceTextCommand(int entries, int first)
+{
+    // One entry is named by its index, as an edit is ("Edit of 12"); more by their number.
+    setText(entries == 1 ? QCoreApplication::translate("TableDocument", "Replace in entry %1").arg(first)
+                         : QCoreApplication::translate("TableDocument", "Replace in %n entries", nullptr, entries));
 }

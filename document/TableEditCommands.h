@@ -10,7 +10,7 @@
 // step's bytes are the table's own while they are in it: the table shares them rather than copying them.
 class TableEditCommand : public QUndoCommand {
 protected:
-    TableEditCommand(TableEntries& entries, const QString& text);
+    TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent = nullptr);
 
     TableEntries& entries() const { return m_entries; }
     // Called by every redo and undo with the entry it changed. The first redo is the edit itself, whose
@@ -25,9 +25,8 @@ private:
 // A new text for one entry, with what its check found.
 class SetEntryCommand : public TableEditCommand {
 public:
-    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before,
-                    const quorvel::CommitCheck& checkBefore, const QByteArray& after,
-                    const quorvel::CommitCheck& checkAfter);
+    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before, const quorvel::CommitCheck& checkBefore,
+                    const QByteArray& after, const quorvel::CommitCheck& checkAfter, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
@@ -65,4 +64,12 @@ private:
     // What the entry held while it is out of the table.
     QByteArray m_bytes;
     EntryRecord m_record;
+};
+
+// A text replaced in several entries at once, as one step: its children are the new texts of the entries,
+// done in order and undone in reverse.
+class ReplaceTextCommand : public QUndoCommand {
+public:
+    // entries is how many children will follow, first the index of the first; the caption names them.
+    ReplaceTextCommand(int entries, int first);
 };

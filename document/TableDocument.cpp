@@ -245,7 +245,7 @@ TableDocument::ReplaceOutcome TableDocument::replaceText(const quorvel::TextInEn
     }
     if (changes.isEmpty())
         return outcome;
-    auto* step = new ReplaceTextCommand(static_cast<int>(changes.size()), changes.constFirst().index);
+    auto* step = new ReplaceTextCommand(m_entries, static_cast<int>(changes.size()), changes.constFirst().index);
     for (Change& change : changes)
         new SetEntryCommand(m_entries, change.index, m_entries.entry(change.index),
                             m_entries.record(change.index).check, change.after, checkCommit(change.index, change.after),

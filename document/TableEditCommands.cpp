@@ -5,13 +5,14 @@
 TableEditCommand::TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent)
     : QUndoCommand(parent)
     , m_entries(entries)
+    , m_partOfLargerStep(parent != nullptr)
 {
     setText(text);
 }
 
 void TableEditCommand::stepped(int index)
 {
-    if (m_done)
+    if (m_done && !m_partOfLargerStep)
         m_entries.stepped(index);
     m_done = true;
 }
@@ -79,9 +80,25 @@ void RemoveEntryCommand::undo()
     stepped(m_index);
 }
 
-ReplaceTextCommand::ReplaceTextCommand(int entries, int first)
+ReplaceTextCommand::ReplaceTextCommand(TableEntries& tableEntries, int entries, int first)
+    : m_entries(tableEntries)
+    , m_first(first)
 {
     // One entry is named by its index, as an edit is ("Edit of 12"); more by their number.
     setText(entries == 1 ? QCoreApplication::translate("TableDocument", "Replace in entry %1").arg(first)
                          : QCoreApplication::translate("TableDocument", "Replace in %n entries", nullptr, entries));
+}
+
+void ReplaceTextCommand::redo()
+{
+    QUndoCommand::redo();
+    if (m_done)
+        m_entries.stepped(m_first);
+    m_done = true;
+}
+
+void ReplaceTextCommand::undo()
+{
+    QUndoCommand::undo();
+    m_entries.stepped(m_first);
 }

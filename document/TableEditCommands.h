@@ -14,12 +14,14 @@ protected:
 
     TableEntries& entries() const { return m_entries; }
     // Called by every redo and undo with the entry it changed. The first redo is the edit itself, whose
-    // window has already chosen what to select; only the later ones are signalled.
+    // window has already chosen what to select; only the later ones are signalled. A step within a larger
+    // one (it has a parent) leaves the signal to that one.
     void stepped(int index);
 
 private:
     TableEntries& m_entries;
     bool m_done = false;
+    bool m_partOfLargerStep = false;
 };
 
 // A new text for one entry, with what its check found.
@@ -67,9 +69,17 @@ private:
 };
 
 // A text replaced in several entries at once, as one step: its children are the new texts of the entries,
-// done in order and undone in reverse.
+// done in order and undone in reverse. The step is signalled once, with the first entry it changed, rather
+// than once for each entry, which would select every one of them in turn.
 class ReplaceTextCommand : public QUndoCommand {
 public:
     // entries is how many children will follow, first the index of the first; the caption names them.
-    ReplaceTextCommand(int entries, int first);
+    ReplaceTextCommand(TableEntries& tableEntries, int entries, int first);
+    void redo() override;
+    void undo() override;
+
+private:
+    TableEntries& m_entries;
+    int m_first;
+    bool m_done = false;
 };

@@ -100,6 +100,15 @@ void tst_DocumentReplace::replacesOnlyTheRange()
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.at(0).at(0).toInt(), 1);
     QCOMPARE(changed.at(1).at(0).toInt(), 2);
+
+    // Undo and redo tell of the step once, with the first entry it changed, for the window to select; not
+    // once for every entry, which would select each in turn.
+    QSignalSpy stepped(&document, &TableDocument::historyStepped);
+    document.undoStack().undo();
+    document.undoStack().redo();
+    QCOMPARE(stepped.size(), 2);
+    QCOMPARE(stepped.at(0).at(0).toInt(), 1);
+    QCOMPARE(stepped.at(1).at(0).toInt(), 1);
 }
 
 void tst_DocumentReplace::glyphsFindAndWriteTheirBytes()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -67,6 +68,7 @@ private slots:
     void typingNotYetKeptIsKeptFirst();
     void glyphsFindAndWriteControlBytes();
     void refusedReplacementChangesNothing();
+    void checksFollowTheNewTexts();
     void findNextWithoutTheWindow();
 };
 
@@ -292,6 +294,27 @@ void tst_ReplaceWindow::refusedReplacementChangesNothing()
         QCOMPARE(window->focusWidget(), window->replaceBox());
         QCOMPARE(window->replaceBox()->selectedText(), QStringLiteral("\u03a9"));
     }
+}
+
+void tst_ReplaceWindow::checksFollowTheNewTexts()
+{
+    MainWindowFixture f;
+    f.open({"%d units lost", "Base lost"});
+    QVERIFY(f.showActive());
+    QVERIFY(!f.mainWindow->checkLine());
+    ReplaceWindow* window = openReplace(f, QStringLiteral("%d units"), QStringLiteral("Units"));
+    QVERIFY(window);
+    QTest::mouseClick(window->replaceAllButton(), Qt::LeftButton);
+    // The placeholder the replacement took away is found as after Enter: the check line says so under the
+    // selected entry, and Undo takes it away with the text.
+    QVERIFY(f.mainWindow->checkLine());
+    QVERIFY(f.mainWindow->checkLine()->isVisible());
+    QVERIFY(f.mainWindow->checkLine()->text().contains(QStringLiteral("%d")));
+    QVERIFY(f.mainWindow->document().marks(0).testFlag(quorvel::EntryMark::Problem));
+    f.mainWindow->activateWindow();
+    QVERIFY(waitUntilActive(f.mainWindow.get()));
+    QTest::keyClick(f.mainWindow->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.mainWindow->checkLine());
 }
 
 void tst_ReplaceWindow::findNextWithoutTheWindow()

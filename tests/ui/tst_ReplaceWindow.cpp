@@ -80,6 +80,7 @@ void tst_ReplaceWindow::ctrlHOpensTheWindowWithTheFocusInTheText()
     QVERIFY(!action(f, "menuReplace")->isEnabled());
     QVERIFY(!action(f, "menuFindNext")->isEnabled());
     QTest::keyClick(f.entryList(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(f.entryList(), Qt::Key_F3, Qt::ShiftModifier);
     QVERIFY(!f.mainWindow->replaceWindow());
 
     f.open({"alpha", "beta"});

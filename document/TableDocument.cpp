@@ -196,6 +196,67 @@ bool TableDocument::appendEntry(QByteArrayView bytes)
     return true;
 }
 
+quorvel::TextInEntries TableDocument::textInEntries(const QString& text, bool matchCase) const
+{
+    // A character the page cannot hold is in no entry: an empty text, which occurs nowhere.
+    const QByteArray bytes = m_codePage.canEncode(text) ? m_codePage.fromText(text) : QByteArray();
+    return quorvel::TextInEntries(bytes, matchCase, quorvel::CaseFold(m_codePage));
+}
+
+int TableDocument::nextEntryHolding(const quorvel::TextInEntries& text, int after, bool wrap) const
+{
+    const int count = m_entries.count();
+    const int start = after < 0 ? 0 : after + 1;
+    const int steps = wrap ? count : count - start;
+    for (int step = 0; step < steps; ++step) {
+        const int index = (start + step) % count;
+        if (text.occursIn(m_entries.entry(index)))
+            return index;
+    }
+    return -1;
+}
+
+TableDocument::ReplaceOutcome TableDocument::replaceText(const quorvel::TextInEntries& text, const QString& replacement,
+                                                         int first, int last)
+{
+    ReplaceOutcome outcome;
+    outcome.unencodable = firstUnencodable(replacement);
+    if (outcome.unencodable)
+        return outcome;
+    const QByteArray replacementBytes = m_codePage.fromText(replacement);
+    // Every new text is made and measured before the first entry changes, so a refusal changes nothing.
+    struct Change {
+        int index;
+        QByteArray after;
+    };
+    QList<Change> changes;
+    for (int index = first; index <= last; ++index) {
+        const QByteArray& entry = m_entries.entry(index);
+        int replaced = 0;
+        QByteArray after = text.replacedIn(entry, replacementBytes, &replaced);
+        if (replaced == 0)
+            continue;
+        // What the table stores ends at the first NUL, as an edit's text does.
+        after.truncate(quorvel::StringTable::cutAtNul(after).size());
+        if (!quorvel::fitsEntryLimit(after.size())) {
+            outcome.tooLongEntry = index;
+            return outcome;
+        }
+        if (after != entry)
+            changes.append({index, std::move(after)});
+    }
+    if (changes.isEmpty())
+        return outcome;
+    auto* step = new ReplaceTextCommand(m_entries, static_cast<int>(changes.size()), changes.constFirst().index);
+    for (Change& change : changes)
+        new SetEntryCommand(m_entries, change.index, m_entries.entry(change.index),
+                            m_entries.record(change.index).check, change.after, checkCommit(change.index, change.after),
+                            step);
+    m_undoStack->push(step);
+    outcome.entries = static_cast<int>(changes.size());
+    return outcome;
+}
+
 void TableDocument::removeEntry(int index)
 {
     m_undoStack->push(new RemoveEntryCommand(m_entries, index));

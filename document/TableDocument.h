@@ -12,6 +12,7 @@
 #include "layouts/TableFile.h"
 #include "table/StringTable.h"
 #include "text/CodePage.h"
+#include "text/TextInEntries.h"
 
 #include <QList>
 #include <QObject>
@@ -228,6 +229,32 @@ public:
     // as typed, and is answered. Nothing happens while no entry is selected.
     std::optional<UnencodableCharacter> keepTyping();
 
+    // Text inside entries, as Edit > Replace finds and writes it. The texts are typed as the edit box shows
+    // entries: a glyph stands for its byte (the bent arrow for the line break 0x0D). Letters are compared
+    // apart from case through the code page's folding unless matchCase is set. A text the code page cannot
+    // hold occurs in no entry.
+    quorvel::TextInEntries textInEntries(const QString& text, bool matchCase) const;
+    // The first entry after entry after (-1: none selected) that holds the text, up to the last entry; with
+    // wrap, going on from the first entry and ending with after itself. -1 when no such entry holds it.
+    int nextEntryHolding(const quorvel::TextInEntries& text, int after, bool wrap) const;
+    // What a replace did, or why it did nothing.
+    struct ReplaceOutcome {
+        // How many entries changed.
+        int entries = 0;
+        // A character of the replacement that the code page cannot hold.
+        std::optional<UnencodableCharacter> unencodable;
+        // The first entry the replacement would make longer than kMaxEntryBytes; -1 for none.
+        int tooLongEntry = -1;
+        bool refused() const { return unencodable.has_value() || tooLongEntry >= 0; }
+    };
+    // Replaces every occurrence of the text in the entries from first to last (both included) with the
+    // replacement, as one undo step ("Replace in 37 entries"), each entry checked as a commit into it is.
+    // A replacement the code page cannot hold, or one that would make an entry longer than kMaxEntryBytes,
+    // is refused before any entry changes. Typing not yet kept is the caller's to keep first: an entry shown
+    // in the edit box with nothing typed shows its new text (typingEntryChanged). Precondition:
+    // 0 <= first, last < count().
+    ReplaceOutcome replaceText(const quorvel::TextInEntries& text, const QString& replacement, int first, int last);
+
     // What Undo and Redo take back next: typing in the edit box first, then typing dropped by leaving its
     // entry, then the table's edits. Redo never replaces typing not yet kept.
     enum class HistoryStep {
@@ -270,6 +297,8 @@ signals:
     void typingEntryChanged(int index);
 
 private:
+    // The first character of the text that the code page cannot hold; nothing when it holds them all.
+    std::optional<UnencodableCharacter> firstUnencodable(QStringView text) const;
     quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
     // The check rule of the entries (TableEntries::CheckRule).
     quorvel::CommitCheck checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,

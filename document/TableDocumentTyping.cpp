@@ -56,20 +56,26 @@ std::optional<TableDocument::UnencodableCharacter> TableDocument::keepTyping()
     const QStringView stored = nul < 0 ? QStringView(typed) : QStringView(typed).left(nul);
     // Every file holds one byte per character: a character outside the code page would be stored as
     // something else.
-    if (!m_codePage.canEncode(stored)) {
-        UnencodableCharacter refused;
-        while (refused.at < stored.size() && m_codePage.canEncode(stored.mid(refused.at, 1)))
-            ++refused.at;
-        const qsizetype at = refused.at;
-        if (at + 1 < stored.size() && stored.at(at).isHighSurrogate() && stored.at(at + 1).isLowSurrogate())
-            refused.length = 2;
-        refused.character = stored.mid(at, refused.length).toString();
+    if (std::optional<UnencodableCharacter> refused = firstUnencodable(stored))
         return refused;
-    }
     setEntry(m_typingEntry, m_codePage.fromText(stored));
     // Once kept, the typing is the table's to undo, no longer the edit box's.
     m_typing.clearHistory();
     return std::nullopt;
+}
+
+std::optional<TableDocument::UnencodableCharacter> TableDocument::firstUnencodable(QStringView text) const
+{
+    if (m_codePage.canEncode(text))
+        return std::nullopt;
+    UnencodableCharacter refused;
+    while (refused.at < text.size() && m_codePage.canEncode(text.mid(refused.at, 1)))
+        ++refused.at;
+    const qsizetype at = refused.at;
+    if (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate())
+        refused.length = 2;
+    refused.character = text.mid(at, refused.length).toString();
+    return refused;
 }
 
 TableDocument::HistoryStep TableDocument::nextUndo() const

@@ -10,24 +10,25 @@
 // step's bytes are the table's own while they are in it: the table shares them rather than copying them.
 class TableEditCommand : public QUndoCommand {
 protected:
-    TableEditCommand(TableEntries& entries, const QString& text);
+    TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent = nullptr);
 
     TableEntries& entries() const { return m_entries; }
     // Called by every redo and undo with the entry it changed. The first redo is the edit itself, whose
-    // window has already chosen what to select; only the later ones are signalled.
+    // window has already chosen what to select; only the later ones are signalled. A step within a larger
+    // one (it has a parent) leaves the signal to that one.
     void stepped(int index);
 
 private:
     TableEntries& m_entries;
     bool m_done = false;
+    bool m_partOfLargerStep = false;
 };
 
 // A new text for one entry, with what its check found.
 class SetEntryCommand : public TableEditCommand {
 public:
-    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before,
-                    const quorvel::CommitCheck& checkBefore, const QByteArray& after,
-                    const quorvel::CommitCheck& checkAfter);
+    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before, const quorvel::CommitCheck& checkBefore,
+                    const QByteArray& after, const quorvel::CommitCheck& checkAfter, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
@@ -65,4 +66,20 @@ private:
     // What the entry held while it is out of the table.
     QByteArray m_bytes;
     EntryRecord m_record;
+};
+
+// A text replaced in several entries at once, as one step: its children are the new texts of the entries,
+// done in order and undone in reverse. The step is signalled once, with the first entry it changed, rather
+// than once for each entry, which would select every one of them in turn.
+class ReplaceTextCommand : public QUndoCommand {
+public:
+    // entries is how many children will follow, first the index of the first; the caption names them.
+    ReplaceTextCommand(TableEntries& tableEntries, int entries, int first);
+    void redo() override;
+    void undo() override;
+
+private:
+    TableEntries& m_entries;
+    int m_first;
+    bool m_done = false;
 };

@@ -477,6 +477,14 @@
         <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
         <translation>Eine Tabellenkalkulation hat sie vielleicht verändert, oder die Datei wurde aus einem anderen Original erstellt. Prüfen Sie diese Einträge vor dem Speichern.</translation>
     </message>
+    <message>
+        <source>R&amp;eplace...</source>
+        <translation>Erset&amp;zen...</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>
@@ -522,6 +530,64 @@
     <message>
         <source>(not in the reference)</source>
         <translation>(nicht in der Referenz)</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceWindow</name>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd:</source>
+        <translation>&amp;Suchen nach:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>&amp;Groß/Klein beachten</translation>
+    </message>
+    <message>
+        <source>From the &amp;selected entry on</source>
+        <translation>Ab dem &amp;ausgewählten Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;Find next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;all</source>
+        <translation>A&amp;lle ersetzen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>No entry holds &apos;%1&apos;.</source>
+        <translation>Kein Eintrag enthält „%1“.</translation>
+    </message>
+    <message>
+        <source>Replaced in one entry.</source>
+        <translation>In einem Eintrag ersetzt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced in %n entries.</source>
+        <translation>
+            <numerusform>In %n Eintrag ersetzt.</numerusform>
+            <numerusform>In %n Einträgen ersetzt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was replaced: entry %1 would become longer than %2 bytes.</source>
+        <translation>Nichts wurde ersetzt: Eintrag %1 würde länger als %2 Bytes.</translation>
     </message>
 </context>
 <context>
@@ -655,6 +721,17 @@
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Replace in entry %1</source>
+        <translation>Ersetzung in Eintrag %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace in %n entries</source>
+        <translation>
+            <numerusform>Ersetzung in %n Eintrag</numerusform>
+            <numerusform>Ersetzung in %n Einträgen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -477,6 +477,14 @@
         <source>A spreadsheet may have changed them, or the file was made from another original. Check these entries before you save.</source>
         <translation>Un tableur les a peut-être modifiés, ou le fichier a été créé à partir d&apos;un autre original. Vérifiez ces entrées avant d&apos;enregistrer.</translation>
     </message>
+    <message>
+        <source>R&amp;eplace...</source>
+        <translation>Re&amp;mplacer...</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>Rechercher le &amp;suivant</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>
@@ -522,6 +530,64 @@
     <message>
         <source>(not in the reference)</source>
         <translation>(absente de la référence)</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceWindow</name>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd:</source>
+        <translation>&amp;Rechercher&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Remplacer &amp;par&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Match case</source>
+        <translation>Respecter la &amp;casse</translation>
+    </message>
+    <message>
+        <source>From the &amp;selected entry on</source>
+        <translation>À partir de l’entrée &amp;sélectionnée</translation>
+    </message>
+    <message>
+        <source>&amp;Find next</source>
+        <translation>Rechercher le s&amp;uivant</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>Re&amp;mplacer</translation>
+    </message>
+    <message>
+        <source>Replace &amp;all</source>
+        <translation>Remplacer &amp;tout</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>No entry holds &apos;%1&apos;.</source>
+        <translation>Aucune entrée ne contient «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Replaced in one entry.</source>
+        <translation>Remplacé dans une entrée.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced in %n entries.</source>
+        <translation>
+            <numerusform>Remplacé dans %n entrée.</numerusform>
+            <numerusform>Remplacé dans %n entrées.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing was replaced: entry %1 would become longer than %2 bytes.</source>
+        <translation>Rien n’a été remplacé&#xa0;: l’entrée %1 dépasserait %2 octets.</translation>
     </message>
 </context>
 <context>
@@ -655,6 +721,17 @@
     <message>
         <source>Remove</source>
         <translation>suppression</translation>
+    </message>
+    <message>
+        <source>Replace in entry %1</source>
+        <translation>remplacement dans l’entrée %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace in %n entries</source>
+        <translation>
+            <numerusform>remplacement dans %n entrée</numerusform>
+            <numerusform>remplacement dans %n entrées</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -124,8 +124,12 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts_data()
                                 << "MS Sans Serif" << QKeySequence(Qt::CTRL | Qt::Key_M);
     QTest::newRow("terminal") << "menuFontItem2"
                               << "Terminal" << QKeySequence(Qt::CTRL | Qt::Key_T);
+    QTest::newRow("replace") << "menuReplace"
+                             << "R&eplace..." << QKeySequence(Qt::CTRL | Qt::Key_H);
     QTest::newRow("find") << "menuFind"
                           << "&Find..." << QKeySequence(Qt::Key_F3);
+    QTest::newRow("find next") << "menuFindNext"
+                               << "Find &next" << QKeySequence(Qt::SHIFT | Qt::Key_F3);
     QTest::newRow("go to") << "menuGoTo"
                            << "Go to index..." << QKeySequence(Qt::CTRL | Qt::Key_G);
     QTest::newRow("about") << "menuAbout"
@@ -143,8 +147,9 @@ void tst_MainWindow::menusCarryCaptionsAndShortcuts()
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
     // An empty, unchanged table has nothing to save, remove or find.
-    const QStringList offWhenEmpty = {QStringLiteral("menuSave"), QStringLiteral("menuSaveAs"),
-                                      QStringLiteral("menuRemove"), QStringLiteral("menuFind")};
+    const QStringList offWhenEmpty = {QStringLiteral("menuSave"),    QStringLiteral("menuSaveAs"),
+                                      QStringLiteral("menuRemove"),  QStringLiteral("menuFind"),
+                                      QStringLiteral("menuReplace"), QStringLiteral("menuFindNext")};
     QCOMPARE(action->isEnabled(), !offWhenEmpty.contains(name));
     QVERIFY(!action->isCheckable());
 

@@ -12,6 +12,7 @@
 #include "windows/OutsideChangeGuard.h"
 #include "platform/ProgramIcon.h"
 #include "windows/ReferenceBox.h"
+#include "windows/ReplaceWindow.h"
 #include "windows/SettingsCodePageMemory.h"
 #include "windows/StatusWindow.h"
 #include "list/StringTableModel.h"
@@ -223,6 +224,9 @@ void MainWindow::buildMenus()
             m_editBox->setText(dropped.text);
         },
         this);
+    editMenu->addSeparator();
+    m_replaceAction = addMenuAction(editMenu, "menuReplace", tr("R&eplace..."), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_replaceAction, &QAction::triggered, this, &MainWindow::replaceCommand);
 
     QMenu* fontMenu = bar->addMenu(tr("F&ont"));
     fontMenu->setObjectName(QStringLiteral("menuFont"));
@@ -240,6 +244,10 @@ void MainWindow::buildMenus()
     searchMenu->setObjectName(QStringLiteral("menuSearch"));
     m_findAction = addMenuAction(searchMenu, "menuFind", tr("&Find..."), QKeySequence(Qt::Key_F3));
     connect(m_findAction, &QAction::triggered, this, [this] { m_search.showForFind(); });
+    // Beside Find's F3; Ctrl with a function key switches workspaces on several desktops.
+    m_findNextAction =
+        addMenuAction(searchMenu, "menuFindNext", tr("Find &next"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    connect(m_findNextAction, &QAction::triggered, this, &MainWindow::findNextCommand);
     connect(addMenuAction(searchMenu, "menuGoTo", tr("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
@@ -269,6 +277,8 @@ void MainWindow::updateEntryCommands()
     m_insertMenu->setEnabled(selected);
     const bool hasEntries = !m_document->isEmpty();
     m_findAction->setEnabled(hasEntries);
+    m_replaceAction->setEnabled(hasEntries);
+    m_findNextAction->setEnabled(hasEntries);
     m_nextChangedAction->setEnabled(hasEntries);
     m_nextProblemAction->setEnabled(hasEntries);
 }
@@ -424,6 +434,19 @@ void MainWindow::selectionEffects()
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)
         m_undoActions->update();
+}
+
+void MainWindow::replaceCommand()
+{
+    if (!m_replaceWindow)
+        m_replaceWindow = new ReplaceWindow(*this, this);
+    m_replaceWindow->showForReplace();
+}
+
+void MainWindow::findNextCommand()
+{
+    if (!m_replaceWindow || !m_replaceWindow->findNextFromMainWindow())
+        replaceCommand();
 }
 
 void MainWindow::updateStatusLine()

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "text/OfferedCodePages.h"
+#include "windows/ReplaceTarget.h"
 #include "windows/SearchTarget.h"
 #include "windows/SearchWindowOwner.h"
 #include "layouts/TableFile.h"
@@ -30,6 +31,7 @@ class QMenu;
 class QMenuBar;
 class QUrl;
 class ReferenceBox;
+class ReplaceWindow;
 class StatusWindow;
 class StringTableModel;
 class TableDocument;
@@ -47,7 +49,7 @@ class WindowServices;
 // A file dropped anywhere on the window opens through openFile once the drop has returned to its source;
 // several files, or a URL that is no local file, are refused with a message. Plain text dropped on the edit
 // box goes into it as usual, but a file's URL never does.
-class MainWindow : public QMainWindow, public SearchTarget {
+class MainWindow : public QMainWindow, public SearchTarget, public ReplaceTarget {
     Q_OBJECT
 
 public:
@@ -55,7 +57,7 @@ public:
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    TableDocument& document() const { return *m_document; }
+    TableDocument& document() const override { return *m_document; }
 
     // Puts up the status window with the message (lines separated by CR LF), painted before this returns.
     void showStatus(const QString& text) override;
@@ -105,6 +107,11 @@ public:
     StatusWindow* statusWindow() const { return m_statusWindow.get(); }
     // The Search window, or null before the first selection or Find and after its close box.
     SearchWindow* searchWindow() const { return m_search.window(); }
+    // The Replace window, or null before the first Replace or Find next.
+    ReplaceWindow* replaceWindow() const { return m_replaceWindow; }
+
+    // Keeps the typing not yet kept as Enter would; false, having told why, when a character cannot be kept.
+    bool keepTypingFirst() override;
 
     // A file kind's name as the status window shows it, in the user's language.
     static QString fileKindName(quorvel::FileKind kind);
@@ -198,6 +205,11 @@ private:
     void showTooltip();
     void destroyTooltip();
     void aboutCommand();
+    // Edit > Replace...: the Replace window, created at the first use.
+    void replaceCommand();
+    // Search > Find next: the Replace window's text found again without the window; the window itself
+    // while it has no text to find.
+    void findNextCommand();
 
     // The question before the table's changes could be lost, with Yes and No, or Yes, No and Cancel; Yes
     // saves first. Answers whether to go on: not after Cancel, nor after a failed save, which has told the
@@ -222,8 +234,6 @@ private:
     bool saveDocument(const std::optional<SaveAsChoice>& saveAs);
     // Save As: keeps typing first, asks for the file and the format; answers whether the file was written.
     bool saveAs();
-    // Keeps the typing not yet kept as Enter would; false, having told why, when a character cannot be kept.
-    bool keepTypingFirst();
     // Takes a drag of files (DragEnter, DragMove or Drop) or refuses any other drag; a drop opens later.
     void takeFileDrag(QDropEvent* event);
     void openDropped(const QList<QUrl>& urls);
@@ -254,6 +264,10 @@ private:
     QAction* m_removeAction = nullptr;
     QMenu* m_insertMenu = nullptr;
     QAction* m_findAction = nullptr;
+    QAction* m_replaceAction = nullptr;
+    QAction* m_findNextAction = nullptr;
+    // A child of the window, created at the first Replace or Find next.
+    ReplaceWindow* m_replaceWindow = nullptr;
     QAction* m_closeReferenceAction = nullptr;
     QAction* m_nextUntranslatedAction = nullptr;
     QAction* m_nextChangedAction = nullptr;

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -65,6 +67,22 @@ QString statusText(const QString& path, int position, int count, const quorvel::
     return path + QStringLiteral(" : ") + QString::number(position) + QStringLiteral(" / ") + QString::number(count) +
            QCoreApplication::translate("MainWindow", " : code page %1").arg(pageName);
 }
+
+// A label that ends its text in an ellipsis where it has no room for all of it. Its text stays whole, for a
+// screen reader.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -160,6 +178,13 @@ void MainWindow::buildControls()
     m_statusLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setMouseTracking(true);
+    // In the status line's row, over the part its right-aligned text leaves free; the pointer passes
+    // through to the status line.
+    m_countsLine = new ElidingLabel(m_clientArea);
+    m_countsLine->setObjectName(QStringLiteral("countsLine"));
+    m_countsLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_countsLine->setTextFormat(Qt::PlainText);
+    m_countsLine->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_measuringLabel = new QLabel(m_clientArea);
     m_measuringLabel->setObjectName(QStringLiteral("measuringLabel"));
@@ -284,6 +309,8 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::typingEntryChanged, this,
             [this](int index) { m_editBox->setTextFromStart(m_document->text(index)); });
     followWorkbench();
+    connect(m_document, &TableDocument::countsChanged, this, &MainWindow::updateCountsLine);
+    updateCountsLine();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
@@ -325,6 +352,7 @@ void MainWindow::layoutControls()
     if (m_checkLine)
         m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    placeCountsLine();
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
@@ -431,6 +459,33 @@ void MainWindow::updateStatusLine()
     // Position 0 of none.
     const QString notice = m_statusNotice ? m_statusNotice->text + QStringLiteral("   ") : QString();
     m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count(), codePage()));
+    placeCountsLine();
+}
+
+void MainWindow::updateCountsLine()
+{
+    const TableCounts counts = m_document->counts();
+    if (counts.entries == 0)
+        m_countsLine->clear();
+    else if (counts.withReference)
+        m_countsLine->setText(
+            tr("Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5")
+                .arg(counts.translated)
+                .arg(counts.untranslated)
+                .arg(counts.missingFromReference)
+                .arg(counts.withProblems)
+                .arg(counts.changedSinceSave));
+    else
+        m_countsLine->setText(
+            tr("Changed: %1, with problems: %2").arg(counts.changedSinceSave).arg(counts.withProblems));
+}
+
+void MainWindow::placeCountsLine()
+{
+    // The counts keep a gap of three spaces before the status line's text.
+    const int taken = m_statusLine->fontMetrics().horizontalAdvance(m_statusLine->text() + QStringLiteral("   "));
+    const QRect row = m_statusLine->geometry();
+    m_countsLine->setGeometry(row.x(), row.y(), std::max(0, row.width() - taken), row.height());
 }
 
 void MainWindow::showStatusNotice(const QString& notice)

@@ -90,6 +90,11 @@ public:
     EntryListView* entryList() const { return m_entryList; }
     EntryEditBox* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
+    // The table's counts at the left of the status line's row, in the room its text leaves (shown cut short
+    // with an ellipsis where that is too little): translated, untranslated, missing from the reference, with
+    // problems and changed, or without a reference changed and with problems; empty while the table has no
+    // entries.
+    QLabel* countsLine() const { return m_countsLine; }
     // The line under the edit box that tells what the check at the last commit into the selected entry
     // found; there only while some entry of the table has such problems, null otherwise.
     QLabel* checkLine() const { return m_checkLine; }
@@ -172,6 +177,9 @@ private:
 
     void selectionEffects();
     void updateStatusLine();
+    void updateCountsLine();
+    // Gives the counts line the room the status line's text leaves in their row.
+    void placeCountsLine();
     // Puts the notice before what the status line says, until another entry is selected.
     void showStatusNotice(const QString& notice);
     void updateFileMenu();
@@ -230,6 +238,7 @@ private:
     EntryListView* m_entryList = nullptr;
     EntryEditBox* m_editBox = nullptr;
     QLabel* m_statusLine = nullptr;
+    QLabel* m_countsLine = nullptr;
     QLabel* m_measuringLabel = nullptr;
     QLabel* m_checkLine = nullptr;
     ReferenceBox* m_referenceBox = nullptr;

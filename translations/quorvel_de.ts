@@ -406,6 +406,10 @@
         <translation> : Codepage %1</translation>
     </message>
     <message>
+        <source>Copy &amp;original</source>
+        <translation>&amp;Original übernehmen</translation>
+    </message>
+    <message>
         <source>Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5</source>
         <translation>Übersetzt: %1, unübersetzt: %2, fehlen in der Referenz: %3, mit Problemen: %4, geändert: %5</translation>
     </message>

@@ -406,6 +406,10 @@
         <translation> : page de codes %1</translation>
     </message>
     <message>
+        <source>Copy &amp;original</source>
+        <translation>Copier l&apos;&amp;original</translation>
+    </message>
+    <message>
         <source>Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5</source>
         <translation>Traduites&#xa0;: %1, non traduites&#xa0;: %2, absentes de la référence&#xa0;: %3, avec problèmes&#xa0;: %4, modifiées&#xa0;: %5</translation>
     </message>

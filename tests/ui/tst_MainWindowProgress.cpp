@@ -1,5 +1,6 @@
 // The translator's progress in the main window: the counts beside the status line, current after every
-// edit, undo, save, reload and reference given by its keys.
+// edit, undo, save, reload and reference given by its keys; and Edit > Copy original (Ctrl+B), which puts
+// the reference's entry into the edit box as typing.
 
 #include "MainWindowFixture.h"
 #include "WorkbenchSteps.h"
@@ -55,6 +56,11 @@ QString openBoth(MainWindowFixture& f)
     return f.showActive() ? translation : QString();
 }
 
+QAction* copyOriginalAction(const MainWindowFixture& f)
+{
+    return f.mainWindow->findChild<QAction*>(QStringLiteral("menuCopyOriginal"));
+}
+
 } // namespace
 
 class tst_MainWindowProgress : public QObject {
@@ -64,6 +70,9 @@ private slots:
     void countsFollowTheTableThroughTheKeys();
     void countsSitBesideTheStatusText_data();
     void countsSitBesideTheStatusText();
+    void copyOriginalPutsTheOriginalIntoTheEditBox();
+    void copyOriginalIsTypingThatUndoTakesBack();
+    void copyOriginalOnlyWhereTheReferenceHasTheEntry();
 };
 
 void tst_MainWindowProgress::countsFollowTheTableThroughTheKeys()
@@ -156,6 +165,107 @@ void tst_MainWindowProgress::countsSitBesideTheStatusText()
 
     // The pointer over the counts is over the status line, as before.
     QVERIFY(counts->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void tst_MainWindowProgress::copyOriginalPutsTheOriginalIntoTheEditBox()
+{
+    MainWindowFixture f;
+    QVERIFY(!openBoth(f).isEmpty());
+    QAction* action = copyOriginalAction(f);
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Copy &original"));
+    QVERIFY(f.mainWindow->menuBar()->findChild<QMenu*>(QStringLiteral("menuEdit"))->actions().contains(action));
+    // Ctrl+B is no other command's.
+    for (const QAction* other : f.mainWindow->findChildren<QAction*>())
+        QVERIFY2(other == action || !other->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_B)),
+                 qPrintable(other->objectName()));
+
+    // From the list: the original in the edit box, ready to edit, not yet in the table.
+    f.mainWindow->selectEntry(2);
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), f.mainWindow->document().referenceText(2).value());
+    QVERIFY(f.editBox()->hasFocus());
+    QCOMPARE(f.editBox()->cursorPosition(), int(f.editBox()->text().size()));
+    QCOMPARE(f.mainWindow->document().table().entry(2), QByteArray("Weiter"));
+    QVERIFY(f.mainWindow->document().holdsTyping());
+    QCOMPARE(f.mainWindow->countsLine()->text(), withReference(2, 2, 1, 1, 0));
+
+    // Edited and kept with Enter: the original's bytes, its arrow among them, with the typing after it.
+    QTest::keyClicks(f.editBox(), QStringLiteral("!"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->document().table().entry(2), QByteArray("Next \x10!"));
+    QCOMPARE(f.mainWindow->countsLine()->text(), withReference(2, 2, 1, 0, 1));
+
+    // From the edit box, over typing: the whole text is the original's.
+    f.mainWindow->selectEntry(0);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), QStringLiteral("Auftrag"));
+    QTest::keyClick(f.editBox(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Mission accomplished"));
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->document().table().entry(0), QByteArray("Mission accomplished"));
+    QCOMPARE(f.mainWindow->countsLine()->text(), withReference(1, 3, 1, 0, 2));
+}
+
+void tst_MainWindowProgress::copyOriginalIsTypingThatUndoTakesBack()
+{
+    MainWindowFixture f;
+    QVERIFY(!openBoth(f).isEmpty());
+    f.mainWindow->selectEntry(0);
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClicks(f.editBox(), QStringLiteral("Auftrag"));
+    QTest::keyClick(f.editBox(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Mission accomplished"));
+    QCOMPARE(f.mainWindow->document().nextUndo(), TableDocument::HistoryStep::Typing);
+
+    // Undo gives back the typing the copy replaced, then the entry's own text; the table never changed.
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Auftrag"));
+    QTest::keyClick(f.editBox(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Einsatz erf\u00fcllt"));
+    QVERIFY(!f.mainWindow->document().holdsTyping());
+    QVERIFY(!f.mainWindow->document().isModified());
+
+    // Escape drops the copy as it drops any typing.
+    QTest::keyClick(f.editBox(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(f.editBox(), Qt::Key_Escape);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Einsatz erf\u00fcllt"));
+    QCOMPARE(f.mainWindow->document().table().entry(0), QByteArray("Einsatz erf\xfcllt"));
+}
+
+void tst_MainWindowProgress::copyOriginalOnlyWhereTheReferenceHasTheEntry()
+{
+    MainWindowFixture f;
+    f.open(kTranslation, QStringLiteral("units.ger"));
+    QVERIFY(f.showActive());
+    QAction* action = copyOriginalAction(f);
+    f.mainWindow->selectEntry(0);
+    // Without a reference there is nothing to copy: the key changes no text.
+    QVERIFY(!action->isEnabled());
+    QTest::keyClick(f.entryList(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Einsatz erf\u00fcllt"));
+    QVERIFY(!f.mainWindow->document().holdsTyping());
+
+    f.mainWindow->resize(kWideWindow, f.mainWindow->height());
+    f.services.choose(f.writeFile(
+        QStringLiteral("units.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf(kOriginal)).value()));
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(f.showActive());
+    QVERIFY(action->isEnabled());
+    // Past the reference's end.
+    QTest::keyClick(f.entryList(), Qt::Key_End);
+    QCOMPARE(f.mainWindow->currentIndex(), 4);
+    QVERIFY(!action->isEnabled());
+    QTest::keyClick(f.entryList(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Extra"));
+    QVERIFY(!f.mainWindow->document().holdsTyping());
+    QTest::keyClick(f.entryList(), Qt::Key_Up);
+    QVERIFY(action->isEnabled());
+
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCloseReference"))->trigger();
+    QVERIFY(!action->isEnabled());
 }
 
 QTEST_MAIN(tst_MainWindowProgress)

@@ -233,6 +233,10 @@ void MainWindow::buildMenus()
     m_removeAction = addMenuAction(editMenu, "menuRemove", tr("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
+    // Ctrl+B as in the translation tools translators know; Ctrl+C is the Font menu's.
+    m_copyOriginalAction =
+        addMenuAction(editMenu, "menuCopyOriginal", tr("Copy &original"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(m_copyOriginalAction, &QAction::triggered, this, &MainWindow::copyOriginal);
     editMenu->addSeparator();
     QAction* undo = addMenuAction(editMenu, "menuUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -281,6 +285,7 @@ void MainWindow::buildMenus()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateEntryCommands);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateEntryCommands);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::referenceChanged, this, &MainWindow::updateEntryCommands);
     updateEntryCommands();
 }
 
@@ -293,6 +298,8 @@ void MainWindow::updateEntryCommands()
     m_findAction->setEnabled(hasEntries);
     m_nextChangedAction->setEnabled(hasEntries);
     m_nextProblemAction->setEnabled(hasEntries);
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    m_copyOriginalAction->setEnabled(selected && reference && currentIndex() < reference->table.count());
 }
 
 void MainWindow::followDocument()

@@ -134,6 +134,9 @@ public slots:
     // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
     void openReference(const QString& path);
     void closeReferenceCommand();
+    // Edit > Copy original: the reference's entry of the selected index into the edit box, in place of its
+    // text, as typing that Enter keeps and Undo takes back; a beep where the reference has no such entry.
+    void copyOriginal();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -255,6 +258,7 @@ private:
     QMenu* m_insertMenu = nullptr;
     QAction* m_findAction = nullptr;
     QAction* m_closeReferenceAction = nullptr;
+    QAction* m_copyOriginalAction = nullptr;
     QAction* m_nextUntranslatedAction = nullptr;
     QAction* m_nextChangedAction = nullptr;
     QAction* m_nextProblemAction = nullptr;

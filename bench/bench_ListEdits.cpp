@@ -1,6 +1,6 @@
 // Edits in the main window at two table sizes, each painted before the next: what an edit costs should not
 // grow with the number of entries. Compare each benchmark's /32767 (or /32766) run with its /1000 run.
-// Enter, Add and Remove, and Undo and Redo of each.
+// Enter, also with a reference open, Add and Remove, and Undo and Redo of each.
 
 #include "editbox/EntryEditBox.h"
 #include "list/EntryListView.h"
@@ -8,10 +8,13 @@
 #include "ScriptedWindowServices.h"
 #include "table/StringTable.h"
 #include "TableDocument.h"
+#include "layouts/TableFile.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -94,6 +97,31 @@ void commitLastEntry(benchmark::State& state)
     commitRepeatedly(state, f);
 }
 BENCHMARK(commitLastEntry)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
+
+// The same with the table's original open as the reference: each commit is checked against the original's
+// entry, and the counts of translated, untranslated and changed entries beside the status line follow it.
+void commitEditWithReference(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    EditedWindow f(entries);
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original.txt"));
+    QFile file(original);
+    // As text: the games' layouts hold fewer entries.
+    const quorvel::Result<QByteArray> bytes = quorvel::writeTable(quorvel::SaveFormat::Text, tableOf(entries));
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(bytes.value()) != bytes.value().size()) {
+        state.SkipWithError("the original could not be written");
+        return;
+    }
+    file.close();
+    if (f.window.document().openReference(original, quorvel::CodePage())) {
+        state.SkipWithError("the original could not be opened as the reference");
+        return;
+    }
+    EditedWindow::settle();
+    commitRepeatedly(state, f);
+}
+BENCHMARK(commitEditWithReference)->Arg(kSmallTable)->Arg(kFullTable)->Unit(benchmark::kMicrosecond);
 
 // Edit > Add: a new entry at the end, selected, the edit box focused.
 void addEntry(benchmark::State& state)

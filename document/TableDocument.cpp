@@ -8,6 +8,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 using quorvel::ChangeState;
 using quorvel::FileKind;
 
@@ -18,6 +20,17 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
 {
     // What Enter keeps of the typing is never longer than the typing, so it always fits an entry.
     m_typing.setMaxLength(quorvel::kMaxEntryBytes);
+    // The untranslated entries are counted before the windows hear of an edit, so that they find the counts
+    // current. An entry that changes counts for itself alone; one that comes or goes moves the entries after
+    // it to other indexes of the reference, so those are counted before and after the move.
+    connect(&m_entries, &TableEntries::entryAboutToChange, this,
+            [this](int index) { m_untranslated -= int(isUntranslated(index)); });
+    connect(&m_entries, &TableEntries::entryChanged, this,
+            [this](int index) { m_untranslated += int(isUntranslated(index)); });
+    for (const auto signal : {&TableEntries::entryAboutToBeInserted, &TableEntries::entryAboutToBeRemoved})
+        connect(&m_entries, signal, this, [this](int index) { m_untranslated -= untranslatedFrom(index); });
+    for (const auto signal : {&TableEntries::entryInserted, &TableEntries::entryRemoved})
+        connect(&m_entries, signal, this, [this](int index) { m_untranslated += untranslatedFrom(index); });
     // The entries' own signals are the document's.
     connect(&m_entries, &TableEntries::entryChanged, this, &TableDocument::entryChanged);
     connect(&m_entries, &TableEntries::entryAboutToBeInserted, this, &TableDocument::entryAboutToBeInserted);
@@ -51,6 +64,9 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     });
     connect(m_undoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
+    // Told after the windows have followed the edit itself.
+    for (const auto signal : {&TableEntries::entryChanged, &TableEntries::entryInserted, &TableEntries::entryRemoved})
+        connect(&m_entries, signal, this, &TableDocument::tellCounts);
 }
 
 std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codePage)
@@ -68,8 +84,11 @@ std::optional<QString> TableDocument::setCodePage(const quorvel::CodePage& codeP
     emit codePageChanged();
     m_carryingTypingOver = false;
     // Whether an entry reads as the reference's may have changed with it.
-    if (m_reference)
+    if (m_reference) {
+        countUntranslatedAgain();
         markAllEntries();
+        tellCounts();
+    }
     if (typed && before.canEncode(*typed))
         typed = m_codePage.toShownText(before.fromText(*typed));
     return typed;
@@ -112,6 +131,22 @@ quorvel::CodePage TableDocument::codePageForLoad(const QString& path, const quor
 QString TableDocument::text(int index) const
 {
     return m_codePage.toShownText(m_entries.entry(index));
+}
+
+TableCounts TableDocument::counts() const
+{
+    TableCounts counts;
+    counts.entries = count();
+    counts.withProblems = m_entries.entriesWithProblems();
+    counts.changedSinceSave = m_entries.entriesChangedSinceSave();
+    if (m_reference) {
+        const int withOriginal = std::min(count(), m_reference->table.count());
+        counts.withReference = true;
+        counts.untranslated = m_untranslated;
+        counts.translated = withOriginal - m_untranslated;
+        counts.missingFromReference = count() - withOriginal;
+    }
+    return counts;
 }
 
 quorvel::EntryMarks TableDocument::marks(int index) const
@@ -364,6 +399,7 @@ void TableDocument::resetTable(quorvel::StringTable table, const QString& path, 
     // check: a fresh record's check is the empty one against the earlier text, which the check rule keeps.
     if (m_reference)
         m_entries.checkAgain();
+    countUntranslatedAgain();
     // The typing and what was dropped of it belong to the table before.
     m_droppedTyping.clear();
     m_typingEntry = -1;
@@ -379,6 +415,7 @@ void TableDocument::resetTable(quorvel::StringTable table, const QString& path, 
     // The steps before the load belong to another table.
     m_undoStack->clear();
     setChangeState(ChangeState::Unchanged);
+    tellCounts();
 }
 
 quorvel::Failure TableDocument::openReference(const QString& path, const quorvel::CodePage& codePage,
@@ -410,8 +447,10 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
         return tooLong;
     m_reference = ReferenceTable{path, kind, exchange, std::move(loaded).value(), page};
     m_entries.checkAgain();
+    countUntranslatedAgain();
     emit referenceChanged();
     markAllEntries();
+    tellCounts();
     return std::nullopt;
 }
 
@@ -421,8 +460,10 @@ void TableDocument::closeReference()
         return;
     m_reference.reset();
     m_entries.checkAgain();
+    countUntranslatedAgain();
     emit referenceChanged();
     markAllEntries();
+    tellCounts();
 }
 
 void TableDocument::setReferenceCodePage(const quorvel::CodePage& codePage)
@@ -431,8 +472,10 @@ void TableDocument::setReferenceCodePage(const quorvel::CodePage& codePage)
         return;
     m_reference->codePage = codePage;
     m_entries.checkAgain();
+    countUntranslatedAgain();
     emit referenceChanged();
     markAllEntries();
+    tellCounts();
 }
 
 std::optional<QString> TableDocument::referenceText(int index) const
@@ -454,6 +497,31 @@ bool TableDocument::isUntranslated(int index) const
     return m_reference->codePage.toText(original) == m_codePage.toText(entry);
 }
 
+int TableDocument::untranslatedFrom(int first) const
+{
+    if (!m_reference)
+        return 0;
+    const int end = std::min(count(), m_reference->table.count());
+    int untranslated = 0;
+    for (int index = first; index < end; ++index)
+        untranslated += int(isUntranslated(index));
+    return untranslated;
+}
+
+void TableDocument::countUntranslatedAgain()
+{
+    m_untranslated = untranslatedFrom(0);
+}
+
+void TableDocument::tellCounts()
+{
+    const TableCounts now = counts();
+    if (now == m_toldCounts)
+        return;
+    m_toldCounts = now;
+    emit countsChanged();
+}
+
 void TableDocument::markAllEntries()
 {
     if (!isEmpty())
@@ -465,6 +533,7 @@ void TableDocument::recordSavedEntries()
     const auto [first, last] = m_entries.recordSaved();
     if (first >= 0)
         emit marksChanged(first, last);
+    tellCounts();
 }
 
 void TableDocument::setChangeState(ChangeState state)

@@ -5,6 +5,7 @@
 #include "EntryMarks.h"
 #include "ReferenceTable.h"
 #include "SaveTarget.h"
+#include "TableCounts.h"
 #include "TableEntries.h"
 #include "Error.h"
 #include "files/FileSnapshot.h"
@@ -106,6 +107,10 @@ public:
     const quorvel::CommitCheck& commitCheck(int index) const { return m_entries.record(index).check; }
     // Whether any entry carries problems from its last commit.
     bool hasProblems() const { return m_entries.entriesWithProblems() > 0; }
+    // How many entries are translated, untranslated, missing from the reference, with problems and changed
+    // since the last save: the marks of every entry, counted. Kept through every edit, undo, redo, load,
+    // save, code page and reference, and answered at once; countsChanged tells when they change.
+    TableCounts counts() const;
     // Every mark of entry index. Precondition: 0 <= index < count().
     quorvel::EntryMarks marks(int index) const;
     // The first entry after entry after that carries the mark, going on from the first entry past the last
@@ -295,6 +300,9 @@ signals:
     // The entry the edit box shows changed while the edit box held no typing (an undo, or an edit made
     // behind it): the edit box is to show its new text.
     void typingEntryChanged(int index);
+    // counts() answers otherwise than before: after the edit, undo, redo, load, save or change of the code
+    // page or the reference that changed it.
+    void countsChanged();
 
 private:
     // The first character of the text that the code page cannot hold; nothing when it holds them all.
@@ -325,6 +333,12 @@ private:
     quorvel::Failure saveIntoArchive(const QString& path, const quorvel::MixMemberPath& member,
                                      quorvel::SaveFormat format, quorvel::MetadataLosses* lost);
     bool isUntranslated(int index) const;
+    // How many entries from first on read as the reference's entry of their index.
+    int untranslatedFrom(int first) const;
+    // Counts the untranslated entries again, after the reference or the code page changed every entry's.
+    void countUntranslatedAgain();
+    // Emits countsChanged when counts() differs from what it last told.
+    void tellCounts();
     void markAllEntries();
     // Keeps the page as the one chosen for the document's file, where it has one.
     void rememberCodePage();
@@ -359,4 +373,8 @@ private:
     // Set from entryAboutToChange to entryChanged: the edit box shows the changing entry as it was.
     bool m_typingShowsChangingEntry = false;
     bool m_savedArchiveHeaderPlain = false;
+    // How many entries read as the reference's entry of their index; 0 without a reference.
+    int m_untranslated = 0;
+    // What countsChanged last told.
+    TableCounts m_toldCounts;
 };

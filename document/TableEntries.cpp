@@ -31,7 +31,9 @@ void TableEntries::replace(int index, const QByteArray& bytes, const quorvel::Co
 {
     emit entryAboutToChange(index);
     const quorvel::CommitCheck kept = checkToKeep(index, bytes, m_records.at(index), check);
+    const bool changedBefore = isChangedSinceSave(index);
     m_table.setEntry(index, bytes);
+    m_entriesChangedSinceSave += int(isChangedSinceSave(index)) - int(changedBefore);
     m_entriesWithProblems += problemCount(kept) - problemCount(m_records.at(index).check);
     m_records[index].check = kept;
     emit entryChanged(index);
@@ -45,6 +47,7 @@ void TableEntries::insert(int index, const QByteArray& bytes, const EntryRecord&
     m_table.insert(index, bytes);
     m_records.insert(index, std::move(kept));
     m_entriesWithProblems += problemCount(m_records.at(index).check);
+    m_entriesChangedSinceSave += int(isChangedSinceSave(index));
     emit entryInserted(index);
 }
 
@@ -61,6 +64,7 @@ void TableEntries::checkAgain()
 EntryRecord TableEntries::take(int index)
 {
     emit entryAboutToBeRemoved(index);
+    m_entriesChangedSinceSave -= int(isChangedSinceSave(index));
     m_table.remove(index);
     EntryRecord record = m_records.takeAt(index);
     m_entriesWithProblems -= problemCount(record.check);
@@ -75,6 +79,7 @@ void TableEntries::reset(quorvel::StringTable table)
     m_records.resize(m_table.count());
     ++m_savedAt;
     m_entriesWithProblems = 0;
+    m_entriesChangedSinceSave = 0;
     for (int index = 0; index < m_table.count(); ++index) {
         m_records[index].savedBytes = m_table.entry(index);
         m_records[index].savedAt = m_savedAt;
@@ -97,5 +102,6 @@ std::pair<int, int> TableEntries::recordSaved()
         record.savedAt = savedAt;
     }
     m_savedAt = savedAt;
+    m_entriesChangedSinceSave = 0;
     return {first, last};
 }

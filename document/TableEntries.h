@@ -29,6 +29,9 @@ public:
     // How many entries carry problems from their last commit: kept at every edit, since it is asked after
     // every edit, which must not look at every entry.
     int entriesWithProblems() const { return m_entriesWithProblems; }
+    // How many entries differ from the file at the last load or save (isChangedSinceSave): kept at every
+    // edit for the same reason.
+    int entriesChangedSinceSave() const { return m_entriesChangedSinceSave; }
 
     // What an entry's check is once it holds bytes: given the check its edit or undo step carries, the
     // check to keep. The document's rule, since only it knows the reference (TableDocument::checkAgain).
@@ -72,5 +75,6 @@ private:
     // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
     quint64 m_savedAt = 0;
     int m_entriesWithProblems = 0;
+    int m_entriesChangedSinceSave = 0;
     CheckRule m_checkRule;
 };

@@ -485,6 +485,18 @@
         <source>Find &amp;next</source>
         <translation>&amp;Weitersuchen</translation>
     </message>
+    <message>
+        <source>Copy &amp;original</source>
+        <translation>&amp;Original übernehmen</translation>
+    </message>
+    <message>
+        <source>Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5</source>
+        <translation>Übersetzt: %1, unübersetzt: %2, fehlen in der Referenz: %3, mit Problemen: %4, geändert: %5</translation>
+    </message>
+    <message>
+        <source>Changed: %1, with problems: %2</source>
+        <translation>Geändert: %1, mit Problemen: %2</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

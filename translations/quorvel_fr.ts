@@ -485,6 +485,18 @@
         <source>Find &amp;next</source>
         <translation>Rechercher le &amp;suivant</translation>
     </message>
+    <message>
+        <source>Copy &amp;original</source>
+        <translation>Copier l&apos;&amp;original</translation>
+    </message>
+    <message>
+        <source>Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5</source>
+        <translation>Traduites&#xa0;: %1, non traduites&#xa0;: %2, absentes de la référence&#xa0;: %3, avec problèmes&#xa0;: %4, modifiées&#xa0;: %5</translation>
+    </message>
+    <message>
+        <source>Changed: %1, with problems: %2</source>
+        <translation>Modifiées&#xa0;: %1, avec problèmes&#xa0;: %2</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -1,8 +1,8 @@
 // The built editor under a real window manager (Xvfb with openbox, driven with xdotool): a reference opened
-// through the file dialog, Next untranslated, and Ctrl+Z after a commit and during typing, each with the
-// activation and focus a desktop gives. What the edit box and the reference box hold is read from outside,
-// as a screen reader does, through the accessibility bus. The message of a start-up with a missing file, in
-// front of the main window.
+// through the file dialog, Next untranslated, Ctrl+Z after a commit and during typing, and Copy original
+// (Ctrl+B), each with the activation and focus a desktop gives. What the edit box and the reference box hold
+// is read from outside, as a screen reader does, through the accessibility bus. The message of a start-up
+// with a missing file, in front of the main window.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -156,6 +156,19 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
     // Ctrl+Y, in the edit box too, redoes that typing first.
     QVERIFY(key(QStringLiteral("ctrl+y")));
     QVERIFY2(waitForEditBox(QStringLiteral("Kredite"), true), "Ctrl+Y did not redo the typing");
+
+    // Ctrl+B in the list on a translated entry: the original in the edit box, which takes the focus, as
+    // typing that Ctrl+Z takes back.
+    QVERIFY(key(QStringLiteral("Escape")));
+    QVERIFY2(waitForEditBox(QStringLiteral("%d credits"), true), "Escape did not drop the typing");
+    QVERIFY(key(QStringLiteral("Up")));
+    QVERIFY(key(QStringLiteral("Up")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Einsatz erfolgreich"), false), "Up did not select entry 0");
+    QVERIFY(key(QStringLiteral("ctrl+b")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Mission accomplished"), true),
+             "Ctrl+B did not put the original into the focused edit box");
+    QVERIFY(key(QStringLiteral("ctrl+z")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Einsatz erfolgreich"), true), "Ctrl+Z did not take the copy back");
 }
 
 QTEST_GUILESS_MAIN(tst_WorkbenchUnderWindowManager)

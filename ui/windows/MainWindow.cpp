@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -69,6 +71,22 @@ QString statusText(const QString& path, int position, int count, const quorvel::
            QStringLiteral(" / ") + QString::number(count) +
            QCoreApplication::translate("MainWindow", " : code page %1").arg(pageName);
 }
+
+// A label that ends its text in an ellipsis where it has no room for all of it. Its text stays whole, for a
+// screen reader.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -164,6 +182,13 @@ void MainWindow::buildControls()
     m_statusLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setMouseTracking(true);
+    // In the status line's row, over the part its right-aligned text leaves free; the pointer passes
+    // through to the status line.
+    m_countsLine = new ElidingLabel(m_clientArea);
+    m_countsLine->setObjectName(QStringLiteral("countsLine"));
+    m_countsLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_countsLine->setTextFormat(Qt::PlainText);
+    m_countsLine->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_measuringLabel = new QLabel(m_clientArea);
     m_measuringLabel->setObjectName(QStringLiteral("measuringLabel"));
@@ -212,6 +237,10 @@ void MainWindow::buildMenus()
     m_removeAction = addMenuAction(editMenu, "menuRemove", tr("&Remove"), QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeEntry);
     buildInsertMenu(editMenu);
+    // Ctrl+B as in the translation tools translators know; Ctrl+C is the Font menu's.
+    m_copyOriginalAction =
+        addMenuAction(editMenu, "menuCopyOriginal", tr("Copy &original"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(m_copyOriginalAction, &QAction::triggered, this, &MainWindow::copyOriginal);
     editMenu->addSeparator();
     QAction* undo = addMenuAction(editMenu, "menuUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = addMenuAction(editMenu, "menuRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -267,6 +296,7 @@ void MainWindow::buildMenus()
     connect(m_document, &TableDocument::entryInserted, this, &MainWindow::updateEntryCommands);
     connect(m_document, &TableDocument::entryRemoved, this, &MainWindow::updateEntryCommands);
     connect(m_document, &TableDocument::tableReset, this, &MainWindow::updateEntryCommands);
+    connect(m_document, &TableDocument::referenceChanged, this, &MainWindow::updateEntryCommands);
     updateEntryCommands();
 }
 
@@ -281,6 +311,8 @@ void MainWindow::updateEntryCommands()
     m_findNextAction->setEnabled(hasEntries);
     m_nextChangedAction->setEnabled(hasEntries);
     m_nextProblemAction->setEnabled(hasEntries);
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    m_copyOriginalAction->setEnabled(selected && reference && currentIndex() < reference->table.count());
 }
 
 void MainWindow::followDocument()
@@ -297,6 +329,8 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::typingEntryChanged, this,
             [this](int index) { m_editBox->setTextFromStart(m_document->text(index)); });
     followWorkbench();
+    connect(m_document, &TableDocument::countsChanged, this, &MainWindow::updateCountsLine);
+    updateCountsLine();
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
@@ -338,6 +372,7 @@ void MainWindow::layoutControls()
     if (m_checkLine)
         m_checkLine->setGeometry(s.twipsToPixels(QRectF(0, editTop + kEditHeightTwips, width, checkHeight)));
     m_statusLine->setGeometry(s.twipsToPixels(QRectF(0, height - kStatusHeightTwips, width, kStatusHeightTwips)));
+    placeCountsLine();
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
@@ -457,6 +492,33 @@ void MainWindow::updateStatusLine()
     // Position 0 of none.
     const QString notice = m_statusNotice ? m_statusNotice->text + QStringLiteral("   ") : QString();
     m_statusLine->setText(notice + statusText(m_document->path(), index + 1, table().count(), codePage()));
+    placeCountsLine();
+}
+
+void MainWindow::updateCountsLine()
+{
+    const TableCounts counts = m_document->counts();
+    if (counts.entries == 0)
+        m_countsLine->clear();
+    else if (counts.withReference)
+        m_countsLine->setText(
+            tr("Translated: %1, untranslated: %2, missing from the reference: %3, with problems: %4, changed: %5")
+                .arg(counts.translated)
+                .arg(counts.untranslated)
+                .arg(counts.missingFromReference)
+                .arg(counts.withProblems)
+                .arg(counts.changedSinceSave));
+    else
+        m_countsLine->setText(
+            tr("Changed: %1, with problems: %2").arg(counts.changedSinceSave).arg(counts.withProblems));
+}
+
+void MainWindow::placeCountsLine()
+{
+    // The counts keep a gap of three spaces before the status line's text.
+    const int taken = m_statusLine->fontMetrics().horizontalAdvance(m_statusLine->text() + QStringLiteral("   "));
+    const QRect row = m_statusLine->geometry();
+    m_countsLine->setGeometry(row.x(), row.y(), std::max(0, row.width() - taken), row.height());
 }
 
 void MainWindow::showStatusNotice(const QString& notice)

@@ -93,6 +93,11 @@ public:
     EntryListView* entryList() const { return m_entryList; }
     EntryEditBox* editBox() const override;
     QLabel* statusLine() const { return m_statusLine; }
+    // The table's counts at the left of the status line's row, in the room its text leaves (shown cut short
+    // with an ellipsis where that is too little): translated, untranslated, missing from the reference, with
+    // problems and changed, or without a reference changed and with problems; empty while the table has no
+    // entries.
+    QLabel* countsLine() const { return m_countsLine; }
     // The line under the edit box that tells what the check at the last commit into the selected entry
     // found; there only while some entry of the table has such problems, null otherwise.
     QLabel* checkLine() const { return m_checkLine; }
@@ -139,6 +144,9 @@ public slots:
     // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
     void openReference(const QString& path);
     void closeReferenceCommand();
+    // Edit > Copy original: the reference's entry of the selected index into the edit box, in place of its
+    // text, as typing that Enter keeps and Undo takes back; a beep where the reference has no such entry.
+    void copyOriginal();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -182,6 +190,9 @@ private:
 
     void selectionEffects();
     void updateStatusLine();
+    void updateCountsLine();
+    // Gives the counts line the room the status line's text leaves in their row.
+    void placeCountsLine();
     // Puts the notice before what the status line says, until another entry is selected.
     void showStatusNotice(const QString& notice);
     void updateFileMenu();
@@ -249,6 +260,7 @@ private:
     EntryListView* m_entryList = nullptr;
     EntryEditBox* m_editBox = nullptr;
     QLabel* m_statusLine = nullptr;
+    QLabel* m_countsLine = nullptr;
     QLabel* m_measuringLabel = nullptr;
     QLabel* m_checkLine = nullptr;
     ReferenceBox* m_referenceBox = nullptr;
@@ -269,6 +281,7 @@ private:
     // A child of the window, created at the first Replace or Find next.
     ReplaceWindow* m_replaceWindow = nullptr;
     QAction* m_closeReferenceAction = nullptr;
+    QAction* m_copyOriginalAction = nullptr;
     QAction* m_nextUntranslatedAction = nullptr;
     QAction* m_nextChangedAction = nullptr;
     QAction* m_nextProblemAction = nullptr;

@@ -108,6 +108,21 @@ void MainWindow::updateWorkbenchLines()
         m_referenceBox->showReference(selected ? m_document->referenceText(index) : QString());
 }
 
+void MainWindow::copyOriginal()
+{
+    const int index = currentIndex();
+    const std::optional<QString> original = m_document->referenceText(index);
+    if (!original || m_editBox->isReadOnly()) {
+        m_services.beep();
+        return;
+    }
+    // Through the edit box's own typing, as a paste over the whole text: not in the table until Enter, and
+    // Undo gives back what the box held.
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->selectAll();
+    m_editBox->insert(*original);
+}
+
 void MainWindow::buildReferenceMenu(QMenu* fileMenu)
 {
     connect(addMenuAction(fileMenu, "menuOpenReference", tr("Open Reference..."), QKeySequence(Qt::CTRL | Qt::Key_R)),

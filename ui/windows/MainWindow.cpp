@@ -9,6 +9,7 @@
 #include "tooltip/LongLineCheck.h"
 #include "tooltip/LongLineTooltip.h"
 #include "windows/OutsideChangeGuard.h"
+#include "platform/ControlGlyphFont.h"
 #include "platform/ProgramIcon.h"
 #include "windows/ReferenceBox.h"
 #include "windows/SettingsCodePageMemory.h"
@@ -79,6 +80,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
+    // The control bytes show as control pictures, which only the program's own font draws.
+    loadControlGlyphFont();
     m_model = new StringTableModel(*m_document, this);
     m_outsideChanges = new OutsideChangeGuard(
         *m_document, m_services, *this, [this] { loadDocument(m_document->path()); });

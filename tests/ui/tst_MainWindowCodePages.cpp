@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QTest>
 
@@ -97,6 +98,8 @@ private slots:
     void pastedControlCharactersShowAsGlyphs();
     void insertMenuTypesTheGamesBytes_data();
     void insertMenuTypesTheGamesBytes();
+    void insertMenuOffersEveryControlByte_data();
+    void insertMenuOffersEveryControlByte();
     void untouchedEntriesSurviveEveryPage_data();
     void untouchedEntriesSurviveEveryPage();
     void searchFollowsThePage();
@@ -406,6 +409,63 @@ void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes()
     // A Windows page shows the same glyphs.
     codePageAction(f, "1252")->trigger();
     QCOMPARE(insert->text(), caption);
+}
+
+void tst_MainWindowCodePages::insertMenuOffersEveryControlByte_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<char>("byte");
+    QTest::newRow("first") << QByteArray("437") << 0 << QStringLiteral("0x01 Start of heading (\u2401)")
+                           << QStringLiteral("\u2401") << '\x01';
+    // Under 437 DOS draws 0x15 as a section sign; the menu, as the list, shows its picture.
+    QTest::newRow("0x15 under 437") << QByteArray("437") << 0x14 << QStringLiteral("0x15 Negative acknowledge (\u2415)")
+                                    << QStringLiteral("\u2415") << '\x15';
+    QTest::newRow("up arrow under 1252") << QByteArray("1252") << 0x1D
+                                         << QStringLiteral("0x1E Record separator, the up arrow (\u25B2)")
+                                         << QStringLiteral("\u25B2") << '\x1E';
+    QTest::newRow("delete, the last") << QByteArray("850") << 0x1F << QStringLiteral("0x7F Delete (\u2421)")
+                                      << QStringLiteral("\u2421") << '\x7F';
+}
+
+void tst_MainWindowCodePages::insertMenuOffersEveryControlByte()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(QString, glyph);
+    QFETCH(char, byte);
+    MainWindowFixture f;
+    f.open({"Volume", "Other"});
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+    auto* controlBytes = f.mainWindow->findChild<QMenu*>(QStringLiteral("menuInsertControlByte"));
+    QVERIFY(controlBytes);
+    // Every byte an entry shows as a glyph, in order, each once.
+    const QList<QAction*> items = controlBytes->actions();
+    QCOMPARE(items.size(), 32);
+    QCOMPARE(items.at(row)->text(), caption);
+
+    // Alt+E, I, C, then down the submenu to the item, by the keys alone.
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClick(f.editBox(), Qt::Key_End);
+    QTest::keyClick(f.mainWindow.get(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QTRY_COMPARE(QApplication::activePopupWidget(), controlBytes);
+    QCOMPARE(controlBytes->activeAction(), items.at(0));
+    for (int down = 0; down < row; ++down)
+        QTest::keyClick(controlBytes, Qt::Key_Down);
+    QCOMPARE(controlBytes->activeAction(), items.at(row));
+    QTest::keyClick(controlBytes, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Volume") + glyph);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Volume") + byte);
 }
 
 void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage_data()

@@ -252,11 +252,13 @@ private:
     QMenu* m_referenceCodePageMenu = nullptr;
     QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;
-    // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
+    // Edit > Insert and its Control byte submenu: each item and the byte it types, its caption showing the
+    // byte's glyph in the page; the line break's item in Insert itself also shows its key.
     struct InsertAction {
         QAction* action;
         QString caption;
         unsigned char byte;
+        bool showsKey = true;
     };
     QList<InsertAction> m_insertActions;
     // What the status line says once, and the entry selected when it was given.

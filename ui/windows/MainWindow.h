@@ -182,6 +182,8 @@ private:
     void revertTyping();
     // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
     void followHistory(int index);
+    // Puts the current entry on the clipboard, as text and as the editor's own form of its bytes.
+    void copyEntry();
     // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
     void refuseUnencodable(const QString& character, qsizetype at, qsizetype length);
     // An insertion into the edit box that would have made the entry length characters long.

@@ -497,6 +497,143 @@
         <source>Changed: %1, with problems: %2</source>
         <translation>Geändert: %1, mit Problemen: %2</translation>
     </message>
+    <message>
+        <source>Start of heading</source>
+        <translation>Anfang des Kopfes</translation>
+    </message>
+    <message>
+        <source>Start of text</source>
+        <translation>Anfang des Textes</translation>
+    </message>
+    <message>
+        <source>End of text</source>
+        <translation>Ende des Textes</translation>
+    </message>
+    <message>
+        <source>End of transmission</source>
+        <translation>Ende der Übertragung</translation>
+    </message>
+    <message>
+        <source>Enquiry</source>
+        <translation>Anfrage</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Positive Rückmeldung</translation>
+    </message>
+    <message>
+        <source>Bell</source>
+        <translation>Klingel</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Rückschritt</translation>
+    </message>
+    <message>
+        <source>Horizontal tab</source>
+        <translation>Horizontaler Tabulator</translation>
+    </message>
+    <message>
+        <source>Line feed</source>
+        <translation>Zeilenvorschub</translation>
+    </message>
+    <message>
+        <source>Vertical tab</source>
+        <translation>Vertikaler Tabulator</translation>
+    </message>
+    <message>
+        <source>Form feed</source>
+        <translation>Seitenvorschub</translation>
+    </message>
+    <message>
+        <source>Carriage return, the line break</source>
+        <translation>Wagenrücklauf, der Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>Shift out</source>
+        <translation>Dauerumschaltung</translation>
+    </message>
+    <message>
+        <source>Shift in</source>
+        <translation>Rückschaltung</translation>
+    </message>
+    <message>
+        <source>Data link escape, the right arrow</source>
+        <translation>Datenübertragungsumschaltung, der Pfeil nach rechts</translation>
+    </message>
+    <message>
+        <source>Device control 1, the left arrow</source>
+        <translation>Gerätesteuerung 1, der Pfeil nach links</translation>
+    </message>
+    <message>
+        <source>Device control 2</source>
+        <translation>Gerätesteuerung 2</translation>
+    </message>
+    <message>
+        <source>Device control 3</source>
+        <translation>Gerätesteuerung 3</translation>
+    </message>
+    <message>
+        <source>Device control 4</source>
+        <translation>Gerätesteuerung 4</translation>
+    </message>
+    <message>
+        <source>Negative acknowledge</source>
+        <translation>Negative Rückmeldung</translation>
+    </message>
+    <message>
+        <source>Synchronous idle</source>
+        <translation>Synchronisierung</translation>
+    </message>
+    <message>
+        <source>End of transmission block</source>
+        <translation>Ende des Übertragungsblocks</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>End of medium</source>
+        <translation>Ende des Mediums</translation>
+    </message>
+    <message>
+        <source>Substitute</source>
+        <translation>Ersatz</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Umschaltung</translation>
+    </message>
+    <message>
+        <source>File separator</source>
+        <translation>Dateitrenner</translation>
+    </message>
+    <message>
+        <source>Group separator</source>
+        <translation>Gruppentrenner</translation>
+    </message>
+    <message>
+        <source>Record separator, the up arrow</source>
+        <translation>Satztrenner, der Pfeil nach oben</translation>
+    </message>
+    <message>
+        <source>Unit separator, the down arrow</source>
+        <translation>Einheitentrenner, der Pfeil nach unten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Control byte</source>
+        <translation>&amp;Steuerbyte</translation>
+    </message>
+    <message>
+        <source>0x%1 %2</source>
+        <comment>a control byte&apos;s value in hex and its name</comment>
+        <translation>0x%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -497,6 +497,143 @@
         <source>Changed: %1, with problems: %2</source>
         <translation>Modifiées&#xa0;: %1, avec problèmes&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>Start of heading</source>
+        <translation>Début d&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>Start of text</source>
+        <translation>Début de texte</translation>
+    </message>
+    <message>
+        <source>End of text</source>
+        <translation>Fin de texte</translation>
+    </message>
+    <message>
+        <source>End of transmission</source>
+        <translation>Fin de transmission</translation>
+    </message>
+    <message>
+        <source>Enquiry</source>
+        <translation>Demande</translation>
+    </message>
+    <message>
+        <source>Acknowledge</source>
+        <translation>Accusé de réception</translation>
+    </message>
+    <message>
+        <source>Bell</source>
+        <translation>Sonnerie</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Retour arrière</translation>
+    </message>
+    <message>
+        <source>Horizontal tab</source>
+        <translation>Tabulation horizontale</translation>
+    </message>
+    <message>
+        <source>Line feed</source>
+        <translation>Saut de ligne</translation>
+    </message>
+    <message>
+        <source>Vertical tab</source>
+        <translation>Tabulation verticale</translation>
+    </message>
+    <message>
+        <source>Form feed</source>
+        <translation>Saut de page</translation>
+    </message>
+    <message>
+        <source>Carriage return, the line break</source>
+        <translation>Retour chariot, le saut de ligne</translation>
+    </message>
+    <message>
+        <source>Shift out</source>
+        <translation>Hors code</translation>
+    </message>
+    <message>
+        <source>Shift in</source>
+        <translation>En code</translation>
+    </message>
+    <message>
+        <source>Data link escape, the right arrow</source>
+        <translation>Échappement de transmission, la flèche droite</translation>
+    </message>
+    <message>
+        <source>Device control 1, the left arrow</source>
+        <translation>Commande d&apos;appareil 1, la flèche gauche</translation>
+    </message>
+    <message>
+        <source>Device control 2</source>
+        <translation>Commande d&apos;appareil 2</translation>
+    </message>
+    <message>
+        <source>Device control 3</source>
+        <translation>Commande d&apos;appareil 3</translation>
+    </message>
+    <message>
+        <source>Device control 4</source>
+        <translation>Commande d&apos;appareil 4</translation>
+    </message>
+    <message>
+        <source>Negative acknowledge</source>
+        <translation>Accusé de réception négatif</translation>
+    </message>
+    <message>
+        <source>Synchronous idle</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>End of transmission block</source>
+        <translation>Fin de bloc de transmission</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulation</translation>
+    </message>
+    <message>
+        <source>End of medium</source>
+        <translation>Fin de support</translation>
+    </message>
+    <message>
+        <source>Substitute</source>
+        <translation>Substitution</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Échappement</translation>
+    </message>
+    <message>
+        <source>File separator</source>
+        <translation>Séparateur de fichiers</translation>
+    </message>
+    <message>
+        <source>Group separator</source>
+        <translation>Séparateur de groupes</translation>
+    </message>
+    <message>
+        <source>Record separator, the up arrow</source>
+        <translation>Séparateur d&apos;enregistrements, la flèche haut</translation>
+    </message>
+    <message>
+        <source>Unit separator, the down arrow</source>
+        <translation>Séparateur d&apos;unités, la flèche bas</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Suppression</translation>
+    </message>
+    <message>
+        <source>&amp;Control byte</source>
+        <translation>&amp;Octet de contrôle</translation>
+    </message>
+    <message>
+        <source>0x%1 %2</source>
+        <comment>a control byte&apos;s value in hex and its name</comment>
+        <translation>0x%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -5,15 +5,21 @@
 namespace quorvel {
 namespace {
 
-// What DOS draws for the bytes 0x00 to 0x1F (code page 437's screen font; the other DOS pages keep these).
-// The line break 0x0D shows as CodePage::kLineBreakGlyph instead of DOS's eighth note.
-constexpr char16_t kDosControlGlyphs[] = {
-    u'\0',     u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
-    u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
-    u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
-    u'\u2191', u'\u2193', u'\u2192', u'\u2190', u'\u221F', u'\u2194', u'\u25B2', u'\u25BC',
+// The glyphs a user cannot mistake for text, which the windows show for the games' own control bytes: the
+// arrows of the option screens. The line break has CodePage::kLineBreakGlyph. Every other control byte shows
+// as its Unicode control picture, which the program's own font draws (ui/fonts), since the desktop's fonts
+// have none; DOS's screen glyphs (a smiley for 0x01, a section sign for 0x15) are real characters a user
+// types, and so are never shown for a byte.
+struct ArrowGlyph {
+    unsigned char byte;
+    char16_t glyph;
 };
-constexpr char16_t kDosDeleteGlyph = u'\u2302'; // the house DOS draws for 0x7F
+constexpr ArrowGlyph kArrowGlyphs[] = {
+    {0x10, u'\u25BA'}, // right-pointing pointer
+    {0x11, u'\u25C4'}, // left-pointing pointer
+    {0x1E, u'\u25B2'}, // up-pointing triangle
+    {0x1F, u'\u25BC'}, // down-pointing triangle
+};
 
 // Unicode's control pictures: U+2400 plus the byte for 0x00 to 0x1F, U+2421 for DEL.
 constexpr char16_t kControlPicturesStart = u'\u2400';
@@ -24,12 +30,13 @@ char16_t controlPicture(unsigned char byte)
     return byte == CodePage::kDeleteByte ? kDeletePicture : static_cast<char16_t>(kControlPicturesStart + byte);
 }
 
-char16_t preferredGlyph(unsigned char byte, CodePageFamily family)
+char16_t preferredGlyph(unsigned char byte)
 {
     if (byte == CodePage::kLineBreakByte)
         return CodePage::kLineBreakGlyph;
-    if (family == CodePageFamily::Dos)
-        return byte == CodePage::kDeleteByte ? kDosDeleteGlyph : kDosControlGlyphs[byte];
+    for (const ArrowGlyph& arrow : kArrowGlyphs)
+        if (arrow.byte == byte)
+            return arrow.glyph;
     return controlPicture(byte);
 }
 
@@ -76,13 +83,16 @@ void CodePage::buildGlyphs()
         const auto byte = static_cast<unsigned char>(value);
         if (!isShownAsGlyph(byte))
             continue;
-        // A page that holds the glyph as a character of its own (850 has the pilcrow and the section sign
-        // at bytes of their own) shows the control byte as its control picture instead.
-        char16_t glyph = preferredGlyph(byte, m_family);
+        // A page that held an arrow as a character of its own would show the control byte as its control
+        // picture instead. No page holds a control picture.
+        char16_t glyph = preferredGlyph(byte);
         if (m_fromChar.contains(glyph))
             glyph = controlPicture(byte);
         m_shownChar[byte] = QChar(glyph);
         m_fromChar.insert(glyph, byte);
+        // The control picture is the byte whatever the byte shows as: typed or pasted from elsewhere, it
+        // can mean nothing else.
+        m_fromChar.insert(controlPicture(byte), byte);
     }
 }
 

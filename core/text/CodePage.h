@@ -17,11 +17,11 @@ namespace quorvel {
 // every page means the same on every system, and a load and a save keep every byte, control bytes included.
 //
 // The windows show the control bytes (kFirstShownControl to kLastShownControl, and kDeleteByte) as visible
-// glyphs instead of the page's invisible control characters: the line break 0x0D as kLineBreakGlyph, the
-// others as DOS draws them under a DOS page (0x10 as a right-pointing triangle) and as Unicode control
-// pictures under a Windows page. Where the page itself holds a character that would serve as a glyph, the
-// byte falls back to its control picture, so no glyph is ever a character of the page and the shown text
-// converts back to exactly the same bytes.
+// glyphs instead of the page's invisible control characters, under every page alike: the line break 0x0D as
+// kLineBreakGlyph, the arrows of the option screens (0x10, 0x11, 0x1E, 0x1F) as the pointers and triangles
+// they stand for, every other control byte as its Unicode control picture (U+2401 for 0x01, U+2421 for
+// 0x7F). No glyph is a character of any page, so the shown text converts back to exactly the same bytes,
+// and a character typed or pasted is never taken for a control byte unless it could mean nothing else.
 class CodePage {
 public:
     // The ANSI code page of the systems the editor was first written for.
@@ -55,8 +55,11 @@ public:
     // Whether the byte is shown as a glyph rather than as the page's character.
     static bool isShownAsGlyph(unsigned char byte);
 
-    // Text back to bytes: a glyph becomes its byte, any other character its byte in the page, so both the
-    // shown text and the page's own text convert back. Characters the code page cannot hold become '?'.
+    // Text back to bytes: a glyph becomes its byte, and so does a control picture whatever the byte shows as
+    // (U+2410 for 0x10), any other character its byte in the page, so both the shown text and the page's own
+    // text convert back. Any other character the page lacks (DOS's screen glyphs among them: a smiley, a
+    // section sign under 437) cannot be encoded; fromText makes it '?'. U+2400 stands for NUL, which ends
+    // an entry, and is not encoded either.
     QByteArray fromText(QStringView text) const;
     bool canEncode(QStringView text) const;
 

@@ -10,10 +10,10 @@
 
 namespace quorvel {
 
-// Where a code page comes from decides how its control bytes are drawn on screen (CodePage::shownChar).
+// Where a code page comes from: the ANSI pages of Windows or the OEM pages of DOS.
 enum class CodePageFamily {
-    Windows, // the ANSI pages: control bytes as Unicode control pictures
-    Dos,     // the OEM pages the games ran under: control bytes as the glyphs DOS draws for them
+    Windows, // the ANSI pages
+    Dos,     // the OEM pages the games ran under
 };
 
 // A code page the user can choose for the open table.

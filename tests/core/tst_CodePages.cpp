@@ -35,6 +35,8 @@ private slots:
     void glyphsOfTheGamesControlBytes();
     void typedTextIsStoredInThePage_data();
     void typedTextIsStoredInThePage();
+    void charactersThePageLacksAreRefused_data();
+    void charactersThePageLacksAreRefused();
     void pagesAreFoundByTheirNames_data();
     void pagesAreFoundByTheirNames();
     void conversionReencodesCharactersAndKeepsControlBytes();
@@ -142,19 +144,20 @@ void tst_CodePages::glyphsOfTheGamesControlBytes_data()
     QTest::newRow("437 left") << QByteArray("IBM437") << 0x11 << QStringLiteral("\u25C4");
     QTest::newRow("437 up") << QByteArray("IBM437") << 0x1E << QStringLiteral("\u25B2");
     QTest::newRow("437 down") << QByteArray("IBM437") << 0x1F << QStringLiteral("\u25BC");
-    QTest::newRow("437 pilcrow") << QByteArray("IBM437") << 0x14 << QStringLiteral("\u00B6");
-    QTest::newRow("437 delete") << QByteArray("IBM437") << 0x7F << QStringLiteral("\u2302");
+    // DOS's screen glyphs (the pilcrow, the house) are characters a user types: the byte shows its picture.
+    QTest::newRow("437 0x14") << QByteArray("IBM437") << 0x14 << QStringLiteral("\u2414");
+    QTest::newRow("437 delete") << QByteArray("IBM437") << 0x7F << QStringLiteral("\u2421");
     // The glyph follows the byte, whatever character the page gives it.
-    QTest::newRow("437 0x1A") << QByteArray("IBM437") << 0x1A << QStringLiteral("\u2192");
-    // 850 holds the pilcrow and the section sign at bytes of their own.
-    QTest::newRow("850 pilcrow taken") << QByteArray("IBM850") << 0x14 << QStringLiteral("\u2414");
-    QTest::newRow("850 section taken") << QByteArray("IBM850") << 0x15 << QStringLiteral("\u2415");
+    QTest::newRow("437 0x1A") << QByteArray("IBM437") << 0x1A << QStringLiteral("\u241A");
+    QTest::newRow("850 0x15") << QByteArray("IBM850") << 0x15 << QStringLiteral("\u2415");
     QTest::newRow("850 right") << QByteArray("IBM850") << 0x10 << QStringLiteral("\u25BA");
+    QTest::newRow("866 up") << QByteArray("IBM866") << 0x1E << QStringLiteral("\u25B2");
+    // The Windows pages show the games' arrows as the DOS pages do.
     QTest::newRow("1252 line break") << QByteArray("windows-1252") << 0x0D << QStringLiteral("\u21B5");
-    QTest::newRow("1252 right") << QByteArray("windows-1252") << 0x10 << QStringLiteral("\u2410");
+    QTest::newRow("1252 right") << QByteArray("windows-1252") << 0x10 << QStringLiteral("\u25BA");
     QTest::newRow("1252 0x01") << QByteArray("windows-1252") << 0x01 << QStringLiteral("\u2401");
     QTest::newRow("1252 delete") << QByteArray("windows-1252") << 0x7F << QStringLiteral("\u2421");
-    QTest::newRow("1251 down") << QByteArray("windows-1251") << 0x1F << QStringLiteral("\u241F");
+    QTest::newRow("1251 down") << QByteArray("windows-1251") << 0x1F << QStringLiteral("\u25BC");
 }
 
 void tst_CodePages::glyphsOfTheGamesControlBytes()
@@ -184,6 +187,13 @@ void tst_CodePages::typedTextIsStoredInThePage_data()
     QTest::newRow("437 arrows and a break typed as glyphs")
         << QByteArray("IBM437") << QStringLiteral("\u25BA\u25C4\u25B2\u25BC a\u21B5b")
         << QByteArray("\x10\x11\x1E\x1F a\rb");
+    QTest::newRow("437 control pictures typed")
+        << QByteArray("IBM437") << QStringLiteral("\u2401\u2410\u240D\u2421") << QByteArray("\x01\x10\r\x7F");
+    // 850 holds the section sign and the pilcrow as letters of its own.
+    QTest::newRow("850 section sign") << QByteArray("IBM850") << QStringLiteral("\u00A7 3\u00B6")
+                                      << QByteArray("\xF5 3\xF4");
+    QTest::newRow("1252 arrows typed as glyphs")
+        << QByteArray("windows-1252") << QStringLiteral("\u25BA\u25BC") << QByteArray("\x10\x1F");
     QTest::newRow("1252 pasted control characters")
         << QByteArray("windows-1252") << QStringLiteral("a\rb\x10") << QByteArray("a\rb\x10");
     QTest::newRow("866 Cyrillic") << QByteArray("IBM866") << QStringLiteral("\u0411\u043E\u0439")
@@ -200,6 +210,36 @@ void tst_CodePages::typedTextIsStoredInThePage()
     QCOMPARE(page.fromText(text), stored);
     // Back on screen: the same text, control bytes as glyphs.
     QCOMPARE(page.fromText(page.toShownText(stored)), stored);
+}
+
+void tst_CodePages::charactersThePageLacksAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("character");
+    // What DOS draws for a control byte is a character of its own, never that byte: "\u00A7 3" under 437
+    // is not 15 20 33.
+    const QString dosScreenGlyphs = QStringLiteral("\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642"
+                                                   "\u2640\u266A\u266B\u263C\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191"
+                                                   "\u2193\u2192\u2190\u221F\u2194\u2302");
+    for (const QChar ch : dosScreenGlyphs)
+        QTest::newRow(qPrintable(QStringLiteral("437 U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'))))
+            << QByteArray("IBM437") << QString(ch);
+    QTest::newRow("1252 smiley") << QByteArray("windows-1252") << QStringLiteral("\u263A");
+    QTest::newRow("1252 arrow") << QByteArray("windows-1252") << QStringLiteral("\u2192");
+    QTest::newRow("866 section sign") << QByteArray("IBM866") << QStringLiteral("\u00A7");
+    // NUL would end the entry there.
+    QTest::newRow("437 NUL picture") << QByteArray("IBM437") << QStringLiteral("\u2400");
+    QTest::newRow("437 euro") << QByteArray("IBM437") << QStringLiteral("\u20AC");
+}
+
+void tst_CodePages::charactersThePageLacksAreRefused()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, character);
+    const CodePage page(name);
+    QVERIFY(!page.canEncode(character));
+    QVERIFY(!page.canEncode(QStringLiteral("ok ") + character));
+    QCOMPARE(page.fromText(character), QByteArray("?"));
 }
 
 void tst_CodePages::pagesAreFoundByTheirNames_data()

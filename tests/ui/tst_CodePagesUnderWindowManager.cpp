@@ -1,7 +1,8 @@
 // The built editor under a real window manager (Xvfb with openbox, driven with xdotool): the page a table
 // opens in, the Code Page menu by its access key and the choice remembered for the next start, Go to index
 // through its own dialog window, and Shift+Enter in the edit box, each with the activation and focus a
-// desktop gives. What the edit box holds is read from outside, as a screen reader does, through the
+// desktop gives; the control bytes through the desktop's clipboard and Edit > Insert > Control byte. What
+// the edit box holds is read from outside, as a screen reader does, through the
 // accessibility bus; what was stored, from the saved file.
 
 #include "table/StringTable.h"
@@ -30,6 +31,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void codePageGoToAndLineBreakByKeys();
+    void controlBytesThroughTheClipboardAndTheInsertMenu();
 
 private:
     // The edit box's text once it is text and, when asked, has the focus; nothing when it never does.
@@ -146,6 +148,64 @@ void tst_CodePagesUnderWindowManager::codePageGoToAndLineBreakByKeys()
     QVERIFY2(!again.isEmpty(), "the editor did not show its window again");
     QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), again}));
     QVERIFY2(waitForEditBox(QStringLiteral("\u0161bung f\u0081r Stra\u00E1e"), false), "entry 0 not in 1252 again");
+}
+
+void tst_CodePagesUnderWindowManager::controlBytesThroughTheClipboardAndTheInsertMenu()
+{
+    quorvel::StringTable table;
+    table.append("\x01\x15 3\x10");
+    table.append("Other");
+    table.append("Third");
+    const QString path = m_folder.filePath(QStringLiteral("controls.eng"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(quorvel::writeTable(quorvel::SaveFormat::IngameStrings, table).value());
+    file.close();
+
+    stopProcess(m_editor);
+    const QString mainWindow = m_desktop.startEditor(m_editor, {path});
+    QVERIFY2(!mainWindow.isEmpty(), "the editor did not show its window");
+    QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
+    const QString shown = QStringLiteral("\u2401\u2415 3\u25BA");
+    QVERIFY2(waitForEditBox(shown, false), "entry 0 with its control bytes");
+
+    // Ctrl+Ins in the list copies the entry; pasted over the next one, every byte comes back.
+    QVERIFY(m_desktop.key(QStringLiteral("ctrl+Insert")));
+    QVERIFY(m_desktop.key(QStringLiteral("Down")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Other"), false), "Down did not select entry 1");
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Other"), true), "the edit box did not take the focus");
+    QVERIFY(m_desktop.key(QStringLiteral("End")));
+    QVERIFY(m_desktop.key(QStringLiteral("shift+Home")));
+    QVERIFY(m_desktop.key(QStringLiteral("ctrl+v")));
+    QVERIFY2(waitForEditBox(shown, true), "the paste did not give the copied entry");
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(shown, false), "Enter did not keep the text");
+
+    // Edit > Insert > Control byte by its access keys, down to 0x15, the 21st item.
+    QVERIFY(m_desktop.key(QStringLiteral("Down")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Third"), false), "Down did not select entry 2");
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Third"), true), "the edit box did not take the focus");
+    QVERIFY(m_desktop.key(QStringLiteral("End")));
+    QVERIFY(m_desktop.key(QStringLiteral("alt+e")));
+    QTest::qWait(300);
+    QVERIFY(m_desktop.key(QStringLiteral("i")));
+    QTest::qWait(300);
+    QVERIFY(m_desktop.key(QStringLiteral("c")));
+    QTest::qWait(300);
+    for (int down = 0; down < 0x14; ++down)
+        QVERIFY(m_desktop.key(QStringLiteral("Down")));
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Third\u2415"), true), "Insert > Control byte typed no 0x15");
+    QVERIFY(m_desktop.key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Third\u2415"), false), "Enter did not keep the text");
+
+    QVERIFY(m_desktop.key(QStringLiteral("ctrl+s")));
+    QTRY_VERIFY_WITH_TIMEOUT(quorvel::loadFile(path).ok() &&
+                                 quorvel::loadFile(path).value().table.entry(2) == QByteArray("Third\x15"),
+                             kStepTimeoutMs);
+    QCOMPARE(quorvel::loadFile(path).value().table.entry(1), QByteArray("\x01\x15 3\x10"));
 }
 
 QTEST_GUILESS_MAIN(tst_CodePagesUnderWindowManager)

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QTest>
 
@@ -89,6 +90,7 @@ private slots:
     void typingSurvivesAPageChange();
     void typedTextIsStoredInTheChosenPage_data();
     void typedTextIsStoredInTheChosenPage();
+    void aCharacterThePageLacksIsRefusedNamingThePage_data();
     void aCharacterThePageLacksIsRefusedNamingThePage();
     void shiftEnterInsertsALineBreak();
     void insertFromTheKeyboardReplacesTheSelection();
@@ -96,6 +98,8 @@ private slots:
     void pastedControlCharactersShowAsGlyphs();
     void insertMenuTypesTheGamesBytes_data();
     void insertMenuTypesTheGamesBytes();
+    void insertMenuOffersEveryControlByte_data();
+    void insertMenuOffersEveryControlByte();
     void untouchedEntriesSurviveEveryPage_data();
     void untouchedEntriesSurviveEveryPage();
     void searchFollowsThePage();
@@ -206,7 +210,7 @@ void tst_MainWindowCodePages::choosingAPageShowsTheSameBytesAnew()
     // Back again: the same bytes read as before.
     codePageAction(f, "1252")->trigger();
     QCOMPARE(f.editBox()->text(), windowsLong);
-    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("\u2410 \u2411 \u241E \u241F"));
+    QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("\u25BA \u25C4 \u25B2 \u25BC"));
     QCOMPARE(f.mainWindow->document().changeState(), ChangeState::Unchanged);
 }
 
@@ -244,22 +248,53 @@ void tst_MainWindowCodePages::typedTextIsStoredInTheChosenPage()
     QCOMPARE(f.editBox()->text(), typed);
 }
 
+void tst_MainWindowCodePages::aCharacterThePageLacksIsRefusedNamingThePage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("pageName");
+    QTest::newRow("euro typed") << QByteArray("437") << QStringLiteral("5 \u20AC") << false << QStringLiteral("\u20AC")
+                                << QStringLiteral("IBM437");
+    // What DOS draws for a control byte is a character of its own: typed, it is no control byte.
+    QTest::newRow("section sign typed") << QByteArray("437") << QStringLiteral("\u00A7 3") << false
+                                        << QStringLiteral("\u00A7") << QStringLiteral("IBM437");
+    QTest::newRow("arrow pasted") << QByteArray("437") << QStringLiteral("go \u2192 on") << true
+                                  << QStringLiteral("\u2192") << QStringLiteral("IBM437");
+    QTest::newRow("smiley pasted") << QByteArray("437") << QStringLiteral("hi \u263A") << true
+                                   << QStringLiteral("\u263A") << QStringLiteral("IBM437");
+    QTest::newRow("bullet under 1252") << QByteArray("1252") << QStringLiteral("\u25CB a") << false
+                                       << QStringLiteral("\u25CB") << QStringLiteral("windows-1252");
+}
+
 void tst_MainWindowCodePages::aCharacterThePageLacksIsRefusedNamingThePage()
 {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, refused);
+    QFETCH(QString, pageName);
     MainWindowFixture f;
     f.open({"Alpha", "Bravo"});
     QVERIFY(f.showActive());
-    codePageAction(f, "437")->trigger();
+    codePageAction(f, page.constData())->trigger();
     f.mainWindow->selectEntry(1);
     QTest::keyClick(f.entryList(), Qt::Key_Return);
-    typeText(f.editBox(), QStringLiteral("5 \u20AC"));
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(f.editBox(), typed);
+    }
     QTest::keyClick(f.editBox(), Qt::Key_Return);
     QCOMPARE(f.services.messages().size(), 1);
     QCOMPARE(f.services.messages().at(0).text,
-             QStringLiteral("The character '\u20AC' cannot be stored: the file holds only the characters of code "
-                            "page IBM437."));
+             QStringLiteral("The character '%1' cannot be stored: the file holds only the characters of code "
+                            "page %2.")
+                 .arg(refused, pageName));
     QCOMPARE(f.mainWindow->table().entry(1), QByteArray("Bravo"));
-    QCOMPARE(f.editBox()->selectedText(), QStringLiteral("\u20AC"));
+    QCOMPARE(f.editBox()->selectedText(), refused);
 }
 
 void tst_MainWindowCodePages::shiftEnterInsertsALineBreak()
@@ -293,11 +328,11 @@ void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("437 break and arrow") << QByteArray("437") << QStringLiteral("a\rb\x10")
                                          << QStringLiteral("a\u21B5b\u25BA") << QByteArray("a\rb\x10");
-    // 437's table reads the byte 0x1A as U+001A and 0x1C as U+001C: each shows as the glyph of its byte.
+    // 437's table reads the byte 0x1A as U+001A and 0x1C as U+001C: each shows as the picture of its byte.
     QTest::newRow("437 substitute control")
-        << QByteArray("437") << QStringLiteral("\x1A") << QStringLiteral("\u2192") << QByteArray("\x1A");
+        << QByteArray("437") << QStringLiteral("\x1A") << QStringLiteral("\u241A") << QByteArray("\x1A");
     QTest::newRow("437 file separator control")
-        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u221F") << QByteArray("\x1C");
+        << QByteArray("437") << QStringLiteral("\x1C") << QStringLiteral("\u241C") << QByteArray("\x1C");
     QTest::newRow("1252 break") << QByteArray("1252") << QStringLiteral("a\rb") << QStringLiteral("a\u21B5b")
                                 << QByteArray("a\rb");
     QTest::newRow("1252 letters stay") << QByteArray("1252") << QStringLiteral("caf\u00E9")
@@ -371,9 +406,66 @@ void tst_MainWindowCodePages::insertMenuTypesTheGamesBytes()
     QTest::keyClick(f.editBox(), Qt::Key_Return);
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray(1, byte) + "Volume");
 
-    // Under a Windows page the caption shows the control picture.
+    // A Windows page shows the same glyphs.
     codePageAction(f, "1252")->trigger();
-    QVERIFY(insert->text().contains(byte == '\r' ? QChar(u'\u21B5') : QChar(char16_t(0x2400 + byte))));
+    QCOMPARE(insert->text(), caption);
+}
+
+void tst_MainWindowCodePages::insertMenuOffersEveryControlByte_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<char>("byte");
+    QTest::newRow("first") << QByteArray("437") << 0 << QStringLiteral("0x01 Start of heading (\u2401)")
+                           << QStringLiteral("\u2401") << '\x01';
+    // Under 437 DOS draws 0x15 as a section sign; the menu, as the list, shows its picture.
+    QTest::newRow("0x15 under 437") << QByteArray("437") << 0x14 << QStringLiteral("0x15 Negative acknowledge (\u2415)")
+                                    << QStringLiteral("\u2415") << '\x15';
+    QTest::newRow("up arrow under 1252") << QByteArray("1252") << 0x1D
+                                         << QStringLiteral("0x1E Record separator, the up arrow (\u25B2)")
+                                         << QStringLiteral("\u25B2") << '\x1E';
+    QTest::newRow("delete, the last") << QByteArray("850") << 0x1F << QStringLiteral("0x7F Delete (\u2421)")
+                                      << QStringLiteral("\u2421") << '\x7F';
+}
+
+void tst_MainWindowCodePages::insertMenuOffersEveryControlByte()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(QString, glyph);
+    QFETCH(char, byte);
+    MainWindowFixture f;
+    f.open({"Volume", "Other"});
+    QVERIFY(f.showActive());
+    codePageAction(f, page.constData())->trigger();
+    auto* controlBytes = f.mainWindow->findChild<QMenu*>(QStringLiteral("menuInsertControlByte"));
+    QVERIFY(controlBytes);
+    // Every byte an entry shows as a glyph, in order, each once.
+    const QList<QAction*> items = controlBytes->actions();
+    QCOMPARE(items.size(), 32);
+    QCOMPARE(items.at(row)->text(), caption);
+
+    // Alt+E, I, C, then down the submenu to the item, by the keys alone.
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    QTest::keyClick(f.editBox(), Qt::Key_End);
+    QTest::keyClick(f.mainWindow.get(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QTRY_COMPARE(QApplication::activePopupWidget(), controlBytes);
+    QCOMPARE(controlBytes->activeAction(), items.at(0));
+    for (int down = 0; down < row; ++down)
+        QTest::keyClick(controlBytes, Qt::Key_Down);
+    QCOMPARE(controlBytes->activeAction(), items.at(row));
+    QTest::keyClick(controlBytes, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), f.editBox());
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Volume") + glyph);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(f.mainWindow->table().entry(0), QByteArray("Volume") + byte);
 }
 
 void tst_MainWindowCodePages::untouchedEntriesSurviveEveryPage_data()

@@ -152,7 +152,7 @@ void tst_StringTableModel::anotherCodePageShowsEveryRowAnew()
     StringTableModel model(document);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     document.reset(tableOf({"f\x81r", "\x10\r", "plain"}), QStringLiteral("x.ger"), FileKind::IngameStrings);
-    QCOMPARE(shownTexts(model), (QStringList{QStringLiteral("f\u0081r"), QStringLiteral("\u2410\u21B5"), "plain"}));
+    QCOMPARE(shownTexts(model), (QStringList{QStringLiteral("f\u0081r"), QStringLiteral("\u25BA\u21B5"), "plain"}));
     QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy changeState(&document, &TableDocument::changeStateChanged);
 

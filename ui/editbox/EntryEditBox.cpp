@@ -1,11 +1,13 @@
 #include "editbox/EntryEditBox.h"
 
 #include "editbox/EntryEditBoxAccessible.h"
+#include "platform/EntryClipboard.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMimeData>
 #include <QValidator>
 
 #include <algorithm>
@@ -335,7 +337,15 @@ void EntryEditBox::setReadOnly(bool readOnly)
 void EntryEditBox::copy() const
 {
     if (m_text.hasSelection())
-        QGuiApplication::clipboard()->setText(m_text.selectedText());
+        putOnClipboard(m_text.selectedText(), QClipboard::Clipboard);
+}
+
+void EntryEditBox::putOnClipboard(const QString& text, QClipboard::Mode mode) const
+{
+    if (m_clipboardCodePage)
+        QGuiApplication::clipboard()->setMimeData(EntryClipboard::fromShownText(text, m_clipboardCodePage()), mode);
+    else
+        QGuiApplication::clipboard()->setText(text, mode);
 }
 
 void EntryEditBox::cut()
@@ -355,7 +365,10 @@ void EntryEditBox::pasteFrom(QClipboard::Mode mode)
 {
     if (m_readOnly)
         return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    const QString pasted = !data                 ? QString()
+                           : m_clipboardCodePage ? EntryClipboard::shownText(*data, m_clipboardCodePage())
+                                                 : data->text();
     if (pasted.isEmpty() && !m_text.hasSelection())
         return;
     // Refused before anything changes: a paste too long for the model leaves even the grouping of the
@@ -375,5 +388,5 @@ void EntryEditBox::copySelectionForMiddleClick() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (m_text.hasSelection() && clipboard->supportsSelection())
-        clipboard->setText(m_text.selectedText(), QClipboard::Selection);
+        putOnClipboard(m_text.selectedText(), QClipboard::Selection);
 }

@@ -17,6 +17,10 @@ class QMenu;
 class QStyleOptionFrame;
 class QValidator;
 
+namespace quorvel {
+class CodePage;
+}
+
 // The main window's edit box for the selected entry: a one-line editor that looks and edits like a line
 // edit (the same frame, keys, mouse, clipboard, context menu, input methods and accessibility) but lays out
 // only the part of its text it shows, so that a key costs the same in an entry of any length. It holds
@@ -94,6 +98,14 @@ public:
     // QLineEdit).
     void setValidator(const QValidator* validator) { m_validator = validator; }
     const QValidator* validator() const { return m_validator; }
+
+    // The code page the text is shown in, for the clipboard: a copy then carries the text's bytes too, and a
+    // paste of bytes the editor copied shows them in this page (EntryClipboard). Without it the edit box
+    // copies and pastes plain text only.
+    void setClipboardCodePage(std::function<const quorvel::CodePage&()> codePage)
+    {
+        m_clipboardCodePage = std::move(codePage);
+    }
 
     void copy() const;
     void cut();
@@ -180,6 +192,8 @@ private:
     // The model's insert for the changes edit makes: a refusal is noted for edit to take the change back.
     void insertText(const QString& text);
     void copySelectionForMiddleClick() const;
+    // Puts text from the box on the clipboard, in the editor's own form too where a code page is set.
+    void putOnClipboard(const QString& text, QClipboard::Mode mode) const;
     bool handleStandardKey(QKeyEvent* event);
     bool takesShortcutOverride(QKeyEvent* event) const;
     QMenu* createContextMenu();
@@ -220,6 +234,7 @@ private:
     std::function<void()> m_commitComposition;
     bool m_readOnly = false;
     const QValidator* m_validator = nullptr;
+    std::function<const quorvel::CodePage&()> m_clipboardCodePage;
     // Within edit: the length an insertion refused by the model would have made; -1 for none.
     qsizetype m_refusedLength = -1;
     QBasicTimer m_blinkTimer;

@@ -513,6 +513,10 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
         QListView::keyPressEvent(event);
         return;
     }
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        return;
+    }
     // Any other key, Enter among them; a control character is no text to type.
     emit editRequested(isTypedText(*event) ? event->text() : QString());
 }

@@ -45,6 +45,9 @@ signals:
     // A key or an input method's text that starts editing the current entry; typed is what it types (empty
     // for a key that types nothing, such as Enter or a lone Shift), for the edit box to type in its place.
     void editRequested(const QString& typed);
+    // The Copy key (Ctrl+Insert; Ctrl+C is the Font menu's) was pressed: the current entry goes to the
+    // clipboard.
+    void copyRequested();
     // The pointer moved over the list.
     void pointerMoved();
     // A drag with the left button went on over the current entry (or over no entry): the pick is repeated.

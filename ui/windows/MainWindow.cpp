@@ -10,6 +10,8 @@
 #include "tooltip/LongLineCheck.h"
 #include "tooltip/LongLineTooltip.h"
 #include "windows/OutsideChangeGuard.h"
+#include "platform/ControlGlyphFont.h"
+#include "platform/EntryClipboard.h"
 #include "platform/ProgramIcon.h"
 #include "windows/ReferenceBox.h"
 #include "windows/ReplaceWindow.h"
@@ -22,8 +24,10 @@
 #include "tooltip/WrapLabel.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,6 +105,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
+    // The control bytes show as control pictures, which only the program's own font draws.
+    loadControlGlyphFont();
     m_model = new StringTableModel(*m_document, this);
     m_outsideChanges = new OutsideChangeGuard(
         *m_document, m_services, *this, [this] { loadDocument(m_document->path()); });
@@ -145,6 +151,7 @@ void MainWindow::buildControls()
     connect(m_entryList, &QAbstractItemView::clicked, this, [this] { selectionEffects(); });
     connect(m_entryList, &EntryListView::pickRepeated, this, [this] { selectionEffects(); });
     connect(m_entryList, &EntryListView::editRequested, this, &MainWindow::goToEditBox);
+    connect(m_entryList, &EntryListView::copyRequested, this, &MainWindow::copyEntry);
     connect(m_entryList, &EntryListView::pointerMoved, this, &MainWindow::showTooltip);
     // The list always shows the entry the edit box works on: a Ctrl+click, which Qt takes for taking the
     // entry out of the selection, leaves it selected.
@@ -161,6 +168,7 @@ void MainWindow::buildControls()
     // A screen reader names the box by this; it has no label of its own.
     m_editBox->setAccessibleName(tr("Text of the selected entry"));
     m_editBox->setValidator(new ControlGlyphValidator(*m_document, m_editBox));
+    m_editBox->setClipboardCodePage([this]() -> const quorvel::CodePage& { return codePage(); });
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::longLineCheck);
     connect(m_editBox, &EntryEditBox::insertRefused, this, &MainWindow::refuseTooLong);
     connect(m_editBox, &EntryEditBox::commitRequested, this, &MainWindow::commitEdit);
@@ -558,6 +566,15 @@ void MainWindow::revertTyping()
 void MainWindow::followHistory(int index)
 {
     selectEntry(qMin(index, table().count() - 1));
+}
+
+void MainWindow::copyEntry()
+{
+    // The whole entry, not only what the list shows of a long one, with its bytes beside its text.
+    const int index = currentIndex();
+    if (index < 0 || index >= table().count())
+        return;
+    QGuiApplication::clipboard()->setMimeData(EntryClipboard::fromBytes(table().entry(index), codePage()));
 }
 
 void MainWindow::refuseUnencodable(const QString& character, qsizetype at, qsizetype length)

@@ -203,6 +203,8 @@ private:
     void revertTyping();
     // Selects the entry an undo or redo changed, or the last one when it took away the last entry.
     void followHistory(int index);
+    // Puts the current entry on the clipboard, as text and as the editor's own form of its bytes.
+    void copyEntry();
     // Tells that the character at at (length code units) of the typing cannot be stored, and selects it.
     void refuseUnencodable(const QString& character, qsizetype at, qsizetype length);
     // An insertion into the edit box that would have made the entry length characters long.
@@ -288,11 +290,13 @@ private:
     QMenu* m_referenceCodePageMenu = nullptr;
     QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;
-    // Edit > Insert: each item and the byte it types, its caption showing the byte's glyph in the page.
+    // Edit > Insert and its Control byte submenu: each item and the byte it types, its caption showing the
+    // byte's glyph in the page; the line break's item in Insert itself also shows its key.
     struct InsertAction {
         QAction* action;
         QString caption;
         unsigned char byte;
+        bool showsKey = true;
     };
     QList<InsertAction> m_insertActions;
     // What the status line says once, and the entry selected when it was given.

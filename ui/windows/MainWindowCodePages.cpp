@@ -1,5 +1,5 @@
 // The main window's commands for the games' own text: the Code Page menu, Edit > Insert for the control
-// bytes the games use, and Go to index.
+// bytes, and Go to index.
 
 #include "windows/MainWindow.h"
 
@@ -30,6 +30,47 @@ constexpr InsertableByte kInsertableBytes[] = {
     {"menuInsertLeftArrow", QT_TRANSLATE_NOOP("MainWindow", "L&eft arrow"), 0x11},
     {"menuInsertUpArrow", QT_TRANSLATE_NOOP("MainWindow", "&Up arrow"), 0x1E},
     {"menuInsertDownArrow", QT_TRANSLATE_NOOP("MainWindow", "&Down arrow"), 0x1F},
+};
+
+// Every control byte an entry can hold, by its name in ASCII, for Edit > Insert > Control byte: a text
+// may need one the games use that has no item of its own.
+struct NamedControlByte {
+    unsigned char byte;
+    const char* name;
+};
+constexpr NamedControlByte kNamedControlBytes[] = {
+    {0x01, QT_TRANSLATE_NOOP("MainWindow", "Start of heading")},
+    {0x02, QT_TRANSLATE_NOOP("MainWindow", "Start of text")},
+    {0x03, QT_TRANSLATE_NOOP("MainWindow", "End of text")},
+    {0x04, QT_TRANSLATE_NOOP("MainWindow", "End of transmission")},
+    {0x05, QT_TRANSLATE_NOOP("MainWindow", "Enquiry")},
+    {0x06, QT_TRANSLATE_NOOP("MainWindow", "Acknowledge")},
+    {0x07, QT_TRANSLATE_NOOP("MainWindow", "Bell")},
+    {0x08, QT_TRANSLATE_NOOP("MainWindow", "Backspace")},
+    {0x09, QT_TRANSLATE_NOOP("MainWindow", "Horizontal tab")},
+    {0x0A, QT_TRANSLATE_NOOP("MainWindow", "Line feed")},
+    {0x0B, QT_TRANSLATE_NOOP("MainWindow", "Vertical tab")},
+    {0x0C, QT_TRANSLATE_NOOP("MainWindow", "Form feed")},
+    {0x0D, QT_TRANSLATE_NOOP("MainWindow", "Carriage return, the line break")},
+    {0x0E, QT_TRANSLATE_NOOP("MainWindow", "Shift out")},
+    {0x0F, QT_TRANSLATE_NOOP("MainWindow", "Shift in")},
+    {0x10, QT_TRANSLATE_NOOP("MainWindow", "Data link escape, the right arrow")},
+    {0x11, QT_TRANSLATE_NOOP("MainWindow", "Device control 1, the left arrow")},
+    {0x12, QT_TRANSLATE_NOOP("MainWindow", "Device control 2")},
+    {0x13, QT_TRANSLATE_NOOP("MainWindow", "Device control 3")},
+    {0x14, QT_TRANSLATE_NOOP("MainWindow", "Device control 4")},
+    {0x15, QT_TRANSLATE_NOOP("MainWindow", "Negative acknowledge")},
+    {0x16, QT_TRANSLATE_NOOP("MainWindow", "Synchronous idle")},
+    {0x17, QT_TRANSLATE_NOOP("MainWindow", "End of transmission block")},
+    {0x18, QT_TRANSLATE_NOOP("MainWindow", "Cancel")},
+    {0x19, QT_TRANSLATE_NOOP("MainWindow", "End of medium")},
+    {0x1A, QT_TRANSLATE_NOOP("MainWindow", "Substitute")},
+    {0x1B, QT_TRANSLATE_NOOP("MainWindow", "Escape")},
+    {0x1C, QT_TRANSLATE_NOOP("MainWindow", "File separator")},
+    {0x1D, QT_TRANSLATE_NOOP("MainWindow", "Group separator")},
+    {0x1E, QT_TRANSLATE_NOOP("MainWindow", "Record separator, the up arrow")},
+    {0x1F, QT_TRANSLATE_NOOP("MainWindow", "Unit separator, the down arrow")},
+    {CodePage::kDeleteByte, QT_TRANSLATE_NOOP("MainWindow", "Delete")},
 };
 
 // Shift+Enter in the edit box, shown beside the line break; the edit box handles the key itself, so that
@@ -65,6 +106,19 @@ void MainWindow::buildInsertMenu(QMenu* editMenu)
         const unsigned char byte = insertable.byte;
         connect(action, &QAction::triggered, this, [this, byte] { insertShownByte(byte); });
         m_insertActions.append({action, tr(insertable.caption), byte});
+    }
+    // The items name the byte by its value, so that a text's byte is found by the number a file shows.
+    QMenu* controlBytes = m_insertMenu->addMenu(tr("&Control byte"));
+    controlBytes->setObjectName(QStringLiteral("menuInsertControlByte"));
+    for (const NamedControlByte& named : kNamedControlBytes) {
+        const QString value = QStringLiteral("%1").arg(named.byte, 2, 16, QLatin1Char('0')).toUpper();
+        QAction* action = controlBytes->addAction(QString());
+        action->setObjectName(QStringLiteral("menuInsertByte") + value);
+        const unsigned char byte = named.byte;
+        connect(action, &QAction::triggered, this, [this, byte] { insertShownByte(byte); });
+        m_insertActions.append({action,
+                                tr("0x%1 %2", "a control byte's value in hex and its name").arg(value, tr(named.name)),
+                                byte, false});
     }
 }
 
@@ -108,7 +162,7 @@ void MainWindow::updateCodePageMenus()
         actions[i]->setChecked(current.compare(pages[i].converterName, Qt::CaseInsensitive) == 0);
     for (const InsertAction& insert : m_insertActions) {
         QString text = insert.caption + QStringLiteral(" (") + codePage().shownChar(insert.byte) + u')';
-        if (insert.byte == CodePage::kLineBreakByte)
+        if (insert.showsKey && insert.byte == CodePage::kLineBreakByte)
             text += u'\t' + tr(kLineBreakKeyText);
         insert.action->setText(text);
     }

@@ -442,6 +442,11 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     }();
     if (!loaded)
         return loaded.error();
+    // A reference whose bytes tell their page (an original with umlauts or Cyrillic) is read in it, as a
+    // table is on open: an original and its translation are often in different pages.
+    if (!exchange)
+        if (const std::optional<quorvel::OfferedCodePage> found = quorvel::detectCodePage(loaded.value()))
+            page = quorvel::CodePage(found->converterName);
     // Its entries are shown in a line edit as the table's are, with the same cost.
     if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;

@@ -119,7 +119,8 @@ public:
 
     // The reference beside the table, if one is open. A load of the table keeps it.
     const std::optional<ReferenceTable>& reference() const { return m_reference; }
-    // Reads the file as the reference, in the code page; all or nothing: on failure the reference stays as
+    // Reads the file as the reference, in the code page its bytes from 0x80 up read right in
+    // (detectCodePage), else in codePage; all or nothing: on failure the reference stays as
     // it was. A table with an entry longer than kMaxEntryBytes is refused, as load does. recognized,
     // when given, hears the kind once it is known and before the table is read.
     // A PO, JSON or CSV file (by its extension, exchangeFormatForPath) is read in that form instead, in the

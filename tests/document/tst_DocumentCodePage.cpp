@@ -55,6 +55,8 @@ private slots:
     void aChoiceIsRememberedForTheFile();
     void saveAsCarriesOnlyAChoice();
     void aFailedLoadKeepsThePage();
+    void aReferenceOpensInThePageItsBytesReadIn_data();
+    void aReferenceOpensInThePageItsBytesReadIn();
 };
 
 void tst_DocumentCodePage::aLoadOpensInThePageOfTheRule_data()
@@ -168,6 +170,30 @@ void tst_DocumentCodePage::aFailedLoadKeepsThePage()
     QVERIFY(document.load(dir.filePath(QStringLiteral("missing.ger"))));
     QCOMPARE(document.codePage().name(), QByteArray("IBM866"));
     QCOMPARE(pageChanges.count(), 0);
+}
+
+void tst_DocumentCodePage::aReferenceOpensInThePageItsBytesReadIn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reference");
+    QTest::addColumn<QByteArray>("page");
+    // An English original says nothing of its page: it takes the table's, as before.
+    QTest::newRow("7-bit bytes") << QList<QByteArray>{"Training for the road"} << QByteArray("windows-1251");
+    QTest::newRow("a German original of the games") << QList<QByteArray>{kGerman437} << QByteArray("IBM437");
+}
+
+// A translation into Russian (1251) checked against the games' German (437) original: each is read in its
+// own page, so the original's umlauts are not shown as Cyrillic letters.
+void tst_DocumentCodePage::aReferenceOpensInThePageItsBytesReadIn()
+{
+    QFETCH(QList<QByteArray>, reference);
+    QFETCH(QByteArray, page);
+    QTemporaryDir dir;
+    TableDocument document;
+    QVERIFY(!document.load(writeTable(dir, QStringLiteral("table.eng"), {kRussian1251})));
+    QCOMPARE(document.codePage().name(), QByteArray("windows-1251"));
+    QVERIFY(!document.openReference(writeTable(dir, QStringLiteral("original.ger"), reference), document.codePage()));
+    QCOMPARE(document.reference()->codePage.name(), page);
+    QCOMPARE(document.codePage().name(), QByteArray("windows-1251"));
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentCodePage)

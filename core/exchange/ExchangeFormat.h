@@ -27,10 +27,12 @@ enum class ExchangeFormat {
 std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path);
 
 // reference, when given, is the original the table translates: CSV writes it as a third column, PO as
-// the msgids. sourceName is the original's file name, which PO's #: references name. Writing fails only
+// the msgids. sourceName is the original's file name, which PO's #: references name; poHeader what else a
+// PO file's header tells (and whether it is a template). Writing fails only
 // where the format cannot hold the table.
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
-                                 const StringTable* reference = nullptr, const QString& sourceName = QString());
+                                 const StringTable* reference = nullptr, const QString& sourceName = QString(),
+                                 const PoHeader& poHeader = {});
 // All or nothing: a file that breaks its format, holds a character the code page cannot hold, or more
 // entries than the list holds fails with a description that says where. poOptions and poNotes are for PO
 // only (readPoTable).

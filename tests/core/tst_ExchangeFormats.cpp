@@ -134,12 +134,14 @@ void tst_ExchangeFormats::poMessagesFollowTheReference()
     QVERIFY(po.contains(QByteArray("# ") + kPoEmptyTranslationNote +
                         "\n#: english.eng:2\nmsgid \"Back\\\\\\\\\"\n"
                         "msgstr \"\"\n"));
-    // CR is PO's own \r, an arrow byte the text \x10.
-    QVERIFY(po.contains("#: english.eng:3\nmsgid \"Ready\\r\\\\x10\"\nmsgstr \"Bereit\\r\\\\x10\"\n"));
+    // The games' line break is PO's own \n, which gettext's tools wrap after; an arrow byte the text \x10.
+    QVERIFY2(po.contains(
+                 "#: english.eng:3\nmsgid \"\"\n\"Ready\\n\"\n\"\\\\x10\"\nmsgstr \"\"\n\"Bereit\\n\"\n\"\\\\x10\"\n"),
+             po.constData());
     QVERIFY(!po.contains("\nmsgctxt"));
     QVERIFY(po.contains("\"Content-Type: text/plain; charset=UTF-8\\n\""));
     QVERIFY(po.contains("\"X-Quorvel-Code-Page: windows-1252\\n\""));
-    QVERIFY(po.contains("# A byte that is a control character in that page is written as \\xHH"));
+    QVERIFY(po.contains("control character in that page, is written as \\xHH"));
 }
 
 void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals_data()
@@ -149,10 +151,13 @@ void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals_data()
 
     // Only the second "OK" and the empty entries need a msgctxt; the references name the original's
     // file where gettext reads the name back.
+    // An empty original's msgid is "(empty)", since gettext's tools take an empty msgid for the header.
     const QByteArray messages = "#: %1:0\nmsgid \"OK\"\nmsgstr \"\"\n\n"
-                                "#: %1:1\nmsgctxt \"occurrence 1\"\nmsgid \"\"\nmsgstr \"\"\n\n"
+                                "#. The original entry is empty; leave the translation empty to keep it so.\n"
+                                "#: %1:1\nmsgctxt \"empty entry 1\"\nmsgid \"(empty)\"\nmsgstr \"\"\n\n"
                                 "#: %1:2\nmsgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\"\n\n"
-                                "#: %1:3\nmsgctxt \"occurrence 2\"\nmsgid \"\"\nmsgstr \"\"\n";
+                                "#. The original entry is empty; leave the translation empty to keep it so.\n"
+                                "#: %1:3\nmsgctxt \"empty entry 2\"\nmsgid \"(empty)\"\nmsgstr \"\"\n";
     QTest::newRow("a plain file name") << QStringLiteral("english.eng")
                                        << QByteArray(messages).replace("%1", "english.eng");
     QTest::newRow("no name") << QString() << QByteArray(messages).replace("%1", "table");
@@ -238,11 +243,12 @@ void tst_ExchangeFormats::readsATranslatorsPoFile()
     PoReadNotes notes;
     Result<StringTable> table = readPoTable(po, CodePage(), {}, &notes);
     QVERIFY2(table, table ? "" : qPrintable(table.error().description));
-    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Two\nlines", "Stra\xDF\x65"}));
+    // The line feed the translator typed is the games' line break.
+    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Two\rlines", "Stra\xDF\x65"}));
     QCOMPARE(notes.fuzzyLeftOut, 1);
     table = readPoTable(po, CodePage(), {nullptr, true}, &notes);
     QVERIFY(table);
-    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\nZeilen \xE4", "Stra\xDF\x65"}));
+    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\rZeilen \xE4", "Stra\xDF\x65"}));
     QCOMPARE(notes.fuzzyLeftOut, 0);
 }
 

@@ -52,8 +52,38 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
 
 } // namespace
 
+// The name identify gives an exchange form.
+QString exchangeFormText(ExchangeFormat format)
+{
+    switch (format) {
+    case ExchangeFormat::Json:
+        return QStringLiteral("JSON");
+    case ExchangeFormat::Csv:
+        return QStringLiteral("CSV");
+    case ExchangeFormat::Po:
+        break;
+    }
+    return QStringLiteral("PO");
+}
+
 int identify(const QString& path, bool json, bool codePage, Output output)
 {
+    // An exchange file is named by its form and the entries it holds, as read in the default page.
+    if (const std::optional<ExchangeFormat> form = inputFormOf(path).exchange; form && !codePage) {
+        const Result<StringTable> loaded = loadInput(path, CodePage());
+        if (!loaded)
+            return reportFailure(output, path, loaded.error());
+        if (!json) {
+            output.out << exchangeFormText(*form) << ", " << loaded.value().count()
+                       << (loaded.value().count() == 1 ? " entry" : " entries") << Qt::endl;
+            return kExitOk;
+        }
+        const QJsonObject identity{{QStringLiteral("kind"), exchangeFormText(*form)},
+                                   {QStringLiteral("entries"), loaded.value().count()}};
+        output.out << QString::fromUtf8(QJsonDocument(identity).toJson(QJsonDocument::Indented));
+        output.out.flush();
+        return kExitOk;
+    }
     if (!json && !codePage) {
         const Result<FileKind> kind = recognizeInput(path);
         if (!kind)

@@ -8,6 +8,7 @@
 #include "layouts/TableFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 #include <cerrno>
@@ -25,6 +26,42 @@ Error streamError(const QFile& stream, const QString& action)
 }
 
 } // namespace
+
+// The forms the command line said, by the paths they were said for.
+QHash<QString, InputForm>& saidForms()
+{
+    static QHash<QString, InputForm> forms;
+    return forms;
+}
+
+std::optional<InputForm> inputFormNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1StringView("table"))
+        return InputForm{};
+    if (lower == QLatin1StringView("json"))
+        return InputForm{ExchangeFormat::Json};
+    if (lower == QLatin1StringView("csv"))
+        return InputForm{ExchangeFormat::Csv};
+    if (lower == QLatin1StringView("po") || lower == QLatin1StringView("pot"))
+        return InputForm{ExchangeFormat::Po};
+    return std::nullopt;
+}
+
+void sayInputForm(const QString& path, InputForm form)
+{
+    saidForms().insert(path, form);
+}
+
+InputForm inputFormOf(const QString& path)
+{
+    const auto said = saidForms().constFind(path);
+    if (said != saidForms().constEnd())
+        return *said;
+    if (isStandardStream(path))
+        return InputForm{};
+    return InputForm{exchangeFormatForPath(path)};
+}
 
 bool isStandardStream(const QString& path)
 {
@@ -97,9 +134,8 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage, con
     Result<QByteArray> bytes = readInput(path);
     if (!bytes)
         return bytes.error();
-    if (!isStandardStream(path))
-        if (const std::optional<ExchangeFormat> format = exchangeFormatForPath(path))
-            return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
+    if (const std::optional<ExchangeFormat> format = inputFormOf(path).exchange)
+        return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
     // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
     Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
@@ -118,7 +154,7 @@ Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePa
 
 bool isPoInput(const QString& path)
 {
-    return !isStandardStream(path) && exchangeFormatForPath(path) == ExchangeFormat::Po;
+    return inputFormOf(path).exchange == ExchangeFormat::Po;
 }
 
 void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,

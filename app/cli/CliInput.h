@@ -32,8 +32,25 @@ Result<QByteArray> readInput(const QString& path);
 // same failures; a regular file is read only where recognition looks.
 Result<FileKind> recognizeInput(const QString& path);
 
-// The table of a file: a .json, .csv or .po name is read as that form, anything else (standard input too)
-// by recognising its contents, as the editor opens files. poOptions and poNotes apply to a PO file only.
+// The form an input is read in: one of the exchange forms, or a table recognised by its contents.
+struct InputForm {
+    std::optional<ExchangeFormat> exchange; // nothing: by its contents
+};
+
+// The form --from names: json, csv, po (or pot), or table for one read by its contents; nothing for
+// another name.
+std::optional<InputForm> inputFormNamed(const QString& name);
+
+// Makes every later read of path (standard input too, as "-") take form rather than the one its name
+// tells: the form a command line said for it.
+void sayInputForm(const QString& path, InputForm form);
+
+// The form path is read in: the one said for it, else a .json, .csv, .po or .pot name's form, else (for
+// standard input too) by its contents.
+InputForm inputFormOf(const QString& path);
+
+// The table of a file, in inputFormOf's form, as the editor opens files. poOptions and poNotes apply to a
+// PO file only.
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions = {},
                               PoReadNotes* poNotes = nullptr);
 

@@ -460,10 +460,10 @@ void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
     QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"} << QByteArray();
     QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"} << QByteArray();
     QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"}
-                                     << QByteArray("quorvel-cli diff [--json] [--codepage NAME] A B");
+                                     << QByteArray("quorvel-cli diff [--json] [--codepage NAME] [--from FORMAT] A B");
     QTest::newRow("check without a reference")
         << QStringList{"check", "a.eng"}
-        << QByteArray("quorvel-cli check [--json] [--codepage NAME] TABLE --reference ORIGINAL");
+        << QByteArray("quorvel-cli check [--json] [--codepage NAME] [--from FORMAT] TABLE --reference ORIGINAL");
     QTest::newRow("check, a missing reference")
         << QStringList{"check", "a.eng", "--reference", "missing.eng"} << QByteArray();
 }

@@ -65,6 +65,16 @@ private slots:
     void msgfmtAcceptsThePoFile_data();
     void msgfmtAcceptsThePoFile();
     void readsATranslatorsPoFile();
+    void poLineBreaksAreThePoFilesOwn_data();
+    void poLineBreaksAreThePoFilesOwn();
+    void earlierPoFilesAreStillRead();
+    void poMarksPrintfFormats_data();
+    void poMarksPrintfFormats();
+    void msgfmtCatchesADroppedPlaceholder();
+    void poHeaderNamesTheTable_data();
+    void poHeaderNamesTheTable();
+    void poTemplateHasNoTranslations();
+    void emptyEntriesSurviveLconvert();
     void csvFollowsRfc4180_data();
     void csvFollowsRfc4180();
     void csvSurvivesASpreadsheet();
@@ -250,6 +260,183 @@ void tst_ExchangeFormats::readsATranslatorsPoFile()
     QVERIFY(table);
     QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\rZeilen \xE4", "Stra\xDF\x65"}));
     QCOMPARE(notes.fuzzyLeftOut, 0);
+}
+
+void tst_ExchangeFormats::poLineBreaksAreThePoFilesOwn_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("message"); // as the PO file writes it
+
+    // Inside a text the games' line break is the PO file's, after which gettext's tools wrap; at either
+    // end it is an escape, since msgfmt --check refuses a msgid and msgstr of which only one begins or
+    // ends with a line break.
+    QTest::newRow("inside") << QByteArray("Ready\rGo") << QByteArray("msgid \"\"\n\"Ready\\n\"\n\"Go\"\n");
+    QTest::newRow("at the start") << QByteArray("\rGo") << QByteArray("msgid \"\\\\x0DGo\"\n");
+    QTest::newRow("at the end") << QByteArray("Go\r") << QByteArray("msgid \"Go\\\\x0D\"\n");
+    QTest::newRow("a line feed byte") << QByteArray("a\nb") << QByteArray("msgid \"a\\\\x0Ab\"\n");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("msgid \"\"\n\"a\\n\"\n\"\\\\x0Ab\"\n");
+}
+
+void tst_ExchangeFormats::poLineBreaksAreThePoFilesOwn()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, message);
+    const StringTable table = tableOf({entry});
+    const Result<QByteArray> written = writePoTable(table, CodePage());
+    QVERIFY(written);
+    QVERIFY2(written.value().contains("#: table:0\n" + message), written.value().constData());
+    const Result<StringTable> back = readPoTable(written.value(), CodePage());
+    QVERIFY(back);
+    QCOMPARE(back.value(), table);
+    // A translator who presses Enter in a PO editor writes a line feed: the games' line break.
+    QByteArray typed = written.value();
+    typed.replace("msgid \"\"\n\"Ready\\n\"\n\"Go\"\nmsgstr \"\"",
+                  "msgid \"\"\n\"Ready\\n\"\n\"Go\"\nmsgstr \"Los\\nGeht's\"");
+    if (typed != written.value())
+        QCOMPARE(readPoTable(typed, CodePage()).value().entries(), QList<QByteArray>{"Los\rGeht's"});
+}
+
+void tst_ExchangeFormats::earlierPoFilesAreStillRead()
+{
+    // As files were written before the line break was the PO file's own: CR as \r, and empty originals
+    // keyed by "occurrence N" with the msgid "".
+    const QByteArray po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                          "#: e.eng:0\nmsgid \"Ready\\rGo\"\nmsgstr \"Bereit\\rLos\"\n\n"
+                          "#: e.eng:1\nmsgctxt \"occurrence 1\"\nmsgid \"\"\nmsgstr \"Leer\"\n\n"
+                          "#: e.eng:2\nmsgid \"\\rStart\"\nmsgstr \"\\rAnfang\"\n";
+    const StringTable expected = tableOf({"Bereit\rLos", "Leer", "\rAnfang"});
+    Result<StringTable> table = readPoTable(po, CodePage());
+    QVERIFY2(table, table ? "" : qPrintable(table.error().description));
+    QCOMPARE(table.value(), expected);
+    // Against the original, each message still finds its entry by its text.
+    const StringTable original = tableOf({"Ready\rGo", "", "\rStart"});
+    PoReadNotes notes;
+    table = readPoTable(po, CodePage(), {&original}, &notes);
+    QVERIFY(table);
+    QCOMPARE(table.value(), expected);
+    QCOMPARE(notes.notInOriginal, 0);
+}
+
+void tst_ExchangeFormats::poMarksPrintfFormats_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a number") << QByteArray("%d units") << true;
+    QTest::newRow("flags, widths, a long") << QByteArray("%-10s %03d %ld %.2f") << true;
+    QTest::newRow("numbered arguments") << QByteArray("%2$s before %1$s") << true;
+    QTest::newRow("a percent sign beside one") << QByteArray("%d%% done") << true;
+    // No conversion, or a percent sign that begins none: the check would refuse the original itself.
+    QTest::newRow("only a doubled percent sign") << QByteArray("100%%") << false;
+    QTest::newRow("a lone percent sign") << QByteArray("50% off") << false;
+    QTest::newRow("a lone percent sign beside a conversion") << QByteArray("%d is 50%") << false;
+    QTest::newRow("a percent sign at the end") << QByteArray("%s %") << false;
+    QTest::newRow("plain text") << QByteArray("Tank") << false;
+}
+
+void tst_ExchangeFormats::poMarksPrintfFormats()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, marked);
+    const Result<QByteArray> written = writePoTable(tableOf({original}), CodePage());
+    QVERIFY(written);
+    QCOMPARE(written.value().contains("#: table:0\n#, c-format\nmsgid"), marked);
+}
+
+void tst_ExchangeFormats::msgfmtCatchesADroppedPlaceholder()
+{
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    QVERIFY2(!msgfmt.isEmpty(), "msgfmt (Debian's gettext) is needed");
+    const StringTable reference = tableOf({"%d tanks lost", "%s wins"});
+    QTemporaryDir dir;
+    const auto check = [&](const StringTable& translation) {
+        QFile file(dir.filePath(QStringLiteral("table.po")));
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        file.write(writePoTable(translation, CodePage(), &reference).value());
+        file.close();
+        QProcess process;
+        process.start(msgfmt,
+                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), file.fileName()});
+        return process.waitForFinished() ? process.exitCode() : -1;
+    };
+    QCOMPARE(check(tableOf({"%d Panzer verloren", "%s gewinnt"})), 0);
+    QCOMPARE(check(tableOf({"Panzer verloren", "%s gewinnt"})), 1);
+}
+
+void tst_ExchangeFormats::poHeaderNamesTheTable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::newRow("German") << QStringLiteral("de")
+                            << QByteArray("\"Language: de\\n\"\n\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; "
+                                          "charset=UTF-8\\n\"\n\"Content-Transfer-Encoding: 8bit\\n\"\n"
+                                          "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n");
+    QTest::newRow("French") << QStringLiteral("fr") << QByteArray("\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n");
+    QTest::newRow("Brazilian Portuguese, rule not known")
+        << QStringLiteral("pt_BR") << QByteArray("\"Language: pt_BR\\n\"\n\"MIME-Version: 1.0\\n\"\n");
+    QTest::newRow("no language") << QString() << QByteArray("\"Language: \\n\"\n");
+}
+
+void tst_ExchangeFormats::poHeaderNamesTheTable()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, fields);
+    const StringTable table = tableOf({"Tank"});
+    const QByteArray po = writePoTable(table, CodePage(), nullptr, QStringLiteral("german.ger"),
+                                       {language, QStringLiteral("Quorvel 9.9")})
+                              .value();
+    QVERIFY2(po.contains(fields), po.constData());
+    QCOMPARE(po.contains("Plural-Forms"), language != QLatin1StringView("pt_BR") && !language.isEmpty());
+    QVERIFY(po.contains("\"Project-Id-Version: german.ger\\n\"\n"));
+    QVERIFY(po.contains("\"X-Generator: Quorvel 9.9\\n\"\n"));
+    // No date: the same table gives the same file.
+    QVERIFY(po.contains("\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"\n"));
+    QCOMPARE(readPoTable(po, CodePage()).value(), table);
+}
+
+void tst_ExchangeFormats::poTemplateHasNoTranslations()
+{
+    const StringTable reference = tableOf({"Tank", "", "Back"});
+    const StringTable table = tableOf({"Panzer", "Leer", ""});
+    const Result<QByteArray> written =
+        writePoTable(table, CodePage(), &reference, QStringLiteral("english.eng"), {QStringLiteral("de"), {}, true});
+    QVERIFY(written);
+    const QByteArray& pot = written.value();
+    // The header's msgstr and one per entry, every one empty, and nothing marks a translation empty.
+    QCOMPARE(pot.count("msgstr \"\"\n"), 4);
+    QCOMPARE(pot.count("msgstr"), 4);
+    QVERIFY(!pot.contains(QByteArray("# ") + kPoEmptyTranslationNote + '\n'));
+    QVERIFY(pot.contains("\"Language: \\n\"\n"));
+    // Read back, a template is the original.
+    QCOMPARE(readPoTable(pot, CodePage()).value(), reference);
+}
+
+void tst_ExchangeFormats::emptyEntriesSurviveLconvert()
+{
+    const QString lconvert = QStringLiteral("/usr/lib/qt6/bin/lconvert");
+    if (!QFile::exists(lconvert))
+        QFAIL("Qt's lconvert (Debian's qt6-l10n-tools) is needed");
+    const StringTable reference = tableOf({"Tank", "", "OK", ""});
+    const StringTable table = tableOf({"Panzer", "", "Gut", "Voll"});
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.po")));
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(writePoTable(table, CodePage(), &reference, QStringLiteral("english.eng")).value());
+    in.close();
+    const QString out = dir.filePath(QStringLiteral("out.po"));
+    QProcess process;
+    process.start(lconvert, {QStringLiteral("-i"), in.fileName(), QStringLiteral("-o"), out});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QFile converted(out);
+    QVERIFY(converted.open(QIODevice::ReadOnly));
+    const QByteArray bytes = converted.readAll();
+    const Result<StringTable> byIndex = readPoTable(bytes, CodePage());
+    QVERIFY2(byIndex, byIndex ? "" : qPrintable(byIndex.error().description));
+    QCOMPARE(byIndex.value(), table);
+    const Result<StringTable> byText = readPoTable(bytes, CodePage(), {&reference});
+    QVERIFY(byText);
+    QCOMPARE(byText.value(), table);
 }
 
 void tst_ExchangeFormats::poMessagesInAnyOrder_data()
@@ -514,6 +701,15 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
                                  << QByteArray(
                                         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n")
                                  << "only UTF-8 files are read";
+    // A NUL would cut the text libgettextpo hands back; a file without even a header is no PO file.
+    QTest::newRow("PO, a NUL byte") << po << header + "#: t:0\nmsgid \"a\"\nmsgstr \"b" + QByteArray(1, '\0') + "c\"\n"
+                                    << "line 6: the PO file holds a NUL byte";
+    QTest::newRow("PO, an octal escape of NUL") << po << header + "#: t:0\nmsgid \"a\"\nmsgstr \"b\\0c\"\n"
+                                                << "line 6: an escape of the PO file makes a NUL byte";
+    QTest::newRow("PO, a hex escape of NUL") << po << header + "#: t:0\nmsgid \"a\\x00\"\nmsgstr \"\"\n"
+                                             << "line 5: an escape of the PO file makes a NUL byte";
+    QTest::newRow("PO, empty") << po << QByteArray() << "the PO file holds no messages, not even the header";
+    QTest::newRow("PO, comments only") << po << QByteArray("# a comment\n\n") << "the PO file holds no messages";
     QTest::newRow("PO, plural") << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n"
                                 << "line 4: the message has plural forms";
 }

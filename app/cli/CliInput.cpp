@@ -68,10 +68,10 @@ bool isStandardStream(const QString& path)
     return path == QLatin1StringView(kStandardStream);
 }
 
-Result<QByteArray> readInput(const QString& path)
+Result<QByteArray> readInput(const QString& path, qint64 limit)
 {
     if (!isStandardStream(path))
-        return readFileBytes(path);
+        return readFileBytes(path, limit);
     // Read once and kept: --codepage auto reads the table before the command reads it again.
     static std::optional<QByteArray> standardInput;
     if (standardInput)
@@ -81,18 +81,20 @@ Result<QByteArray> readInput(const QString& path)
         return streamError(in, QStringLiteral("cannot read standard input"));
     QByteArray bytes;
     // A pipe has no size; read until its end, one byte beyond the limit to notice a longer input.
-    while (bytes.size() <= kMaxOpenFileBytes) {
-        const QByteArray chunk = in.read(kMaxOpenFileBytes + 1 - bytes.size());
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = in.read(limit + 1 - bytes.size());
         if (chunk.isEmpty())
             break;
         bytes += chunk;
     }
     if (in.error() != QFileDevice::NoError)
         return streamError(in, QStringLiteral("cannot read standard input"));
-    if (bytes.size() > kMaxOpenFileBytes)
+    if (bytes.size() > limit)
         return Error{
             ErrorCode::FileTooLarge,
-            QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+            limit == kMaxOpenFileBytes
+                ? QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(limit)
+                : QStringLiteral("standard input goes on beyond the %1 bytes an exchange file may have").arg(limit)};
     standardInput = bytes;
     return bytes;
 }
@@ -131,10 +133,11 @@ Result<FileKind> recognizeInput(const QString& path)
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions,
                               PoReadNotes* poNotes)
 {
-    Result<QByteArray> bytes = readInput(path);
+    const std::optional<ExchangeFormat> format = inputFormOf(path).exchange;
+    Result<QByteArray> bytes = readInput(path, format ? kMaxExchangeFileBytes : kMaxOpenFileBytes);
     if (!bytes)
         return bytes.error();
-    if (const std::optional<ExchangeFormat> format = inputFormOf(path).exchange)
+    if (format)
         return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
     // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
     Result<LoadedTable> loaded = loadTable(std::move(bytes).value());

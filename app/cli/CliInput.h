@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "exchange/ExchangeFormat.h"
 #include "layouts/FileKind.h"
+#include "layouts/TableFile.h"
 #include "files/FileMetadata.h"
 #include "table/StringTable.h"
 
@@ -24,9 +25,9 @@ namespace quorvel::cli {
 inline constexpr char kStandardStream[] = "-";
 bool isStandardStream(const QString& path);
 
-// The whole file, or standard input for "-", within the size the editor opens. Standard input is read once
-// and the same bytes given at every later call.
-Result<QByteArray> readInput(const QString& path);
+// The whole file, or standard input for "-", within limit (the size the editor opens, unless given).
+// Standard input is read once and the same bytes given at every later call.
+Result<QByteArray> readInput(const QString& path, qint64 limit = kMaxOpenFileBytes);
 
 // The kind of table a file holds, as recognize() decides it for the whole of readInput's bytes, with the
 // same failures; a regular file is read only where recognition looks.

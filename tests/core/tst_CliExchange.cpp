@@ -19,6 +19,8 @@
 
 using namespace quorvel;
 
+Q_DECLARE_METATYPE(quorvel::ExchangeFormat)
+
 namespace {
 
 QByteArray everyByteTableFile()
@@ -60,6 +62,8 @@ private slots:
     void outputFormatByTheExtensionAfterADot();
     void poHeaderFromTheCommandLine();
     void killedPoReadLeavesNoTemporaryFile();
+    void exchangeFileLargerThanATableComesBack_data();
+    void exchangeFileLargerThanATableComesBack();
 
 private:
     QByteArray readBack(const QString& name);
@@ -658,6 +662,32 @@ void tst_CliExchange::killedPoReadLeavesNoTemporaryFile()
         QCOMPARE(QDir(temporaryFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
     }
+}
+
+void tst_CliExchange::exchangeFileLargerThanATableComesBack_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PO") << ExchangeFormat::Po << QStringLiteral("large.po");
+    QTest::newRow("JSON") << ExchangeFormat::Json << QStringLiteral("large.json");
+    QTest::newRow("CSV") << ExchangeFormat::Csv << QStringLiteral("large.csv");
+}
+
+void tst_CliExchange::exchangeFileLargerThanATableComesBack()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QString, name);
+    // Control bytes, which every form spells in four bytes or more: a table well within what opens makes a
+    // file past the size a table's file may have.
+    StringTable table;
+    for (int i = 0; i < 5000; ++i)
+        table.append(QByteArray(1000, char(1 + i % 31)));
+    const QByteArray bytes = writeExchange(format, table, CodePage()).value();
+    QVERIFY(bytes.size() > kMaxOpenFileBytes);
+    const QString in = fixture(name, bytes);
+    const CliRun run = runCli({QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("large.ais"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("large.ais")), writeTable(SaveFormat::AdvIngameStrings, table).value());
 }
 
 QTEST_GUILESS_MAIN(tst_CliExchange)

@@ -833,6 +833,11 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     if (const qsizetype line = lineOfEscapedNul(bytes))
         return malformed(
             QStringLiteral("line %1: an escape of the PO file makes a NUL byte, which no text may hold").arg(line));
+    // libgettextpo holds every message in memory, some 500 bytes for a tiny one, so a file of far more
+    // messages than a table holds entries is refused before it is parsed.
+    if (const qint64 messages = bytes.count("\nmsgid ") + (bytes.startsWith("msgid ") ? 1 : 0);
+        messages > qint64(kMaxListEntries) + 1)
+        return tooManyEntries(messages - 1);
     // libgettextpo reads only from a named file.
     UnnamedFile temporary;
     if (!temporary.isOpen() || !temporary.append(bytes))

@@ -64,6 +64,8 @@ private slots:
     void killedPoReadLeavesNoTemporaryFile();
     void exchangeFileLargerThanATableComesBack_data();
     void exchangeFileLargerThanATableComesBack();
+    void tinyEntriesPastTheListTakeLittleMemory_data();
+    void tinyEntriesPastTheListTakeLittleMemory();
 
 private:
     QByteArray readBack(const QString& name);
@@ -688,6 +690,47 @@ void tst_CliExchange::exchangeFileLargerThanATableComesBack()
     const CliRun run = runCli({QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("large.ais"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(readBack(QStringLiteral("large.ais")), writeTable(SaveFormat::AdvIngameStrings, table).value());
+}
+
+void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("element"); // %1 its number
+
+    QTest::newRow("JSON") << QStringLiteral("tiny.json") << QByteArray("[\"a\"") << QByteArray(",\"a\"");
+    QTest::newRow("CSV") << QStringLiteral("tiny.csv") << QByteArray("index,text\r\n") << QByteArray("%1,a\r\n");
+    QTest::newRow("PO") << QStringLiteral("tiny.po")
+                        << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n")
+                        << QByteArray("\n#: t:%1\nmsgid \"a%1\"\nmsgstr \"\"\n");
+}
+
+void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, element);
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    QVERIFY2(!time.isEmpty(), "GNU time (/usr/bin/time) is needed");
+    // Some 16 MiB of entries of a byte or two: a reader that builds a value for each before it counts
+    // them takes many times the file.
+    QByteArray bytes = head;
+    for (int i = 0; bytes.size() < 16 * 1024 * 1024; ++i)
+        bytes += QByteArray(element).replace("%1", QByteArray::number(i));
+    if (name.endsWith(QLatin1StringView(".json")))
+        bytes += ']';
+    const QString in = fixture(name, bytes);
+    const QString peak = m_dir.filePath(QStringLiteral("peak"));
+    QProcess process;
+    process.start(time, {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak, cliPath(),
+                         QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("tiny.txt"))});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(process.readAllStandardError().contains("; the list holds at most 32767"), qPrintable(name));
+    const qint64 peakKiB = readBack(QStringLiteral("peak")).trimmed().split('\n').last().toLongLong();
+    qInfo("%s: %lld MiB of a %lld MiB file", qPrintable(name), peakKiB / 1024, qint64(bytes.size()) >> 20);
+    // The program's own start is some 11 MiB; the file is held once, its copy for libgettextpo once more.
+    QVERIFY2(peakKiB * 1024 < 4 * qint64(bytes.size()), qPrintable(QString::number(peakKiB)));
 }
 
 QTEST_GUILESS_MAIN(tst_CliExchange)

@@ -345,10 +345,16 @@ int lineOfMessage(QByteArrayView bytes, int position)
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = bytes.size();
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (line.startsWith("msgctxt")) {
+        // libgettextpo takes a keyword after spaces and before a tab as well.
+        const QByteArrayView line = bytes.sliced(start, end - start).trimmed();
+        const auto isKeyword = [&line](QByteArrayView keyword) {
+            return line.startsWith(keyword) && line.size() > keyword.size() &&
+                   (line.at(keyword.size()) == '"' ||
+                    std::isspace(static_cast<unsigned char>(line.at(keyword.size()))));
+        };
+        if (isKeyword("msgctxt")) {
             contextLine = number;
-        } else if (line.startsWith("msgid ")) {
+        } else if (isKeyword("msgid")) {
             if (found++ == position)
                 return contextLine ? contextLine : number;
             contextLine = 0;
@@ -618,9 +624,11 @@ public:
     // of the bytes for every message would cost more than the read.
     Error atItsLine(const Message& message, const Error& error) const
     {
-        return Error{
-            error.code,
-            QStringLiteral("line %1: %2").arg(lineOfMessage(m_bytes, message.position)).arg(error.description)};
+        const int line = lineOfMessage(m_bytes, message.position);
+        // Where the message's line cannot be found, its place among the messages still points at it.
+        const QString where = line > 0 ? QStringLiteral("line %1").arg(line)
+                                       : QStringLiteral("message %1 (the header is message 0)").arg(message.position);
+        return Error{error.code, where + QStringLiteral(": ") + error.description};
     }
 
     Failure check(const Message& message) const
@@ -839,8 +847,10 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
         messages > qint64(kMaxListEntries) + 1)
         return tooManyEntries(messages - 1);
     // libgettextpo reads only from a named file.
+    // libgettextpo takes the CR of a CR LF line end into the line: a #: reference then has no index.
+    const QByteArray lineFeedsOnly = bytes.contains("\r\n") ? bytes.toByteArray().replace("\r\n", "\n") : QByteArray();
     UnnamedFile temporary;
-    if (!temporary.isOpen() || !temporary.append(bytes))
+    if (!temporary.isOpen() || !temporary.append(lineFeedsOnly.isNull() ? bytes : QByteArrayView(lineFeedsOnly)))
         return Error{ErrorCode::IoError, QStringLiteral("cannot copy the PO file into the temporary folder %1 to read "
                                                         "it: %2 (is it full?)")
                                              .arg(QDir::tempPath(), temporary.errorString())};

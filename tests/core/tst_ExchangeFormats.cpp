@@ -708,6 +708,15 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
                                                 << "line 6: an escape of the PO file makes a NUL byte";
     QTest::newRow("PO, a hex escape of NUL") << po << header + "#: t:0\nmsgid \"a\\x00\"\nmsgstr \"\"\n"
                                              << "line 5: an escape of the PO file makes a NUL byte";
+    // Where the msgid is indented or followed by a tab, or the lines end in CR LF, the line is still found.
+    QTest::newRow("PO, an indented msgid") << po << header + "#: t:0\n  msgid \"a\"\nmsgstr \"C:\\\\x\"\n"
+                                           << "line 5: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, a tab after msgid") << po << header + "#: t:0\nmsgid\t\"a\"\nmsgstr \"C:\\\\x\"\n"
+                                           << "line 5: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, CR LF line ends") << po
+                                         << QByteArray(header).replace("\n\n", "\r\n\r\n") +
+                                                "#: t:0\r\nmsgid \"a\"\r\nmsgstr \"C:\\\\x\"\r\n"
+                                         << "line 5: entry 0 holds a backslash that is neither";
     QTest::newRow("PO, empty") << po << QByteArray() << "the PO file holds no messages, not even the header";
     QTest::newRow("PO, comments only") << po << QByteArray("# a comment\n\n") << "the PO file holds no messages";
     QTest::newRow("PO, plural") << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n"

@@ -258,21 +258,32 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         return Error{ErrorCode::IoError, QStringLiteral("the CSV reader could not start")};
     csv_set_space_func(&parser, noSpaces);
-    csv_set_delim(&parser, static_cast<unsigned char>(separatorOf(bytes)));
+    const char separator = separatorOf(bytes);
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Rows rows;
     rows.kept = qsizetype(kMaxListEntries) + 2;
     const size_t parsed = csv_parse(&parser, bytes.data(), size_t(bytes.size()), takeField, takeRowEnd, &rows);
     const bool parsedAll = parsed == size_t(bytes.size());
     const bool finished = parsedAll && csv_fini(&parser, takeField, takeRowEnd, &rows) == 0;
-    const QString parseError = QString::fromUtf8(csv_strerror(csv_error(&parser)));
+    const int parseError = csv_error(&parser);
+    const QString parseErrorText = QString::fromUtf8(csv_strerror(parseError));
     csv_free(&parser);
     if (!finished) {
         // At the end, the one thing left to go wrong is a quoted field never closed: tell where it opens.
         const qsizetype line = parsedAll ? lineOfOpenQuote(bytes) : bytes.first(qsizetype(parsed)).count('\n') + 1;
-        return malformed(QStringLiteral("not valid CSV in line %1: %2 (a quote inside a field must be doubled, "
-                                        "and the field quoted)")
+        const QString separatorName = separator == '\t'  ? QStringLiteral("tabs")
+                                      : separator == ';' ? QStringLiteral("semicolons")
+                                                         : QStringLiteral("commas");
+        const QString what =
+            parsedAll ? QStringLiteral("a quoted field is not closed")
+            : parseError == CSV_EPARSE
+                ? QStringLiteral("a quote in a field that does not begin with one, or text after a quoted field's "
+                                 "closing quote (a field that holds a quote must be quoted whole, its quotes doubled)")
+                : parseErrorText;
+        return malformed(QStringLiteral("not valid CSV in line %1: %2; the fields are separated by %3, as in the "
+                                        "header line")
                              .arg(line + firstRowNumber - 1)
-                             .arg(parsedAll ? QStringLiteral("a quoted field is not closed") : parseError));
+                             .arg(what, separatorName));
     }
 
     if (rows.rows.isEmpty())

@@ -663,6 +663,17 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     QTest::newRow("CSV, open quote") << csv << QByteArray("index,text\r\n0,\"a\r\n") << "not valid CSV in line 2";
     QTest::newRow("CSV, stray quote") << csv << QByteArray("index,text\r\n0,a\r\n1,b\"c\r\n")
                                       << "not valid CSV in line 3";
+    // The separator the header line gave is named, so that a file of another one reads as what it is.
+    QTest::newRow("CSV, semicolons, a stray quote")
+        << csv << QByteArray("index;text\r\n0;a\r\n1;He said \"hi\"\r\n")
+        << "not valid CSV in line 3: a quote in a field that does not begin with one, or text after a quoted "
+           "field's closing quote (a field that holds a quote must be quoted whole, its quotes doubled); the "
+           "fields are separated by semicolons, as in the header line";
+    QTest::newRow("CSV, tabs, text after the closing quote")
+        << csv << QByteArray("index\ttext\r\n0\t\"a\"b\r\n") << "line 2: a quote in a field that does not begin";
+    QTest::newRow("CSV, semicolons, a quote left open")
+        << csv << QByteArray("index;text\r\n0;\"a\r\n1;b\r\n")
+        << "not valid CSV in line 2: a quoted field is not closed; the fields are separated by semicolons";
     QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n")
                                     << "row 2 of the CSV is not valid UTF-8";
     const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";

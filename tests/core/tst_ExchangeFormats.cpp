@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "exchange/CsvTable.h"
+#include "exchange/EntryEncoding.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/JsonTable.h"
 #include "exchange/ReportedProblems.h"
@@ -83,6 +84,8 @@ private slots:
     void everyProblemOfAJsonFileIsNamed();
     void jsonNamesItsCodePage();
     void charactersThePageCannotHoldAreRefused();
+    void surrogatesAreNamedAsThemselves_data();
+    void surrogatesAreNamedAsThemselves();
     void entryLimit_data();
     void entryLimit();
     void poFileCutShortIsRefused_data();
@@ -795,6 +798,35 @@ void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()
     QCOMPARE(table.error().code, ErrorCode::CharacterNotInCodePage);
     QCOMPARE(table.error().description,
              QStringLiteral("entry 1 holds \"\u2192\" (U+2192), which code page windows-1252 has no byte for"));
+}
+
+void tst_ExchangeFormats::surrogatesAreNamedAsThemselves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    // Half a pair before another character was taken with it for a character that is not there.
+    QTest::newRow("a high half before a letter")
+        << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+D800), which is no character");
+    QTest::newRow("a high half at the end")
+        << (QStringLiteral("a") + QChar(0xDBFF))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+DBFF), which is no character");
+    QTest::newRow("a low half alone")
+        << QString(QChar(0xDC80))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+DC80), which is no character");
+    QTest::newRow("a whole pair") << QString::fromUcs4(U"\U0001F600")
+                                  << QString::fromUcs4(U"entry 0 holds \"\U0001F600\" (U+1F600), which code page "
+                                                       U"windows-1252 has no byte for");
+}
+
+void tst_ExchangeFormats::surrogatesAreNamedAsThemselves()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    const Result<QByteArray> entry = encodeEntry(text, 0, CodePage());
+    QVERIFY(!entry);
+    QCOMPARE(entry.error().code, ErrorCode::CharacterNotInCodePage);
+    QCOMPARE(entry.error().description, reason);
 }
 
 void tst_ExchangeFormats::entryLimit_data()

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
+#include "exchange/ReportedProblems.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -298,39 +299,56 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage)
         return tooManyEntries(entries);
 
     QList<std::optional<QByteArray>> placed(entries);
+    // Every row's problem is named, up to kMaxReportedProblems, so that one run points at them all.
+    ReportedProblems problems;
     for (int i = 0; i < entries; ++i) {
         // Each row's bytes go once read, so that the peak stays near the input's size.
         const QList<QByteArray> row = std::move(rows.rows[i + 1]);
         const int rowNumber = i + firstRowNumber + 1;
-        if (row.size() != header.size())
-            return malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
-                                 .arg(rowNumber)
-                                 .arg(row.size())
-                                 .arg(header.size()));
+        if (row.size() != header.size()) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
+                                       .arg(rowNumber)
+                                       .arg(row.size())
+                                       .arg(header.size())));
+            continue;
+        }
         bool isNumber = false;
         const QByteArray indexField = row.at(columns->index).trimmed();
         const int index = indexField.toInt(&isNumber);
-        if (!isNumber || index < 0 || index >= entries || indexField != QByteArray::number(index))
-            return malformed(QStringLiteral("row %1 of the CSV has the index \"%2\"; with %3 rows the indexes "
-                                            "must be 0 to %4, each once")
-                                 .arg(rowNumber)
-                                 .arg(QString::fromUtf8(row.at(columns->index)))
-                                 .arg(entries)
-                                 .arg(entries - 1));
-        if (placed.at(index))
-            return malformed(
-                QStringLiteral("row %1 of the CSV has the index %2 a row above already has").arg(rowNumber).arg(index));
+        if (!isNumber || index < 0 || index >= entries || indexField != QByteArray::number(index)) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has the index \"%2\"; with %3 rows the indexes "
+                                                  "must be 0 to %4, each once")
+                                       .arg(rowNumber)
+                                       .arg(QString::fromUtf8(row.at(columns->index)))
+                                       .arg(entries)
+                                       .arg(entries - 1)));
+            continue;
+        }
+        if (placed.at(index)) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has the index %2 a row above already has")
+                                       .arg(rowNumber)
+                                       .arg(index)));
+            continue;
+        }
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString text = utf8.decode(row.at(columns->text));
-        if (utf8.hasError())
-            return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));
+        if (utf8.hasError()) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber)));
+            placed[index] = QByteArray();
+            continue;
+        }
         Result<QByteArray> entry =
             pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
-        if (!entry)
-            return entry.error();
+        if (!entry) {
+            problems.add(entry.error());
+            placed[index] = QByteArray();
+            continue;
+        }
         placed[index] = std::move(entry).value();
     }
+    if (!problems.isEmpty())
+        return problems.error();
 
     StringTable table;
     table.reserve(int(entries));

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
+#include "exchange/ReportedProblems.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -246,9 +247,9 @@ private:
     int m_error = 0;
 };
 
-// The errors libgettextpo reports during one call; the first one is the one to show.
+// The errors libgettextpo reports during one call, every one of them up to kMaxReportedProblems.
 struct ReportedErrors {
-    std::optional<Error> first;
+    ReportedProblems problems;
     std::jmp_buf fatal;
 };
 
@@ -261,12 +262,10 @@ void recordError(int severity, const char* filename, size_t line, const char* te
 {
     if (severity == PO_SEVERITY_WARNING || !t_reporting)
         return;
-    if (!t_reported.first) {
-        QString description = QString::fromUtf8(text).trimmed();
-        if (filename && line != size_t(-1))
-            description = QStringLiteral("line %1: %2").arg(line).arg(description);
-        t_reported.first = Error{ErrorCode::MalformedFile, description};
-    }
+    QString description = QString::fromUtf8(text).trimmed();
+    if (filename && line != size_t(-1) && line > 0)
+        description = QStringLiteral("line %1: %2").arg(line).arg(description);
+    t_reported.problems.add(Error{ErrorCode::MalformedFile, description});
     // The library must not go on after a fatal error, and its handler must not return.
     if (severity == PO_SEVERITY_FATAL_ERROR)
         std::longjmp(t_reported.fatal, 1);
@@ -290,12 +289,14 @@ const po_xerror_handler kErrorHandler{onError, onError2};
 // destructor, which the jump would skip.
 template <typename Call> std::optional<Error> reportingErrors(const Call& call)
 {
-    t_reported.first.reset();
+    t_reported.problems = ReportedProblems();
     t_reporting = true;
     if (setjmp(t_reported.fatal) == 0)
         call(&kErrorHandler);
     t_reporting = false;
-    return std::exchange(t_reported.first, std::nullopt);
+    if (t_reported.problems.isEmpty())
+        return std::nullopt;
+    return std::exchange(t_reported.problems, ReportedProblems()).error();
 }
 
 struct PoFileDeleter {
@@ -687,6 +688,8 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
         return tooManyEntries(placed.last().index + 1);
     StringTable table;
     table.reserve(int(placed.size()));
+    // The messages' texts are checked on past the first that breaks, so that one run names every one.
+    ReportedProblems problems;
     for (qsizetype i = 0; i < placed.size(); ++i) {
         const Placed& place = placed.at(i);
         if (place.index < table.count())
@@ -700,11 +703,13 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
                                                         "messages must hold the indexes 0 to n-1")
                                              .arg(place.index)
                                              .arg(table.count())));
-        const Result<QByteArray> entry = reader.entryOf(place.message, int(place.index));
+        Result<QByteArray> entry = reader.entryOf(place.message, int(place.index));
         if (!entry)
-            return entry.error();
-        table.append(entry.value());
+            problems.add(entry.error());
+        table.append(entry ? std::move(entry).value() : QByteArray());
     }
+    if (!problems.isEmpty())
+        return problems.error();
     return table;
 }
 
@@ -731,6 +736,7 @@ Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, 
     }
     StringTable table;
     table.reserve(original.count());
+    ReportedProblems problems;
     QHash<QByteArray, int> occurrences;
     qsizetype matched = 0;
     for (int i = 0; i < original.count(); ++i) {
@@ -745,11 +751,13 @@ Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, 
             continue;
         }
         ++matched;
-        const Result<QByteArray> entry = reader.entryOf(*found, i);
+        Result<QByteArray> entry = reader.entryOf(*found, i);
         if (!entry)
-            return entry.error();
-        table.append(entry.value());
+            problems.add(entry.error());
+        table.append(entry ? std::move(entry).value() : QByteArray());
     }
+    if (!problems.isEmpty())
+        return problems.error();
     notes.notInOriginal = int(messages.size() - matched);
     return table;
 }
@@ -867,6 +875,7 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     told = PoReadNotes();
     const EntryReader reader(bytes, codePage, options.useFuzzy, told);
     QList<Message> messages;
+    ReportedProblems problems;
     const MessageIterator iterator = messagesOf(file.value().get());
     int position = -1;
     while (po_message_t message = po_next_message(iterator.get())) {
@@ -881,8 +890,10 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
             return tooManyEntries(qint64(messages.size()) + 1);
         messages.append({message, position});
         if (const Failure failure = reader.check(messages.last()))
-            return *failure;
+            problems.add(*failure);
     }
+    if (!problems.isEmpty())
+        return problems.error();
     // Not even a header: an empty file, or one of comments only, would otherwise give an empty table.
     if (position < 0)
         return malformed(QStringLiteral("the PO file holds no messages, not even the header"));

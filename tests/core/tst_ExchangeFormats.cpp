@@ -82,6 +82,8 @@ private slots:
     void badInputIsRefusedWithWhere_data();
     void badInputIsRefusedWithWhere();
     void everyProblemOfAJsonFileIsNamed();
+    void everyProblemOfACsvOrPoFileIsNamed_data();
+    void everyProblemOfACsvOrPoFileIsNamed();
     void jsonNamesItsCodePage();
     void charactersThePageCannotHoldAreRefused();
     void surrogatesAreNamedAsThemselves_data();
@@ -766,6 +768,51 @@ void tst_ExchangeFormats::everyProblemOfAJsonFileIsNamed()
     const QStringList lines = flood.error().description.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), kMaxReportedProblems + 1);
     QCOMPARE(lines.last(), QStringLiteral("and %1 more problems").arg(1000 - kMaxReportedProblems));
+}
+
+void tst_ExchangeFormats::everyProblemOfACsvOrPoFileIsNamed_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("problems");
+
+    const QString backslash = QStringLiteral("holds a backslash that is neither \\\\ nor \\xHH (01 to FF); write a "
+                                             "backslash of the text as \\\\");
+    QTest::newRow("CSV rows") << ExchangeFormat::Csv
+                              << QByteArray("#quorvel codepage=windows-1252\r\nindex,text\r\n0,C:\\q\r\n1,a,b\r\n"
+                                            "2,ok\r\n2,twice\r\n4,\xE9\r\n")
+                              << QStringList{QStringLiteral("row 3 of the CSV holds a backslash that is neither "
+                                                            "\\\\, \\r nor \\xHH (01 to FF); write a backslash "
+                                                            "of the text as \\\\"),
+                                             QStringLiteral("row 4 of the CSV has 3 fields; the header has 2"),
+                                             QStringLiteral("row 6 of the CSV has the index 2 a row above already has"),
+                                             QStringLiteral("row 7 of the CSV is not valid UTF-8")};
+    const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    QTest::newRow("PO texts, by index")
+        << ExchangeFormat::Po
+        << header + "\n#: t:0\nmsgid \"x\"\nmsgstr \"\\\\q\"\n\n#: t:1\nmsgid \"ok\"\nmsgstr \"\"\n\n"
+                    "#: t:2\nmsgid \"y\"\nmsgstr \"a\\\\x\"\n"
+        << QStringList{QStringLiteral("line 5: entry 0 ") + backslash, QStringLiteral("line 13: entry 2 ") + backslash};
+    QTest::newRow("PO syntax") << ExchangeFormat::Po
+                               << header + "\n#: t:0\nmsgid \"a\nmsgstr \"\"\n\n#: t:1\nmsgid \"b\"\nmsgstr \"c\n"
+                               << QStringList{QStringLiteral("line 6: end-of-line within string"),
+                                              QStringLiteral("line 11: end-of-line within string")};
+    QTest::newRow("PO plural forms")
+        << ExchangeFormat::Po
+        << header + "\n#: t:0\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n\n"
+                    "#: t:1\nmsgid \"b\"\nmsgid_plural \"bs\"\nmsgstr[0] \"\"\n"
+        << QStringList{QStringLiteral("line 5: the message has plural forms, which no entry has"),
+                       QStringLiteral("line 10: the message has plural forms, which no entry has")};
+}
+
+void tst_ExchangeFormats::everyProblemOfACsvOrPoFileIsNamed()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, problems);
+    const Result<StringTable> table = readExchange(format, bytes, CodePage());
+    QVERIFY(!table);
+    QCOMPARE(table.error().description.split(QLatin1Char('\n')), problems);
 }
 
 void tst_ExchangeFormats::jsonNamesItsCodePage()

@@ -75,13 +75,17 @@ struct PoReadNotes {
     int notInOriginal = 0; // messages keyed by a text the original lacks (with an original only)
 };
 
-// The messages may come in any order. A line break in a text is the games' line break (byte 0D), as is a
-// CR, which files written before the line break were written that way hold. Each entry is its message's
-// msgstr, or its msgid where the msgstr is empty (and no note marks the translation empty on purpose) or where the
-// message is fuzzy and fuzzy messages are not taken. Files of the earlier form, whose msgctxt is the entry's index and
-// which have no #: references with an index, are read by that index. Without an original, the indexes must be 0 to n-1,
-// each once; a file that breaks that, or the PO syntax, or the text escapes, fails with the line it happened in. A
-// header that names another code page than codePage fails too, since its texts were meant for that page.
+// The messages may come in any order. A line break in a text is the games' line break (byte 0D), as is
+// the CR that files written before held for one. Each entry is its message's msgstr, or its msgid where
+// the msgstr is empty (and no note marks the translation empty on purpose) or where the message is fuzzy
+// and fuzzy messages are not taken. Files of the earlier form, whose msgctxt is the entry's index and which
+// have no #: references with an index, are read by that index. Without an original, the indexes must be 0
+// to n-1, each once; a file that breaks that, or the PO syntax, or the text escapes, fails with the line it
+// happened in, every such problem named (up to kMaxReportedProblems). A header that names another code page
+// than codePage fails too, since its texts were meant for that page, as do a NUL byte or an escape making
+// one (which would cut a text short), a file without even a header, and more messages than the list holds
+// entries, the last refused before libgettextpo parses the file. The copy libgettextpo reads is a file
+// without a name in the temporary folder, which no end of the process leaves behind.
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options = {},
                                 PoReadNotes* notes = nullptr);
 

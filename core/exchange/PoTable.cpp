@@ -391,15 +391,17 @@ qsizetype lineOfEscapedNul(QByteArrayView bytes)
             const bool octal = kind >= '0' && kind <= '7';
             if (!octal && kind != 'x')
                 continue;
-            int value = 0;
+            // A hex escape takes every hex digit that follows, so only whether one is not 0 is kept.
+            bool zero = true;
             qsizetype digits = 0;
             for (qsizetype at = octal ? i : i + 1; at < line.size() && (!octal || digits < 3); ++at, ++digits) {
-                const int digit = QByteArray("0123456789abcdef").indexOf(char(std::tolower(line.at(at))));
+                const qsizetype digit = QByteArrayView("0123456789abcdef")
+                                            .indexOf(char(std::tolower(static_cast<unsigned char>(line.at(at)))));
                 if (digit < 0 || digit >= (octal ? 8 : 16))
                     break;
-                value = value * (octal ? 8 : 16) + digit;
+                zero = zero && digit == 0;
             }
-            if (digits > 0 && value == 0)
+            if (digits > 0 && zero)
                 return number;
             i += digits - (octal ? 1 : 0);
         }

@@ -686,8 +686,9 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
             placed.append({index, message});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
+    // An index past what a qint64 holds was clamped to the largest; the count after it is not one more.
     if (!placed.isEmpty() && placed.last().index >= kMaxListEntries)
-        return tooManyEntries(placed.last().index + 1);
+        return tooManyEntries(std::min(placed.last().index, std::numeric_limits<qint64>::max() - 1) + 1);
     StringTable table;
     table.reserve(int(placed.size()));
     // The messages' texts are checked on past the first that breaks, so that one run names every one.

@@ -5,6 +5,7 @@
 #   convert --reference ORIGINAL TABLE OUT.po   against the size of the table and the original together
 #   convert TABLE OUT.json  against the table's size
 #   diff --json A B         against the size of A and B together; B changes every line of A
+#   convert IN.po|json|csv OUT.txt   each exchange reader, against the exchange file's size
 #   identify FILE           the program's start alone, for what of each peak is not the work's
 #
 #   bench/cli-memory.sh [BUILD_DIR]    BUILD_DIR defaults to build-release (cmake -DCMAKE_BUILD_TYPE=Release)
@@ -65,3 +66,9 @@ report "quorvel-cli convert --reference" "$(peak "$cli" convert --reference "$ch
 report "quorvel-cli convert TABLE OUT.json" "$(peak "$cli" convert "$table" "$work/out.json")" "$(size "$table")" "$start"
 report "quorvel-cli diff --json A B" "$(peak "$cli" diff --json "$table" "$changed")" \
     "$(($(size "$table") + $(size "$changed")))" "$start"
+"$cli" convert "$table" "$work/table.json"
+"$cli" convert "$table" "$work/table.csv"
+for form in po json csv; do
+    report "quorvel-cli convert IN.$form OUT.txt" "$(peak "$cli" convert "$work/table.$form" "$work/back.txt")" \
+        "$(size "$work/table.$form")" "$start"
+done

@@ -52,15 +52,38 @@ int forEachMatch(const QString& path, const QString& word, bool matchCase, const
 
 namespace {
 
-// What identify tells of one file; entries and page are known where the table was read.
+// The name identify gives an exchange form.
+QString exchangeFormText(ExchangeFormat format)
+{
+    switch (format) {
+    case ExchangeFormat::Json:
+        return QStringLiteral("JSON");
+    case ExchangeFormat::Csv:
+        return QStringLiteral("CSV");
+    case ExchangeFormat::Po:
+        break;
+    }
+    return QStringLiteral("PO");
+}
+
+// What identify tells of one file; entries and page are known where the table was read. An exchange file
+// is named by its form and the entries it holds.
 struct Identity {
     QString kind;
     int entries = -1;
     QString page;
+    bool exchange = false;
 };
 
 Result<Identity> identityOf(const QString& path, bool readTable, bool codePage)
 {
+    // Read in the default page, as the other commands read it without --codepage.
+    if (const std::optional<ExchangeFormat> form = inputFormOf(path).exchange; form && !codePage) {
+        const Result<StringTable> loaded = loadInput(path, CodePage());
+        if (!loaded)
+            return loaded.error();
+        return Identity{exchangeFormText(*form), int(loaded.value().count()), QString(), true};
+    }
     if (!readTable && !codePage) {
         const Result<FileKind> kind = recognizeInput(path);
         if (!kind)
@@ -120,7 +143,10 @@ int identify(const QStringList& paths, bool json, bool codePage, Output output)
             identities.append(object);
         } else {
             const QString prefix = several ? escapeControls(path) + u'\t' : QString();
-            output.out << prefix << identity.value().kind << '\n';
+            output.out << prefix << identity.value().kind;
+            if (identity.value().exchange)
+                output.out << ", " << identity.value().entries << (identity.value().entries == 1 ? " entry" : " entries");
+            output.out << '\n';
             if (codePage)
                 output.out << prefix << "code page " << identity.value().page << '\n';
         }

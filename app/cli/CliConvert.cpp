@@ -11,13 +11,15 @@
 #include "layouts/TextSaveLoss.h"
 #include "table/EntryLength.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace quorvel::cli {
 namespace {
 
-const QString kFormatNames = QStringLiteral("ingame, advanced, text, json, csv or po");
+const QString kFormatNames = QStringLiteral("ingame, advanced, text, json, csv, po or pot");
 
 std::optional<OutputFormat> formatByName(const QString& name)
 {
@@ -33,17 +35,23 @@ std::optional<OutputFormat> formatByName(const QString& name)
         return ExchangeFormat::Json;
     if (lower == QLatin1StringView("csv"))
         return ExchangeFormat::Csv;
-    if (lower == QLatin1StringView("po"))
+    if (lower == QLatin1StringView("po") || lower == QLatin1StringView("pot"))
         return ExchangeFormat::Po;
     return std::nullopt;
 }
 
+// By the extension after the file name's last dot alone: a name that merely ends in the letters of one
+// ("mais", "protxt") names none.
 std::optional<OutputFormat> formatByPath(const QString& path)
 {
-    if (const std::optional<ExchangeFormat> exchange = exchangeFormatForPath(path))
+    const QString extension = QFileInfo(path).fileName().section(QLatin1Char('.'), -1).toLower();
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')) || extension.isEmpty())
+        return std::nullopt;
+    if (const std::optional<ExchangeFormat> exchange = exchangeFormatForPath(QStringLiteral("table.") + extension))
         return *exchange;
-    if (const std::optional<SaveFormat> layout = saveFormatForPath(path))
-        return *layout;
+    for (const char* layout : {"eng", "fre", "ger", "us", "ais", "txt"})
+        if (extension == QLatin1StringView(layout))
+            return formatByName(extension);
     return std::nullopt;
 }
 
@@ -72,6 +80,27 @@ void warnOfInterruptedSaves(Output output, const QString& path)
 
 } // namespace
 
+bool isLanguageCode(const QString& language)
+{
+    static const QRegularExpression code(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?(@[a-z]+)?$"));
+    return code.match(language).hasMatch();
+}
+
+PoHeader poHeaderFor(const QString& formatName, const QString& outputPath, const QString& language,
+                     const QString& translationPath)
+{
+    PoHeader header;
+    header.language = language.isEmpty() && !isStandardStream(translationPath)
+                          ? poLanguageForFileName(QFileInfo(translationPath).fileName())
+                          : language;
+    if (!QCoreApplication::applicationVersion().isEmpty())
+        header.generator = QStringLiteral("Quorvel ") + QCoreApplication::applicationVersion();
+    header.isTemplate = formatName.isEmpty() ? !isStandardStream(outputPath) &&
+                                                   outputPath.endsWith(QLatin1StringView(".pot"), Qt::CaseInsensitive)
+                                             : formatName.compare(QLatin1StringView("pot"), Qt::CaseInsensitive) == 0;
+    return header;
+}
+
 std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const QString& outputPath, Output output)
 {
     std::optional<OutputFormat> format;
@@ -93,12 +122,12 @@ std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const 
 
 int writeTableOutput(const QString& outputPath, const OutputFormat& format, const StringTable& table,
                      const StringTable* reference, const QString& sourcePath, bool allowSplit, const CodePage& codePage,
-                     Output output)
+                     Output output, const PoHeader& poHeader)
 {
     Result<QByteArray> bytes = QByteArray();
     if (const auto* exchange = std::get_if<ExchangeFormat>(&format)) {
         const QString sourceName = isStandardStream(sourcePath) ? QString() : QFileInfo(sourcePath).fileName();
-        bytes = writeExchange(*exchange, table, codePage, reference, sourceName);
+        bytes = writeExchange(*exchange, table, codePage, reference, sourceName, poHeader);
     } else {
         const SaveFormat layout = std::get<SaveFormat>(format);
         if (layout == SaveFormat::Text && !allowSplit)
@@ -163,6 +192,9 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     const std::optional<OutputFormat> format = chooseOutputFormat(request.format, request.output, output);
     if (!format)
         return kExitUsage;
+    if (!request.language.isEmpty() && !isLanguageCode(request.language))
+        return usage(output, QStringLiteral("--language takes a language code such as de, fr or pt_BR, not \"%1\"")
+                                 .arg(request.language));
     const auto* exchange = std::get_if<ExchangeFormat>(&*format);
     const bool poInput = isPoInput(request.input);
     // A CSV's reference column is checked against the original.
@@ -218,7 +250,8 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     const StringTable* original = exchange && *exchange != ExchangeFormat::Json && reference ? &*reference : nullptr;
     return writeTableOutput(request.output, *format, table.value(), original,
                             request.reference.isEmpty() ? request.input : request.reference, request.allowSplit,
-                            outputPage, output);
+                            outputPage, output,
+                            poHeaderFor(request.format, request.output, request.language, request.input));
 }
 
 } // namespace quorvel::cli

@@ -36,7 +36,17 @@ struct ConvertRequest {
     // output is then written in the target page.
     std::optional<Reencoding> reencoding;
     bool useFuzzy = false; // --use-fuzzy: a PO input's fuzzy messages are taken as translations
+    // --language: the language a PO output's header names; empty to take it from the input's extension
+    QString language;
 };
+
+// Whether a --language value is a language code as gettext writes them ("de", "fr", "pt_BR").
+bool isLanguageCode(const QString& language);
+
+// The PO header of an output: language (or, when empty, the one translationPath's extension tells), the
+// program and its version, and a template for a .pot output or --as pot.
+PoHeader poHeaderFor(const QString& formatName, const QString& outputPath, const QString& language,
+                     const QString& translationPath);
 
 // Writes the input's table to the output. Usage errors: an unknown or missing format, a reference for a
 // form that has no place for it, --use-fuzzy without a PO input. Failures (exit 1): the input, the
@@ -48,8 +58,9 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
 // A layout or an exchange form a table is written in.
 using OutputFormat = std::variant<SaveFormat, ExchangeFormat>;
 
-// The format formatName (--as) names or, when it is empty, the output path's extension; nothing when
-// there is none, after the usage error's message on output.err.
+// The format formatName (--as) names or, when it is empty, the output path's extension (what follows the
+// file name's last dot, so that "mais" names none); nothing when there is none, after the usage error's
+// message on output.err.
 std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const QString& outputPath, Output output);
 
 // Writes table to outputPath in format, with reference as the original a PO or CSV output names (the PO
@@ -57,6 +68,6 @@ std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const 
 // output that would not keep the table fails unless allowSplit.
 int writeTableOutput(const QString& outputPath, const OutputFormat& format, const StringTable& table,
                      const StringTable* reference, const QString& sourcePath, bool allowSplit, const CodePage& codePage,
-                     Output output);
+                     Output output, const PoHeader& poHeader = {});
 
 } // namespace quorvel::cli

@@ -9,6 +9,7 @@
 #include "mix/MixMember.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 #include <cerrno>
@@ -37,17 +38,53 @@ Result<QByteArray> readMember(const MixMemberPath& member)
 
 } // namespace
 
+// The forms the command line said, by the paths they were said for.
+QHash<QString, InputForm>& saidForms()
+{
+    static QHash<QString, InputForm> forms;
+    return forms;
+}
+
+std::optional<InputForm> inputFormNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1StringView("table"))
+        return InputForm{};
+    if (lower == QLatin1StringView("json"))
+        return InputForm{ExchangeFormat::Json};
+    if (lower == QLatin1StringView("csv"))
+        return InputForm{ExchangeFormat::Csv};
+    if (lower == QLatin1StringView("po") || lower == QLatin1StringView("pot"))
+        return InputForm{ExchangeFormat::Po};
+    return std::nullopt;
+}
+
+void sayInputForm(const QString& path, InputForm form)
+{
+    saidForms().insert(path, form);
+}
+
+InputForm inputFormOf(const QString& path)
+{
+    const auto said = saidForms().constFind(path);
+    if (said != saidForms().constEnd())
+        return *said;
+    if (isStandardStream(path))
+        return InputForm{};
+    return InputForm{exchangeFormatForPath(path)};
+}
+
 bool isStandardStream(const QString& path)
 {
     return path == QLatin1StringView(kStandardStream);
 }
 
-Result<QByteArray> readInput(const QString& path)
+Result<QByteArray> readInput(const QString& path, qint64 limit)
 {
     if (!isStandardStream(path)) {
         if (const std::optional<MixMemberPath> member = splitMixMemberPath(path))
             return readMember(*member);
-        return readFileBytes(path);
+        return readFileBytes(path, limit);
     }
     // Read once and kept: --codepage auto reads the table before the command reads it again.
     static std::optional<QByteArray> standardInput;
@@ -58,18 +95,20 @@ Result<QByteArray> readInput(const QString& path)
         return streamError(in, QStringLiteral("cannot read standard input"));
     QByteArray bytes;
     // A pipe has no size; read until its end, one byte beyond the limit to notice a longer input.
-    while (bytes.size() <= kMaxOpenFileBytes) {
-        const QByteArray chunk = in.read(kMaxOpenFileBytes + 1 - bytes.size());
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = in.read(limit + 1 - bytes.size());
         if (chunk.isEmpty())
             break;
         bytes += chunk;
     }
     if (in.error() != QFileDevice::NoError)
         return streamError(in, QStringLiteral("cannot read standard input"));
-    if (bytes.size() > kMaxOpenFileBytes)
+    if (bytes.size() > limit)
         return Error{
             ErrorCode::FileTooLarge,
-            QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(kMaxOpenFileBytes)};
+            limit == kMaxOpenFileBytes
+                ? QStringLiteral("standard input goes on beyond the %1 bytes the editor opens").arg(limit)
+                : QStringLiteral("standard input goes on beyond the %1 bytes an exchange file may have").arg(limit)};
     standardInput = bytes;
     return bytes;
 }
@@ -108,12 +147,12 @@ Result<FileKind> recognizeInput(const QString& path)
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions,
                               PoReadNotes* poNotes)
 {
-    Result<QByteArray> bytes = readInput(path);
+    const std::optional<ExchangeFormat> format = inputFormOf(path).exchange;
+    Result<QByteArray> bytes = readInput(path, format ? kMaxExchangeFileBytes : kMaxOpenFileBytes);
     if (!bytes)
         return bytes.error();
-    if (!isStandardStream(path))
-        if (const std::optional<ExchangeFormat> format = exchangeFormatForPath(path))
-            return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
+    if (format)
+        return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
     // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
     Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)
@@ -132,7 +171,7 @@ Result<StringTable> loadInputWarning(const QString& path, const CodePage& codePa
 
 bool isPoInput(const QString& path)
 {
-    return !isStandardStream(path) && exchangeFormatForPath(path) == ExchangeFormat::Po;
+    return inputFormOf(path).exchange == ExchangeFormat::Po;
 }
 
 void warnOfPassedOver(QTextStream& err, const QString& path, const QString& originalPath, const PoReadNotes& notes,

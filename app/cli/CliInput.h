@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "exchange/ExchangeFormat.h"
 #include "layouts/FileKind.h"
+#include "layouts/TableFile.h"
 #include "files/FileMetadata.h"
 #include "table/StringTable.h"
 
@@ -27,16 +28,33 @@ bool isStandardStream(const QString& path);
 // A path "ARCHIVE.mix:NAME" (or ":ID", or nested, "A.mix:B.MIX:NAME") whose archive is a file and which
 // names no file itself stands for the entry inside the archive (MixMember.h), read and written in its place.
 
-// The whole file, or standard input for "-", within the size the editor opens. Standard input is read once
-// and the same bytes given at every later call.
-Result<QByteArray> readInput(const QString& path);
+// The whole file, or standard input for "-", within limit (the size the editor opens, unless given).
+// Standard input is read once and the same bytes given at every later call.
+Result<QByteArray> readInput(const QString& path, qint64 limit = kMaxOpenFileBytes);
 
 // The kind of table a file holds, as recognize() decides it for the whole of readInput's bytes, with the
 // same failures; a regular file is read only where recognition looks.
 Result<FileKind> recognizeInput(const QString& path);
 
-// The table of a file: a .json, .csv or .po name is read as that form, anything else (standard input too)
-// by recognising its contents, as the editor opens files. poOptions and poNotes apply to a PO file only.
+// The form an input is read in: one of the exchange forms, or a table recognised by its contents.
+struct InputForm {
+    std::optional<ExchangeFormat> exchange; // nothing: by its contents
+};
+
+// The form --from names: json, csv, po (or pot), or table for one read by its contents; nothing for
+// another name.
+std::optional<InputForm> inputFormNamed(const QString& name);
+
+// Makes every later read of path (standard input too, as "-") take form rather than the one its name
+// tells: the form a command line said for it.
+void sayInputForm(const QString& path, InputForm form);
+
+// The form path is read in: the one said for it, else a .json, .csv, .po or .pot name's form, else (for
+// standard input too) by its contents.
+InputForm inputFormOf(const QString& path);
+
+// The table of a file, in inputFormOf's form, as the editor opens files. poOptions and poNotes apply to a
+// PO file only.
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions = {},
                               PoReadNotes* poNotes = nullptr);
 

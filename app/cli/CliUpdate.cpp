@@ -24,6 +24,11 @@ int update(const UpdateRequest& request, const CodePage& codePage, Output output
     const std::optional<OutputFormat> format = chooseOutputFormat(request.format, request.output, output);
     if (!format)
         return kExitUsage;
+    if (!request.language.isEmpty() && !isLanguageCode(request.language)) {
+        output.err << "quorvel-cli: --language takes a language code such as de, fr or pt_BR, not \""
+                   << request.language << '"' << Qt::endl;
+        return kExitUsage;
+    }
     if (request.useFuzzy && !isPoInput(request.translation)) {
         output.err << "quorvel-cli: --use-fuzzy is for a PO translation" << Qt::endl;
         return kExitUsage;
@@ -56,8 +61,9 @@ int update(const UpdateRequest& request, const CodePage& codePage, Output output
         carried.append(carries && from < translation.value().count() ? translation.value().entry(from)
                                                                      : later.value().entry(i));
     }
-    const int written = writeTableOutput(request.output, *format, carried, &later.value(), request.laterOriginal,
-                                         request.allowSplit, codePage, output);
+    const int written = writeTableOutput(
+        request.output, *format, carried, &later.value(), request.laterOriginal, request.allowSplit, codePage, output,
+        poHeaderFor(request.format, request.output, request.language, request.translation));
     if (written != kExitOk)
         return written;
 

@@ -19,6 +19,7 @@ struct UpdateRequest {
     bool allowSplit = false;   // --allow-split
     bool useFuzzy = false;     // --use-fuzzy, for a PO translation
     bool carryChanged = false; // --carry-changed: a changed entry keeps its earlier translation
+    QString language;          // --language, as convert takes it
 };
 
 // Writes the translation carried over to the later original: the two originals are aligned by their

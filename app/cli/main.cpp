@@ -3,6 +3,7 @@
 #include "CliCompare.h"
 #include "CliConvert.h"
 #include "CliMix.h"
+#include "CliInput.h"
 #include "CliUpdate.h"
 #include "text/CodePage.h"
 #include "files/LocalPath.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -27,37 +29,38 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"identify", "[--json] [--codepage auto] FILE...",
+    {"identify", "[--json] [--codepage auto] [--from FORMAT] FILE...",
      "print the kind of table each file holds (with --json also its entry count, with --codepage auto\n"
      "      also the code page its bytes read right in); several files: each line after the file's name\n"
      "      and a tab, with --json an array of one object each"},
-    {"dump", "[--json] [--codepage NAME] FILE...",
+    {"dump", "[--json] [--codepage NAME] [--from FORMAT] FILE...",
      "print the entries, one line each (or one JSON array); several files only with --json, as an array\n"
      "      of one object each"},
     {"convert",
-     "[--as FORMAT] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] [--codepage NAME] [--to-codepage NAME] IN "
-     "OUT",
+     "[--from FORMAT] [--as FORMAT] [--language CODE] [--reference ORIGINAL] [--use-fuzzy] [--allow-split] "
+     "[--codepage NAME] [--to-codepage NAME] IN OUT",
      "write IN's table to OUT, in the format --as names or OUT's extension: ingame (eng, fre, ger, us),\n"
-     "      advanced (ais), text (txt), json, csv or po; PO and CSV take the original from --reference;\n"
+     "      advanced (ais), text (txt), json, csv, po or pot (a template); PO and CSV take the original from\n"
+     "      --reference, PO the language its header names from --language (else from IN's extension);\n"
      "      a PO IN is placed against --reference by its texts, and its fuzzy messages are left out\n"
      "      unless --use-fuzzy is given; text refuses a table it cannot keep unless --allow-split is\n"
      "      given; --to-codepage re-encodes every entry from the --codepage page into another one"},
     {"update",
-     "[--as FORMAT] [--carry-changed] [--use-fuzzy] [--allow-split] [--codepage NAME] OLD-ORIGINAL NEW-ORIGINAL "
-     "TRANSLATION OUT",
+     "[--from FORMAT] [--as FORMAT] [--language CODE] [--carry-changed] [--use-fuzzy] [--allow-split] "
+     "[--codepage NAME] OLD-ORIGINAL NEW-ORIGINAL TRANSLATION OUT",
      "write TRANSLATION carried over to NEW-ORIGINAL to OUT: the originals are aligned by their texts,\n"
      "      each unchanged entry keeps its translation, a new or changed one takes NEW-ORIGINAL's text\n"
      "      (a changed one its old translation with --carry-changed); prints one line each new, changed,\n"
      "      moved and gone entry: change, old index, new index, old text, new text"},
-    {"count", "[--match-case] [--json] [--codepage NAME] FILE WORD",
+    {"count", "[--match-case] [--json] [--codepage NAME] [--from FORMAT] FILE WORD",
      "print how many entries match the wildcard word (? * # [list])"},
-    {"find", "[--match-case] [--json] [--codepage NAME] FILE WORD",
+    {"find", "[--match-case] [--json] [--codepage NAME] [--from FORMAT] FILE WORD",
      "print the index (from 0) of each entry that matches the word"},
-    {"diff", "[--json] [--by-index] [--codepage NAME] A B",
+    {"diff", "[--json] [--by-index] [--codepage NAME] [--from FORMAT] A B",
      "print the entries that differ, paired up by their texts: change (added, removed, changed, moved),\n"
      "      A's index, B's index, A's text, B's text; with --by-index the entries that differ at the same\n"
      "      index: index, change, A's text, B's text"},
-    {"check", "[--json] [--strict] [--codepage NAME] TABLE... --reference ORIGINAL",
+    {"check", "[--json] [--strict] [--codepage NAME] [--from FORMAT] TABLE... --reference ORIGINAL",
      "print each problem of each translation against the original: index, problem, description and\n"
      "      severity; errors: placeholders, line breaks, line feeds, arrows, control bytes, entries;\n"
      "      warnings: spaces at either end, length (--strict: warnings fail too)"},
@@ -73,7 +76,8 @@ constexpr Command kCommands[] = {
 const char kFilesAndExitCodes[] =
     "\nFiles: '-' reads standard input (and the OUT of convert and update writes standard "
     "output, with --as);\nnames ending in .json, .csv, .po or .pot are read as those "
-    "forms, every other file by its contents.\n\n"
+    "forms, every other file by its contents;\n--from json, csv, po or table says the form of the file the command "
+    "reads (TRANSLATION for update, A and B for diff),\nstandard input included.\n\n"
     "Exit status:\n"
     "  0  success; for diff, the tables are equal; for check, no error was found (nor a\n"
     "     warning, with --strict)\n"
@@ -133,6 +137,12 @@ struct Options {
     // Its description names the default page, and finding that checks every page the program knows
     // (OfferedCodePages.h), which costs more than a whole identify: only the help, which shows it, describes it.
     QCommandLineOption codePage{QStringLiteral("codepage"), QString(), QStringLiteral("NAME")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("the form of the input: json, csv, po, or table (by its contents)"),
+                            QStringLiteral("FORMAT")};
+    QCommandLineOption language{QStringLiteral("language"),
+                                QStringLiteral("convert, update: the language a PO output's header names"),
+                                QStringLiteral("CODE")};
     QCommandLineOption toCodePage{QStringLiteral("to-codepage"),
                                   QStringLiteral("convert: re-encode every entry into this code page"),
                                   QStringLiteral("NAME")};
@@ -161,6 +171,8 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
     parser.addOption(options.carryChanged);
     parser.addOption(options.byIndex);
     parser.addOption(options.strict);
+    parser.addOption(options.from);
+    parser.addOption(options.language);
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("identify, dump, convert, update, count, find, diff, check or codepages"));
@@ -235,6 +247,20 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
     const QCommandLineParser& parser = call.parser;
     const Options& options = call.options;
     const bool json = parser.isSet(options.json);
+    if (parser.isSet(options.from)) {
+        const std::optional<cli::InputForm> form = cli::inputFormNamed(parser.value(options.from));
+        if (!form)
+            return usageError(output.err, QStringLiteral("unknown input format \"%1\" (use json, csv, po or table)")
+                                              .arg(parser.value(options.from)));
+        // The operands that are the tables the command reads, not the originals beside them nor an output:
+        // update's TRANSLATION, convert's IN, diff's A and B, and every FILE or TABLE of the others.
+        const bool update = command == QLatin1StringView("update");
+        const bool convert = command == QLatin1StringView("convert");
+        const qsizetype first = update ? 2 : 0;
+        const qsizetype count = update || convert ? 1 : command == QLatin1StringView("diff") ? 2 : operands.size();
+        for (qsizetype i = first; i < std::min(operands.size(), first + count); ++i)
+            cli::sayInputForm(operands[i], *form);
+    }
     if (command == QLatin1StringView("identify") && !operands.isEmpty()) {
         // Only the page found is one identify can report.
         if (chosenPage)
@@ -253,13 +279,14 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
         if (targetPage)
             reencoding.emplace(cli::Reencoding{codePage, *targetPage});
         return cli::convert({operands[0], operands[1], parser.value(options.as), parser.value(options.reference),
-                             parser.isSet(options.allowSplit), reencoding, parser.isSet(options.useFuzzy)},
+                             parser.isSet(options.allowSplit), reencoding, parser.isSet(options.useFuzzy),
+                             parser.value(options.language)},
                             codePage, output);
     }
     if (command == QLatin1StringView("update") && operands.size() == 4)
         return cli::update({operands[0], operands[1], operands[2], operands[3], parser.value(options.as),
                             parser.isSet(options.allowSplit), parser.isSet(options.useFuzzy),
-                            parser.isSet(options.carryChanged)},
+                            parser.isSet(options.carryChanged), parser.value(options.language)},
                            codePage, output);
     if (command == QLatin1StringView("codepages") && operands.isEmpty())
         return cli::codePages(json, output);

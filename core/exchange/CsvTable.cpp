@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
+#include "exchange/ReportedProblems.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -263,21 +264,32 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         return Error{ErrorCode::IoError, QStringLiteral("the CSV reader could not start")};
     csv_set_space_func(&parser, noSpaces);
-    csv_set_delim(&parser, static_cast<unsigned char>(separatorOf(bytes)));
+    const char separator = separatorOf(bytes);
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Rows rows;
     rows.kept = qsizetype(kMaxListEntries) + 2;
     const size_t parsed = csv_parse(&parser, bytes.data(), size_t(bytes.size()), takeField, takeRowEnd, &rows);
     const bool parsedAll = parsed == size_t(bytes.size());
     const bool finished = parsedAll && csv_fini(&parser, takeField, takeRowEnd, &rows) == 0;
-    const QString parseError = QString::fromUtf8(csv_strerror(csv_error(&parser)));
+    const int parseError = csv_error(&parser);
+    const QString parseErrorText = QString::fromUtf8(csv_strerror(parseError));
     csv_free(&parser);
     if (!finished) {
         // At the end, the one thing left to go wrong is a quoted field never closed: tell where it opens.
         const qsizetype line = parsedAll ? lineOfOpenQuote(bytes) : bytes.first(qsizetype(parsed)).count('\n') + 1;
-        return malformed(QStringLiteral("not valid CSV in line %1: %2 (a quote inside a field must be doubled, "
-                                        "and the field quoted)")
+        const QString separatorName = separator == '\t'  ? QStringLiteral("tabs")
+                                      : separator == ';' ? QStringLiteral("semicolons")
+                                                         : QStringLiteral("commas");
+        const QString what =
+            parsedAll ? QStringLiteral("a quoted field is not closed")
+            : parseError == CSV_EPARSE
+                ? QStringLiteral("a quote in a field that does not begin with one, or text after a quoted field's "
+                                 "closing quote (a field that holds a quote must be quoted whole, its quotes doubled)")
+                : parseErrorText;
+        return malformed(QStringLiteral("not valid CSV in line %1: %2; the fields are separated by %3, as in the "
+                                        "header line")
                              .arg(line + firstRowNumber - 1)
-                             .arg(parsedAll ? QStringLiteral("a quoted field is not closed") : parseError));
+                             .arg(what, separatorName));
     }
 
     if (rows.rows.isEmpty())
@@ -294,28 +306,37 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
     QList<std::optional<QByteArray>> placed(entries);
     const bool readsReference = referenceColumn && columns->reference >= 0;
     QList<QByteArray> references(readsReference ? entries : 0);
+    // Every row's problem is named, up to kMaxReportedProblems, so that one run points at them all.
+    ReportedProblems problems;
     for (int i = 0; i < entries; ++i) {
         // Each row's bytes go once read, so that the peak stays near the input's size.
         const QList<QByteArray> row = std::move(rows.rows[i + 1]);
         const int rowNumber = i + firstRowNumber + 1;
-        if (row.size() != header.size())
-            return malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
-                                 .arg(rowNumber)
-                                 .arg(row.size())
-                                 .arg(header.size()));
+        if (row.size() != header.size()) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has %2 fields; the header has %3")
+                                       .arg(rowNumber)
+                                       .arg(row.size())
+                                       .arg(header.size())));
+            continue;
+        }
         bool isNumber = false;
         const QByteArray indexField = row.at(columns->index).trimmed();
         const int index = indexField.toInt(&isNumber);
-        if (!isNumber || index < 0 || index >= entries || indexField != QByteArray::number(index))
-            return malformed(QStringLiteral("row %1 of the CSV has the index \"%2\"; with %3 rows the indexes "
-                                            "must be 0 to %4, each once")
-                                 .arg(rowNumber)
-                                 .arg(QString::fromUtf8(row.at(columns->index)))
-                                 .arg(entries)
-                                 .arg(entries - 1));
-        if (placed.at(index))
-            return malformed(
-                QStringLiteral("row %1 of the CSV has the index %2 a row above already has").arg(rowNumber).arg(index));
+        if (!isNumber || index < 0 || index >= entries || indexField != QByteArray::number(index)) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has the index \"%2\"; with %3 rows the indexes "
+                                                  "must be 0 to %4, each once")
+                                       .arg(rowNumber)
+                                       .arg(QString::fromUtf8(row.at(columns->index)))
+                                       .arg(entries)
+                                       .arg(entries - 1)));
+            continue;
+        }
+        if (placed.at(index)) {
+            problems.add(malformed(QStringLiteral("row %1 of the CSV has the index %2 a row above already has")
+                                       .arg(rowNumber)
+                                       .arg(index)));
+            continue;
+        }
         const auto entryOf = [&](qsizetype column) -> Result<QByteArray> {
             QStringDecoder utf8(QStringDecoder::Utf8,
                                 QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -325,16 +346,23 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
             return pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
         };
         Result<QByteArray> entry = entryOf(columns->text);
-        if (!entry)
-            return entry.error();
+        if (!entry) {
+            problems.add(entry.error());
+            placed[index] = QByteArray();
+            continue;
+        }
         placed[index] = std::move(entry).value();
         if (readsReference) {
             Result<QByteArray> reference = entryOf(columns->reference);
-            if (!reference)
-                return reference.error();
+            if (!reference) {
+                problems.add(reference.error());
+                continue;
+            }
             references[index] = std::move(reference).value();
         }
     }
+    if (!problems.isEmpty())
+        return problems.error();
 
     StringTable table;
     table.reserve(int(entries));

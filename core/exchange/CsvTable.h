@@ -24,7 +24,9 @@ QByteArray writeCsvTable(const StringTable& table, const CodePage& codePage, con
 // other than index, text and reference ignored, separated by commas, semicolons or tabs (whichever the
 // header line uses), the rows in any order as long as they hold each index from 0 to n-1 once, and a
 // UTF-8 byte-order mark skipped. A file for another code page is refused. Without the first line, the file
-// is of the earlier form, whose texts hold no escapes, and is read as such. See readExchange.
+// is of the earlier form, whose texts hold no escapes, and is read as such. Every broken row is named, up
+// to kMaxReportedProblems; a file that breaks CSV itself fails at the line it breaks in (where a quote
+// left open opens), naming the separator taken from the header line. See readExchange.
 // referenceColumn, when given, receives the reference column's texts, one an entry (an empty field an empty
 // entry), or nothing when the file has no such column: what the original was when the file was written.
 Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,

@@ -19,7 +19,7 @@ std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path)
 }
 
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
-                                 const StringTable* reference, const QString& sourceName)
+                                 const StringTable* reference, const QString& sourceName, const PoHeader& poHeader)
 {
     switch (format) {
     case ExchangeFormat::Json:
@@ -29,7 +29,7 @@ Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table
     case ExchangeFormat::Po:
         break;
     }
-    return writePoTable(table, codePage, reference, sourceName);
+    return writePoTable(table, codePage, reference, sourceName, poHeader);
 }
 
 Result<StringTable> readExchange(ExchangeFormat format, QByteArrayView bytes, const CodePage& codePage,

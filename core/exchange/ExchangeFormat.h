@@ -27,10 +27,12 @@ enum class ExchangeFormat {
 std::optional<ExchangeFormat> exchangeFormatForPath(const QString& path);
 
 // reference, when given, is the original the table translates: CSV writes it as a third column, PO as
-// the msgids. sourceName is the original's file name, which PO's #: references name. Writing fails only
+// the msgids. sourceName is the original's file name, which PO's #: references name; poHeader what else a
+// PO file's header tells (and whether it is a template). Writing fails only
 // where the format cannot hold the table.
 Result<QByteArray> writeExchange(ExchangeFormat format, const StringTable& table, const CodePage& codePage,
-                                 const StringTable* reference = nullptr, const QString& sourceName = QString());
+                                 const StringTable* reference = nullptr, const QString& sourceName = QString(),
+                                 const PoHeader& poHeader = {});
 // The name of the code page the file says its texts are for (a PO header's field, JSON's "codepage", a
 // CSV's first line); nothing for a file that names none.
 std::optional<QByteArray> exchangeCodePageName(ExchangeFormat format, QByteArrayView bytes);

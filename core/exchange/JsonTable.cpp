@@ -79,6 +79,31 @@ Result<json_t*> entriesOf(json_t* root, const CodePage& codePage)
     return entries;
 }
 
+// How many elements the file's array of entries has at least, counted from its commas outside strings
+// without parsing it: Jansson builds a value of some 60 bytes for every element, so a file of tiny
+// elements would take twenty times its size before its count could be refused.
+qint64 elementsAtLeast(QByteArrayView bytes)
+{
+    qint64 commas = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes.at(i);
+        if (inString) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == ',') {
+            ++commas;
+        }
+    }
+    // The object form parts its two members with a comma of its own.
+    const QByteArrayView start = QByteArrayView(bytes).trimmed();
+    return start.startsWith('{') ? commas : commas + 1;
+}
+
 } // namespace
 
 QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
@@ -101,6 +126,8 @@ Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage
     // by dropping the backslash, so a script's mistake would become other text, and it tells where a
     // file breaks only as a byte offset. NUL is let through here so that it is refused below as an
     // entry's NUL, naming the entry.
+    if (const qint64 elements = elementsAtLeast(bytes); elements > kMaxListEntries)
+        return tooManyEntries(elements);
     json_error_t parseError;
     const JsonValue root(json_loadb(bytes.data(), size_t(bytes.size()), JSON_REJECT_DUPLICATES | JSON_ALLOW_NUL,
                                     &parseError));

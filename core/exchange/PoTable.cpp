@@ -2,19 +2,22 @@
 
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
+#include "exchange/ReportedProblems.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
 #include <QByteArrayList>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <gettext-po.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -24,25 +27,56 @@
 #include <type_traits>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvel {
 namespace {
 
 // The header field that names the code page the texts' bytes are in.
 constexpr char kCodePageField[] = "X-Quorvel-Code-Page";
 
-// The fields msgfmt --check looks for; dates and names stay at gettext's template values, so that the same
-// table always gives the same file.
-QByteArray headerText(const CodePage& codePage)
+// The plural rule gettext's tools expect for a language, by its code; empty for one not listed here, whose
+// header then leaves the field out (the entries have no plural forms, so no tool needs it to check them).
+QByteArray pluralFormsFor(const QByteArray& language)
 {
-    return QByteArray("Project-Id-Version: string table\n"
+    const QByteArray code = language.split('_').first().split('@').first().toLower();
+    if (code == "fr")
+        return "nplurals=2; plural=(n > 1);";
+    if (code == "de" || code == "en" || code == "es" || code == "it" || code == "nl")
+        return "nplurals=2; plural=(n != 1);";
+    if (code == "ru")
+        return "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
+               "2);";
+    if (code == "pl")
+        return "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);";
+    return QByteArray();
+}
+
+// The fields gettext's tools and PO editors look for; dates and names stay at gettext's template values, so
+// that the same table always gives the same file.
+QByteArray headerText(const CodePage& codePage, const QByteArray& projectName, const PoHeader& fields)
+{
+    const QByteArray language = fields.isTemplate ? QByteArray() : fields.language.toUtf8();
+    const QByteArray pluralForms = pluralFormsFor(language);
+    QByteArray text = "Project-Id-Version: " + projectName +
+                      "\n"
                       "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
                       "Last-Translator: \n"
                       "Language-Team: \n"
-                      "Language: \n"
+                      "Language: " +
+                      language +
+                      "\n"
                       "MIME-Version: 1.0\n"
                       "Content-Type: text/plain; charset=UTF-8\n"
-                      "Content-Transfer-Encoding: 8bit\n") +
-           kCodePageField + ": " + codePage.name() + '\n';
+                      "Content-Transfer-Encoding: 8bit\n";
+    if (!pluralForms.isEmpty())
+        text += "Plural-Forms: " + pluralForms + '\n';
+    if (!fields.generator.isEmpty())
+        text += "X-Generator: " + fields.generator.toUtf8() + '\n';
+    return text + kCodePageField + ": " + codePage.name() + '\n';
 }
 
 QByteArray headerComment(const CodePage& codePage)
@@ -50,9 +84,9 @@ QByteArray headerComment(const CodePage& codePage)
     return QByteArray("The entries of a string table in code page ") + codePage.name() +
            ", one message each: msgid is the original's text, msgctxt tells\n"
            "repeated and empty originals apart, and the #: reference gives the entry's index.\n"
-           "A byte that is a control character in that page is written as \\xHH (two hex digits) and a\n"
-           "backslash as \\\\; a line break (byte 0D) is the \\r of the PO file. An empty translation is\n"
-           "marked by the comment \"# " +
+           "A line break (byte 0D) is a line break of the PO file, written \\n; one at the very start or end\n"
+           "of a text, and every other byte that is a control character in that page, is written as \\xHH\n"
+           "(two hex digits), a backslash as \\\\. An empty translation is marked by the comment \"# " +
            kPoEmptyTranslationNote + "\".\n";
 }
 
@@ -66,33 +100,156 @@ QByteArray referenceFileName(const QString& sourceName)
     return readsBack ? sourceName.toUtf8() : QByteArray("table");
 }
 
-// PO cannot hold a line feed that only one of msgid and msgstr begins or ends with, and shows other control
-// characters raw; such bytes travel as text escapes instead.
+// The games' line break (byte 0D) is PO's own line break, so that a translator presses Enter for one; PO
+// shows other control characters raw, and msgfmt --check refuses a msgid and msgstr of which only one
+// begins or ends with a line break, so those bytes, and a line break at either end, travel as text escapes.
 bool needsTextEscape(QChar ch)
 {
     return ch.category() == QChar::Other_Control && ch != QLatin1Char('\r') && ch != QLatin1Char('\t');
+}
+
+QString hexEscape(char byte)
+{
+    return QLatin1StringView("\\x") +
+           QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
 QByteArray escapedText(const QByteArray& entry, const CodePage& codePage)
 {
     QString text;
     text.reserve(entry.size());
-    for (const char byte : entry) {
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        const char byte = entry.at(i);
         const QChar ch = codePage.toChar(static_cast<unsigned char>(byte));
         if (ch == QLatin1Char('\\'))
             text += QLatin1StringView("\\\\");
+        else if (ch == QLatin1Char('\r'))
+            text += i == 0 || i == entry.size() - 1 ? hexEscape(byte) : QString(QLatin1Char('\n'));
         else if (needsTextEscape(ch))
-            text += QLatin1StringView("\\x") +
-                    QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            text += hexEscape(byte);
         else
             text += ch;
     }
     return text.toUtf8();
 }
 
-// The errors libgettextpo reports during one call; the first one is the one to show.
+// Whether the original is a printf format as the games' texts use them (%d, %s, %3d, %-10s, %%): every
+// percent sign begins a whole conversion. Such a message is marked c-format, so that msgfmt --check and
+// the PO editors check that the translation keeps its placeholders; a text with a lone percent sign ("50%")
+// is not marked, since the check would then refuse the original itself.
+bool isPrintfFormat(QByteArrayView text)
+{
+    const auto isDigit = [&text](qsizetype at) { return at < text.size() && text.at(at) >= '0' && text.at(at) <= '9'; };
+    const auto isOneOf = [&text](qsizetype at, QByteArrayView set) {
+        return at < text.size() && set.contains(text.at(at));
+    };
+    bool hasConversion = false;
+    for (qsizetype i = text.indexOf('%'); i >= 0; i = text.indexOf('%', i + 1)) {
+        qsizetype at = i + 1;
+        if (isOneOf(at, "%")) {
+            i = at;
+            continue;
+        }
+        qsizetype digits = at;
+        while (isDigit(digits))
+            ++digits;
+        if (digits > at && isOneOf(digits, "$"))
+            at = digits + 1; // a numbered argument, "%1$s"
+        while (isOneOf(at, "-+#0"))
+            ++at;
+        for (const bool precision : {false, true}) {
+            if (precision && !isOneOf(at, "."))
+                break;
+            at += precision ? 1 : 0;
+            if (isOneOf(at, "*"))
+                ++at;
+            else
+                while (isDigit(at))
+                    ++at;
+        }
+        while (isOneOf(at, "hlLzjt"))
+            ++at;
+        if (!isOneOf(at, "diouxXeEfFgGaAcsp"))
+            return false;
+        hasConversion = true;
+        i = at;
+    }
+    return hasConversion;
+}
+
+// A file in the temporary folder that has no name, which the system removes as its last descriptor closes,
+// however the process ends (a signal, SIGKILL, a crash): a named temporary file would be left behind. Where
+// the folder's file system takes no such file, it is a file in memory instead. libgettextpo opens files by
+// name only, and is given /proc/self/fd/N, which opens this very file.
+class UnnamedFile {
+public:
+    UnnamedFile()
+    {
+        const QByteArray folder = QFile::encodeName(QDir::tempPath());
+        m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            m_fd = ::memfd_create("quorvel-po", MFD_CLOEXEC);
+        if (m_fd < 0)
+            m_error = errno;
+    }
+    ~UnnamedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UnnamedFile(const UnnamedFile&) = delete;
+    UnnamedFile& operator=(const UnnamedFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    QString errorString() const { return QString::fromLocal8Bit(std::strerror(m_error)); }
+    QString name() const { return QStringLiteral("/proc/self/fd/%1").arg(m_fd); }
+
+    // Appends the bytes; false, with the reason in errorString(), when not all of them went.
+    bool append(QByteArrayView bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t written = ::write(m_fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_error = written < 0 ? errno : ENOSPC;
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    // The whole file, from its start, or nothing when it cannot be read.
+    std::optional<QByteArray> readAll()
+    {
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0) {
+            m_error = errno;
+            return std::nullopt;
+        }
+        QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t read = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0) {
+                m_error = read < 0 ? errno : EIO;
+                return std::nullopt;
+            }
+            done += read;
+        }
+        return bytes;
+    }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// The errors libgettextpo reports during one call, every one of them up to kMaxReportedProblems.
 struct ReportedErrors {
-    std::optional<Error> first;
+    ReportedProblems problems;
     std::jmp_buf fatal;
 };
 
@@ -105,12 +262,10 @@ void recordError(int severity, const char* filename, size_t line, const char* te
 {
     if (severity == PO_SEVERITY_WARNING || !t_reporting)
         return;
-    if (!t_reported.first) {
-        QString description = QString::fromUtf8(text).trimmed();
-        if (filename && line != size_t(-1))
-            description = QStringLiteral("line %1: %2").arg(line).arg(description);
-        t_reported.first = Error{ErrorCode::MalformedFile, description};
-    }
+    QString description = QString::fromUtf8(text).trimmed();
+    if (filename && line != size_t(-1) && line > 0)
+        description = QStringLiteral("line %1: %2").arg(line).arg(description);
+    t_reported.problems.add(Error{ErrorCode::MalformedFile, description});
     // The library must not go on after a fatal error, and its handler must not return.
     if (severity == PO_SEVERITY_FATAL_ERROR)
         std::longjmp(t_reported.fatal, 1);
@@ -134,12 +289,14 @@ const po_xerror_handler kErrorHandler{onError, onError2};
 // destructor, which the jump would skip.
 template <typename Call> std::optional<Error> reportingErrors(const Call& call)
 {
-    t_reported.first.reset();
+    t_reported.problems = ReportedProblems();
     t_reporting = true;
     if (setjmp(t_reported.fatal) == 0)
         call(&kErrorHandler);
     t_reporting = false;
-    return std::exchange(t_reported.first, std::nullopt);
+    if (t_reported.problems.isEmpty())
+        return std::nullopt;
+    return std::exchange(t_reported.problems, ReportedProblems()).error();
 }
 
 struct PoFileDeleter {
@@ -189,15 +346,65 @@ int lineOfMessage(QByteArrayView bytes, int position)
         qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             end = bytes.size();
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        if (line.startsWith("msgctxt")) {
+        // libgettextpo takes a keyword after spaces and before a tab as well.
+        const QByteArrayView line = bytes.sliced(start, end - start).trimmed();
+        const auto isKeyword = [&line](QByteArrayView keyword) {
+            return line.startsWith(keyword) && line.size() > keyword.size() &&
+                   (line.at(keyword.size()) == '"' ||
+                    std::isspace(static_cast<unsigned char>(line.at(keyword.size()))));
+        };
+        if (isKeyword("msgctxt")) {
             contextLine = number;
-        } else if (line.startsWith("msgid ")) {
+        } else if (isKeyword("msgid")) {
             if (found++ == position)
                 return contextLine ? contextLine : number;
             contextLine = 0;
         }
         start = end + 1;
+    }
+    return 0;
+}
+
+// The line (from 1) of the first string of the file whose escapes make a NUL ("\0", "\x00"), at which
+// libgettextpo's text of it would end; 0 when there is none. Obsolete messages and comments are passed
+// over, as the reader passes over them.
+qsizetype lineOfEscapedNul(QByteArrayView bytes)
+{
+    qsizetype number = 1;
+    for (qsizetype start = 0; start < bytes.size(); ++number) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + 1;
+        if (line.startsWith('#'))
+            continue;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == '"') {
+                quoted = !quoted;
+                continue;
+            }
+            if (!quoted || line.at(i) != '\\' || i + 1 >= line.size())
+                continue;
+            const char kind = line.at(++i);
+            const bool octal = kind >= '0' && kind <= '7';
+            if (!octal && kind != 'x')
+                continue;
+            // A hex escape takes every hex digit that follows, so only whether one is not 0 is kept.
+            bool zero = true;
+            qsizetype digits = 0;
+            for (qsizetype at = octal ? i : i + 1; at < line.size() && (!octal || digits < 3); ++at, ++digits) {
+                const qsizetype digit = QByteArrayView("0123456789abcdef")
+                                            .indexOf(char(std::tolower(static_cast<unsigned char>(line.at(at)))));
+                if (digit < 0 || digit >= (octal ? 8 : 16))
+                    break;
+                zero = zero && digit == 0;
+            }
+            if (digits > 0 && zero)
+                return number;
+            i += digits - (octal ? 1 : 0);
+        }
     }
     return 0;
 }
@@ -224,7 +431,10 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& c
             qsizetype end = text.indexOf(QLatin1Char('\\'), i);
             if (end < 0)
                 end = text.size();
-            const Result<QByteArray> plain = encodeEntry(QStringView(text).sliced(i, end - i), index, codePage);
+            // A line break of the PO file is the games' line break, as is the CR that files written before
+            // PO's line break stood for it hold.
+            const Result<QByteArray> plain =
+                encodeEntry(text.sliced(i, end - i).replace(QLatin1Char('\n'), QLatin1Char('\r')), index, codePage);
             if (!plain)
                 return plain.error();
             bytes += plain.value();
@@ -247,6 +457,27 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& c
         i += 3;
     }
     return bytes;
+}
+
+// The msgid of an empty original: gettext takes a message with an empty msgid for the header whatever its
+// msgctxt (Qt's lconvert drops such a message's msgctxt and then holds two headers), so an empty original
+// has this msgid, told from a text "(empty)" by its msgctxt, kEmptyOriginalContext and a number, which no
+// other message has.
+constexpr char kEmptyOriginalMsgid[] = "(empty)";
+constexpr char kEmptyOriginalContext[] = "empty entry ";
+// The msgctxt of a repeated text, and of an empty original in files written before it had a msgid of its
+// own (with the msgid "").
+constexpr char kRepeatContext[] = "occurrence ";
+
+// The original's bytes a message's msgid holds.
+Result<QByteArray> originalOf(po_message_t message, int index, const CodePage& codePage)
+{
+    const char* context = po_message_msgctxt(message);
+    const char* msgid = po_message_msgid(message);
+    if (context && QByteArrayView(context).startsWith(kEmptyOriginalContext) &&
+        std::strcmp(msgid, kEmptyOriginalMsgid) == 0)
+        return QByteArray();
+    return unescapedEntry(msgid, index, codePage);
 }
 
 // Whether two of libgettextpo's strings hold the same text; a missing one is only the same as another.
@@ -282,13 +513,15 @@ bool readsBackAs(const QString& fileName, po_file_t written)
 // The messages of table's entries first to end - 1: the header, then one an entry, the reference's entry as
 // the msgid. occurrences counts the original texts seen so far, the parts before this one's included.
 PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference,
-                const QString& sourceName, int first, int end, QHash<QByteArray, int>& occurrences)
+                const QString& sourceName, const PoHeader& fields, int first, int end,
+                QHash<QByteArray, int>& occurrences)
 {
     PoFile file(po_file_create());
     const MessageIterator iterator = messagesOf(file.get());
     po_message_t header = po_message_create();
     po_message_set_msgid(header, "");
-    po_message_set_msgstr(header, headerText(codePage).constData());
+    const QByteArray projectName = sourceName.isEmpty() ? QByteArray("string table") : sourceName.toUtf8();
+    po_message_set_msgstr(header, headerText(codePage, projectName, fields).constData());
     po_message_set_comments(header, headerComment(codePage).constData());
     po_message_insert(iterator.get(), header);
     const QByteArray referenceFile = referenceFileName(sourceName);
@@ -299,10 +532,17 @@ PoFile poFileOf(const StringTable& table, const CodePage& codePage, const String
         const QByteArray context = poContextFor(original, ++occurrences[original]);
         if (!context.isNull())
             po_message_set_msgctxt(message, context.constData());
-        po_message_set_msgid(message, escapedText(original, codePage).constData());
-        po_message_set_msgstr(message, entry == original ? "" : escapedText(entry, codePage).constData());
-        if (entry.isEmpty() && !original.isEmpty())
+        po_message_set_msgid(message,
+                             original.isEmpty() ? kEmptyOriginalMsgid : escapedText(original, codePage).constData());
+        const bool untranslated = fields.isTemplate || entry == original;
+        po_message_set_msgstr(message, untranslated ? "" : escapedText(entry, codePage).constData());
+        if (!untranslated && entry.isEmpty())
             po_message_set_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
+        if (original.isEmpty())
+            po_message_set_extracted_comments(message, "The original entry is empty; leave the translation empty "
+                                                       "to keep it so.\n");
+        if (isPrintfFormat(original))
+            po_message_set_format(message, "c-format", 1);
         po_message_add_filepos(message, referenceFile.constData(), size_t(i));
         po_message_insert(iterator.get(), message);
     }
@@ -387,9 +627,11 @@ public:
     // of the bytes for every message would cost more than the read.
     Error atItsLine(const Message& message, const Error& error) const
     {
-        return Error{
-            error.code,
-            QStringLiteral("line %1: %2").arg(lineOfMessage(m_bytes, message.position)).arg(error.description)};
+        const int line = lineOfMessage(m_bytes, message.position);
+        // Where the message's line cannot be found, its place among the messages still points at it.
+        const QString where = line > 0 ? QStringLiteral("line %1").arg(line)
+                                       : QStringLiteral("message %1 (the header is message 0)").arg(message.position);
+        return Error{error.code, where + QStringLiteral(": ") + error.description};
     }
 
     Failure check(const Message& message) const
@@ -410,16 +652,16 @@ public:
         if (leftOut)
             ++m_notes.fuzzyLeftOut;
         const Result<QByteArray> entry =
-            unescapedEntry(translated && !leftOut ? msgstr : po_message_msgid(m), index, m_codePage);
+            translated && !leftOut ? unescapedEntry(msgstr, index, m_codePage) : quorvel::originalOf(m, index, m_codePage);
         if (!entry)
             return atItsLine(message, entry.error());
         return entry;
     }
 
-    // The original text a message translates: its msgid.
+    // The original text a message translates: its msgid (an empty original's own msgid stands for no text).
     Result<QByteArray> originalOf(const Message& message, int index) const
     {
-        const Result<QByteArray> original = unescapedEntry(po_message_msgid(message.message), index, m_codePage);
+        const Result<QByteArray> original = quorvel::originalOf(message.message, index, m_codePage);
         if (!original)
             return atItsLine(message, original.error());
         return original;
@@ -454,10 +696,13 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
             placed.append({index, message});
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.index < b.index; });
+    // An index past what a qint64 holds was clamped to the largest; the count after it is not one more.
     if (!placed.isEmpty() && placed.last().index >= kMaxListEntries)
-        return tooManyEntries(placed.last().index + 1);
+        return tooManyEntries(std::min(placed.last().index, std::numeric_limits<qint64>::max() - 1) + 1);
     StringTable table;
     table.reserve(int(placed.size()));
+    // The messages' texts are checked on past the first that breaks, so that one run names every one.
+    ReportedProblems problems;
     for (qsizetype i = 0; i < placed.size(); ++i) {
         const Placed& place = placed.at(i);
         if (place.index < table.count())
@@ -471,15 +716,17 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
                                                         "messages must hold the indexes 0 to n-1")
                                              .arg(place.index)
                                              .arg(table.count())));
-        const Result<QByteArray> entry = reader.entryOf(place.message, int(place.index));
+        Result<QByteArray> entry = reader.entryOf(place.message, int(place.index));
         if (!entry)
-            return entry.error();
-        table.append(entry.value());
+            problems.add(entry.error());
+        table.append(entry ? std::move(entry).value() : QByteArray());
         const Result<QByteArray> original = reader.originalOf(place.message, int(place.index));
         if (!original)
-            return original.error();
-        notes.originals.append(original.value());
+            problems.add(original.error());
+        notes.originals.append(original ? original.value() : QByteArray());
     }
+    if (!problems.isEmpty())
+        return problems.error();
     if (!messages.isEmpty())
         if (const po_filepos_t position = po_message_filepos(messages.first().message, 0))
             notes.sourceName = QString::fromUtf8(po_filepos_file(position));
@@ -498,29 +745,39 @@ Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, 
                                const CodePage& codePage, const EntryReader& reader, PoReadNotes& notes)
 {
     // In the earlier form the key is the index, and the msgid must still be the original's text.
+    // Keyed by the msgid's bytes rather than its text, so that a file written before the games' line break
+    // was PO's line break (and held CR for it) finds the same entries. A msgid that is no entry's text
+    // (its escapes broken) translates no entry.
     QHash<QByteArray, Message> byKey;
     for (const Message& message : messages) {
-        byKey.insert(messageKey(po_message_msgctxt(message.message), po_message_msgid(message.message)), message);
+        const Result<QByteArray> msgid = originalOf(message.message, 0, codePage);
+        if (msgid)
+            byKey.insert(messageKey(po_message_msgctxt(message.message), msgid.value()), message);
     }
     StringTable table;
     table.reserve(original.count());
+    ReportedProblems problems;
     QHash<QByteArray, int> occurrences;
     qsizetype matched = 0;
     for (int i = 0; i < original.count(); ++i) {
         const QByteArray& text = original.entry(i);
-        const QByteArray context = indexKeyed ? QByteArray::number(i) : poContextFor(text, ++occurrences[text]);
-        const auto found =
-            byKey.constFind(messageKey(context.isNull() ? nullptr : context.constData(), escapedText(text, codePage)));
+        const int occurrence = ++occurrences[text];
+        const QByteArray context = indexKeyed ? QByteArray::number(i) : poContextFor(text, occurrence);
+        auto found = byKey.constFind(messageKey(context.isNull() ? nullptr : context.constData(), text));
+        if (found == byKey.constEnd() && text.isEmpty() && !indexKeyed)
+            found = byKey.constFind(messageKey((kRepeatContext + QByteArray::number(occurrence)).constData(), text));
         if (found == byKey.constEnd()) {
             table.append(text);
             continue;
         }
         ++matched;
-        const Result<QByteArray> entry = reader.entryOf(*found, i);
+        Result<QByteArray> entry = reader.entryOf(*found, i);
         if (!entry)
-            return entry.error();
-        table.append(entry.value());
+            problems.add(entry.error());
+        table.append(entry ? std::move(entry).value() : QByteArray());
     }
+    if (!problems.isEmpty())
+        return problems.error();
     notes.notInOriginal = int(messages.size() - matched);
     return table;
 }
@@ -529,76 +786,103 @@ Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, 
 
 QByteArray poContextFor(const QByteArray& originalText, int occurrence)
 {
-    if (occurrence <= 1 && !originalText.isEmpty())
+    if (originalText.isEmpty())
+        return kEmptyOriginalContext + QByteArray::number(occurrence);
+    if (occurrence <= 1)
         return QByteArray();
-    return "occurrence " + QByteArray::number(occurrence);
+    return kRepeatContext + QByteArray::number(occurrence);
+}
+
+QString poLanguageForFileName(const QString& fileName)
+{
+    const QString lower = fileName.toLower();
+    if (lower.endsWith(QLatin1StringView(".ger")))
+        return QStringLiteral("de");
+    if (lower.endsWith(QLatin1StringView(".fre")))
+        return QStringLiteral("fr");
+    if (lower.endsWith(QLatin1StringView(".eng")) || lower.endsWith(QLatin1StringView(".us")))
+        return QStringLiteral("en");
+    return QString();
 }
 
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference,
-                                const QString& sourceName)
+                                const QString& sourceName, const PoHeader& header)
 {
     // libgettextpo keeps every message of a file in memory, several times the text's size, and writes only a
     // whole file to a named file. The messages go to it a part at a time, each part with the header, and the
     // parts after their headers are put after one another in a second file, which is the PO file: the same
     // bytes as one write of every message, since libgettextpo puts a blank line before every message but
     // the header, with only one part's messages in memory.
-    QTemporaryFile part;
-    QTemporaryFile whole;
-    if (!part.open() || !whole.open())
+    const PoHeader& fields = header;
+    UnnamedFile part;
+    UnnamedFile whole;
+    if (!part.isOpen() || !whole.isOpen())
         return Error{ErrorCode::IoError,
-                     QStringLiteral("cannot create a temporary file for the PO file: %1")
-                         .arg(part.error() != QFile::NoError ? part.errorString() : whole.errorString())};
-    part.close();
+                     QStringLiteral("cannot create a temporary file for the PO file in %1: %2")
+                         .arg(QDir::tempPath(), part.isOpen() ? whole.errorString() : part.errorString())};
     const Error cutShort{
         ErrorCode::IoError,
         QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
     QHash<QByteArray, int> occurrences;
     const auto writePart = [&](int first, int end) -> Result<QByteArray> {
-        const PoFile file = poFileOf(table, codePage, reference, sourceName, first, end, occurrences);
-        const QByteArray name = QFile::encodeName(part.fileName());
+        const PoFile file = poFileOf(table, codePage, reference, sourceName, fields, first, end, occurrences);
+        const QByteArray name = QFile::encodeName(part.name());
         if (const std::optional<Error> error = reportingErrors(
                 [&](po_xerror_handler_t handler) { po_file_write(file.get(), name.constData(), handler); }))
             return Error{ErrorCode::IoError, QStringLiteral("cannot write the PO file: ") + error->description};
-        if (!readsBackAs(part.fileName(), file.get()))
+        if (!readsBackAs(part.name(), file.get()))
             return cutShort;
-        QFile written(part.fileName());
-        if (!written.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> written = part.readAll();
+        if (!written)
             return Error{ErrorCode::IoError,
-                         QStringLiteral("cannot read the PO file back: %1").arg(written.errorString())};
-        return written.readAll();
+                         QStringLiteral("cannot read the PO file back: %1").arg(part.errorString())};
+        return *std::move(written);
     };
-    const auto append = [&whole](QByteArrayView bytes) {
-        return whole.write(bytes.data(), bytes.size()) == bytes.size();
-    };
+    const auto append = [&whole](QByteArrayView bytes) { return whole.append(bytes); };
 
-    const Result<QByteArray> header = writePart(0, 0);
-    if (!header)
-        return header.error();
-    if (!append(header.value()))
+    const Result<QByteArray> headerPart = writePart(0, 0);
+    if (!headerPart)
+        return headerPart.error();
+    if (!append(headerPart.value()))
         return cutShort;
     for (int first = 0; first < table.count(); first += kPoMessagesPerWrite) {
         const Result<QByteArray> bytes = writePart(first, std::min(table.count(), first + kPoMessagesPerWrite));
         if (!bytes)
             return bytes.error();
-        if (!bytes.value().startsWith(header.value()) ||
-            !append(QByteArrayView(bytes.value()).sliced(header.value().size())))
+        if (!bytes.value().startsWith(headerPart.value()) ||
+            !append(QByteArrayView(bytes.value()).sliced(headerPart.value().size())))
             return cutShort;
     }
-    if (!whole.flush() || !whole.seek(0))
+    std::optional<QByteArray> bytes = whole.readAll();
+    if (!bytes)
         return cutShort;
-    return whole.readAll();
+    return *std::move(bytes);
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options,
                                 PoReadNotes* notes)
 {
+    // A NUL would end the text libgettextpo hands back, cutting the message short without a word.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return malformed(QStringLiteral("line %1: the PO file holds a NUL byte, which no text may hold")
+                             .arg(bytes.first(nul).count('\n') + 1));
+    if (const qsizetype line = lineOfEscapedNul(bytes))
+        return malformed(
+            QStringLiteral("line %1: an escape of the PO file makes a NUL byte, which no text may hold").arg(line));
+    // libgettextpo holds every message in memory, some 500 bytes for a tiny one, so a file of far more
+    // messages than a table holds entries is refused before it is parsed.
+    if (const qint64 messages = bytes.count("\nmsgid ") + (bytes.startsWith("msgid ") ? 1 : 0);
+        messages > qint64(kMaxListEntries) + 1)
+        return tooManyEntries(messages - 1);
     // libgettextpo reads only from a named file.
-    QTemporaryFile temporary;
-    if (!temporary.open() || temporary.write(bytes.data(), bytes.size()) != bytes.size() || !temporary.flush())
-        return Error{ErrorCode::IoError,
-                     QStringLiteral("cannot create a temporary file for the PO file: %1").arg(temporary.errorString())};
-    temporary.close();
-    const Result<PoFile> file = readPoFile(temporary.fileName());
+    // libgettextpo takes the CR of a CR LF line end into the line: a #: reference then has no index.
+    const QByteArray lineFeedsOnly = bytes.contains("\r\n") ? bytes.toByteArray().replace("\r\n", "\n") : QByteArray();
+    UnnamedFile temporary;
+    if (!temporary.isOpen() || !temporary.append(lineFeedsOnly.isNull() ? bytes : QByteArrayView(lineFeedsOnly)))
+        return Error{ErrorCode::IoError, QStringLiteral("cannot copy the PO file into the temporary folder %1 to read "
+                                                        "it: %2 (is it full?)")
+                                             .arg(QDir::tempPath(), temporary.errorString())};
+    const Result<PoFile> file = readPoFile(temporary.name());
     if (!file)
         return file.error();
     if (!file.value())
@@ -611,6 +895,7 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     told = PoReadNotes();
     const EntryReader reader(bytes, codePage, options.useFuzzy, told);
     QList<Message> messages;
+    ReportedProblems problems;
     const MessageIterator iterator = messagesOf(file.value().get());
     int position = -1;
     while (po_message_t message = po_next_message(iterator.get())) {
@@ -625,8 +910,13 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
             return tooManyEntries(qint64(messages.size()) + 1);
         messages.append({message, position});
         if (const Failure failure = reader.check(messages.last()))
-            return *failure;
+            problems.add(*failure);
     }
+    if (!problems.isEmpty())
+        return problems.error();
+    // Not even a header: an empty file, or one of comments only, would otherwise give an empty table.
+    if (position < 0)
+        return malformed(QStringLiteral("the PO file holds no messages, not even the header"));
     const bool indexKeyed = isIndexKeyed(messages);
     if (options.original)
         return tableByKey(messages, indexKeyed, *options.original, codePage, reader, told);

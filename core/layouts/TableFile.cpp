@@ -15,11 +15,21 @@
 namespace quorvel {
 namespace {
 
+QString limitText(qint64 limit)
+{
+    return QStringLiteral("%1 (%2 bytes)").arg(QLocale::c().formattedDataSize(limit)).arg(limit);
+}
+
 QString openLimitText()
 {
-    return QStringLiteral("%1 (%2 bytes)")
-        .arg(QLocale::c().formattedDataSize(kMaxOpenFileBytes))
-        .arg(kMaxOpenFileBytes);
+    return limitText(kMaxOpenFileBytes);
+}
+
+// What a file past limit is refused as: files the editor opens, or exchange files.
+QString tooLargeText(qint64 limit)
+{
+    return limit == kMaxOpenFileBytes ? QStringLiteral("the editor opens files of at most %1").arg(openLimitText())
+                                      : QStringLiteral("an exchange file may have at most %1").arg(limitText(limit));
 }
 
 // Reads from fd into bytes from done on until bytes is full or the file ends, moving done along; answers
@@ -35,7 +45,7 @@ Result<bool> fill(int fd, QByteArray& bytes, qint64& done, const QString& path)
 
 // Reads fd to its end, growing the buffer as the bytes come, one byte beyond the limit to notice a longer
 // file.
-Result<QByteArray> readToEnd(int fd, const QString& path)
+Result<QByteArray> readToEnd(int fd, const QString& path, qint64 limit)
 {
     // What a pseudo-file of /proc or /sys usually holds.
     constexpr qsizetype kFirstReadBytes = 4096;
@@ -43,9 +53,9 @@ Result<QByteArray> readToEnd(int fd, const QString& path)
     qint64 done = 0;
     for (;;) {
         if (done == bytes.size()) {
-            if (done > kMaxOpenFileBytes)
+            if (done > limit)
                 break;
-            bytes.resize(qMin<qint64>(bytes.size() * 2, kMaxOpenFileBytes + 1));
+            bytes.resize(qMin<qint64>(bytes.size() * 2, limit + 1));
         }
         const Result<bool> filled = fill(fd, bytes, done, path);
         if (!filled)
@@ -54,9 +64,12 @@ Result<QByteArray> readToEnd(int fd, const QString& path)
             break;
     }
     bytes.truncate(done);
-    if (bytes.size() > kMaxOpenFileBytes)
-        return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())};
+    if (bytes.size() > limit)
+        return Error{
+            ErrorCode::FileTooLarge,
+            limit == kMaxOpenFileBytes
+                ? QStringLiteral("the file goes on beyond the %1 the editor opens").arg(openLimitText())
+                : QStringLiteral("the file goes on beyond the %1 an exchange file may have").arg(limitText(limit))};
     return bytes;
 }
 
@@ -118,24 +131,23 @@ Result<LoadedTable> loadTable(QByteArrayView file)
     return loadTable(file.toByteArray());
 }
 
-Result<QByteArray> readFileBytes(const QString& path)
+Result<QByteArray> readFileBytes(const QString& path, qint64 limit)
 {
     struct stat status {};
     Result<UniqueFd> opened = openRegularFile(path, &status);
     if (!opened)
         return opened.error();
     const int fd = opened.value().get();
-    if (status.st_size > kMaxOpenFileBytes)
+    if (status.st_size > limit)
         return Error{ErrorCode::FileTooLarge,
-                     QStringLiteral("the file has %1 bytes (%2); the editor opens files of "
-                                    "at most %3")
+                     QStringLiteral("the file has %1 bytes (%2); %3")
                          .arg(qint64(status.st_size))
-                         .arg(QLocale::c().formattedDataSize(status.st_size), openLimitText())};
+                         .arg(QLocale::c().formattedDataSize(status.st_size), tooLargeText(limit))};
     // A regular file is read as long as it was when looked at, in one read of that size: a writer still
     // adding to it is seen at the next load, as after any read. A file the kernel gives no size for (those
     // of /proc) is read to its end instead, bounded by the limit.
     if (status.st_size == 0)
-        return readToEnd(fd, path);
+        return readToEnd(fd, path, limit);
     QByteArray bytes = uninitializedReadBuffer(status.st_size);
     qint64 done = 0;
     if (const Result<bool> filled = fill(fd, bytes, done, path); !filled)

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "layouts/FileBytes.h"
 #include "layouts/FileKind.h"
+#include "table/Limits.h"
 #include "table/StringTable.h"
 
 #include <QByteArray>
@@ -18,6 +19,11 @@ namespace quorvel {
 // an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
 // in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
 inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;
+
+// The exchange forms (PO, JSON, CSV) spell a byte in up to four (\xHH), PO twice for a translation beside
+// its original, with each entry's own lines: the largest table that opens, as such a file, fits within this.
+// What the file holds is then bound by the table's limits (entries, entry length), not by the file's size.
+inline constexpr qint64 kMaxExchangeFileBytes = 8 * kMaxOpenFileBytes + qint64(kMaxListEntries) * 256;
 
 struct LoadedTable {
     FileKind kind;
@@ -37,9 +43,10 @@ Result<StringTable> readTable(FileKind kind, QByteArrayView file);
 Result<LoadedTable> loadTable(QByteArray file);
 Result<LoadedTable> loadTable(QByteArrayView file);
 
-// The whole file's bytes; fails with a reason on a missing, unreadable or too large file, and on anything
-// but a regular file, at once (openRegularFile in PathTarget.h).
-Result<QByteArray> readFileBytes(const QString& path);
+// The whole file's bytes; fails with a reason on a missing, unreadable or too large file (past limit:
+// kMaxOpenFileBytes for a table, kMaxExchangeFileBytes for an exchange file), and on anything but a regular
+// file, at once (openRegularFile in PathTarget.h).
+Result<QByteArray> readFileBytes(const QString& path, qint64 limit = kMaxOpenFileBytes);
 
 // readFileBytes and loadTable.
 Result<LoadedTable> loadFile(const QString& path);

@@ -105,8 +105,9 @@ void tst_CliControlCharacters::jsonHoldsNoRawControls()
         fixture(QStringLiteral("controls.eng"), writeTable(SaveFormat::IngameStrings, tableOf(entries)).value());
     const QString b =
         fixture(QStringLiteral("other.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"x", "y"})).value());
-    arguments.replaceInStrings(QStringLiteral("A"), a);
-    arguments.replaceInStrings(QStringLiteral("B"), b);
+    // Whole arguments only: a temporary folder's name may hold an A or a B itself.
+    for (QString& argument : arguments)
+        argument = argument == QLatin1StringView("A") ? a : argument == QLatin1StringView("B") ? b : argument;
     const CliRun run = runCli(arguments);
     QVERIFY2(run.exitCode == 0 || run.exitCode == 1, run.err.constData());
     QCOMPARE(firstRawControl(run.out), -1);

@@ -4,7 +4,9 @@
 #include "CliTestCase.h"
 #include "TestBytes.h"
 
+#include "exchange/ExchangeFormat.h"
 #include "layouts/TableFile.h"
+#include "text/CodePage.h"
 #include "table/Limits.h"
 
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTest>
 
 using namespace quorvel;
+
+Q_DECLARE_METATYPE(quorvel::ExchangeFormat)
 
 namespace {
 
@@ -50,6 +54,18 @@ private slots:
     void troubleIsExitTwoForDiffAndCheck_data();
     void troubleIsExitTwoForDiffAndCheck();
     void helpListsTheExitCodes();
+    void inputFormSaid_data();
+    void inputFormSaid();
+    void identifyNamesTheExchangeForms_data();
+    void identifyNamesTheExchangeForms();
+    void outputFormatByTheExtensionAfterADot_data();
+    void outputFormatByTheExtensionAfterADot();
+    void poHeaderFromTheCommandLine();
+    void killedPoReadLeavesNoTemporaryFile();
+    void exchangeFileLargerThanATableComesBack_data();
+    void exchangeFileLargerThanATableComesBack();
+    void tinyEntriesPastTheListTakeLittleMemory_data();
+    void tinyEntriesPastTheListTakeLittleMemory();
 
 private:
     QByteArray readBack(const QString& name);
@@ -464,10 +480,10 @@ void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
     QTest::newRow("diff, a missing file") << QStringList{"diff", "missing.eng", "other.eng"} << QByteArray();
     QTest::newRow("diff, standard input twice") << QStringList{"diff", "-", "-"} << QByteArray();
     QTest::newRow("diff, one table") << QStringList{"diff", "a.eng"}
-                                     << QByteArray("quorvel-cli diff [--json] [--by-index] [--codepage NAME] A B");
+                                     << QByteArray("quorvel-cli diff [--json] [--by-index] [--codepage NAME] [--from FORMAT] A B");
     QTest::newRow("check without a reference")
         << QStringList{"check", "a.eng"}
-        << QByteArray("quorvel-cli check [--json] [--strict] [--codepage NAME] TABLE... --reference ORIGINAL");
+        << QByteArray("quorvel-cli check [--json] [--strict] [--codepage NAME] [--from FORMAT] TABLE... --reference ORIGINAL");
     QTest::newRow("check, a missing reference")
         << QStringList{"check", "a.eng", "--reference", "missing.eng"} << QByteArray();
 }
@@ -496,6 +512,229 @@ void tst_CliExchange::helpListsTheExitCodes()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("Exit status:\n  0  success"));
     QVERIFY(run.out.contains("  2  a usage error"));
+}
+
+void tst_CliExchange::inputFormSaid_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+
+    const QByteArray json = "{\"codepage\": \"windows-1252\", \"entries\": [\"Tank\", \"Ore\"]}";
+    const QByteArray csv = "index,text\r\n0,Tank\r\n1,Ore\r\n";
+    const QByteArray po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                          "#: t:0\nmsgid \"Tank\"\nmsgstr \"Panzer\"\n\n#: t:1\nmsgid \"Ore\"\nmsgstr \"\"\n";
+    // Piped in, each form was read as a text table of its lines.
+    QTest::newRow("JSON on standard input")
+        << QStringList{"dump", "--from", "json", "-"} << json << 0 << QByteArray("Tank\nOre\n");
+    QTest::newRow("CSV on standard input")
+        << QStringList{"dump", "--from", "csv", "-"} << csv << 0 << QByteArray("Tank\nOre\n");
+    QTest::newRow("PO on standard input")
+        << QStringList{"count", "--from", "po", "-", "*"} << po << 0 << QByteArray("2\n");
+    QTest::newRow("a template on standard input")
+        << QStringList{"dump", "--from", "pot", "-"} << po << 0 << QByteArray("Panzer\nOre\n");
+    QTest::newRow("JSON said, CSV given") << QStringList{"dump", "--from", "json", "-"} << csv << 1 << QByteArray();
+    QTest::newRow("an unknown form") << QStringList{"dump", "--from", "xml", "-"} << json << 2 << QByteArray();
+}
+
+void tst_CliExchange::inputFormSaid()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    const CliRun run = runCli(arguments, input);
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    QCOMPARE(run.out, out);
+    if (exitCode == 2)
+        QVERIFY2(run.err.contains("unknown input format \"xml\" (use json, csv, po or table)"), run.err.constData());
+}
+
+void tst_CliExchange::identifyNamesTheExchangeForms_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("PO") << QStringLiteral("t.po")
+                        << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                      "#: t:0\nmsgid \"Tank\"\nmsgstr \"\"\n\n#: t:1\nmsgid \"Ore\"\nmsgstr \"\"\n")
+                        << QByteArray("PO");
+    QTest::newRow("a template") << QStringLiteral("t.pot")
+                                << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                              "#: t:0\nmsgid \"Tank\"\nmsgstr \"\"\n\n#: t:1\nmsgid \"Ore\"\nmsgstr "
+                                              "\"\"\n")
+                                << QByteArray("PO");
+    QTest::newRow("JSON") << QStringLiteral("t.json") << QByteArray("[\"Tank\", \"Ore\"]") << QByteArray("JSON");
+    QTest::newRow("CSV") << QStringLiteral("t.csv") << QByteArray("index,text\r\n0,Tank\r\n1,Ore\r\n")
+                         << QByteArray("CSV");
+}
+
+void tst_CliExchange::identifyNamesTheExchangeForms()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, kind);
+    const QString path = fixture(name, bytes);
+    CliRun run = runCli({QStringLiteral("identify"), path});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.out, kind + ", 2 entries\n");
+    run = runCli({QStringLiteral("identify"), QStringLiteral("--json"), path});
+    QCOMPARE(QJsonDocument::fromJson(run.out).object(),
+             (QJsonObject{{QStringLiteral("kind"), QString::fromLatin1(kind)}, {QStringLiteral("entries"), 2}}));
+    // Said rather than named, on standard input.
+    run = runCli(
+        {QStringLiteral("identify"), QStringLiteral("--from"), name.section(QLatin1Char('.'), -1), QStringLiteral("-")},
+        bytes);
+    QCOMPARE(run.out, kind + ", 2 entries\n");
+}
+
+void tst_CliExchange::outputFormatByTheExtensionAfterADot_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the 32-bit layout") << QStringLiteral("out.ais") << true;
+    QTest::newRow("a capital extension") << QStringLiteral("OUT.ENG") << true;
+    QTest::newRow("a template") << QStringLiteral("out.pot") << true;
+    // Names that end in an extension's letters without its dot name no format.
+    QTest::newRow("no dot, ends in ais") << QStringLiteral("mais") << false;
+    QTest::newRow("ends in eng after another extension") << QStringLiteral("out.leng") << false;
+    QTest::newRow("no dot, ends in txt") << QStringLiteral("protxt") << false;
+    QTest::newRow("no dot, ends in po") << QStringLiteral("repo") << false;
+}
+
+void tst_CliExchange::outputFormatByTheExtensionAfterADot()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, written);
+    const QString in =
+        fixture(QStringLiteral("dot.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"A"})).value());
+    const CliRun run = runCli({QStringLiteral("convert"), in, m_dir.filePath(output)});
+    QCOMPARE(run.exitCode, written ? 0 : 2);
+    QCOMPARE(QFile::exists(m_dir.filePath(output)), written);
+    if (!written)
+        QVERIFY2(run.err.contains("the extension names no format"), run.err.constData());
+}
+
+void tst_CliExchange::poHeaderFromTheCommandLine()
+{
+    const QString german =
+        fixture(QStringLiteral("german.ger"), writeTable(SaveFormat::IngameStrings, tableOf({"Panzer"})).value());
+    const QString english =
+        fixture(QStringLiteral("english.eng"), writeTable(SaveFormat::IngameStrings, tableOf({"Tank"})).value());
+    const QString po = m_dir.filePath(QStringLiteral("header.po"));
+    // The language from the translation's extension, the table named, the program and its version.
+    CliRun run = runCli({QStringLiteral("convert"), QStringLiteral("--reference"), english, german, po});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QByteArray bytes = readBack(QStringLiteral("header.po"));
+    QVERIFY2(bytes.contains("\"Language: de\\n\""), bytes.constData());
+    QVERIFY(bytes.contains("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\""));
+    QVERIFY(bytes.contains("\"Project-Id-Version: english.eng\\n\""));
+    QVERIFY(bytes.contains("\"X-Generator: Quorvel "));
+    // --language names another.
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--language"), QStringLiteral("fr"),
+                  QStringLiteral("--reference"), english, german, po});
+    QCOMPARE(run.exitCode, 0);
+    bytes = readBack(QStringLiteral("header.po"));
+    QVERIFY(bytes.contains("\"Language: fr\\n\""));
+    QVERIFY(bytes.contains("\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\""));
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--language"), QStringLiteral("de\"x"), german, po});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("--language takes a language code"));
+    // The same table gives the same file.
+    run = runCli({QStringLiteral("convert"), QStringLiteral("--language"), QStringLiteral("fr"),
+                  QStringLiteral("--reference"), english, german, po});
+    QCOMPARE(readBack(QStringLiteral("header.po")), bytes);
+}
+
+void tst_CliExchange::killedPoReadLeavesNoTemporaryFile()
+{
+    // A PO file large enough that its read is still going when the process is killed.
+    StringTable table;
+    for (int i = 0; i < kMaxListEntries; ++i)
+        table.append(QByteArray(400, char('a' + i % 26)) + QByteArray::number(i));
+    const QString po = fixture(QStringLiteral("big.po"), writeExchange(ExchangeFormat::Po, table, CodePage()).value());
+    QTemporaryDir temporaryFolder;
+    for (int delay : {50, 150, 300}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder.path());
+        process.setProcessEnvironment(environment);
+        process.start(cliPath(), {QStringLiteral("convert"), po, m_dir.filePath(QStringLiteral("big.json"))});
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(delay);
+        process.kill();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(QDir(temporaryFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+}
+
+void tst_CliExchange::exchangeFileLargerThanATableComesBack_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PO") << ExchangeFormat::Po << QStringLiteral("large.po");
+    QTest::newRow("JSON") << ExchangeFormat::Json << QStringLiteral("large.json");
+    QTest::newRow("CSV") << ExchangeFormat::Csv << QStringLiteral("large.csv");
+}
+
+void tst_CliExchange::exchangeFileLargerThanATableComesBack()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QString, name);
+    // Control bytes, which every form spells in four bytes or more: a table well within what opens makes a
+    // file past the size a table's file may have.
+    StringTable table;
+    for (int i = 0; i < 5000; ++i)
+        table.append(QByteArray(1000, char(1 + i % 31)));
+    const QByteArray bytes = writeExchange(format, table, CodePage()).value();
+    QVERIFY(bytes.size() > kMaxOpenFileBytes);
+    const QString in = fixture(name, bytes);
+    const CliRun run = runCli({QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("large.ais"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("large.ais")), writeTable(SaveFormat::AdvIngameStrings, table).value());
+}
+
+void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("element"); // %1 its number
+
+    QTest::newRow("JSON") << QStringLiteral("tiny.json") << QByteArray("[\"a\"") << QByteArray(",\"a\"");
+    QTest::newRow("CSV") << QStringLiteral("tiny.csv") << QByteArray("index,text\r\n") << QByteArray("%1,a\r\n");
+    QTest::newRow("PO") << QStringLiteral("tiny.po")
+                        << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n")
+                        << QByteArray("\n#: t:%1\nmsgid \"a%1\"\nmsgstr \"\"\n");
+}
+
+void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, element);
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    QVERIFY2(!time.isEmpty(), "GNU time (/usr/bin/time) is needed");
+    // Some 16 MiB of entries of a byte or two: a reader that builds a value for each before it counts
+    // them takes many times the file.
+    QByteArray bytes = head;
+    for (int i = 0; bytes.size() < 16 * 1024 * 1024; ++i)
+        bytes += QByteArray(element).replace("%1", QByteArray::number(i));
+    if (name.endsWith(QLatin1StringView(".json")))
+        bytes += ']';
+    const QString in = fixture(name, bytes);
+    const QString peak = m_dir.filePath(QStringLiteral("peak"));
+    QProcess process;
+    process.start(time, {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak, cliPath(),
+                         QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("tiny.txt"))});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(process.readAllStandardError().contains("; the list holds at most 32767"), qPrintable(name));
+    const qint64 peakKiB = readBack(QStringLiteral("peak")).trimmed().split('\n').last().toLongLong();
+    qInfo("%s: %lld MiB of a %lld MiB file", qPrintable(name), peakKiB / 1024, qint64(bytes.size()) >> 20);
+    // The program's own start is some 11 MiB; the file is held once, its copy for libgettextpo once more.
+    QVERIFY2(peakKiB * 1024 < 4 * qint64(bytes.size()), qPrintable(QString::number(peakKiB)));
 }
 
 QTEST_GUILESS_MAIN(tst_CliExchange)

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 #include "exchange/CsvTable.h"
+#include "exchange/EntryEncoding.h"
 #include "exchange/ExchangeFormat.h"
 #include "exchange/JsonTable.h"
 #include "exchange/ReportedProblems.h"
@@ -65,14 +66,28 @@ private slots:
     void msgfmtAcceptsThePoFile_data();
     void msgfmtAcceptsThePoFile();
     void readsATranslatorsPoFile();
+    void poLineBreaksAreThePoFilesOwn_data();
+    void poLineBreaksAreThePoFilesOwn();
+    void earlierPoFilesAreStillRead();
+    void poMarksPrintfFormats_data();
+    void poMarksPrintfFormats();
+    void msgfmtCatchesADroppedPlaceholder();
+    void poHeaderNamesTheTable_data();
+    void poHeaderNamesTheTable();
+    void poTemplateHasNoTranslations();
+    void emptyEntriesSurviveLconvert();
     void csvFollowsRfc4180_data();
     void csvFollowsRfc4180();
     void csvSurvivesASpreadsheet();
     void badInputIsRefusedWithWhere_data();
     void badInputIsRefusedWithWhere();
     void everyProblemOfAJsonFileIsNamed();
+    void everyProblemOfACsvOrPoFileIsNamed_data();
+    void everyProblemOfACsvOrPoFileIsNamed();
     void jsonNamesItsCodePage();
     void charactersThePageCannotHoldAreRefused();
+    void surrogatesAreNamedAsThemselves_data();
+    void surrogatesAreNamedAsThemselves();
     void entryLimit_data();
     void entryLimit();
     void poFileCutShortIsRefused_data();
@@ -134,12 +149,14 @@ void tst_ExchangeFormats::poMessagesFollowTheReference()
     QVERIFY(po.contains(QByteArray("# ") + kPoEmptyTranslationNote +
                         "\n#: english.eng:2\nmsgid \"Back\\\\\\\\\"\n"
                         "msgstr \"\"\n"));
-    // CR is PO's own \r, an arrow byte the text \x10.
-    QVERIFY(po.contains("#: english.eng:3\nmsgid \"Ready\\r\\\\x10\"\nmsgstr \"Bereit\\r\\\\x10\"\n"));
+    // The games' line break is PO's own \n, which gettext's tools wrap after; an arrow byte the text \x10.
+    QVERIFY2(po.contains(
+                 "#: english.eng:3\nmsgid \"\"\n\"Ready\\n\"\n\"\\\\x10\"\nmsgstr \"\"\n\"Bereit\\n\"\n\"\\\\x10\"\n"),
+             po.constData());
     QVERIFY(!po.contains("\nmsgctxt"));
     QVERIFY(po.contains("\"Content-Type: text/plain; charset=UTF-8\\n\""));
     QVERIFY(po.contains("\"X-Quorvel-Code-Page: windows-1252\\n\""));
-    QVERIFY(po.contains("# A byte that is a control character in that page is written as \\xHH"));
+    QVERIFY(po.contains("control character in that page, is written as \\xHH"));
 }
 
 void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals_data()
@@ -149,10 +166,13 @@ void tst_ExchangeFormats::poKeysRepeatedAndEmptyOriginals_data()
 
     // Only the second "OK" and the empty entries need a msgctxt; the references name the original's
     // file where gettext reads the name back.
+    // An empty original's msgid is "(empty)", since gettext's tools take an empty msgid for the header.
     const QByteArray messages = "#: %1:0\nmsgid \"OK\"\nmsgstr \"\"\n\n"
-                                "#: %1:1\nmsgctxt \"occurrence 1\"\nmsgid \"\"\nmsgstr \"\"\n\n"
+                                "#. The original entry is empty; leave the translation empty to keep it so.\n"
+                                "#: %1:1\nmsgctxt \"empty entry 1\"\nmsgid \"(empty)\"\nmsgstr \"\"\n\n"
                                 "#: %1:2\nmsgctxt \"occurrence 2\"\nmsgid \"OK\"\nmsgstr \"Gut\"\n\n"
-                                "#: %1:3\nmsgctxt \"occurrence 2\"\nmsgid \"\"\nmsgstr \"\"\n";
+                                "#. The original entry is empty; leave the translation empty to keep it so.\n"
+                                "#: %1:3\nmsgctxt \"empty entry 2\"\nmsgid \"(empty)\"\nmsgstr \"\"\n";
     QTest::newRow("a plain file name") << QStringLiteral("english.eng")
                                        << QByteArray(messages).replace("%1", "english.eng");
     QTest::newRow("no name") << QString() << QByteArray(messages).replace("%1", "table");
@@ -238,12 +258,190 @@ void tst_ExchangeFormats::readsATranslatorsPoFile()
     PoReadNotes notes;
     Result<StringTable> table = readPoTable(po, CodePage(), {}, &notes);
     QVERIFY2(table, table ? "" : qPrintable(table.error().description));
-    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Two\nlines", "Stra\xDF\x65"}));
+    // The line feed the translator typed is the games' line break.
+    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Two\rlines", "Stra\xDF\x65"}));
     QCOMPARE(notes.fuzzyLeftOut, 1);
     table = readPoTable(po, CodePage(), {nullptr, true}, &notes);
     QVERIFY(table);
-    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\nZeilen \xE4", "Stra\xDF\x65"}));
+    QCOMPARE(table.value().entries(), (QList<QByteArray>{"Panzer", "Zwei\rZeilen \xE4", "Stra\xDF\x65"}));
     QCOMPARE(notes.fuzzyLeftOut, 0);
+}
+
+void tst_ExchangeFormats::poLineBreaksAreThePoFilesOwn_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("message"); // as the PO file writes it
+
+    // Inside a text the games' line break is the PO file's, after which gettext's tools wrap; at either
+    // end it is an escape, since msgfmt --check refuses a msgid and msgstr of which only one begins or
+    // ends with a line break.
+    QTest::newRow("inside") << QByteArray("Ready\rGo") << QByteArray("msgid \"\"\n\"Ready\\n\"\n\"Go\"\n");
+    QTest::newRow("at the start") << QByteArray("\rGo") << QByteArray("msgid \"\\\\x0DGo\"\n");
+    QTest::newRow("at the end") << QByteArray("Go\r") << QByteArray("msgid \"Go\\\\x0D\"\n");
+    QTest::newRow("a line feed byte") << QByteArray("a\nb") << QByteArray("msgid \"a\\\\x0Ab\"\n");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("msgid \"\"\n\"a\\n\"\n\"\\\\x0Ab\"\n");
+}
+
+void tst_ExchangeFormats::poLineBreaksAreThePoFilesOwn()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, message);
+    const StringTable table = tableOf({entry});
+    const Result<QByteArray> written = writePoTable(table, CodePage());
+    QVERIFY(written);
+    QVERIFY2(written.value().contains("#: table:0\n" + message), written.value().constData());
+    const Result<StringTable> back = readPoTable(written.value(), CodePage());
+    QVERIFY(back);
+    QCOMPARE(back.value(), table);
+    // A translator who presses Enter in a PO editor writes a line feed: the games' line break.
+    QByteArray typed = written.value();
+    typed.replace("msgid \"\"\n\"Ready\\n\"\n\"Go\"\nmsgstr \"\"",
+                  "msgid \"\"\n\"Ready\\n\"\n\"Go\"\nmsgstr \"Los\\nGeht's\"");
+    if (typed != written.value())
+        QCOMPARE(readPoTable(typed, CodePage()).value().entries(), QList<QByteArray>{"Los\rGeht's"});
+}
+
+void tst_ExchangeFormats::earlierPoFilesAreStillRead()
+{
+    // As files were written before the line break was the PO file's own: CR as \r, and empty originals
+    // keyed by "occurrence N" with the msgid "".
+    const QByteArray po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                          "#: e.eng:0\nmsgid \"Ready\\rGo\"\nmsgstr \"Bereit\\rLos\"\n\n"
+                          "#: e.eng:1\nmsgctxt \"occurrence 1\"\nmsgid \"\"\nmsgstr \"Leer\"\n\n"
+                          "#: e.eng:2\nmsgid \"\\rStart\"\nmsgstr \"\\rAnfang\"\n";
+    const StringTable expected = tableOf({"Bereit\rLos", "Leer", "\rAnfang"});
+    Result<StringTable> table = readPoTable(po, CodePage());
+    QVERIFY2(table, table ? "" : qPrintable(table.error().description));
+    QCOMPARE(table.value(), expected);
+    // Against the original, each message still finds its entry by its text.
+    const StringTable original = tableOf({"Ready\rGo", "", "\rStart"});
+    PoReadNotes notes;
+    table = readPoTable(po, CodePage(), {&original}, &notes);
+    QVERIFY(table);
+    QCOMPARE(table.value(), expected);
+    QCOMPARE(notes.notInOriginal, 0);
+}
+
+void tst_ExchangeFormats::poMarksPrintfFormats_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a number") << QByteArray("%d units") << true;
+    QTest::newRow("flags, widths, a long") << QByteArray("%-10s %03d %ld %.2f") << true;
+    QTest::newRow("numbered arguments") << QByteArray("%2$s before %1$s") << true;
+    QTest::newRow("a percent sign beside one") << QByteArray("%d%% done") << true;
+    // No conversion, or a percent sign that begins none: the check would refuse the original itself.
+    QTest::newRow("only a doubled percent sign") << QByteArray("100%%") << false;
+    QTest::newRow("a lone percent sign") << QByteArray("50% off") << false;
+    QTest::newRow("a lone percent sign beside a conversion") << QByteArray("%d is 50%") << false;
+    QTest::newRow("a percent sign at the end") << QByteArray("%s %") << false;
+    QTest::newRow("plain text") << QByteArray("Tank") << false;
+}
+
+void tst_ExchangeFormats::poMarksPrintfFormats()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, marked);
+    const Result<QByteArray> written = writePoTable(tableOf({original}), CodePage());
+    QVERIFY(written);
+    QCOMPARE(written.value().contains("#: table:0\n#, c-format\nmsgid"), marked);
+}
+
+void tst_ExchangeFormats::msgfmtCatchesADroppedPlaceholder()
+{
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    QVERIFY2(!msgfmt.isEmpty(), "msgfmt (Debian's gettext) is needed");
+    const StringTable reference = tableOf({"%d tanks lost", "%s wins"});
+    QTemporaryDir dir;
+    const auto check = [&](const StringTable& translation) {
+        QFile file(dir.filePath(QStringLiteral("table.po")));
+        if (!file.open(QIODevice::WriteOnly))
+            return -1;
+        file.write(writePoTable(translation, CodePage(), &reference).value());
+        file.close();
+        QProcess process;
+        process.start(msgfmt,
+                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), file.fileName()});
+        return process.waitForFinished() ? process.exitCode() : -1;
+    };
+    QCOMPARE(check(tableOf({"%d Panzer verloren", "%s gewinnt"})), 0);
+    QCOMPARE(check(tableOf({"Panzer verloren", "%s gewinnt"})), 1);
+}
+
+void tst_ExchangeFormats::poHeaderNamesTheTable_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::newRow("German") << QStringLiteral("de")
+                            << QByteArray("\"Language: de\\n\"\n\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; "
+                                          "charset=UTF-8\\n\"\n\"Content-Transfer-Encoding: 8bit\\n\"\n"
+                                          "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n");
+    QTest::newRow("French") << QStringLiteral("fr") << QByteArray("\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n");
+    QTest::newRow("Brazilian Portuguese, rule not known")
+        << QStringLiteral("pt_BR") << QByteArray("\"Language: pt_BR\\n\"\n\"MIME-Version: 1.0\\n\"\n");
+    QTest::newRow("no language") << QString() << QByteArray("\"Language: \\n\"\n");
+}
+
+void tst_ExchangeFormats::poHeaderNamesTheTable()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, fields);
+    const StringTable table = tableOf({"Tank"});
+    const QByteArray po = writePoTable(table, CodePage(), nullptr, QStringLiteral("german.ger"),
+                                       {language, QStringLiteral("Quorvel 9.9")})
+                              .value();
+    QVERIFY2(po.contains(fields), po.constData());
+    QCOMPARE(po.contains("Plural-Forms"), language != QLatin1StringView("pt_BR") && !language.isEmpty());
+    QVERIFY(po.contains("\"Project-Id-Version: german.ger\\n\"\n"));
+    QVERIFY(po.contains("\"X-Generator: Quorvel 9.9\\n\"\n"));
+    // No date: the same table gives the same file.
+    QVERIFY(po.contains("\"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n\"\n"));
+    QCOMPARE(readPoTable(po, CodePage()).value(), table);
+}
+
+void tst_ExchangeFormats::poTemplateHasNoTranslations()
+{
+    const StringTable reference = tableOf({"Tank", "", "Back"});
+    const StringTable table = tableOf({"Panzer", "Leer", ""});
+    const Result<QByteArray> written =
+        writePoTable(table, CodePage(), &reference, QStringLiteral("english.eng"), {QStringLiteral("de"), {}, true});
+    QVERIFY(written);
+    const QByteArray& pot = written.value();
+    // The header's msgstr and one per entry, every one empty, and nothing marks a translation empty.
+    QCOMPARE(pot.count("msgstr \"\"\n"), 4);
+    QCOMPARE(pot.count("msgstr"), 4);
+    QVERIFY(!pot.contains(QByteArray("# ") + kPoEmptyTranslationNote + '\n'));
+    QVERIFY(pot.contains("\"Language: \\n\"\n"));
+    // Read back, a template is the original.
+    QCOMPARE(readPoTable(pot, CodePage()).value(), reference);
+}
+
+void tst_ExchangeFormats::emptyEntriesSurviveLconvert()
+{
+    const QString lconvert = QStringLiteral("/usr/lib/qt6/bin/lconvert");
+    if (!QFile::exists(lconvert))
+        QFAIL("Qt's lconvert (Debian's qt6-l10n-tools) is needed");
+    const StringTable reference = tableOf({"Tank", "", "OK", ""});
+    const StringTable table = tableOf({"Panzer", "", "Gut", "Voll"});
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.po")));
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(writePoTable(table, CodePage(), &reference, QStringLiteral("english.eng")).value());
+    in.close();
+    const QString out = dir.filePath(QStringLiteral("out.po"));
+    QProcess process;
+    process.start(lconvert, {QStringLiteral("-i"), in.fileName(), QStringLiteral("-o"), out});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 0);
+    QFile converted(out);
+    QVERIFY(converted.open(QIODevice::ReadOnly));
+    const QByteArray bytes = converted.readAll();
+    const Result<StringTable> byIndex = readPoTable(bytes, CodePage());
+    QVERIFY2(byIndex, byIndex ? "" : qPrintable(byIndex.error().description));
+    QCOMPARE(byIndex.value(), table);
+    const Result<StringTable> byText = readPoTable(bytes, CodePage(), {&reference});
+    QVERIFY(byText);
+    QCOMPARE(byText.value(), table);
 }
 
 void tst_ExchangeFormats::poMessagesInAnyOrder_data()
@@ -470,6 +668,17 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
     QTest::newRow("CSV, open quote") << csv << QByteArray("index,text\r\n0,\"a\r\n") << "not valid CSV in line 2";
     QTest::newRow("CSV, stray quote") << csv << QByteArray("index,text\r\n0,a\r\n1,b\"c\r\n")
                                       << "not valid CSV in line 3";
+    // The separator the header line gave is named, so that a file of another one reads as what it is.
+    QTest::newRow("CSV, semicolons, a stray quote")
+        << csv << QByteArray("index;text\r\n0;a\r\n1;He said \"hi\"\r\n")
+        << "not valid CSV in line 3: a quote in a field that does not begin with one, or text after a quoted "
+           "field's closing quote (a field that holds a quote must be quoted whole, its quotes doubled); the "
+           "fields are separated by semicolons, as in the header line";
+    QTest::newRow("CSV, tabs, text after the closing quote")
+        << csv << QByteArray("index\ttext\r\n0\t\"a\"b\r\n") << "line 2: a quote in a field that does not begin";
+    QTest::newRow("CSV, semicolons, a quote left open")
+        << csv << QByteArray("index;text\r\n0;\"a\r\n1;b\r\n")
+        << "not valid CSV in line 2: a quoted field is not closed; the fields are separated by semicolons";
     QTest::newRow("CSV, not UTF-8") << csv << QByteArray("index,text\r\n0,\xE9\r\n")
                                     << "row 2 of the CSV is not valid UTF-8";
     const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
@@ -508,6 +717,24 @@ void tst_ExchangeFormats::badInputIsRefusedWithWhere_data()
                                  << QByteArray(
                                         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n")
                                  << "only UTF-8 files are read";
+    // A NUL would cut the text libgettextpo hands back; a file without even a header is no PO file.
+    QTest::newRow("PO, a NUL byte") << po << header + "#: t:0\nmsgid \"a\"\nmsgstr \"b" + QByteArray(1, '\0') + "c\"\n"
+                                    << "line 6: the PO file holds a NUL byte";
+    QTest::newRow("PO, an octal escape of NUL") << po << header + "#: t:0\nmsgid \"a\"\nmsgstr \"b\\0c\"\n"
+                                                << "line 6: an escape of the PO file makes a NUL byte";
+    QTest::newRow("PO, a hex escape of NUL") << po << header + "#: t:0\nmsgid \"a\\x00\"\nmsgstr \"\"\n"
+                                             << "line 5: an escape of the PO file makes a NUL byte";
+    // Where the msgid is indented or followed by a tab, or the lines end in CR LF, the line is still found.
+    QTest::newRow("PO, an indented msgid") << po << header + "#: t:0\n  msgid \"a\"\nmsgstr \"C:\\\\x\"\n"
+                                           << "line 5: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, a tab after msgid") << po << header + "#: t:0\nmsgid\t\"a\"\nmsgstr \"C:\\\\x\"\n"
+                                           << "line 5: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, CR LF line ends") << po
+                                         << QByteArray(header).replace("\n\n", "\r\n\r\n") +
+                                                "#: t:0\r\nmsgid \"a\"\r\nmsgstr \"C:\\\\x\"\r\n"
+                                         << "line 5: entry 0 holds a backslash that is neither";
+    QTest::newRow("PO, empty") << po << QByteArray() << "the PO file holds no messages, not even the header";
+    QTest::newRow("PO, comments only") << po << QByteArray("# a comment\n\n") << "the PO file holds no messages";
     QTest::newRow("PO, plural") << po << header + "msgctxt \"0\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n"
                                 << "line 4: the message has plural forms";
 }
@@ -543,6 +770,51 @@ void tst_ExchangeFormats::everyProblemOfAJsonFileIsNamed()
     QCOMPARE(lines.last(), QStringLiteral("and %1 more problems").arg(1000 - kMaxReportedProblems));
 }
 
+void tst_ExchangeFormats::everyProblemOfACsvOrPoFileIsNamed_data()
+{
+    QTest::addColumn<ExchangeFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("problems");
+
+    const QString backslash = QStringLiteral("holds a backslash that is neither \\\\ nor \\xHH (01 to FF); write a "
+                                             "backslash of the text as \\\\");
+    QTest::newRow("CSV rows") << ExchangeFormat::Csv
+                              << QByteArray("#quorvel codepage=windows-1252\r\nindex,text\r\n0,C:\\q\r\n1,a,b\r\n"
+                                            "2,ok\r\n2,twice\r\n4,\xE9\r\n")
+                              << QStringList{QStringLiteral("row 3 of the CSV holds a backslash that is neither "
+                                                            "\\\\, \\r nor \\xHH (01 to FF); write a backslash "
+                                                            "of the text as \\\\"),
+                                             QStringLiteral("row 4 of the CSV has 3 fields; the header has 2"),
+                                             QStringLiteral("row 6 of the CSV has the index 2 a row above already has"),
+                                             QStringLiteral("row 7 of the CSV is not valid UTF-8")};
+    const QByteArray header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    QTest::newRow("PO texts, by index")
+        << ExchangeFormat::Po
+        << header + "\n#: t:0\nmsgid \"x\"\nmsgstr \"\\\\q\"\n\n#: t:1\nmsgid \"ok\"\nmsgstr \"\"\n\n"
+                    "#: t:2\nmsgid \"y\"\nmsgstr \"a\\\\x\"\n"
+        << QStringList{QStringLiteral("line 5: entry 0 ") + backslash, QStringLiteral("line 13: entry 2 ") + backslash};
+    QTest::newRow("PO syntax") << ExchangeFormat::Po
+                               << header + "\n#: t:0\nmsgid \"a\nmsgstr \"\"\n\n#: t:1\nmsgid \"b\"\nmsgstr \"c\n"
+                               << QStringList{QStringLiteral("line 6: end-of-line within string"),
+                                              QStringLiteral("line 11: end-of-line within string")};
+    QTest::newRow("PO plural forms")
+        << ExchangeFormat::Po
+        << header + "\n#: t:0\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"\"\n\n"
+                    "#: t:1\nmsgid \"b\"\nmsgid_plural \"bs\"\nmsgstr[0] \"\"\n"
+        << QStringList{QStringLiteral("line 5: the message has plural forms, which no entry has"),
+                       QStringLiteral("line 10: the message has plural forms, which no entry has")};
+}
+
+void tst_ExchangeFormats::everyProblemOfACsvOrPoFileIsNamed()
+{
+    QFETCH(ExchangeFormat, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, problems);
+    const Result<StringTable> table = readExchange(format, bytes, CodePage());
+    QVERIFY(!table);
+    QCOMPARE(table.error().description.split(QLatin1Char('\n')), problems);
+}
+
 void tst_ExchangeFormats::jsonNamesItsCodePage()
 {
     const StringTable table = tableOf({"Gr\x94\xE1" "e", "\x1A", ""});
@@ -573,6 +845,35 @@ void tst_ExchangeFormats::charactersThePageCannotHoldAreRefused()
     QCOMPARE(table.error().code, ErrorCode::CharacterNotInCodePage);
     QCOMPARE(table.error().description,
              QStringLiteral("entry 1 holds \"\u2192\" (U+2192), which code page windows-1252 has no byte for"));
+}
+
+void tst_ExchangeFormats::surrogatesAreNamedAsThemselves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    // Half a pair before another character was taken with it for a character that is not there.
+    QTest::newRow("a high half before a letter")
+        << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+D800), which is no character");
+    QTest::newRow("a high half at the end")
+        << (QStringLiteral("a") + QChar(0xDBFF))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+DBFF), which is no character");
+    QTest::newRow("a low half alone")
+        << QString(QChar(0xDC80))
+        << QStringLiteral("entry 0 holds half of a UTF-16 surrogate pair alone (U+DC80), which is no character");
+    QTest::newRow("a whole pair") << QString::fromUcs4(U"\U0001F600")
+                                  << QString::fromUcs4(U"entry 0 holds \"\U0001F600\" (U+1F600), which code page "
+                                                       U"windows-1252 has no byte for");
+}
+
+void tst_ExchangeFormats::surrogatesAreNamedAsThemselves()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    const Result<QByteArray> entry = encodeEntry(text, 0, CodePage());
+    QVERIFY(!entry);
+    QCOMPARE(entry.error().code, ErrorCode::CharacterNotInCodePage);
+    QCOMPARE(entry.error().description, reason);
 }
 
 void tst_ExchangeFormats::entryLimit_data()

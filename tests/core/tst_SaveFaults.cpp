@@ -197,6 +197,7 @@ private slots:
     void fullDisk();
     void poIntoFullTemporaryFolder_data();
     void poIntoFullTemporaryFolder();
+    void poReadFromFullTemporaryFolder();
     void deviceFailsAfterBytes_data();
     void deviceFailsAfterBytes();
     void writeTakesLessThanOffered_data();
@@ -474,6 +475,29 @@ void tst_SaveFaults::poIntoFullTemporaryFolder()
 
     // With room again, the same table writes whole.
     QCOMPARE(writePoTable(table, codePage).value(), whole);
+}
+
+void tst_SaveFaults::poReadFromFullTemporaryFolder()
+{
+    // The copy libgettextpo reads goes into the temporary folder; where it cannot be written whole, the read
+    // says so rather than reading what part of it was written.
+    const StringTable table = tableOfBytes(300 * 1024);
+    const QByteArray po = writePoTable(table, CodePage()).value();
+    Result<StringTable> read = StringTable();
+    {
+        WithFileSizeLimit device{rlim_t(64 * 1024)};
+        QVERIFY(device.isSet());
+        read = readPoTable(po, CodePage());
+    }
+    QVERIFY(!read);
+    QCOMPARE(read.error().code, ErrorCode::IoError);
+    QVERIFY2(
+        read.error().description.startsWith(
+            QStringLiteral("cannot copy the PO file into the temporary folder %1 to read it: ").arg(QDir::tempPath())),
+        qPrintable(read.error().description));
+    QVERIFY(read.error().description.endsWith(QLatin1StringView("(is it full?)")));
+    // With room again, the same file reads.
+    QCOMPARE(readPoTable(po, CodePage()).value(), table);
 }
 
 void tst_SaveFaults::deviceFailsAfterBytes_data()

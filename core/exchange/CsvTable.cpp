@@ -3,6 +3,7 @@
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
 #include "exchange/ReportedProblems.h"
+#include "exchange/TextEscapes.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -41,76 +42,9 @@ void appendField(QByteArray& out, const QByteArray& utf8)
     out += '"';
 }
 
-// LF and Tab stay themselves: a spreadsheet keeps both inside a cell, and they read best there.
-bool needsEscape(QChar ch)
-{
-    return ch.category() == QChar::Other_Control && ch != QLatin1Char('\n') && ch != QLatin1Char('\t');
-}
-
-QByteArray escapedText(const QByteArray& entry, const CodePage& codePage)
-{
-    QString text;
-    text.reserve(entry.size());
-    for (const char byte : entry) {
-        const QChar ch = codePage.toChar(static_cast<unsigned char>(byte));
-        if (ch == QLatin1Char('\\'))
-            text += QLatin1StringView("\\\\");
-        else if (ch == QLatin1Char('\r'))
-            text += QLatin1StringView("\\r");
-        else if (needsEscape(ch))
-            text += QLatin1StringView("\\x") +
-                    QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
-            text += ch;
-    }
-    return text.toUtf8();
-}
-
-bool isHexDigit(QChar ch)
-{
-    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('f')) ||
-           (ch >= QLatin1Char('A') && ch <= QLatin1Char('F'));
-}
-
 Error malformed(const QString& description)
 {
     return Error{ErrorCode::MalformedFile, description};
-}
-
-// The entry's bytes from a text of the form with escapes.
-Result<QByteArray> unescapedEntry(const QString& text, int index, int rowNumber, const CodePage& codePage)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('\\')) {
-            qsizetype end = text.indexOf(QLatin1Char('\\'), i);
-            if (end < 0)
-                end = text.size();
-            const Result<QByteArray> plain = encodeEntry(QStringView(text).sliced(i, end - i), index, codePage);
-            if (!plain)
-                return plain.error();
-            bytes += plain.value();
-            i = end - 1;
-            continue;
-        }
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (next == QLatin1Char('\\') || next == QLatin1Char('r')) {
-            bytes += next == QLatin1Char('r') ? '\r' : '\\';
-            ++i;
-            continue;
-        }
-        const bool isHex = next == QLatin1Char('x') && i + 3 < text.size() && isHexDigit(text.at(i + 2)) &&
-                           isHexDigit(text.at(i + 3));
-        const int byte = isHex ? text.sliced(i + 2, 2).toInt(nullptr, 16) : 0;
-        if (byte == 0)
-            return malformed(QStringLiteral("row %1 of the CSV holds a backslash that is neither \\\\, \\r nor "
-                                            "\\xHH (01 to FF); write a backslash of the text as \\\\")
-                                 .arg(rowNumber));
-        bytes += char(byte);
-        i += 3;
-    }
-    return bytes;
 }
 
 // What libcsv hands back, row by row. Rows past the most a table can hold are only counted, so a huge
@@ -234,11 +168,11 @@ QByteArray writeCsvTable(const StringTable& table, const CodePage& codePage, con
     out += "\r\n";
     for (int i = 0; i < table.count(); ++i) {
         out += QByteArray::number(i) + ',';
-        appendField(out, escapedText(table.entry(i), codePage));
+        appendField(out, escapedText(table.entry(i), codePage, EscapedForm::Csv));
         if (reference) {
             out += ',';
             if (i < reference->count())
-                appendField(out, escapedText(reference->entry(i), codePage));
+                appendField(out, escapedText(reference->entry(i), codePage, EscapedForm::Csv));
         }
         out += "\r\n";
     }
@@ -343,7 +277,11 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
             const QString text = utf8.decode(row.at(column));
             if (utf8.hasError())
                 return malformed(QStringLiteral("row %1 of the CSV is not valid UTF-8").arg(rowNumber));
-            return pageLine ? unescapedEntry(text, index, rowNumber, codePage) : encodeEntry(text, index, codePage);
+            return pageLine ? unescapedText(text, index, codePage, EscapedForm::Csv,
+                                     QStringLiteral("row %1 of the CSV holds a backslash that is neither \\\\, \\r "
+                                                    "nor \\xHH (01 to FF); write a backslash of the text as \\\\")
+                                         .arg(rowNumber))
+                            : encodeEntry(text, index, codePage);
         };
         Result<QByteArray> entry = entryOf(columns->text);
         if (!entry) {

@@ -21,10 +21,11 @@ constexpr char kCodePageKey[] = "codepage";
 constexpr char kEntriesKey[] = "entries";
 
 // The entries of an array laid out as QJsonDocument::Indented lays them out, one a line at the indent,
-// but a string at a time: the whole array would hold every entry again as UTF-16, several times the
+// between before and after, in one buffer, but a string at a time: the whole array would hold every entry again as UTF-16, several times the
 // table, beside the bytes written. Each string is Qt's own escape of it, the compact text of an array of
 // that one string inside its brackets.
-QByteArray indentedEntries(const StringTable& table, const CodePage& codePage, QByteArrayView indent)
+QByteArray indentedEntries(const StringTable& table, const CodePage& codePage, QByteArrayView indent,
+                           QByteArrayView before, QByteArrayView after)
 {
     // Room for every entry as it is with its indent, quotes, comma and line end, and an eighth more for
     // escapes and characters UTF-8 writes in more than one byte: grown by appends instead, the buffer would
@@ -34,7 +35,8 @@ QByteArray indentedEntries(const StringTable& table, const CodePage& codePage, Q
     for (const QByteArray& entry : table.entries())
         text += entry.size();
     QByteArray bytes;
-    bytes.reserve(text + text / 8 + table.count() * bytesAroundAnEntry + 16);
+    bytes.reserve(before.size() + text + text / 8 + table.count() * bytesAroundAnEntry + after.size());
+    bytes += before;
     const int last = table.count() - 1;
     for (int i = 0; i <= last; ++i) {
         const QByteArray one =
@@ -43,6 +45,7 @@ QByteArray indentedEntries(const StringTable& table, const CodePage& codePage, Q
         bytes += QByteArrayView(one).sliced(1, one.size() - 2);
         bytes += i < last ? ",\n" : "\n";
     }
+    bytes += after;
     return bytes;
 }
 
@@ -110,14 +113,15 @@ QByteArray writeJsonTable(const StringTable& table, const CodePage& codePage)
 {
     if (table.isEmpty())
         return QByteArrayLiteral("[\n]\n");
-    return "[\n" + indentedEntries(table, codePage, "    ") + "]\n";
+    return indentedEntries(table, codePage, "    ", "[\n", "]\n");
 }
 
 QByteArray writeJsonExchange(const StringTable& table, const CodePage& codePage)
 {
     // The page's name is plain ASCII, no escape needed.
-    return "{\n    \"" + QByteArray(kCodePageKey) + "\": \"" + codePage.name() + "\",\n    \"" + kEntriesKey +
-           "\": [\n" + indentedEntries(table, codePage, "        ") + "    ]\n}\n";
+    const QByteArray before = "{\n    \"" + QByteArray(kCodePageKey) + "\": \"" + codePage.name() + "\",\n    \"" +
+                              kEntriesKey + "\": [\n";
+    return indentedEntries(table, codePage, "        ", before, "    ]\n}\n");
 }
 
 Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage)

@@ -3,6 +3,7 @@
 #include "text/CodePage.h"
 #include "exchange/EntryEncoding.h"
 #include "exchange/ReportedProblems.h"
+#include "exchange/TextEscapes.h"
 #include "table/Limits.h"
 #include "table/TooManyEntries.h"
 
@@ -98,39 +99,6 @@ QByteArray referenceFileName(const QString& sourceName)
         return ch.isSpace() || ch == QLatin1Char(':') || ch.category() == QChar::Other_Control;
     });
     return readsBack ? sourceName.toUtf8() : QByteArray("table");
-}
-
-// The games' line break (byte 0D) is PO's own line break, so that a translator presses Enter for one; PO
-// shows other control characters raw, and msgfmt --check refuses a msgid and msgstr of which only one
-// begins or ends with a line break, so those bytes, and a line break at either end, travel as text escapes.
-bool needsTextEscape(QChar ch)
-{
-    return ch.category() == QChar::Other_Control && ch != QLatin1Char('\r') && ch != QLatin1Char('\t');
-}
-
-QString hexEscape(char byte)
-{
-    return QLatin1StringView("\\x") +
-           QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
-
-QByteArray escapedText(const QByteArray& entry, const CodePage& codePage)
-{
-    QString text;
-    text.reserve(entry.size());
-    for (qsizetype i = 0; i < entry.size(); ++i) {
-        const char byte = entry.at(i);
-        const QChar ch = codePage.toChar(static_cast<unsigned char>(byte));
-        if (ch == QLatin1Char('\\'))
-            text += QLatin1StringView("\\\\");
-        else if (ch == QLatin1Char('\r'))
-            text += i == 0 || i == entry.size() - 1 ? hexEscape(byte) : QString(QLatin1Char('\n'));
-        else if (needsTextEscape(ch))
-            text += hexEscape(byte);
-        else
-            text += ch;
-    }
-    return text.toUtf8();
 }
 
 // Whether the original is a printf format as the games' texts use them (%d, %s, %3d, %-10s, %%): every
@@ -409,12 +377,6 @@ qsizetype lineOfEscapedNul(QByteArrayView bytes)
     return 0;
 }
 
-bool isHexDigit(QChar ch)
-{
-    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('f')) ||
-           (ch >= QLatin1Char('A') && ch <= QLatin1Char('F'));
-}
-
 // The entry's bytes from a msgid or msgstr, the text escapes undone. An error's description leaves out
 // the line, which the caller puts before it.
 Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& codePage)
@@ -424,39 +386,10 @@ Result<QByteArray> unescapedEntry(const char* utf8, int index, const CodePage& c
     const QString text = decoder.decode(QByteArrayView(utf8));
     if (decoder.hasError())
         return malformed(QStringLiteral("the text is not valid UTF-8"));
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('\\')) {
-            qsizetype end = text.indexOf(QLatin1Char('\\'), i);
-            if (end < 0)
-                end = text.size();
-            // A line break of the PO file is the games' line break, as is the CR that files written before
-            // PO's line break stood for it hold.
-            const Result<QByteArray> plain =
-                encodeEntry(text.sliced(i, end - i).replace(QLatin1Char('\n'), QLatin1Char('\r')), index, codePage);
-            if (!plain)
-                return plain.error();
-            bytes += plain.value();
-            i = end - 1;
-            continue;
-        }
-        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\\')) {
-            bytes += '\\';
-            ++i;
-            continue;
-        }
-        const bool isHex = i + 3 < text.size() && text.at(i + 1) == QLatin1Char('x') && isHexDigit(text.at(i + 2)) &&
-                           isHexDigit(text.at(i + 3));
-        const int byte = isHex ? text.sliced(i + 2, 2).toInt(nullptr, 16) : 0;
-        if (byte == 0)
-            return malformed(QStringLiteral("entry %1 holds a backslash that is neither \\\\ nor \\xHH "
-                                            "(01 to FF); write a backslash of the text as \\\\")
-                                 .arg(index));
-        bytes += char(byte);
-        i += 3;
-    }
-    return bytes;
+    return unescapedText(text, index, codePage, EscapedForm::Po,
+                         QStringLiteral("entry %1 holds a backslash that is neither \\\\ nor \\xHH "
+                                        "(01 to FF); write a backslash of the text as \\\\")
+                             .arg(index));
 }
 
 // The msgid of an empty original: gettext takes a message with an empty msgid for the header whatever its
@@ -533,9 +466,9 @@ PoFile poFileOf(const StringTable& table, const CodePage& codePage, const String
         if (!context.isNull())
             po_message_set_msgctxt(message, context.constData());
         po_message_set_msgid(message,
-                             original.isEmpty() ? kEmptyOriginalMsgid : escapedText(original, codePage).constData());
+                             original.isEmpty() ? kEmptyOriginalMsgid : escapedText(original, codePage, EscapedForm::Po).constData());
         const bool untranslated = fields.isTemplate || entry == original;
-        po_message_set_msgstr(message, untranslated ? "" : escapedText(entry, codePage).constData());
+        po_message_set_msgstr(message, untranslated ? "" : escapedText(entry, codePage, EscapedForm::Po).constData());
         if (!untranslated && entry.isEmpty())
             po_message_set_comments(message, (QByteArray(kPoEmptyTranslationNote) + '\n').constData());
         if (original.isEmpty())

@@ -1,10 +1,11 @@
 // Long entries in the main window: a keystroke in the edit box, painted, with entries of several lengths
 // (compare each length with the short one); the start-up open of a one-line file against its baseline,
-// QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets; a long
-// paste and its commit.
+// QLineEdit::setText of the same text plus the open of a one-entry file; the inputs a huge entry gets, in the
+// edit box and as the reference's original in the reference box; a long paste and its commit.
 
 #include "editbox/EntryEditBox.h"
 #include "windows/MainWindow.h"
+#include "windows/ReferenceBox.h"
 #include "ScriptedWindowServices.h"
 #include "table/Limits.h"
 #include "table/StringTable.h"
@@ -188,6 +189,78 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel:
         file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
     return path;
 }
+
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString());
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString());
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The same inputs on the reference box, whose original is the long entry (read from a text file, so at most
+// the longest entry the editor opens), the focus in it: select the entry from the list, move the caret
+// from end to start and back (End, Home: each scrolls the whole text), click into it, select to the end and
+// back to the start (Shift+End, Shift+Home). Each, painted, should take less than a frame (16 ms).
+enum class ReferenceInput { Select, Key, Click, Selection };
+
+void handleLongReference(benchmark::State& state)
+{
+    const auto input = static_cast<ReferenceInput>(state.range(1));
+    const int length = static_cast<int>(state.range(0));
+    LongEntryWindow f(kShortEntry);
+    MainWindow& window = f.window;
+    QTemporaryDir dir;
+    quorvel::StringTable original;
+    original.append("Unit ready.");
+    original.append(entryOfLength(length));
+    window.openReference(writeTable(dir, QStringLiteral("ref.txt"), original));
+    if (!window.referenceBox() || window.document().referenceText(1)->size() != length) {
+        state.SkipWithError("no reference");
+        return;
+    }
+    QWidget* box = window.referenceBox()->textBox();
+    window.selectEntry(1);
+    box->setFocus();
+    settle();
+    const QPoint places[] = {QPoint(box->width() / 4, box->height() / 2),
+                             QPoint(box->width() * 3 / 4, box->height() / 2)};
+    int steps = 0;
+    for (auto _ : state) {
+        const bool even = steps++ % 2 == 0;
+        switch (input) {
+        case ReferenceInput::Select:
+            state.PauseTiming();
+            window.selectEntry(0);
+            settle();
+            state.ResumeTiming();
+            window.selectEntry(1);
+            break;
+        case ReferenceInput::Key:
+            sendKey(box, even ? Qt::Key_End : Qt::Key_Home, Qt::NoModifier);
+            break;
+        case ReferenceInput::Click: {
+            const QPoint inBox = places[even ? 0 : 1];
+            QMouseEvent press(QEvent::MouseButtonPress, inBox, box->mapToGlobal(inBox), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, inBox, box->mapToGlobal(inBox), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &release);
+            break;
+        }
+        case ReferenceInput::Selection:
+            sendKey(box, even ? Qt::Key_End : Qt::Key_Home, Qt::ShiftModifier);
+            break;
+        }
+        settle();
+    }
+}
+BENCHMARK(handleLongReference)
+    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine},
+                   {int(ReferenceInput::Select), int(ReferenceInput::Key), int(ReferenceInput::Click),
+                    int(ReferenceInput::Selection)}})
+    ->Unit(benchmark::kMillisecond);
 
 // A paste over the short entry's text with Ctrl+V, then Enter, each painted: the two timed apart as "paste ms"
 // and "commit ms". The pasted text has the length of the first argument; the second opens a reference, so

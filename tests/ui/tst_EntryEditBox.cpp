@@ -113,6 +113,7 @@ private slots:
     void lineEditCallsKeepTheirMeaning();
     void validatorRewritesOrRefuses();
     void readOnlyBoxOnlyMovesAndCopies();
+    void placeholderShowsWhileEmpty();
     void inputMethodComposesAndCommits();
     void clickBesideACompositionLandsWhereClicked_data();
     void clickBesideACompositionLandsWhereClicked();
@@ -588,6 +589,27 @@ void tst_EntryEditBox::validatorRewritesOrRefuses()
     // A text set by the program is put to the validator as well.
     box.setText(QStringLiteral("set"));
     QCOMPARE(box.text(), QStringLiteral("SET"));
+}
+
+void tst_EntryEditBox::placeholderShowsWhileEmpty()
+{
+    // Two boxes alike but for the placeholder: they look alike exactly when the text hides it.
+    EntryEditBox withPlaceholder;
+    EntryEditBox without;
+    for (EntryEditBox* box : {&withPlaceholder, &without}) {
+        box->resize(200, 24);
+        box->setReadOnly(true);
+    }
+    withPlaceholder.setPlaceholderText(QStringLiteral("(nothing here)"));
+    QCOMPARE(withPlaceholder.placeholderText(), QStringLiteral("(nothing here)"));
+    QVERIFY(withPlaceholder.grab().toImage() != without.grab().toImage());
+
+    withPlaceholder.setText(QStringLiteral("a"));
+    without.setText(QStringLiteral("a"));
+    QCOMPARE(withPlaceholder.grab().toImage(), without.grab().toImage());
+    withPlaceholder.clear();
+    without.clear();
+    QVERIFY(withPlaceholder.grab().toImage() != without.grab().toImage());
 }
 
 void tst_EntryEditBox::readOnlyBoxOnlyMovesAndCopies()

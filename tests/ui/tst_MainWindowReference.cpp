@@ -2,12 +2,19 @@
 #include "WorkbenchSteps.h"
 
 #include "windows/ReferenceBox.h"
+#include "editbox/EntryEditBox.h"
 #include "list/StringTableModel.h"
+#include "platform/EntryClipboard.h"
+#include "tooltip/LongLineTooltip.h"
 #include "TableDocument.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 
 using quorvel::EntryMark;
@@ -36,6 +43,41 @@ bool openBoth(MainWindowFixture& f)
     return f.showActive() && f.mainWindow->referenceBox();
 }
 
+// Opens a table of one entry and an original of one entry as its reference.
+bool openWithOriginal(MainWindowFixture& f, const QByteArray& original)
+{
+    f.open({"Kurz"}, QStringLiteral("units.ger"));
+    const QString path = f.writeFile(
+        QStringLiteral("units.eng"),
+        quorvel::writeTable(quorvel::SaveFormat::IngameStrings, MainWindowFixture::tableOf({original})).value());
+    if (!f.showActive())
+        return false;
+    f.services.choose(path);
+    QTest::keyClick(f.entryList(), Qt::Key_R, Qt::ControlModifier);
+    return f.showActive() && f.mainWindow->referenceBox();
+}
+
+// Moves the pointer over a control of the window, as the window system tells of it.
+void moveOver(MainWindowFixture& f, QWidget* control)
+{
+    const QPoint global = control->mapToGlobal(control->rect().center());
+    f.services.setCursorPos(global);
+    QTest::mouseMove(f.mainWindow->windowHandle(), f.mainWindow->mapFromGlobal(global));
+}
+
+// The bytes of the editor's own clipboard form, after its "codepage=NAME" line; empty without that form.
+QByteArray clipboardEntryBytes(QByteArray* codePageLine = nullptr)
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QLatin1StringView(EntryClipboard::kEntryBytesMimeType)))
+        return {};
+    const QByteArray form = data->data(QLatin1StringView(EntryClipboard::kEntryBytesMimeType));
+    const qsizetype lineEnd = form.indexOf('\n');
+    if (codePageLine)
+        *codePageLine = form.left(lineEnd);
+    return form.mid(lineEnd + 1);
+}
+
 } // namespace
 
 class tst_MainWindowReference : public QObject {
@@ -53,6 +95,11 @@ private slots:
     void openReferenceStartsBesideTheTable();
     void rowsNeverOverlapAndTheCheckLineWraps_data();
     void rowsNeverOverlapAndTheCheckLineWraps();
+    void referenceTextTakesTheFocusToSelectAndCopy();
+    void referenceTextRefusesEveryEdit_data();
+    void referenceTextRefusesEveryEdit();
+    void longOriginalHasItsTooltip_data();
+    void longOriginalHasItsTooltip();
 };
 
 void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
@@ -94,12 +141,13 @@ void tst_MainWindowReference::referenceShowsBesideTheSelectedEntry()
     QCOMPARE(rowsWith(f, EntryMark::MissingFromReference), QList<int>{5});
     const QAbstractItemModel* model = f.entryList()->model();
     QVERIFY(model->data(model->index(5, 0), Qt::FontRole).value<QFont>().italic());
-    // The keys go on as without it: the box takes no focus, and Ctrl+C is still the font's.
+    // The keys go on as without it: the list keeps the focus, and Ctrl+C is still the font's. The text box
+    // takes the focus only by Tab or a click.
     QTest::keyClick(f.entryList(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(box->textBox()->font().family(), f.editBox()->font().family());
     QCOMPARE(box->textBox()->font().pointSize(), 8);
     QCOMPARE(box->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(box->textBox()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(box->textBox()->focusPolicy(), Qt::StrongFocus);
 
     // A load of the table keeps the reference, and the reload the selected entry.
     f.mainWindow->openFile(f.path(QStringLiteral("units.ger")));
@@ -265,6 +313,20 @@ void tst_MainWindowReference::referenceHasItsOwnCodePage()
     QCOMPARE(rowsWith(f, EntryMark::Untranslated), QList<int>{});
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray("\x81"
                                                         "ber"));
+
+    // With the table back in 1252, which has no superscript n, a copy from the reference carries the
+    // original's bytes in the reference's page, 437.
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCodePage1252"))->trigger();
+    EntryEditBox* referenceText = f.mainWindow->referenceBox()->textBox();
+    QTest::mouseClick(referenceText, Qt::LeftButton, {}, referenceText->rect().center());
+    QTest::keyClick(referenceText, Qt::Key_Home);
+    QTest::keyClick(referenceText, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(referenceText, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("\u207fber"));
+    QByteArray codePageLine;
+    QCOMPARE(clipboardEntryBytes(&codePageLine), QByteArray("\xfc"
+                                                            "ber"));
+    QCOMPARE(codePageLine, "codepage=" + f.mainWindow->document().reference()->codePage.name());
 }
 
 void tst_MainWindowReference::problemsShowWithoutACommit()
@@ -386,3 +448,132 @@ void tst_MainWindowReference::rowsNeverOverlapAndTheCheckLineWraps()
 
 QTEST_MAIN(tst_MainWindowReference)
 #include "tst_MainWindowReference.moc"
+
+void tst_MainWindowReference::referenceTextTakesTheFocusToSelectAndCopy()
+{
+    MainWindowFixture f;
+    QVERIFY(openBoth(f));
+    EntryEditBox* reference = f.mainWindow->referenceBox()->textBox();
+    QCOMPARE(reference->text(), QStringLiteral("Mission accomplished"));
+
+    // Tab goes from the list to the reference, then on to the edit box.
+    f.entryList()->setFocus();
+    QTest::keyClick(f.entryList(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), reference);
+    QTest::keyClick(reference, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.editBox());
+
+    // A click takes the focus too; Shift+End then selects from the caret, and Ctrl+Ins copies the selection.
+    QTest::mouseClick(reference, Qt::LeftButton, {}, reference->rect().center());
+    QCOMPARE(QApplication::focusWidget(), reference);
+    QTest::keyClick(reference, Qt::Key_Home);
+    QTest::keyClick(reference, Qt::Key_Right);
+    QTest::keyClick(reference, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(reference->selectedText(), QStringLiteral("ission accomplished"));
+    QTest::keyClick(reference, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ission accomplished"));
+    QCOMPARE(clipboardEntryBytes(), QByteArray("ission accomplished"));
+    // The menu's shortcuts stay the menu's: Ctrl+C is the font, not a copy.
+    QTest::keyClick(reference, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ission accomplished"));
+    QCOMPARE(reference->font().pointSize(), 8);
+    // Down goes back to the list, as from the edit box, and the next entry shows from its start.
+    QTest::keyClick(reference, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+
+    // A screen reader hears a read-only text, named by its label.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(reference);
+    QVERIFY(accessible);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(!accessible->state().editable);
+    QCOMPARE(accessible->text(QAccessible::Value), reference->text());
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Reference:"));
+
+    // Closed with the focus in it, the focus goes back to the list.
+    QTest::mouseClick(reference, Qt::LeftButton, {}, reference->rect().center());
+    QCOMPARE(QApplication::focusWidget(), reference);
+    f.mainWindow->findChild<QAction*>(QStringLiteral("menuCloseReference"))->trigger();
+    QVERIFY(!f.mainWindow->referenceBox());
+    QCOMPARE(QApplication::focusWidget(), f.entryList());
+}
+
+void tst_MainWindowReference::referenceTextRefusesEveryEdit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("typing") << int(Qt::Key_X) << Qt::KeyboardModifiers() << QStringLiteral("x");
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                    << QString();
+    QTest::newRow("cut, Shift+Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString();
+    QTest::newRow("paste, Shift+Insert") << int(Qt::Key_Insert) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                         << QString();
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("undo, Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << QString();
+}
+
+void tst_MainWindowReference::referenceTextRefusesEveryEdit()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    MainWindowFixture f;
+    QVERIFY(openBoth(f));
+    EntryEditBox* reference = f.mainWindow->referenceBox()->textBox();
+    const QString editBefore = f.editBox()->text();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::mouseClick(reference, Qt::LeftButton, {}, reference->rect().center());
+    QTest::keyClick(reference, Qt::Key_Home);
+    QTest::keyClick(reference, Qt::Key_End, Qt::ShiftModifier);
+
+    QTest::sendKeyEvent(QTest::Click, reference, Qt::Key(key), text, modifiers);
+    QCOMPARE(reference->text(), QStringLiteral("Mission accomplished"));
+    QVERIFY(!reference->isUndoAvailable());
+    // Nothing reached the entry either.
+    QCOMPARE(f.editBox()->text(), editBefore);
+    QVERIFY(!f.mainWindow->document().holdsUnsavedWork());
+    QCOMPARE(f.mainWindow->document().referenceText(0), QStringLiteral("Mission accomplished"));
+}
+
+void tst_MainWindowReference::longOriginalHasItsTooltip_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("shown");
+
+    QByteArray longOriginal;
+    while (longOriginal.size() < 2000)
+        longOriginal += "Hold the ridge until the convoy arrives; then fall back to the river. ";
+    QTest::newRow("longer than the box") << longOriginal << true;
+    QTest::newRow("short") << QByteArray("Mission accomplished") << false;
+}
+
+void tst_MainWindowReference::longOriginalHasItsTooltip()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, shown);
+    MainWindowFixture f;
+    QVERIFY(openWithOriginal(f, original));
+    f.mainWindow->selectEntry(0);
+    LongLineTooltip* referenceTip = f.mainWindow->referenceTooltip();
+    QVERIFY(referenceTip);
+    // Nothing shows until the pointer comes over the box.
+    QVERIFY(!referenceTip->isVisible());
+
+    moveOver(f, f.mainWindow->referenceBox()->textBox());
+    QCOMPARE(referenceTip->isVisible(), shown);
+    QVERIFY(!f.mainWindow->tooltip()->isVisible());
+    if (!shown)
+        return;
+    QCOMPARE(referenceTip->text(), QString::fromLatin1(original));
+    // The box holds the whole original, however little of it shows.
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->text(), QString::fromLatin1(original));
+
+    // Over the list the reference's tooltip goes: what shows there belongs to the edit box.
+    moveOver(f, f.entryList());
+    QVERIFY(!referenceTip->isVisible());
+    moveOver(f, f.mainWindow->referenceBox()->textBox());
+    QVERIFY(referenceTip->isVisible());
+}

@@ -2,6 +2,7 @@
 // of its windows goes through the translation, and that the shipped catalogues name what the core names.
 
 #include "MainWindowFixture.h"
+#include "editbox/EntryEditBox.h"
 #include "list/StringTableModel.h"
 #include "platform/ProgramName.h"
 #include "platform/Translations.h"
@@ -83,6 +84,8 @@ QStringList windowTexts(const QWidget& window)
         if (const auto* frame = qobject_cast<const QGroupBox*>(widget))
             texts << frame->title();
         if (const auto* box = qobject_cast<const QLineEdit*>(widget))
+            texts << box->placeholderText();
+        if (const auto* box = qobject_cast<const EntryEditBox*>(widget))
             texts << box->placeholderText();
         if (const auto* menu = qobject_cast<const QMenu*>(widget))
             texts << menu->title();
@@ -216,7 +219,7 @@ void tst_Translations::everyWindowTextGoesThroughTheTranslation()
     // screen reader in words.
     f.mainWindow->selectEntry(2);
     QVERIFY(f.mainWindow->referenceBox());
-    QCOMPARE(f.mainWindow->referenceBox()->findChild<QLineEdit*>()->placeholderText(),
+    QCOMPARE(f.mainWindow->referenceBox()->textBox()->placeholderText(),
              kMarkOpen + QStringLiteral("(not in the reference)") + kMarkClose);
     f.editBox()->selectAll();
     QTest::keyClicks(f.editBox(), QStringLiteral("Kaserne"));

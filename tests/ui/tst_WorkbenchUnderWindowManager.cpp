@@ -1,8 +1,8 @@
 // The built editor under a real window manager (Xvfb with openbox, driven with xdotool): a reference opened
 // through the file dialog, Next untranslated, Ctrl+Z after a commit and during typing, and Copy original
-// (Ctrl+B), each with the activation and focus a desktop gives. What the edit box and the reference box hold
-// is read from outside, as a screen reader does, through the accessibility bus. The message of a start-up
-// with a missing file, in front of the main window.
+// (Ctrl+B), the reference box taking the focus by Tab to select in it, each with the activation and focus a
+// desktop gives. What the edit box and the reference box hold is read from outside, as a screen reader does,
+// through the accessibility bus. The message of a start-up with a missing file, in front of the main window.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -169,6 +169,34 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
              "Ctrl+B did not put the original into the focused edit box");
     QVERIFY(key(QStringLiteral("ctrl+z")));
     QVERIFY2(waitForEditBox(QStringLiteral("Einsatz erfolgreich"), true), "Ctrl+Z did not take the copy back");
+
+    // Back in the list, Tab takes the focus into the reference box, where Shift+End selects and typing
+    // changes nothing; Tab goes on to the edit box, Up from the reference box back to the list.
+    QVERIFY(key(QStringLiteral("Up")));
+    QVERIFY(key(QStringLiteral("Tab")));
+    QVERIFY2(waitForTextBox(QStringLiteral("Reference:"), QStringLiteral("Mission accomplished"), true),
+             "Tab did not take the focus into the reference box");
+    QVERIFY(key(QStringLiteral("Home")));
+    QVERIFY(key(QStringLiteral("Right")));
+    QVERIFY(key(QStringLiteral("shift+End")));
+    const auto selectedToTheEnd = [this] {
+        const std::optional<AccessibleTextBox> box = readTextBox(QStringLiteral("Reference:"));
+        return box && box->focused && box->selectionStart == 1 && box->selectionEnd == 20;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(selectedToTheEnd(), "Shift+End did not select in the reference box", kStepTimeoutMs);
+    QVERIFY(m_desktop.type(QStringLiteral("x")));
+    QVERIFY(key(QStringLiteral("BackSpace")));
+    QVERIFY(key(QStringLiteral("Tab")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Einsatz erfolgreich"), true), "Tab did not go on to the edit box");
+    QVERIFY2(waitForTextBox(QStringLiteral("Reference:"), QStringLiteral("Mission accomplished"), false),
+             "the reference box took the typing");
+    QVERIFY(key(QStringLiteral("shift+Tab")));
+    QVERIFY2(waitForTextBox(QStringLiteral("Reference:"), QStringLiteral("Mission accomplished"), true),
+             "Shift+Tab did not come back to the reference box");
+    // Down leaves the selection where it is and gives the list the keys, where the next Down moves it.
+    QVERIFY(key(QStringLiteral("Down")));
+    QVERIFY(key(QStringLiteral("Down")));
+    QVERIFY2(waitForEditBox(QStringLiteral("%d credits"), false), "Down did not go back to the list");
 }
 
 QTEST_GUILESS_MAIN(tst_WorkbenchUnderWindowManager)

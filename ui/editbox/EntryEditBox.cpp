@@ -309,6 +309,15 @@ void EntryEditBox::forgetTyping()
     m_text.clearHistory();
 }
 
+void EntryEditBox::setPlaceholderText(const QString& text)
+{
+    if (text == m_placeholder)
+        return;
+    m_placeholder = text;
+    if (m_text.text().isEmpty())
+        update();
+}
+
 void EntryEditBox::setReadOnly(bool readOnly)
 {
     if (readOnly == m_readOnly)

@@ -93,6 +93,9 @@ public:
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // Shown greyed, as QLineEdit shows its placeholder, while the text is empty.
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return m_placeholder; }
     // Each change of the text is put to the validator, which the edit box does not own; an Invalid answer
     // takes the change back, a rewritten text replaces the typed one (and clears the typing history, as in
     // QLineEdit).
@@ -233,6 +236,7 @@ private:
     QList<QTextLayout::FormatRange> m_preeditFormats;
     std::function<void()> m_commitComposition;
     bool m_readOnly = false;
+    QString m_placeholder;
     const QValidator* m_validator = nullptr;
     std::function<const quorvel::CodePage&()> m_clipboardCodePage;
     // Within edit: the length an insertion refused by the model would have made; -1 for none.

@@ -116,6 +116,13 @@ void EntryEditBox::paintEvent(QPaintEvent* /*event*/)
         }
     }
     const QPointF topLeft = line.topLeft();
+    if (m_text.text().isEmpty() && m_preedit.isEmpty() && !m_placeholder.isEmpty()) {
+        // As a line edit does: in the placeholder colour, cut with an ellipsis where the box is too narrow.
+        painter.setPen(colours.placeholderText().color());
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_placeholder, Qt::ElideRight, line.width()));
+        painter.setPen(colours.text().color());
+    }
     m_shown.layout().draw(&painter, topLeft, formats);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     if (showsCaret())

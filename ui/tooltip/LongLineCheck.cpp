@@ -20,21 +20,24 @@ constexpr qsizetype kMeasuredCharsGrowth = 4;
 } // namespace
 
 void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, const QString& text, double textWidthTwips,
-                   double innerWidthTwips)
+                   double innerWidthTwips, LongLineShowing showing)
 {
     if (textWidthTwips >= innerWidthTwips - kLongLineSlackTwips) {
         const double tipWidthTwips = std::min(textWidthTwips, kMaxTipWidthTwips);
         tooltip.label()->setWidth(services.twipsToPixelsX(tipWidthTwips));
         // Hidden and shown again, in one step: a tooltip that stays up is updated where it is.
-        tooltip.showAgainWithText(text);
+        if (showing == LongLineShowing::AtOnce || tooltip.isVisible())
+            tooltip.showAgainWithText(text);
+        else
+            tooltip.setText(text);
     } else {
         tooltip.hideTip();
         tooltip.setText(QString());
     }
 }
 
-void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& measuringLabel, const QString& text,
-                   int innerWidthPixels)
+void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLabel& measuringLabel,
+                   const QString& text, int innerWidthPixels, LongLineShowing showing)
 {
     // The check only asks whether the text reaches the threshold and how wide the tooltip gets, which is
     // capped: a start of the text at least as wide as both answers both, and laying out all of an entry of a
@@ -54,5 +57,5 @@ void longLineCheck(LongLineTooltip& tooltip, const WindowServices& services, QLa
         measured = std::min(text.size(), measured * kMeasuredCharsGrowth);
     }
     longLineCheck(tooltip, services, text, services.pixelsToTwipsX(measuringLabel.width()),
-                  services.pixelsToTwipsX(innerWidthPixels));
+                  services.pixelsToTwipsX(innerWidthPixels), showing);
 }

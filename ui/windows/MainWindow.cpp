@@ -123,6 +123,12 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     // The tooltip shows the selected entry's text; over the list it would read as another row's.
     m_tooltip->keepClearOf(m_entryList);
     m_tooltip->setText(QString());
+    m_referenceTooltip = new LongLineTooltip(m_services);
+    m_referenceTooltip->attachTo(*this);
+    m_referenceTooltip->keepClearOf(m_entryList);
+    m_referenceTooltip->label()->setFont(m_editBox->font());
+    m_referenceTooltip->setText(QString());
+    referenceLongLineCheck();
     m_entryList->setFocus();
 }
 
@@ -133,6 +139,7 @@ MainWindow::~MainWindow()
     delete m_undoActions;
     m_undoActions = nullptr;
     delete m_tooltip.data();
+    delete m_referenceTooltip.data();
 }
 
 void MainWindow::buildControls()
@@ -384,6 +391,7 @@ void MainWindow::layoutControls()
     keepCurrentInView();
     // Whether the edit box text fits depends on the width.
     longLineCheck();
+    referenceLongLineCheck();
 }
 
 double MainWindow::checkLineHeightTwips(int widthPixels) const
@@ -644,7 +652,10 @@ void MainWindow::applyFont(const QFont& font)
         m_referenceBox->setTextFont(font);
     if (m_tooltip)
         m_tooltip->label()->setFont(font);
+    if (m_referenceTooltip)
+        m_referenceTooltip->label()->setFont(font);
     keepCurrentInView();
+    referenceLongLineCheck();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -692,8 +703,34 @@ void MainWindow::closeStatus()
 void MainWindow::longLineCheck()
 {
     // Also called while the window is being built, before the tooltip exists.
+    if (!m_tooltip)
+        return;
+    // The edit box's tooltip shows at once: the reference's must not stay up over it.
+    if (m_referenceTooltip)
+        m_referenceTooltip->hideTip();
+    ::longLineCheck(*m_tooltip, m_services, *m_measuringLabel, m_editBox->text(), m_clientArea->width());
+}
+
+void MainWindow::referenceLongLineCheck()
+{
+    if (!m_referenceTooltip)
+        return;
+    if (!m_referenceBox) {
+        m_referenceTooltip->hideTip();
+        m_referenceTooltip->setText(QString());
+        return;
+    }
+    ::longLineCheck(*m_referenceTooltip, m_services, *m_measuringLabel, m_referenceBox->textBox()->text(),
+                    m_referenceBox->textBox()->width(), LongLineShowing::WhenPointed);
+}
+
+void MainWindow::showReferenceTooltip()
+{
+    if (!m_referenceTooltip || m_referenceTooltip->text().isEmpty())
+        return;
     if (m_tooltip)
-        ::longLineCheck(*m_tooltip, m_services, *m_measuringLabel, m_editBox->text(), m_clientArea->width());
+        m_tooltip->hideTip();
+    m_referenceTooltip->showTip();
 }
 
 LongLineTooltip* MainWindow::tooltip() const
@@ -701,8 +738,15 @@ LongLineTooltip* MainWindow::tooltip() const
     return m_tooltip;
 }
 
+LongLineTooltip* MainWindow::referenceTooltip() const
+{
+    return m_referenceTooltip;
+}
+
 void MainWindow::showTooltip()
 {
+    if (m_referenceTooltip)
+        m_referenceTooltip->hideTip();
     if (m_tooltip)
         m_tooltip->showTip();
 }
@@ -711,6 +755,8 @@ void MainWindow::destroyTooltip()
 {
     if (m_tooltip)
         m_tooltip->destroyTip();
+    if (m_referenceTooltip)
+        m_referenceTooltip->destroyTip();
 }
 
 void MainWindow::aboutCommand()

@@ -104,6 +104,8 @@ public:
     // The reference's entry of the selected index above the edit box; there only while a reference is open,
     // null otherwise.
     ReferenceBox* referenceBox() const { return m_referenceBox; }
+    // The reference box's tooltip for an original too wide for it; it lives as long as the window.
+    LongLineTooltip* referenceTooltip() const;
     // Never shown: it carries the font of the edit box so that it measures texts as the edit box shows them.
     QLabel* measuringLabel() const { return m_measuringLabel; }
     // The long-line tooltip, created at start-up; gone once the program has begun to close.
@@ -217,6 +219,10 @@ private:
     void longLineCheck();
     void showTooltip();
     void destroyTooltip();
+    // The reference box's own long-line tooltip, for an original too wide for it: set for every entry shown
+    // and every width, shown while the pointer moves over the box, in place of the edit box's.
+    void referenceLongLineCheck();
+    void showReferenceTooltip();
     void aboutCommand();
     // Edit > Replace...: the Replace window, created at the first use.
     void replaceCommand();
@@ -269,6 +275,7 @@ private:
     std::unique_ptr<StatusWindow> m_statusWindow;
     // A QPointer: after destroyTip the tooltip deletes itself at its next close request.
     QPointer<LongLineTooltip> m_tooltip;
+    QPointer<LongLineTooltip> m_referenceTooltip;
     SearchWindowOwner m_search{*this};
 
     QAction* m_saveAction = nullptr;

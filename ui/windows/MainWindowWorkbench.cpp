@@ -6,6 +6,7 @@
 #include "windows/ClientArea.h"
 #include "editbox/EntryEditBox.h"
 #include "layouts/FileKind.h"
+#include "list/EntryListView.h"
 #include "list/ProblemColour.h"
 #include "windows/OutsideChangeGuard.h"
 #include "windows/ReferenceBox.h"
@@ -83,8 +84,22 @@ void MainWindow::updateWorkbenchRows()
         m_referenceBox = new ReferenceBox(m_clientArea);
         m_referenceBox->setObjectName(QStringLiteral("referenceBox"));
         m_referenceBox->setTextFont(m_editBox->font());
+        EntryEditBox* referenceText = m_referenceBox->textBox();
+        referenceText->setMenuShortcuts(m_shortcutActions);
+        // A copy carries the original's bytes in the reference's own code page.
+        referenceText->setClipboardCodePage(
+            [this]() -> const quorvel::CodePage& { return m_document->reference()->codePage; });
+        // As from the edit box, Up, Down, Page Up and Page Down go back to the list.
+        connect(referenceText, &EntryEditBox::leaveRequested, this, &MainWindow::goToList);
+        connect(referenceText, &EntryEditBox::pointerMoved, this, &MainWindow::showReferenceTooltip);
+        // Between the list and the edit box, where it shows.
+        setTabOrder(m_entryList, referenceText);
+        setTabOrder(referenceText, m_editBox);
         m_referenceBox->show();
     } else if (!wantReference && m_referenceBox) {
+        // The focus leaves the box that goes for the list, not for whatever Qt would pick.
+        if (m_referenceBox->textBox()->hasFocus())
+            m_entryList->setFocus(Qt::OtherFocusReason);
         delete m_referenceBox;
         m_referenceBox = nullptr;
     }
@@ -106,6 +121,7 @@ void MainWindow::updateWorkbenchLines()
     }
     if (m_referenceBox)
         m_referenceBox->showReference(selected ? m_document->referenceText(index) : QString());
+    referenceLongLineCheck();
 }
 
 void MainWindow::copyOriginal()

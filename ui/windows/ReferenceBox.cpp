@@ -1,10 +1,10 @@
 #include "windows/ReferenceBox.h"
 
+#include "editbox/EntryEditBox.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -19,12 +19,12 @@ ReferenceBox::ReferenceBox(QWidget* parent)
 {
     m_label = new QLabel(tr(kCaption), this);
     m_label->setObjectName(QStringLiteral("referenceLabel"));
-    m_text = new QLineEdit(this);
+    m_text = new EntryEditBox(this);
     m_text->setObjectName(QStringLiteral("referenceText"));
     m_text->setReadOnly(true);
-    m_text->setFocusPolicy(Qt::NoFocus);
-    // An entry may be longer than a line edit's default limit.
-    m_text->setMaxLength(std::numeric_limits<int>::max());
+    // Tab and a click take the focus into it, for a selection by keys and a copy.
+    m_text->setFocusPolicy(Qt::StrongFocus);
+    // A screen reader names the box by its label.
     m_label->setBuddy(m_text);
 
     auto* layout = new QHBoxLayout(this);
@@ -37,8 +37,7 @@ void ReferenceBox::showReference(const std::optional<QString>& text)
 {
     // An empty entry of the reference shows empty.
     m_text->setPlaceholderText(text ? QString() : tr(kNoEntry));
-    m_text->setText(text.value_or(QString()));
-    m_text->setCursorPosition(0);
+    m_text->setTextFromStart(text.value_or(QString()));
 }
 
 void ReferenceBox::setTextFont(const QFont& font)

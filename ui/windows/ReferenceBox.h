@@ -4,12 +4,13 @@
 
 #include <optional>
 
+class EntryEditBox;
 class QLabel;
-class QLineEdit;
 
 // The row above the edit box that shows the reference's entry of the selected index, read-only, after a
-// label. It never takes the keyboard focus, so the keys and the menu's shortcuts work as without it; the
-// mouse can still select its text for a copy.
+// label. Its text box is an edit box of the program's own, read-only, so that it lays out only the part of
+// an original it shows: it takes the focus by Tab and by a click, its caret moves and selects, and a copy
+// puts the selection on the clipboard; typing, paste, cut, delete and undo change nothing.
 class ReferenceBox : public QWidget {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ public:
     explicit ReferenceBox(QWidget* parent = nullptr);
 
     QLabel* label() const { return m_label; }
-    QLineEdit* textBox() const { return m_text; }
+    EntryEditBox* textBox() const { return m_text; }
 
     // Shows the reference's text, from its start; nothing shows that the reference has no such entry.
     void showReference(const std::optional<QString>& text);
@@ -26,5 +27,5 @@ public:
 
 private:
     QLabel* m_label = nullptr;
-    QLineEdit* m_text = nullptr;
+    EntryEditBox* m_text = nullptr;
 };

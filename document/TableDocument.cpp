@@ -18,6 +18,8 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
     , m_codePage(codePage)
     , m_undoStack(new QUndoStack(this))
 {
+    // First of all that follow the stack's index, so that whoever reads its undo text then finds the caption.
+    keepCaptionsBesideIndex(*m_undoStack);
     // What Enter keeps of the typing is never longer than the typing, so it always fits an entry.
     m_typing.setMaxLength(quorvel::kMaxEntryBytes);
     // The untranslated entries are counted before the windows hear of an edit, so that they find the counts
@@ -180,8 +182,8 @@ bool TableDocument::setEntry(int index, QByteArrayView bytes)
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
     if (!quorvel::fitsEntryLimit(stored.size()) || stored == QByteArrayView(m_entries.entry(index)))
         return false;
-    m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.entry(index), m_entries.record(index).check,
-                                          stored.toByteArray(), checkCommit(index, stored)));
+    m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.record(index).check, stored.toByteArray(),
+                                          checkCommit(index, stored)));
     return true;
 }
 
@@ -284,9 +286,8 @@ TableDocument::ReplaceOutcome TableDocument::replaceText(const quorvel::TextInEn
         return outcome;
     auto* step = new ReplaceTextCommand(m_entries, static_cast<int>(changes.size()), changes.constFirst().index);
     for (Change& change : changes)
-        new SetEntryCommand(m_entries, change.index, m_entries.entry(change.index),
-                            m_entries.record(change.index).check, change.after, checkCommit(change.index, change.after),
-                            step);
+        new SetEntryCommand(m_entries, change.index, m_entries.record(change.index).check, change.after,
+                            checkCommit(change.index, change.after), step);
     m_undoStack->push(step);
     outcome.entries = static_cast<int>(changes.size());
     return outcome;

@@ -1,13 +1,15 @@
 #include "TableEditCommands.h"
 
 #include <QCoreApplication>
+#include <QUndoStack>
 
-TableEditCommand::TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent)
+#include <array>
+
+TableEditCommand::TableEditCommand(TableEntries& entries, QUndoCommand* parent)
     : QUndoCommand(parent)
     , m_entries(entries)
     , m_partOfLargerStep(parent != nullptr)
 {
-    setText(text);
 }
 
 void TableEditCommand::stepped(int index)
@@ -17,36 +19,92 @@ void TableEditCommand::stepped(int index)
     m_done = true;
 }
 
-SetEntryCommand::SetEntryCommand(TableEntries& entries, int index, const QByteArray& before,
-                                 const quorvel::CommitCheck& checkBefore, const QByteArray& after,
-                                 const quorvel::CommitCheck& checkAfter, QUndoCommand* parent)
-    // The index from 0, as the games and the command line count entries.
-    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Edit of %1").arg(index), parent)
-    , m_index(index)
-    , m_before(before)
-    , m_checkBefore(checkBefore)
-    , m_after(after)
-    , m_checkAfter(checkAfter)
+void keepCaptionsBesideIndex(QUndoStack& stack)
 {
+    // The stack tells of its new index before it tells of its new undo and redo texts, so they name the steps
+    // captioned here. Steps of other kinds keep the caption they were given.
+    const auto caption = [&stack](int at, bool shown) {
+        if (at < 0 || at >= stack.count())
+            return;
+        // The stack hands its steps out as const only; they are its own, made by the document.
+        auto* step = dynamic_cast<TableEditCommand*>(const_cast<QUndoCommand*>(stack.command(at)));
+        if (step)
+            step->setText(shown ? step->caption() : QString());
+    };
+    QObject::connect(&stack, &QUndoStack::indexChanged, &stack,
+                     [caption, captioned = std::array<int, 2>{-1, -1}](int index) mutable {
+                         for (const int at : captioned)
+                             if (at != index - 1 && at != index)
+                                 caption(at, false);
+                         caption(index - 1, true);
+                         caption(index, true);
+                         captioned = {index - 1, index};
+                     });
+}
+
+namespace {
+
+std::unique_ptr<QList<quorvel::TranslationProblem>> problemsIfAny(const quorvel::CommitCheck& check)
+{
+    if (check.problems.isEmpty())
+        return nullptr;
+    return std::make_unique<QList<quorvel::TranslationProblem>>(check.problems);
+}
+
+} // namespace
+
+SetEntryCommand::SetEntryCommand(TableEntries& entries, int index, const quorvel::CommitCheck& checkBefore,
+                                 const QByteArray& after, const quorvel::CommitCheck& checkAfter, QUndoCommand* parent)
+    : TableEditCommand(entries, parent)
+    , m_index(index)
+    , m_basisBefore(static_cast<quint8>(checkBefore.basis))
+    , m_basisAfter(static_cast<quint8>(checkAfter.basis))
+    // The first redo puts this into the entry and keeps the entry's text of now in its place.
+    , m_otherText(after)
+    , m_problemsBefore(problemsIfAny(checkBefore))
+    , m_problemsAfter(problemsIfAny(checkAfter))
+{
+}
+
+QString SetEntryCommand::caption() const
+{
+    // The index from 0, as the games and the command line count entries.
+    return QCoreApplication::translate("TableDocument", "Edit of %1").arg(m_index);
+}
+
+void SetEntryCommand::swapText(quint8 basis, const std::unique_ptr<QList<quorvel::TranslationProblem>>& problems)
+{
+    quorvel::CommitCheck check;
+    check.basis = static_cast<quorvel::CheckBasis>(basis);
+    if (problems)
+        check.problems = *problems;
+    QByteArray held = entries().entry(m_index);
+    entries().replace(m_index, m_otherText, check);
+    m_otherText = std::move(held);
 }
 
 void SetEntryCommand::redo()
 {
-    entries().replace(m_index, m_after, m_checkAfter);
+    swapText(m_basisAfter, m_problemsAfter);
     stepped(m_index);
 }
 
 void SetEntryCommand::undo()
 {
-    entries().replace(m_index, m_before, m_checkBefore);
+    swapText(m_basisBefore, m_problemsBefore);
     stepped(m_index);
 }
 
 AppendEntryCommand::AppendEntryCommand(TableEntries& entries, int index, const QByteArray& bytes)
-    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Add"))
+    : TableEditCommand(entries)
     , m_index(index)
     , m_bytes(bytes)
 {
+}
+
+QString AppendEntryCommand::caption() const
+{
+    return QCoreApplication::translate("TableDocument", "Add");
 }
 
 void AppendEntryCommand::redo()
@@ -62,9 +120,14 @@ void AppendEntryCommand::undo()
 }
 
 RemoveEntryCommand::RemoveEntryCommand(TableEntries& entries, int index)
-    : TableEditCommand(entries, QCoreApplication::translate("TableDocument", "Remove"))
+    : TableEditCommand(entries)
     , m_index(index)
 {
+}
+
+QString RemoveEntryCommand::caption() const
+{
+    return QCoreApplication::translate("TableDocument", "Remove");
 }
 
 void RemoveEntryCommand::redo()

@@ -3,14 +3,27 @@
 #include "TableEntries.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QUndoCommand>
+
+#include <memory>
+
+class QUndoStack;
 
 // The steps of a document's undo stack: each one does and undoes one edit of the table through the
 // document's entries, which signal it as any other edit. The document must outlive its stack's steps. A
 // step's bytes are the table's own while they are in it: the table shares them rather than copying them.
+//
+// A step holds its caption ("Edit of 12") only while the stack's undo or redo text names it
+// (keepCaptionsBesideIndex): a caption of its own in every step took as much memory as a tenth of an entry
+// of the largest tables.
 class TableEditCommand : public QUndoCommand {
+public:
+    // What the stack's undo and redo texts call the step.
+    virtual QString caption() const = 0;
+
 protected:
-    TableEditCommand(TableEntries& entries, const QString& text, QUndoCommand* parent = nullptr);
+    explicit TableEditCommand(TableEntries& entries, QUndoCommand* parent = nullptr);
 
     TableEntries& entries() const { return m_entries; }
     // Called by every redo and undo with the entry it changed. The first redo is the edit itself, whose
@@ -24,26 +37,39 @@ private:
     bool m_partOfLargerStep = false;
 };
 
-// A new text for one entry, with what its check found.
+// Gives the steps of stack beside its index, the ones its undo and redo texts name, their captions, and
+// takes them from the steps that leave that place. Call it once, before the first push.
+void keepCaptionsBesideIndex(QUndoStack& stack);
+
+// A new text for one entry, with what its check found; checkBefore is the check the entry holds now.
 class SetEntryCommand : public TableEditCommand {
 public:
-    SetEntryCommand(TableEntries& entries, int index, const QByteArray& before, const quorvel::CommitCheck& checkBefore,
-                    const QByteArray& after, const quorvel::CommitCheck& checkAfter, QUndoCommand* parent = nullptr);
+    SetEntryCommand(TableEntries& entries, int index, const quorvel::CommitCheck& checkBefore, const QByteArray& after,
+                    const quorvel::CommitCheck& checkAfter, QUndoCommand* parent = nullptr);
+    QString caption() const override;
     void redo() override;
     void undo() override;
 
 private:
+    // Puts the text the step holds into the entry, with the check it carries, and keeps the entry's text.
+    void swapText(quint8 basis, const std::unique_ptr<QList<quorvel::TranslationProblem>>& problems);
+
+    // The step is held by the thousand (every commit is one), so it keeps what it must small: the text the
+    // entry does not hold now (before the edit while it is done, after it while it is undone: the other is
+    // the table's), and each check as its basis and its problems, the problems only when there are some.
     int m_index;
-    QByteArray m_before;
-    quorvel::CommitCheck m_checkBefore;
-    QByteArray m_after;
-    quorvel::CommitCheck m_checkAfter;
+    quint8 m_basisBefore;
+    quint8 m_basisAfter;
+    QByteArray m_otherText;
+    std::unique_ptr<QList<quorvel::TranslationProblem>> m_problemsBefore;
+    std::unique_ptr<QList<quorvel::TranslationProblem>> m_problemsAfter;
 };
 
 // An entry added at the end.
 class AppendEntryCommand : public TableEditCommand {
 public:
     AppendEntryCommand(TableEntries& entries, int index, const QByteArray& bytes);
+    QString caption() const override;
     void redo() override;
     void undo() override;
 
@@ -58,6 +84,7 @@ private:
 class RemoveEntryCommand : public TableEditCommand {
 public:
     RemoveEntryCommand(TableEntries& entries, int index);
+    QString caption() const override;
     void redo() override;
     void undo() override;
 

@@ -443,11 +443,37 @@ bool readsBackAs(const QString& fileName, po_file_t written)
     }
 }
 
+// The text entry index of table is written as: the reference's entry of the same index when there is one.
+const QByteArray& originalOf(const StringTable& table, const StringTable* reference, int index)
+{
+    return reference && index < reference->count() ? reference->entry(index) : table.entry(index);
+}
+
+// For every entry of table, how many entries up to it and with it have its original text (originalOf): 1 for
+// the first of each text. Found by sorting the indexes by text rather than by a hash of every text, which
+// took about 50 bytes an entry at the largest export's peak against the 8 here.
+QList<int> occurrencesOf(const StringTable& table, const StringTable* reference)
+{
+    QList<int> order(table.count());
+    for (int index = 0; index < table.count(); ++index)
+        order[index] = index;
+    // Stable, so that the entries of one text stay in the order of their indexes.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return originalOf(table, reference, a) < originalOf(table, reference, b); });
+    QList<int> occurrences(table.count());
+    for (int at = 0; at < order.size(); ++at) {
+        const bool repeat =
+            at > 0 && originalOf(table, reference, order[at]) == originalOf(table, reference, order[at - 1]);
+        occurrences[order[at]] = repeat ? occurrences[order[at - 1]] + 1 : 1;
+    }
+    return occurrences;
+}
+
 // The messages of table's entries first to end - 1: the header, then one an entry, the reference's entry as
-// the msgid. occurrences counts the original texts seen so far, the parts before this one's included.
+// the msgid. occurrences is occurrencesOf(table, reference).
 PoFile poFileOf(const StringTable& table, const CodePage& codePage, const StringTable* reference,
                 const QString& sourceName, const PoHeader& fields, int first, int end,
-                QHash<QByteArray, int>& occurrences)
+                const QList<int>& occurrences)
 {
     PoFile file(po_file_create());
     const MessageIterator iterator = messagesOf(file.get());
@@ -460,9 +486,9 @@ PoFile poFileOf(const StringTable& table, const CodePage& codePage, const String
     const QByteArray referenceFile = referenceFileName(sourceName);
     for (int i = first; i < end; ++i) {
         const QByteArray& entry = table.entry(i);
-        const QByteArray& original = reference && i < reference->count() ? reference->entry(i) : entry;
+        const QByteArray& original = originalOf(table, reference, i);
         po_message_t message = po_message_create();
-        const QByteArray context = poContextFor(original, ++occurrences[original]);
+        const QByteArray context = poContextFor(original, occurrences.at(i));
         if (!context.isNull())
             po_message_set_msgctxt(message, context.constData());
         po_message_set_msgid(message,
@@ -756,7 +782,7 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     const Error cutShort{
         ErrorCode::IoError,
         QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
-    QHash<QByteArray, int> occurrences;
+    const QList<int> occurrences = occurrencesOf(table, reference);
     const auto writePart = [&](int first, int end) -> Result<QByteArray> {
         const PoFile file = poFileOf(table, codePage, reference, sourceName, fields, first, end, occurrences);
         const QByteArray name = QFile::encodeName(part.name());

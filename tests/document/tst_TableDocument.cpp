@@ -94,6 +94,8 @@ private slots:
     void undoAndRedoSignalAsTheEditsDo();
     void undoStepsAndTheTableShareTheirBytes_data();
     void undoStepsAndTheTableShareTheirBytes();
+    void historyCaptionsFollowTheIndex_data();
+    void historyCaptionsFollowTheIndex();
 };
 
 void tst_TableDocument::startsEmptyAndUnchanged()
@@ -450,6 +452,69 @@ void tst_TableDocument::undoStepsAndTheTableShareTheirBytes()
         QVERIFY(document.table().entry(index).constData() == done.constData());
     history.undo();
     QCOMPARE(document.table(), tableOf(kThree));
+}
+
+void tst_TableDocument::historyCaptionsFollowTheIndex_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("undoText");
+    QTest::addColumn<QString>("redoText");
+    // Each move is "undo", "redo", "to N" (the stack's index set at once, as a history view does) or "edit"
+    // (a new text for entry 2), after the edits "Edit of 0", "Edit of 1", "Remove", "Replace in 2 entries".
+    QTest::newRow("after the edits") << QStringList{} << "Replace in 2 entries"
+                                     << "";
+    QTest::newRow("one undo") << QStringList{"undo"} << "Remove"
+                              << "Replace in 2 entries";
+    QTest::newRow("two undos") << QStringList{"undo", "undo"} << "Edit of 1"
+                               << "Remove";
+    QTest::newRow("to the start") << QStringList{"to 0"} << ""
+                                  << "Edit of 0";
+    QTest::newRow("to the start and one redo") << QStringList{"to 0", "redo"} << "Edit of 0"
+                                               << "Edit of 1";
+    QTest::newRow("to the start and back to the end") << QStringList{"to 0", "to 4"} << "Replace in 2 entries"
+                                                      << "";
+    QTest::newRow("to the middle from the start") << QStringList{"to 0", "to 2"} << "Edit of 1"
+                                                  << "Remove";
+    QTest::newRow("an edit over undone steps") << QStringList{"to 1", "edit"} << "Edit of 2"
+                                               << "";
+    QTest::newRow("an edit over undone steps, undone") << QStringList{"to 1", "edit", "undo"} << "Edit of 0"
+                                                       << "Edit of 2";
+}
+
+void tst_TableDocument::historyCaptionsFollowTheIndex()
+{
+    // The Edit menu names the steps Undo and Redo take by the stack's undo and redo texts, and follows them
+    // through the stack's signal: both must name the right step wherever the index went.
+    QFETCH(QStringList, moves);
+    QFETCH(QString, undoText);
+    QFETCH(QString, redoText);
+    TableDocument document;
+    document.reset(tableOf({"Alpha", "Bravo", "Charlie", "Bravo", "Bravo"}), QString(), FileKind::IngameStrings);
+    QUndoStack& history = document.undoStack();
+    QSignalSpy undoTextSignals(&history, &QUndoStack::undoTextChanged);
+    QSignalSpy redoTextSignals(&history, &QUndoStack::redoTextChanged);
+    QVERIFY(document.setEntry(0, "Zulu"));
+    QVERIFY(document.setEntry(1, "Yankee"));
+    document.removeEntry(2);
+    QCOMPARE(document
+                 .replaceText(document.textInEntries(QStringLiteral("Bravo"), true), QStringLiteral("X-ray"), 0,
+                              document.count() - 1)
+                 .entries,
+             2);
+    for (const QString& move : moves) {
+        if (move == u"undo")
+            history.undo();
+        else if (move == u"redo")
+            history.redo();
+        else if (move == u"edit")
+            QVERIFY(document.setEntry(2, "Whiskey"));
+        else
+            history.setIndex(move.mid(3).toInt());
+    }
+    QCOMPARE(history.undoText(), undoText);
+    QCOMPARE(history.redoText(), redoText);
+    QCOMPARE(undoTextSignals.constLast().at(0).toString(), undoText);
+    QCOMPARE(redoTextSignals.constLast().at(0).toString(), redoText);
 }
 
 QTEST_GUILESS_MAIN(tst_TableDocument)

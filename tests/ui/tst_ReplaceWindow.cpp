@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "TableDocument.h"
+#include "TableEditCommands.h"
 #include "windows/ReplaceWindow.h"
 
 #include <QAction>
@@ -228,7 +229,11 @@ void tst_ReplaceWindow::typingNotYetKeptIsKeptFirst()
     QCOMPARE(f.mainWindow->table().entry(0), QByteArray("a jeep"));
     QCOMPARE(f.editBox()->text(), QStringLiteral("a jeep"));
     QCOMPARE(f.mainWindow->document().undoStack().count(), 2);
-    QCOMPARE(f.mainWindow->document().undoStack().text(0), QStringLiteral("Edit of 0"));
+    // The stack holds the caption of a step only beside its index, where Undo and Redo name it: the step's
+    // own caption names the step before.
+    const auto* typing = dynamic_cast<const TableEditCommand*>(f.mainWindow->document().undoStack().command(0));
+    QVERIFY(typing);
+    QCOMPARE(typing->caption(), QStringLiteral("Edit of 0"));
     QCOMPARE(f.mainWindow->document().undoStack().text(1), QStringLiteral("Replace in entry 0"));
 
     // Typing the page cannot hold stops the replace with the edit box's own message.

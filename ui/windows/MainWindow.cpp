@@ -123,6 +123,8 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     // The tooltip shows the selected entry's text; over the list it would read as another row's.
     m_tooltip->keepClearOf(m_entryList);
     m_tooltip->setText(QString());
+    // After the tooltip, which takes the font too.
+    restoreRemembered();
     m_entryList->setFocus();
 }
 
@@ -233,6 +235,9 @@ void MainWindow::buildMenus()
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveCommand);
     m_saveAsAction = addMenuAction(fileMenu, "menuSaveAs", tr("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    m_recentMenu = fileMenu->addMenu(tr("&Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    updateRecentMenu();
     buildReferenceMenu(fileMenu);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
     connect(addMenuAction(fileMenu, "menuQuit", tr("&Quit"), QKeySequence()), &QAction::triggered, this,
@@ -342,6 +347,17 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
+        // A table saved under a new name is that file from now on, on the Recent list too.
+        if (!path.isEmpty()) {
+            const std::optional<ReferenceTable>& reference = m_document->reference();
+            m_remembered.rememberFile(path, reference ? reference->path : QString());
+            m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
+            updateRecentMenu();
+        }
+    });
+    connect(m_document, &TableDocument::referenceChanged, this, [this] {
+        const std::optional<ReferenceTable>& reference = m_document->reference();
+        m_remembered.rememberReference(m_document->path(), reference ? reference->path : QString());
     });
     updateFileMenu();
 }
@@ -351,6 +367,34 @@ void MainWindow::placeAtStart()
     const WindowServices& s = m_services;
     resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
     s.centreOnScreen(*this);
+}
+
+void MainWindow::restoreRemembered()
+{
+    const QByteArray geometry = m_remembered.windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const std::optional<int> font = m_remembered.fontIndex())
+        chooseFont(*font);
+}
+
+void MainWindow::rememberGeometry()
+{
+    // A hidden window has no place of its own yet; one being built or taken down says nothing to keep.
+    if (isVisible())
+        m_remembered.rememberWindowGeometry(saveGeometry());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    rememberGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    rememberGeometry();
 }
 
 void MainWindow::layoutControls()
@@ -473,6 +517,8 @@ void MainWindow::selectionEffects()
     else
         updateStatusLine();
     updateWorkbenchLines();
+    if (index >= 0)
+        m_remembered.rememberIndex(m_document->path(), index);
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)
@@ -633,6 +679,7 @@ void MainWindow::chooseFont(int index)
     QFont font(QLatin1StringView(kFontNames[index]), kFontBasePoints + index);
     font.setBold(false);
     applyFont(font);
+    m_remembered.rememberFontIndex(index);
 }
 
 void MainWindow::applyFont(const QFont& font)

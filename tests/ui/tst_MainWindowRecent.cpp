@@ -88,6 +88,7 @@ private slots:
     void reopensFileWithReferenceAndEntry_data();
     void reopensFileWithReferenceAndEntry();
     void keepsTheLastFilesMostRecentFirst();
+    void saveAsPutsTheNewNameFirst();
     void missingFileIsSaidAndTakenOff();
     void missingReferenceLeavesTheTableAlone();
     void windowComesBackWhereItWas();
@@ -170,6 +171,27 @@ void tst_MainWindowRecent::keepsTheLastFilesMostRecentFirst()
     QVERIFY(f.showActive());
     QVERIFY(openWithDialog(f, ampersand));
     QCOMPARE(recentCaptions(f).constFirst(), QStringLiteral("&1 R&&D.eng"));
+}
+
+void tst_MainWindowRecent::saveAsPutsTheNewNameFirst()
+{
+    MainWindowFixture f;
+    const QString first = writeTable(f, QStringLiteral("first.eng"), kFive);
+    QVERIFY(f.showActive());
+    QVERIFY(openWithDialog(f, first));
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    const QString copy = f.path(QStringLiteral("copy.eng"));
+    f.services.choose(copy);
+    QTest::keyClick(f.entryList(), Qt::Key_F12);
+    QTRY_COMPARE(f.mainWindow->document().path(), copy);
+    QCOMPARE(recentCaptions(f), (QStringList{QStringLiteral("&1 copy.eng"), QStringLiteral("&2 first.eng")}));
+
+    restart(f);
+    QVERIFY(f.showActive());
+    QVERIFY(chooseRecent(f, Qt::Key_1));
+    QTRY_COMPARE(f.mainWindow->document().path(), copy);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
 }
 
 void tst_MainWindowRecent::missingFileIsSaidAndTakenOff()

@@ -347,13 +347,6 @@ void MainWindow::followDocument()
     connect(m_document, &TableDocument::pathChanged, this, [this](const QString& path) {
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
-        // A table saved under a new name is that file from now on, on the Recent list too.
-        if (!path.isEmpty()) {
-            const std::optional<ReferenceTable>& reference = m_document->reference();
-            m_remembered.rememberFile(path, reference ? reference->path : QString());
-            m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
-            updateRecentMenu();
-        }
     });
     connect(m_document, &TableDocument::referenceChanged, this, [this] {
         const std::optional<ReferenceTable>& reference = m_document->reference();

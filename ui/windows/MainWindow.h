@@ -170,6 +170,8 @@ private:
     void buildReferenceMenu(QMenu* fileMenu);
     // File > Recent's items, from the settings' list: "&1 name" and so on, the full path as status tip.
     void updateRecentMenu();
+    // Puts the document's file first on File > Recent, with its reference and selected entry.
+    void rememberOpenFile();
     // The window's size and place and the font from the last run, where it left any.
     void restoreRemembered();
     void rememberGeometry();

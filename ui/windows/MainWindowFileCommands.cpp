@@ -265,6 +265,15 @@ void MainWindow::openRecent(const SettingsRecentFiles::RecentFile& recent)
     selectEntry(qMin(recent.index, table().count() - 1));
 }
 
+void MainWindow::rememberOpenFile()
+{
+    const QString path = m_document->path();
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    m_remembered.rememberFile(path, reference ? reference->path : QString());
+    m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
+    updateRecentMenu();
+}
+
 void MainWindow::updateRecentMenu()
 {
     m_recentMenu->clear();
@@ -401,9 +410,7 @@ bool MainWindow::loadDocument(const QString& path)
                               WindowServices::Icon::Warning);
         return false;
     }
-    m_remembered.rememberFile(path, m_document->reference() ? m_document->reference()->path : QString());
-    m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
-    updateRecentMenu();
+    rememberOpenFile();
     tellOfInterruptedSaves(m_services, m_document->diskPath());
     if (const int fuzzy = m_document->fuzzyLeftOut())
         m_services.messageBox(tr("The PO file holds %1 fuzzy translations, which were left out: their entries "
@@ -498,6 +505,9 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (!lost.isEmpty())
         m_services.messageBox(tr(kSavedWithLosses) + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    // A table saved under a new name is that file from now on, on the Recent list too.
+    if (saveAs)
+        rememberOpenFile();
     if (m_document->savedArchiveHeaderPlain())
         m_services.messageBox(tr(kArchiveHeaderWrittenPlain), WindowServices::Buttons::Ok, WindowServices::Icon::None);
     tellOfInterruptedSaves(m_services, m_document->diskPath());

@@ -88,6 +88,7 @@ private slots:
     void reopensFileWithReferenceAndEntry_data();
     void reopensFileWithReferenceAndEntry();
     void keepsTheLastFilesMostRecentFirst();
+    void eachFileKeepsItsOwnEntry();
     void saveAsPutsTheNewNameFirst();
     void missingFileIsSaidAndTakenOff();
     void missingReferenceLeavesTheTableAlone();
@@ -126,9 +127,10 @@ void tst_MainWindowRecent::reopensFileWithReferenceAndEntry()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(f.entryList(), Qt::Key_Down);
     QCOMPARE(f.mainWindow->currentIndex(), 3);
-    // On disk while the window is still up, not only at quit.
+    // On disk while the window is still up, not only at quit; the entry once the walk has stopped.
     QVERIFY(settingsOnDisk().contains("units.ger"));
     QVERIFY(settingsOnDisk().contains("units.eng"));
+    QTRY_VERIFY(settingsOnDisk().contains("index=3"));
 
     writeTable(f, QStringLiteral("units.ger"), entriesAtRestart);
     restart(f);
@@ -171,6 +173,30 @@ void tst_MainWindowRecent::keepsTheLastFilesMostRecentFirst()
     QVERIFY(f.showActive());
     QVERIFY(openWithDialog(f, ampersand));
     QCOMPARE(recentCaptions(f).constFirst(), QStringLiteral("&1 R&&D.eng"));
+}
+
+void tst_MainWindowRecent::eachFileKeepsItsOwnEntry()
+{
+    // The entry is written a moment after the walk stops; another file opened sooner must not take it.
+    MainWindowFixture f;
+    const QString first = writeTable(f, QStringLiteral("first.eng"), kFive);
+    const QString second = writeTable(f, QStringLiteral("second.eng"), kFive);
+    QVERIFY(f.showActive());
+    QVERIFY(openWithDialog(f, first));
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QTest::keyClick(f.entryList(), Qt::Key_Down);
+    QVERIFY(openWithDialog(f, second));
+    QTest::keyClick(f.entryList(), Qt::Key_End);
+
+    restart(f);
+    QVERIFY(f.showActive());
+    QVERIFY(chooseRecent(f, Qt::Key_2));
+    QTRY_COMPARE(f.mainWindow->document().path(), first);
+    QCOMPARE(f.mainWindow->currentIndex(), 2);
+    QVERIFY(f.showActive());
+    QVERIFY(chooseRecent(f, Qt::Key_2));
+    QTRY_COMPARE(f.mainWindow->document().path(), second);
+    QCOMPARE(f.mainWindow->currentIndex(), 4);
 }
 
 void tst_MainWindowRecent::saveAsPutsTheNewNameFirst()

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,6 +62,10 @@ constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 // The Font menu: the captions are the font names; item n comes at n + kFontBasePoints points.
 constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"};
 constexpr int kFontBasePoints = 8;
+
+// How long the window's geometry and the selected entry wait before they are written to the settings: a
+// drag of the window or a walk through the list with the arrow keys is written once, when it stops.
+constexpr int kSettingsWriteDelayMs = 500;
 
 // The status line: the path as stored, the position from 1, the count and the code page the entries are
 // read in, by the name the Code Page menu and the command line know it by. Joined rather than filled in with
@@ -102,6 +107,10 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     , m_document(new TableDocument(codePage))
 {
     m_document->setCodePageMemory(m_codePageMemory.get());
+    m_settingsTimer = new QTimer(this);
+    m_settingsTimer->setSingleShot(true);
+    m_settingsTimer->setInterval(kSettingsWriteDelayMs);
+    connect(m_settingsTimer, &QTimer::timeout, this, &MainWindow::writePendingSettings);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
@@ -130,6 +139,7 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
 
 MainWindow::~MainWindow()
 {
+    writePendingSettings();
     // The undo stack tells of its last changes as the document goes, after the list has gone: the Undo and
     // Redo items, which look at the selected entry, must not hear them.
     delete m_undoActions;
@@ -374,8 +384,33 @@ void MainWindow::restoreRemembered()
 void MainWindow::rememberGeometry()
 {
     // A hidden window has no place of its own yet; one being built or taken down says nothing to keep.
-    if (isVisible())
+    if (!isVisible())
+        return;
+    m_geometryPending = true;
+    m_settingsTimer->start();
+}
+
+void MainWindow::rememberSelectedIndex(int index)
+{
+    const QString& path = m_document->path();
+    if (index < 0 || path.isEmpty())
+        return;
+    // The entry of the file before goes to that file's place on the list first.
+    if (m_indexPending && m_indexPending->path != path)
+        writePendingSettings();
+    m_indexPending = PendingIndex{path, index};
+    m_settingsTimer->start();
+}
+
+void MainWindow::writePendingSettings()
+{
+    m_settingsTimer->stop();
+    if (m_geometryPending)
         m_remembered.rememberWindowGeometry(saveGeometry());
+    m_geometryPending = false;
+    if (m_indexPending)
+        m_remembered.rememberIndex(m_indexPending->path, m_indexPending->index);
+    m_indexPending.reset();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
@@ -510,8 +545,7 @@ void MainWindow::selectionEffects()
     else
         updateStatusLine();
     updateWorkbenchLines();
-    if (index >= 0)
-        m_remembered.rememberIndex(m_document->path(), index);
+    rememberSelectedIndex(index);
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)
@@ -695,6 +729,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     destroyTooltip();
     closeStatus();
+    writePendingSettings();
     event->accept();
     // The whole program ends with the main window, whatever other windows are still up.
     QCoreApplication::quit();

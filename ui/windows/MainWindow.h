@@ -30,6 +30,7 @@ class QDropEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class QUrl;
 class ReferenceBox;
 class ReplaceWindow;
@@ -174,7 +175,12 @@ private:
     void rememberOpenFile();
     // The window's size and place and the font from the last run, where it left any.
     void restoreRemembered();
+    // The window's geometry and the selected entry wait for the settings timer, so that a drag of the window
+    // or a walk through the list writes the settings once it stops rather than at every step.
     void rememberGeometry();
+    void rememberSelectedIndex(int index);
+    // Writes what waits for the timer now.
+    void writePendingSettings();
     void updateReferenceMenu();
     void followWorkbench();
     // Makes or takes away the rows for the translator's work, and lays the window out again when that
@@ -272,6 +278,13 @@ private:
     std::unique_ptr<CodePageMemory> m_codePageMemory;
     // The recent files, the window's size and place and the font, in the same settings.
     SettingsRecentFiles m_remembered;
+    QTimer* m_settingsTimer = nullptr;
+    bool m_geometryPending = false;
+    struct PendingIndex {
+        QString path;
+        int index;
+    };
+    std::optional<PendingIndex> m_indexPending;
     TableDocument* m_document = nullptr;
     OutsideChangeGuard* m_outsideChanges = nullptr;
     StringTableModel* m_model = nullptr;

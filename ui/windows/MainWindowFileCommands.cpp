@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 using quorvel::SaveFormat;
 using FileFilter = WindowServices::FileFilter;
 
@@ -269,6 +271,8 @@ void MainWindow::rememberOpenFile()
 {
     const QString path = m_document->path();
     const std::optional<ReferenceTable>& reference = m_document->reference();
+    // What waits, the entry of the file before among it, goes first.
+    writePendingSettings();
     m_remembered.rememberFile(path, reference ? reference->path : QString());
     m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
     updateRecentMenu();
@@ -287,8 +291,14 @@ void MainWindow::updateRecentMenu()
         QAction* action = m_recentMenu->addAction(QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + name);
         action->setObjectName(QStringLiteral("menuRecentFile") + QString::number(i + 1));
         action->setStatusTip(recent.path);
-        // The list as it was when the menu was made: a later change rebuilds the menu.
-        connect(action, &QAction::triggered, this, [this, recent] { openRecent(recent); });
+        // The file's reference and entry as the settings hold them when the item is chosen.
+        connect(action, &QAction::triggered, this, [this, path = recent.path] {
+            writePendingSettings();
+            const QList<SettingsRecentFiles::RecentFile> now = m_remembered.files();
+            const auto found = std::find_if(now.cbegin(), now.cend(),
+                                            [&](const SettingsRecentFiles::RecentFile& f) { return f.path == path; });
+            openRecent(found != now.cend() ? *found : SettingsRecentFiles::RecentFile{path, QString(), 0});
+        });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
 }

@@ -271,8 +271,6 @@ void MainWindow::rememberOpenFile()
 {
     const QString path = m_document->path();
     const std::optional<ReferenceTable>& reference = m_document->reference();
-    // What waits, the entry of the file before among it, goes first.
-    writePendingSettings();
     m_remembered.rememberFile(path, reference ? reference->path : QString());
     m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
     updateRecentMenu();

@@ -634,6 +634,14 @@
         <comment>a control byte&apos;s value in hex and its name</comment>
         <translation>0x%1 %2</translation>
     </message>
+    <message>
+        <source>&amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is no longer there; it was taken off the Recent list.</source>
+        <translation>Die Datei „%1“ ist nicht mehr da; sie wurde aus der Liste „Zuletzt geöffnet“ genommen.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

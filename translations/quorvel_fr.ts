@@ -634,6 +634,14 @@
         <comment>a control byte&apos;s value in hex and its name</comment>
         <translation>0x%1 %2</translation>
     </message>
+    <message>
+        <source>&amp;Recent</source>
+        <translation>Fichiers &amp;récents</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is no longer there; it was taken off the Recent list.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n&apos;existe plus&#xa0;; il a été retiré de la liste des fichiers récents.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -6,17 +6,42 @@
 #include "ScriptedWindowServices.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
+#include "platform/ProgramName.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+// The settings the windows keep between starts (the font, the window's place, the recent files, the code
+// page chosen for a file), cleared for the first fixture that lives, so that each test's window starts as
+// at a first start whatever a test before it chose. A fixture made while another lives stands for a later
+// start within the same test and reads what the first one kept.
+struct FreshSettings {
+    FreshSettings()
+    {
+        if (living()++ == 0)
+            QSettings(quorvel::programName(), quorvel::programName()).clear();
+    }
+    ~FreshSettings() { --living(); }
+    FreshSettings(const FreshSettings&) = delete;
+    FreshSettings& operator=(const FreshSettings&) = delete;
+
+private:
+    static int& living()
+    {
+        static int count = 0;
+        return count;
+    }
+};
+
 // A main window on scripted services, with a folder for the files a test opens and saves.
 struct MainWindowFixture {
+    FreshSettings freshSettings;
     ScriptedWindowServices services;
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> mainWindow = std::make_unique<MainWindow>(services);

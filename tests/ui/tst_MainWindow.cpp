@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "windows/DocumentCaption.h"
+#include "platform/ProgramName.h"
 #include "TableDocument.h"
 #include "windows/SearchWindow.h"
 #include "table/Limits.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 
 using quorvel::ChangeState;
@@ -45,6 +47,7 @@ class tst_MainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void captionIsLowerCasedPath();
     void startsCentredWithTheDesignSize();
     void menusCarryCaptionsAndShortcuts_data();
@@ -1046,6 +1049,13 @@ void tst_MainWindow::closingAsksAboutChanges()
         QCOMPARE(after, quorvel::writeTable(quorvel::SaveFormat::AdvIngameStrings, edits).value());
     else
         QCOMPARE(after, before);
+}
+
+void tst_MainWindow::init()
+{
+    // Each test's window starts as at the first start: the font and the window's place an earlier test
+    // chose would otherwise come back.
+    QSettings(quorvel::programName(), quorvel::programName()).clear();
 }
 
 void tst_MainWindow::captionIsLowerCasedPath()

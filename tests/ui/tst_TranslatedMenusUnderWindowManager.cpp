@@ -182,11 +182,12 @@ void tst_TranslatedMenusUnderWindowManager::menusFollowTheDesktopsLanguage_data(
 
     const QStringList english{"File", "Edit", "Font", "Code Page", "Search", "Help"};
     const QStringList englishFile{
-        "Open...", "Save", "Save As...", "Open Reference...", "Close Reference", "Reference Code Page", "Quit"};
+        "Open...", "Save", "Save As...", "Recent", "Open Reference...", "Close Reference", "Reference Code Page", "Quit"};
     const QStringList german{"Datei", "Bearbeiten", "Schrift", "Codepage", "Suchen", "Hilfe"};
     const QStringList germanFile{"Öffnen...",
                                  "Speichern",
                                  "Speichern unter...",
+                                 "Zuletzt geöffnet",
                                  "Referenz öffnen...",
                                  "Referenz schließen",
                                  "Codepage der Referenz",
@@ -195,6 +196,7 @@ void tst_TranslatedMenusUnderWindowManager::menusFollowTheDesktopsLanguage_data(
     const QStringList frenchFile{"Ouvrir...",
                                  "Enregistrer",
                                  "Enregistrer sous...",
+                                 "Fichiers récents",
                                  "Ouvrir une référence...",
                                  "Fermer la référence",
                                  "Page de codes de la référence",

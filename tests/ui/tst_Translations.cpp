@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,7 +132,8 @@ AcceleratorGroups acceleratorGroups(const MainWindow& window, const SearchWindow
     for (const QAction* action : window.menuBar()->actions())
         groups[QStringLiteral("menu bar")].append({action->menu()->objectName(), action->text()});
     for (const QMenu* menu : window.findChildren<QMenu*>()) {
-        if (menu->objectName().isEmpty())
+        // File > Recent's items are the files' names after their digits, the same in every language.
+        if (menu->objectName().isEmpty() || menu->objectName() == QStringLiteral("menuRecent"))
             continue;
         for (const QAction* action : menu->actions()) {
             if (action->isSeparator())
@@ -214,6 +216,8 @@ void tst_Translations::everyWindowTextGoesThroughTheTranslation()
     // The caption shows the path in small letters.
     data << path << path.toLower() << referencePath << QStringLiteral("Power plant") << QStringLiteral("Medium Tank")
          << QStringLiteral("Barracks") << quorvel::programName();
+    // File > Recent names the file.
+    data << QFileInfo(path).fileName();
 
     // The last entry is not in the reference, and a changed one carries its mark, which the list tells a
     // screen reader in words.

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,6 +62,10 @@ constexpr QRectF kMeasuringLabelStartTwips(0, 0, 45, 195);
 // The Font menu: the captions are the font names; item n comes at n + kFontBasePoints points.
 constexpr const char* kFontNames[] = {"Courier New", "MS Sans Serif", "Terminal"};
 constexpr int kFontBasePoints = 8;
+
+// How long the window's geometry and the selected entry wait before they are written to the settings: a
+// drag of the window or a walk through the list with the arrow keys is written once, when it stops.
+constexpr int kSettingsWriteDelayMs = 500;
 
 // The status line: the path as stored, the position from 1, the count and the code page the entries are
 // read in, by the name the Code Page menu and the command line know it by. Joined rather than filled in with
@@ -102,6 +107,10 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     , m_document(new TableDocument(codePage))
 {
     m_document->setCodePageMemory(m_codePageMemory.get());
+    m_settingsTimer = new QTimer(this);
+    m_settingsTimer->setSingleShot(true);
+    m_settingsTimer->setInterval(kSettingsWriteDelayMs);
+    connect(m_settingsTimer, &QTimer::timeout, this, &MainWindow::writePendingSettings);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(quorvel::programName());
     setWindowIcon(programIcon());
@@ -129,11 +138,14 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     m_referenceTooltip->label()->setFont(m_editBox->font());
     m_referenceTooltip->setText(QString());
     referenceLongLineCheck();
+    // After the tooltips, which take the font too.
+    restoreRemembered();
     m_entryList->setFocus();
 }
 
 MainWindow::~MainWindow()
 {
+    writePendingSettings();
     // The undo stack tells of its last changes as the document goes, after the list has gone: the Undo and
     // Redo items, which look at the selected entry, must not hear them.
     delete m_undoActions;
@@ -240,6 +252,9 @@ void MainWindow::buildMenus()
     connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveCommand);
     m_saveAsAction = addMenuAction(fileMenu, "menuSaveAs", tr("Save &As..."), QKeySequence(Qt::Key_F12));
     connect(m_saveAsAction, &QAction::triggered, this, &MainWindow::saveAsCommand);
+    m_recentMenu = fileMenu->addMenu(tr("&Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    updateRecentMenu();
     buildReferenceMenu(fileMenu);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("menuLine1"));
     connect(addMenuAction(fileMenu, "menuQuit", tr("&Quit"), QKeySequence()), &QAction::triggered, this,
@@ -350,6 +365,10 @@ void MainWindow::followDocument()
         setWindowTitle(quorvel::documentCaption(path));
         updateStatusLine();
     });
+    connect(m_document, &TableDocument::referenceChanged, this, [this] {
+        const std::optional<ReferenceTable>& reference = m_document->reference();
+        m_remembered.rememberReference(m_document->path(), reference ? reference->path : QString());
+    });
     updateFileMenu();
 }
 
@@ -358,6 +377,59 @@ void MainWindow::placeAtStart()
     const WindowServices& s = m_services;
     resize(s.twipsToPixelsX(kStartWidthTwips), s.twipsToPixelsY(kStartHeightTwips));
     s.centreOnScreen(*this);
+}
+
+void MainWindow::restoreRemembered()
+{
+    const QByteArray geometry = m_remembered.windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (const std::optional<int> font = m_remembered.fontIndex())
+        chooseFont(*font);
+}
+
+void MainWindow::rememberGeometry()
+{
+    // A hidden window has no place of its own yet; one being built or taken down says nothing to keep.
+    if (!isVisible())
+        return;
+    m_geometryPending = true;
+    m_settingsTimer->start();
+}
+
+void MainWindow::rememberSelectedIndex(int index)
+{
+    const QString& path = m_document->path();
+    if (index < 0 || path.isEmpty())
+        return;
+    // The entry of the file before goes to that file's place on the list first.
+    if (m_indexPending && m_indexPending->path != path)
+        writePendingSettings();
+    m_indexPending = PendingIndex{path, index};
+    m_settingsTimer->start();
+}
+
+void MainWindow::writePendingSettings()
+{
+    m_settingsTimer->stop();
+    if (m_geometryPending)
+        m_remembered.rememberWindowGeometry(saveGeometry());
+    m_geometryPending = false;
+    if (m_indexPending)
+        m_remembered.rememberIndex(m_indexPending->path, m_indexPending->index);
+    m_indexPending.reset();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    rememberGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    rememberGeometry();
 }
 
 void MainWindow::layoutControls()
@@ -481,6 +553,7 @@ void MainWindow::selectionEffects()
     else
         updateStatusLine();
     updateWorkbenchLines();
+    rememberSelectedIndex(index);
     m_search.hide();
     // A new text in the edit box starts its own history, even when it equals the old one.
     if (m_undoActions)
@@ -641,6 +714,7 @@ void MainWindow::chooseFont(int index)
     QFont font(QLatin1StringView(kFontNames[index]), kFontBasePoints + index);
     font.setBold(false);
     applyFont(font);
+    m_remembered.rememberFontIndex(index);
 }
 
 void MainWindow::applyFont(const QFont& font)
@@ -666,6 +740,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     destroyTooltip();
     closeStatus();
+    writePendingSettings();
     event->accept();
     // The whole program ends with the main window, whatever other windows are still up.
     QCoreApplication::quit();

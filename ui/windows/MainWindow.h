@@ -5,6 +5,7 @@
 #include "windows/ReplaceTarget.h"
 #include "windows/SearchTarget.h"
 #include "windows/SearchWindowOwner.h"
+#include "windows/SettingsRecentFiles.h"
 #include "layouts/TableFile.h"
 #include "SaveTarget.h"
 
@@ -29,6 +30,7 @@ class QDropEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class QUrl;
 class ReferenceBox;
 class ReplaceWindow;
@@ -145,6 +147,10 @@ public slots:
     void openReferenceCommand();
     // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
     void openReference(const QString& path);
+    // File > Recent's item: the question about unsaved changes, then the file, its reference where that file
+    // is still there, and its entry, as far as the table now reaches. A file no longer there is said and taken
+    // off the list.
+    void openRecent(const SettingsRecentFiles::RecentFile& recent);
     void closeReferenceCommand();
     // Edit > Copy original: the reference's entry of the selected index into the edit box, in place of its
     // text, as typing that Enter keeps and Undo takes back; a beep where the reference has no such entry.
@@ -156,12 +162,27 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The window's size and place go into the settings as they change.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
     void buildEntryWalks(QMenu* searchMenu);
     void buildReferenceMenu(QMenu* fileMenu);
+    // File > Recent's items, from the settings' list: "&1 name" and so on, the full path as status tip.
+    void updateRecentMenu();
+    // Puts the document's file first on File > Recent, with its reference and selected entry.
+    void rememberOpenFile();
+    // The window's size and place and the font from the last run, where it left any.
+    void restoreRemembered();
+    // The window's geometry and the selected entry wait for the settings timer, so that a drag of the window
+    // or a walk through the list writes the settings once it stops rather than at every step.
+    void rememberGeometry();
+    void rememberSelectedIndex(int index);
+    // Writes what waits for the timer now.
+    void writePendingSettings();
     void updateReferenceMenu();
     void followWorkbench();
     // Makes or takes away the rows for the translator's work, and lays the window out again when that
@@ -240,7 +261,8 @@ private:
     // chooses from the list of those inside it (MainWindowArchive.cpp); nothing when the user cancels or
     // the archive holds none, which has been said.
     std::optional<QString> chooseTableInArchive(const QString& path);
-    void loadDocument(const QString& path);
+    // Answers whether the file was read.
+    bool loadDocument(const QString& path);
     // Names the entries whose original, as the table's PO or CSV file holds it, is not the reference's.
     void warnOfDifferingOriginals();
     // Where Save As writes, as its dialog and questions chose it.
@@ -260,6 +282,15 @@ private:
     WindowServices& m_services;
     // The pages chosen for files, in the user's settings; the document asks it at every load.
     std::unique_ptr<CodePageMemory> m_codePageMemory;
+    // The recent files, the window's size and place and the font, in the same settings.
+    SettingsRecentFiles m_remembered;
+    QTimer* m_settingsTimer = nullptr;
+    bool m_geometryPending = false;
+    struct PendingIndex {
+        QString path;
+        int index;
+    };
+    std::optional<PendingIndex> m_indexPending;
     TableDocument* m_document = nullptr;
     OutsideChangeGuard* m_outsideChanges = nullptr;
     StringTableModel* m_model = nullptr;
@@ -280,6 +311,7 @@ private:
 
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QList<QAction*> m_shortcutActions;
     UndoActions* m_undoActions = nullptr;
     QAction* m_removeAction = nullptr;

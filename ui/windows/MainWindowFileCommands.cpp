@@ -16,10 +16,14 @@
 #include "exchange/ReportedProblems.h"
 #include "platform/WindowServices.h"
 
+#include <QAction>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+
+#include <algorithm>
 
 using quorvel::SaveFormat;
 using FileFilter = WindowServices::FileFilter;
@@ -163,6 +167,13 @@ void tellOfInterruptedSaves(WindowServices& services, const QString& path)
     QT_TRANSLATE_NOOP("MainWindow", "Unknown"),
 };
 
+// Whether the file, or for a table inside an archive the archive, is still there.
+bool fileIsThere(const QString& path)
+{
+    const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
+    return quorvel::regularFileSize(member ? member->archivePath : path).has_value();
+}
+
 } // namespace
 
 QString MainWindow::fileKindName(quorvel::FileKind kind)
@@ -232,6 +243,62 @@ void MainWindow::openFile(const QString& path)
         return;
     if (const std::optional<QString> table = chooseTableInArchive(path))
         loadDocument(*table);
+}
+
+void MainWindow::openRecent(const SettingsRecentFiles::RecentFile& recent)
+{
+    if (!saveChangesFirst(false))
+        return;
+    if (!fileIsThere(recent.path)) {
+        m_services.messageBox(
+            tr("The file \"%1\" is no longer there; it was taken off the Recent list.").arg(recent.path),
+            WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+        m_remembered.forgetFile(recent.path);
+        updateRecentMenu();
+        return;
+    }
+    if (!loadDocument(recent.path))
+        return;
+    // A reference no longer there is left out in silence: the table is what the user asked for.
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    if (!recent.referencePath.isEmpty() && fileIsThere(recent.referencePath) &&
+        (!reference || reference->path != recent.referencePath))
+        openReference(recent.referencePath);
+    selectEntry(qMin(recent.index, table().count() - 1));
+}
+
+void MainWindow::rememberOpenFile()
+{
+    const QString path = m_document->path();
+    const std::optional<ReferenceTable>& reference = m_document->reference();
+    m_remembered.rememberFile(path, reference ? reference->path : QString());
+    m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
+    updateRecentMenu();
+}
+
+void MainWindow::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    const QList<SettingsRecentFiles::RecentFile> files = m_remembered.files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const SettingsRecentFiles::RecentFile& recent = files.at(i);
+        const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(recent.path);
+        QString name = member ? quorvel::mixMemberCaption(*member) : QFileInfo(recent.path).fileName();
+        // A '&' of the name is shown, not taken for the item's access key.
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = m_recentMenu->addAction(QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + name);
+        action->setObjectName(QStringLiteral("menuRecentFile") + QString::number(i + 1));
+        action->setStatusTip(recent.path);
+        // The file's reference and entry as the settings hold them when the item is chosen.
+        connect(action, &QAction::triggered, this, [this, path = recent.path] {
+            writePendingSettings();
+            const QList<SettingsRecentFiles::RecentFile> now = m_remembered.files();
+            const auto found = std::find_if(now.cbegin(), now.cend(),
+                                            [&](const SettingsRecentFiles::RecentFile& f) { return f.path == path; });
+            openRecent(found != now.cend() ? *found : SettingsRecentFiles::RecentFile{path, QString(), 0});
+        });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -323,7 +390,7 @@ std::optional<QString> MainWindow::chooseReferenceFile()
     return m_services.openFileDialog(request);
 }
 
-void MainWindow::loadDocument(const QString& path)
+bool MainWindow::loadDocument(const QString& path)
 {
     // A failed open keeps the document as it was.
     const OutsideChangeGuard::Hold hold(*m_outsideChanges);
@@ -346,18 +413,20 @@ void MainWindow::loadDocument(const QString& path)
     if (hadFocus)
         hadFocus->setFocus(Qt::OtherFocusReason);
     closeStatus();
-    if (failure)
+    if (failure) {
         m_services.messageBox(failureText(tr("Could not open file."), *failure), WindowServices::Buttons::Ok,
                               WindowServices::Icon::Warning);
-    else {
-        tellOfInterruptedSaves(m_services, m_document->diskPath());
-        if (const int fuzzy = m_document->fuzzyLeftOut())
-            m_services.messageBox(tr("The PO file holds %1 fuzzy translations, which were left out: their entries "
-                                     "show the original, and Save writes them as untranslated.")
-                                      .arg(fuzzy),
-                                  WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
-        warnOfDifferingOriginals();
+        return false;
     }
+    rememberOpenFile();
+    tellOfInterruptedSaves(m_services, m_document->diskPath());
+    if (const int fuzzy = m_document->fuzzyLeftOut())
+        m_services.messageBox(tr("The PO file holds %1 fuzzy translations, which were left out: their entries "
+                                 "show the original, and Save writes them as untranslated.")
+                                  .arg(fuzzy),
+                              WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    warnOfDifferingOriginals();
+    return true;
 }
 
 void MainWindow::warnOfDifferingOriginals()
@@ -444,6 +513,9 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (!lost.isEmpty())
         m_services.messageBox(tr(kSavedWithLosses) + kCrLf + kCrLf + quorvel::describeLosses(lost) + u'.',
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
+    // A table saved under a new name is that file from now on, on the Recent list too.
+    if (saveAs)
+        rememberOpenFile();
     if (m_document->savedArchiveHeaderPlain())
         m_services.messageBox(tr(kArchiveHeaderWrittenPlain), WindowServices::Buttons::Ok, WindowServices::Icon::None);
     tellOfInterruptedSaves(m_services, m_document->diskPath());

@@ -8,7 +8,10 @@
 #include "windows/StatusWindow.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QImage>
+#include <QProcess>
 #include <QRect>
 #include <QThread>
 
@@ -43,4 +46,17 @@ inline int statusWindowHelper(int argc, char* argv[])
     std::fflush(stdout);
     QThread::sleep(kBlockedSeconds);
     return 0;
+}
+
+// What the child started in helper writes before it blocks, read until a whole line came, the child ended or
+// timeoutMs passed; the caller checks that it is the frame's four numbers.
+inline QByteArray readStatusWindowFrame(QProcess& helper, int timeoutMs)
+{
+    QByteArray line;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!line.contains('\n') && !deadline.hasExpired() && helper.state() == QProcess::Running) {
+        helper.waitForReadyRead(100);
+        line += helper.readAllStandardOutput();
+    }
+    return line;
 }

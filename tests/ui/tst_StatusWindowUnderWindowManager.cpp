@@ -4,7 +4,6 @@
 #include "BlockedStatusWindow.h"
 #include "WindowManagerSession.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -56,12 +55,7 @@ void tst_StatusWindowUnderWindowManager::messageIsOnTheScreenWhileTheWindowManag
     helper.setProcessEnvironment(m_desktop.environment());
     helper.start(QCoreApplication::applicationFilePath(), {QLatin1StringView(kStatusWindowHelper)});
     QVERIFY(helper.waitForStarted(kStartTimeoutMs));
-    QByteArray line;
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!line.contains('\n') && !deadline.hasExpired() && helper.state() == QProcess::Running) {
-        helper.waitForReadyRead(100);
-        line += helper.readAllStandardOutput();
-    }
+    const QByteArray line = readStatusWindowFrame(helper, kStartTimeoutMs);
     const QList<QByteArray> numbers = line.trimmed().split(' ');
     QVERIFY2(numbers.size() == 4, line.constData());
     const QRect frame(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());

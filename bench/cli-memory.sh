@@ -19,24 +19,12 @@ for tool in /usr/bin/time msgcat; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 
-# The table of bench/cli-speed.sh: 32767 lines of 510 bytes and CR LF, words of a game's messages.
-readonly kLines=32767 kLineText=510
+# The table of bench/cli-speed.sh.
+. "$root/bench/bench-table.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 table=$work/table.txt
-LC_ALL=C awk -v lines=$kLines -v width=$kLineText 'BEGIN {
-    srand(7)
-    n = split("the Heavy unit is ready BUILDING Power plant Tank of Allies Soviet Commander reinforcements have arrived mission accomplished", words, " ")
-    for (i = 0; i < lines; i++) {
-        line = ""
-        while (length(line) < width) {
-            line = line words[int(rand() * n) + 1]
-            r = rand()
-            line = line (r < 0.02 ? "\351" : r < 0.03 ? "\t" : " ")
-        }
-        printf "%s\r\n", substr(line, 1, width)
-    }
-}' >"$table"
+write_bench_table "$table"
 # Every line of the table changed in its first letter, so that diff reports every entry.
 changed=$work/changed.txt
 LC_ALL=C sed 's/^./#/' "$table" >"$changed"

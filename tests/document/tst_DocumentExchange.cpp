@@ -3,6 +3,7 @@
 
 #include "TableDocument.h"
 
+#include "core/OriginalsInFile.h"
 #include "core/TestBytes.h"
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
@@ -54,22 +55,6 @@ QString extensionOf(ExchangeFormat format)
         break;
     }
     return QStringLiteral("po");
-}
-
-// The msgids of a PO file, or the reference column of a CSV file, as they are read back.
-std::optional<StringTable> originalsIn(ExchangeFormat format, const QByteArray& bytes, const CodePage& page)
-{
-    std::optional<StringTable> originals;
-    if (format == ExchangeFormat::Csv) {
-        if (!quorvel::readCsvTable(bytes, page, &originals))
-            return std::nullopt;
-    } else if (format == ExchangeFormat::Po) {
-        quorvel::PoReadNotes notes;
-        if (!quorvel::readPoTable(bytes, page, {}, &notes))
-            return std::nullopt;
-        originals = notes.originals;
-    }
-    return originals;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,12 +45,7 @@ private:
 
 void tst_CodePagesUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_CodePagesUnderWindowManager::cleanupTestCase()

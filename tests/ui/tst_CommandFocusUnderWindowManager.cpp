@@ -7,7 +7,7 @@
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,9 +59,12 @@ private:
     // After a failed check: back to the list, on the entry the edit box shows.
     void resync();
     // The edit box of the main window, as a screen reader reads it; nothing when there is not exactly one.
-    std::optional<AccessibleTextBox> readEditBox() const;
+    std::optional<AccessibleTextBox> readEditBox() const { return readMainWindowTextBox(m_desktop, kEditBoxName); }
     // Whether the edit box comes to hold the text and, when focused is given, to have the focus or not.
-    bool waitForEditBox(const QString& text, std::optional<bool> focused) const;
+    bool waitForEditBox(const QString& text, std::optional<bool> focused) const
+    {
+        return waitForMainWindowTextBox(m_desktop, kEditBoxName, text, focused, kStepTimeoutMs);
+    }
     // Answers a file dialog of that title with the path, and waits until the main window is active again.
     bool answerFileDialog(const QString& title, const QString& path) const;
     // Answers Go to index with the index, and waits until the main window is active again.
@@ -80,12 +83,7 @@ private:
 
 void tst_CommandFocusUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_CommandFocusUnderWindowManager::cleanupTestCase()
@@ -104,35 +102,6 @@ QString tst_CommandFocusUnderWindowManager::writeTable(const QString& name, cons
     if (file.open(QIODevice::WriteOnly))
         file.write(quorvel::writeTable(quorvel::SaveFormat::IngameStrings, table).value());
     return path;
-}
-
-std::optional<AccessibleTextBox> tst_CommandFocusUnderWindowManager::readEditBox() const
-{
-    const std::optional<QList<AccessibleTextBox>> boxes = m_desktop.editorTextBoxes();
-    if (!boxes)
-        return std::nullopt;
-    std::optional<AccessibleTextBox> box;
-    for (const AccessibleTextBox& candidate : *boxes) {
-        if (!candidate.window.endsWith(QLatin1StringView(" - Quorvel")) ||
-            candidate.name != QLatin1StringView("Text of the selected entry"))
-            continue;
-        if (box)
-            return std::nullopt;
-        box = candidate;
-    }
-    return box;
-}
-
-bool tst_CommandFocusUnderWindowManager::waitForEditBox(const QString& text, std::optional<bool> focused) const
-{
-    const QDeadlineTimer deadline(kStepTimeoutMs);
-    while (!deadline.hasExpired()) {
-        const std::optional<AccessibleTextBox> box = readEditBox();
-        if (box && box->text == text && (!focused || box->focused == *focused))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 bool tst_CommandFocusUnderWindowManager::answerFileDialog(const QString& title, const QString& path) const

@@ -1,12 +1,10 @@
 // The built editor on a real X display: Xvfb, the xcb platform, a file on the command line.
 
 #include "windows/DocumentCaption.h"
+#include "BlockedStatusWindow.h"
 #include "RealDisplay.h"
 #include "TableDocument.h"
-#include "windows/MainWindow.h"
 #include "list/EntryListView.h"
-#include "platform/QtWindowServices.h"
-#include "windows/StatusWindow.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
 
@@ -18,9 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <cstdio>
 #include <optional>
 #include <cstring>
 
@@ -28,35 +24,6 @@ namespace {
 
 // How long the tests wait for Xvfb, the editor's window and the helper's status window.
 constexpr int kStartTimeoutMs = kRealDisplayTimeoutMs;
-// How long the helper process keeps its event loop blocked with the status window up.
-constexpr unsigned long kBlockedSeconds = 4;
-constexpr char kStatusWindowHelper[] = "--status-window-helper";
-
-// Mean brightness (0 to 255) of an image.
-double brightness(const QImage& image)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += qGray(image.pixel(x, y));
-    return image.isNull() ? 0 : sum / (double(image.width()) * image.height());
-}
-
-// Runs in a child process on the X display: puts a status message up, then blocks the event loop the way a
-// long open does, so the parent can look at the screen meanwhile.
-int statusWindowHelper(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    QtWindowServices services;
-    MainWindow mainWindow(services);
-    mainWindow.showStatus(QStringLiteral("Filename: /home/user/outpost.eng\r\nFiletype: Ingame Strings\r\n\r\n"
-                                 "Opening file..."));
-    const QRect frame = mainWindow.statusWindow()->frameGeometry();
-    std::printf("%d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
-    std::fflush(stdout);
-    QThread::sleep(kBlockedSeconds);
-    return 0;
-}
 
 } // namespace
 
@@ -193,12 +160,7 @@ void tst_EditorSmoke::statusWindowIsPaintedWhileTheLoopIsBlocked()
     helper.setProcessEnvironment(xEnvironment());
     helper.start(QCoreApplication::applicationFilePath(), {QLatin1StringView(kStatusWindowHelper)});
     QVERIFY(helper.waitForStarted(kStartTimeoutMs));
-    QByteArray line;
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!line.contains('\n') && !deadline.hasExpired() && helper.state() == QProcess::Running) {
-        helper.waitForReadyRead(100);
-        line += helper.readAllStandardOutput();
-    }
+    const QByteArray line = readStatusWindowFrame(helper, kStartTimeoutMs);
     const QList<QByteArray> numbers = line.trimmed().split(' ');
     QVERIFY2(numbers.size() == 4, line.constData());
     const QRect frame(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());

@@ -6,7 +6,7 @@
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,9 +33,12 @@ private slots:
 
 private:
     // The main window's edit box; nothing when there is not exactly one.
-    std::optional<AccessibleTextBox> readEditBox() const;
+    std::optional<AccessibleTextBox> readEditBox() const { return readMainWindowTextBox(m_desktop, kEditBoxName); }
     // Whether the edit box comes to hold the text and to have the focus or not.
-    bool waitForEditBox(const QString& text, bool focused) const;
+    bool waitForEditBox(const QString& text, bool focused) const
+    {
+        return waitForMainWindowTextBox(m_desktop, kEditBoxName, text, focused, kStepTimeoutMs);
+    }
     bool key(const QString& keys) const { return m_desktop.key(keys); }
 
     WindowManagerSession m_desktop{WindowManagerSession::Accessibility::On};
@@ -45,47 +48,13 @@ private:
 
 void tst_EntryLimitUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_EntryLimitUnderWindowManager::cleanupTestCase()
 {
     stopProcess(m_editor);
     m_desktop.stop();
-}
-
-std::optional<AccessibleTextBox> tst_EntryLimitUnderWindowManager::readEditBox() const
-{
-    const std::optional<QList<AccessibleTextBox>> boxes = m_desktop.editorTextBoxes();
-    if (!boxes)
-        return std::nullopt;
-    std::optional<AccessibleTextBox> box;
-    for (const AccessibleTextBox& candidate : *boxes) {
-        if (!candidate.window.endsWith(QLatin1StringView(" - Quorvel")) ||
-            candidate.name != QLatin1StringView("Text of the selected entry"))
-            continue;
-        if (box)
-            return std::nullopt;
-        box = candidate;
-    }
-    return box;
-}
-
-bool tst_EntryLimitUnderWindowManager::waitForEditBox(const QString& text, bool focused) const
-{
-    const QDeadlineTimer deadline(kStepTimeoutMs);
-    while (!deadline.hasExpired()) {
-        const std::optional<AccessibleTextBox> box = readEditBox();
-        if (box && box->text == text && box->focused == focused)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 void tst_EntryLimitUnderWindowManager::refusedPasteGivesTheKeysBackToTheTyping()

@@ -7,7 +7,7 @@
 #include "layouts/TableFile.h"
 #include "table/StringTable.h"
 #include "text/CodePage.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,12 +52,7 @@ private:
 
 void tst_ExchangeUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_ExchangeUnderWindowManager::cleanupTestCase()

@@ -42,6 +42,20 @@ const QStringList kOfferedLines{
     QStringLiteral("Another entry, by its name or id..."),
 };
 
+// Writes GAME.MIX and opens it by Ctrl+O with the user's answers scripted: the lines picked in the lists
+// offered, then the names typed; answers the archive's path.
+QString openGameArchive(MainWindowFixture& f, const QList<int>& picks, const QStringList& typed = {})
+{
+    const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
+    f.services.choose(archive);
+    for (int pick : picks)
+        f.services.pick(pick);
+    for (const QString& text : typed)
+        f.services.type(text);
+    QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+    return archive;
+}
+
 } // namespace
 
 // File > Open and Open Reference on a MIX archive: the tables inside it are offered, the chosen one opens,
@@ -72,11 +86,7 @@ private slots:
         MainWindowFixture f;
         f.open({"old"});
         QVERIFY(f.showActive());
-        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
-        f.services.choose(archive);
-        for (int pick : picks)
-            f.services.pick(pick);
-        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        const QString archive = openGameArchive(f, picks);
 
         QCOMPARE(f.services.choiceRequests().size(), picks.size());
         QCOMPARE(f.services.choiceRequests().at(0).prompt, QStringLiteral("Choose the table to open from GAME.MIX:"));
@@ -118,13 +128,7 @@ private slots:
         MainWindowFixture f;
         f.open({"old"});
         QVERIFY(f.showActive());
-        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
-        f.services.choose(archive);
-        for (int pick : picks)
-            f.services.pick(pick);
-        for (const QString& text : typed)
-            f.services.type(text);
-        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        const QString archive = openGameArchive(f, picks, typed);
         QCOMPARE(f.services.textRequests().size(), typed.size());
         QCOMPARE(f.services.textRequests().at(0).prompt, QStringLiteral("The name or id of the entry in GAME.MIX:"));
         QCOMPARE(f.mainWindow->document().path(), archive + member);
@@ -136,11 +140,7 @@ private slots:
         MainWindowFixture f;
         const QString previous = f.open({"old"});
         QVERIFY(f.showActive());
-        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
-        f.services.choose(archive);
-        f.services.pick(2);
-        f.services.type(QStringLiteral("CONQUER.FRE"));
-        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        openGameArchive(f, {2}, {QStringLiteral("CONQUER.FRE")});
         QCOMPARE(f.services.messages().size(), 1);
         QCOMPARE(f.services.messages().at(0).text,
                  QStringLiteral("Could not open file.\r\n\r\nReason: the archive holds no entry \"CONQUER.FRE\"."));
@@ -178,10 +178,7 @@ private slots:
         MainWindowFixture f;
         f.open({"old"});
         QVERIFY(f.showActive());
-        const QString archive = f.writeFile(QStringLiteral("GAME.MIX"), localArchive());
-        f.services.choose(archive);
-        f.services.pick(1);
-        QTest::keyClick(f.entryList(), Qt::Key_O, Qt::ControlModifier);
+        const QString archive = openGameArchive(f, {1});
         QCOMPARE(f.mainWindow->document().path(), archive + QStringLiteral(":CONQUER.ENG"));
 
         // The load hid the window and showed it again; its shortcuts want it active.

@@ -2,6 +2,7 @@
 // the readers' problems shown, and originals that no longer equal the reference named.
 
 #include "MainWindowFixture.h"
+#include "core/OriginalsInFile.h"
 
 #include "TableDocument.h"
 #include "exchange/CsvTable.h"
@@ -39,22 +40,6 @@ struct StatusLog {
                          [this](const QString& text) { messages << text; });
     }
 };
-
-// The msgids of a PO file, or the reference column of a CSV file.
-std::optional<StringTable> originalsIn(ExchangeFormat format, const QByteArray& bytes, const CodePage& page)
-{
-    std::optional<StringTable> originals;
-    if (format == ExchangeFormat::Csv) {
-        if (!quorvel::readCsvTable(bytes, page, &originals))
-            return std::nullopt;
-    } else if (format == ExchangeFormat::Po) {
-        quorvel::PoReadNotes notes;
-        if (!quorvel::readPoTable(bytes, page, {}, &notes))
-            return std::nullopt;
-        originals = notes.originals;
-    }
-    return originals;
-}
 
 // Opens the file through the Open command's dialog, as the user does.
 bool openByDialog(MainWindowFixture& f, const QString& file)

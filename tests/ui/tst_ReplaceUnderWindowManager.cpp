@@ -4,7 +4,7 @@
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -80,12 +80,7 @@ private:
 
 void tst_ReplaceUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_ReplaceUnderWindowManager::cleanup()

@@ -1,57 +1,22 @@
 // The status window on a real desktop (Xvfb with openbox): its message is on the screen while the event loop
 // is blocked, also while the window manager is too busy to answer, since the window does not wait for it.
 
-#include "windows/MainWindow.h"
-#include "platform/QtWindowServices.h"
-#include "windows/StatusWindow.h"
+#include "BlockedStatusWindow.h"
 #include "WindowManagerSession.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
-// How long the helper keeps its event loop blocked with the status window up, and how long the test waits
-// for it to put the window up.
-constexpr unsigned long kBlockedSeconds = 4;
+// How long the test waits for the helper to put the status window up.
 constexpr int kStartTimeoutMs = 10000;
-constexpr char kStatusWindowHelper[] = "--status-window-helper";
-
-// Mean brightness (0 to 255) of an image; the bare desktop is black, the status window light.
-double brightness(const QImage& image)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += qGray(image.pixel(x, y));
-    return image.isNull() ? 0 : sum / (double(image.width()) * image.height());
-}
-
-// Runs in a child process on the desktop: puts the message of an open up, tells where its window is, then
-// blocks the event loop as a long open does.
-int statusWindowHelper(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    QtWindowServices services;
-    MainWindow mainWindow(services);
-    mainWindow.showStatus(QStringLiteral("Filename: /home/user/outpost.eng\r\nFiletype: Ingame Strings\r\n\r\n"
-                                         "Opening file..."));
-    const QRect frame = mainWindow.statusWindow()->frameGeometry();
-    std::printf("%d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
-    std::fflush(stdout);
-    QThread::sleep(kBlockedSeconds);
-    return 0;
-}
 
 } // namespace
 
@@ -90,12 +55,7 @@ void tst_StatusWindowUnderWindowManager::messageIsOnTheScreenWhileTheWindowManag
     helper.setProcessEnvironment(m_desktop.environment());
     helper.start(QCoreApplication::applicationFilePath(), {QLatin1StringView(kStatusWindowHelper)});
     QVERIFY(helper.waitForStarted(kStartTimeoutMs));
-    QByteArray line;
-    QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!line.contains('\n') && !deadline.hasExpired() && helper.state() == QProcess::Running) {
-        helper.waitForReadyRead(100);
-        line += helper.readAllStandardOutput();
-    }
+    const QByteArray line = readStatusWindowFrame(helper, kStartTimeoutMs);
     const QList<QByteArray> numbers = line.trimmed().split(' ');
     QVERIFY2(numbers.size() == 4, line.constData());
     const QRect frame(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());

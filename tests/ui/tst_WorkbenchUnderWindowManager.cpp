@@ -6,7 +6,7 @@
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
-#include "WindowManagerSession.h"
+#include "EditorUnderWindowManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -36,15 +36,14 @@ private slots:
 
 private:
     // Whether the text box of that accessible name in the main window comes to hold the text and, when
-    // asked, to have the focus.
-    bool waitForTextBox(const QString& name, const QString& text, bool focused) const;
-    // The edit box by the name a screen reader hears.
-    bool waitForEditBox(const QString& text, bool focused) const
+    // asked, to have the focus (without focused, the focus may be anywhere).
+    bool waitForTextBox(const QString& name, const QString& text, bool focused) const
     {
-        return waitForTextBox(QStringLiteral("Text of the selected entry"), text, focused);
+        return waitForMainWindowTextBox(m_desktop, name, text, focused ? std::optional<bool>(true) : std::nullopt,
+                                        kStepTimeoutMs);
     }
-    // The main window's text box of that name; nothing when there is not exactly one.
-    std::optional<AccessibleTextBox> readTextBox(const QString& name) const;
+    // The edit box by the name a screen reader hears.
+    bool waitForEditBox(const QString& text, bool focused) const { return waitForTextBox(kEditBoxName, text, focused); }
     bool key(const QString& keys) const { return m_desktop.key(keys); }
 
     WindowManagerSession m_desktop{WindowManagerSession::Accessibility::On};
@@ -54,46 +53,13 @@ private:
 
 void tst_WorkbenchUnderWindowManager::initTestCase()
 {
-    const QString missing = m_desktop.findTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(missing));
-    QVERIFY(m_folder.isValid());
-    const QString failure = m_desktop.start();
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    startDesktopOrSkip(m_desktop, m_folder);
 }
 
 void tst_WorkbenchUnderWindowManager::cleanupTestCase()
 {
     stopProcess(m_editor);
     m_desktop.stop();
-}
-
-std::optional<AccessibleTextBox> tst_WorkbenchUnderWindowManager::readTextBox(const QString& name) const
-{
-    const std::optional<QList<AccessibleTextBox>> boxes = m_desktop.editorTextBoxes();
-    if (!boxes)
-        return std::nullopt;
-    std::optional<AccessibleTextBox> box;
-    for (const AccessibleTextBox& candidate : *boxes) {
-        if (!candidate.window.endsWith(QLatin1StringView(" - Quorvel")) || candidate.name != name)
-            continue;
-        if (box)
-            return std::nullopt;
-        box = candidate;
-    }
-    return box;
-}
-
-bool tst_WorkbenchUnderWindowManager::waitForTextBox(const QString& name, const QString& text, bool focused) const
-{
-    const QDeadlineTimer deadline(kStepTimeoutMs);
-    while (!deadline.hasExpired()) {
-        const std::optional<AccessibleTextBox> box = readTextBox(name);
-        if (box && box->text == text && (!focused || box->focused))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()

@@ -146,7 +146,7 @@ void tst_WorkbenchUnderWindowManager::referenceNextUntranslatedAndUndoByKeys()
     QVERIFY(key(QStringLiteral("Right")));
     QVERIFY(key(QStringLiteral("shift+End")));
     const auto selectedToTheEnd = [this] {
-        const std::optional<AccessibleTextBox> box = readTextBox(QStringLiteral("Reference:"));
+        const std::optional<AccessibleTextBox> box = readMainWindowTextBox(m_desktop, QStringLiteral("Reference:"));
         return box && box->focused && box->selectionStart == 1 && box->selectionEnd == 20;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(selectedToTheEnd(), "Shift+End did not select in the reference box", kStepTimeoutMs);

@@ -6,6 +6,8 @@
 #   convert TABLE OUT.json  against the table's size
 #   diff --json A B         against the size of A and B together; B changes every line of A
 #   convert IN.po|json|csv OUT.txt   each exchange reader, against the exchange file's size
+#   convert TINY.po|json|csv OUT.txt each reader on some 16 MiB of one-letter entries, far more than a table
+#                           holds, which it refuses for their count, against the file's size
 #   identify FILE           the program's start alone, for what of each peak is not the work's
 #
 #   bench/cli-memory.sh [BUILD_DIR]    BUILD_DIR defaults to build-release (cmake -DCMAKE_BUILD_TYPE=Release)
@@ -28,6 +30,31 @@ write_bench_table "$table"
 # Every line of the table changed in its first letter, so that diff reports every entry.
 changed=$work/changed.txt
 LC_ALL=C sed 's/^./#/' "$table" >"$changed"
+
+# The peak resident memory of one run that the program refuses (exit 1), in KiB.
+peak_refused() {
+    local status=0
+    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>"$work/stderr" || status=$?
+    [ "$status" -eq 1 ] || { cat "$work/stderr" >&2; exit 1; }
+    tail -n 1 "$work/peak"
+}
+
+# Some 16 MiB of one-letter entries in FORM (po, json or csv), written to FILE.
+write_tiny_entries() { # FORM FILE
+    awk -v form="$1" 'BEGIN {
+        if (form == "json") printf "[\"a\""
+        if (form == "csv") printf "index,text\r\n"
+        if (form == "po") printf "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        for (i = 0; size < 16777216; ++i) {
+            if (form == "json") line = ",\"a\""
+            if (form == "csv") line = i ",a\r\n"
+            if (form == "po") line = "\n#: t:" i "\nmsgid \"a" i "\"\nmsgstr \"\"\n"
+            printf "%s", line
+            size += length(line)
+        }
+        if (form == "json") printf "]"
+    }' >"$2"
+}
 
 # The peak resident memory of one run, in KiB.
 peak() {
@@ -59,4 +86,9 @@ report "quorvel-cli diff --json A B" "$(peak "$cli" diff --json "$table" "$chang
 for form in po json csv; do
     report "quorvel-cli convert IN.$form OUT.txt" "$(peak "$cli" convert "$work/table.$form" "$work/back.txt")" \
         "$(size "$work/table.$form")" "$start"
+done
+for form in po json csv; do
+    write_tiny_entries "$form" "$work/tiny.$form"
+    report "quorvel-cli convert TINY.$form OUT.txt" "$(peak_refused "$cli" convert "$work/tiny.$form" "$work/back.txt")" \
+        "$(size "$work/tiny.$form")" "$start"
 done

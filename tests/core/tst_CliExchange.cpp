@@ -64,8 +64,8 @@ private slots:
     void killedPoReadLeavesNoTemporaryFile();
     void exchangeFileLargerThanATableComesBack_data();
     void exchangeFileLargerThanATableComesBack();
-    void tinyEntriesPastTheListTakeLittleMemory_data();
-    void tinyEntriesPastTheListTakeLittleMemory();
+    void tinyEntriesPastTheListAreRefused_data();
+    void tinyEntriesPastTheListAreRefused();
 
 private:
     QByteArray readBack(const QString& name);
@@ -696,7 +696,7 @@ void tst_CliExchange::exchangeFileLargerThanATableComesBack()
     QCOMPARE(readBack(QStringLiteral("large.ais")), writeTable(SaveFormat::AdvIngameStrings, table).value());
 }
 
-void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory_data()
+void tst_CliExchange::tinyEntriesPastTheListAreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("head");
@@ -709,32 +709,24 @@ void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory_data()
                         << QByteArray("\n#: t:%1\nmsgid \"a%1\"\nmsgstr \"\"\n");
 }
 
-void tst_CliExchange::tinyEntriesPastTheListTakeLittleMemory()
+void tst_CliExchange::tinyEntriesPastTheListAreRefused()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, element);
-    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
-    QVERIFY2(!time.isEmpty(), "GNU time (/usr/bin/time) is needed");
-    // Some 16 MiB of entries of a byte or two: a reader that builds a value for each before it counts
-    // them takes many times the file.
+    // Some 16 MiB of entries of a byte or two, refused for their count. How much memory a reader takes on
+    // such a file is measured in bench/cli-memory.sh, against the file's size.
     QByteArray bytes = head;
     for (int i = 0; bytes.size() < 16 * 1024 * 1024; ++i)
         bytes += QByteArray(element).replace("%1", QByteArray::number(i));
     if (name.endsWith(QLatin1StringView(".json")))
         bytes += ']';
     const QString in = fixture(name, bytes);
-    const QString peak = m_dir.filePath(QStringLiteral("peak"));
-    QProcess process;
-    process.start(time, {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak, cliPath(),
-                         QStringLiteral("convert"), in, m_dir.filePath(QStringLiteral("tiny.txt"))});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(process.readAllStandardError().contains("; the list holds at most 32767"), qPrintable(name));
-    const qint64 peakKiB = readBack(QStringLiteral("peak")).trimmed().split('\n').last().toLongLong();
-    qInfo("%s: %lld MiB of a %lld MiB file", qPrintable(name), peakKiB / 1024, qint64(bytes.size()) >> 20);
-    // The program's own start is some 11 MiB; the file is held once, its copy for libgettextpo once more.
-    QVERIFY2(peakKiB * 1024 < 4 * qint64(bytes.size()), qPrintable(QString::number(peakKiB)));
+    const QString out = fixture(QStringLiteral("tiny.txt"), QByteArray("earlier"));
+    const CliRun run = runCli({QStringLiteral("convert"), in, out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("; the list holds at most 32767"), run.err.constData());
+    QCOMPARE(readBack(QStringLiteral("tiny.txt")), QByteArray("earlier"));
 }
 
 QTEST_GUILESS_MAIN(tst_CliExchange)

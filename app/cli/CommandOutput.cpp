@@ -90,25 +90,35 @@ QByteArray escapeMessageBytes(QByteArrayView bytes, QByteArray& pending)
 QByteArray jsonWithoutRawControls(QByteArray json)
 {
     static constexpr char kHexDigits[] = "0123456789abcdef";
-    const auto escapeAt = [&json](qsizetype at, qsizetype length, char16_t code) {
+    // One pass that copies the text between the characters it escapes: replacing each in place would move
+    // the rest of the text every time, which a table with a DEL in every entry makes quadratic. A document
+    // that holds none is returned as it is.
+    QByteArray escaped;
+    qsizetype copiedTo = 0;
+    const auto escapeAt = [&](qsizetype at, qsizetype length, char16_t code) {
+        if (escaped.isEmpty())
+            escaped.reserve(json.size() + json.size() / 8);
+        escaped += QByteArrayView(json).sliced(copiedTo, at - copiedTo);
         const char form[] = {'\\', 'u', '0', '0', kHexDigits[code >> 4], kHexDigits[code & 0xF]};
-        json.replace(at, length, QByteArrayView(form, sizeof form));
+        escaped += QByteArrayView(form, sizeof form);
+        copiedTo = at + length;
     };
-    // A document holds few of them, if any: the text is searched, not rebuilt, where there are none.
     for (qsizetype i = 0; i < json.size(); ++i) {
         const auto byte = static_cast<unsigned char>(json[i]);
         if (byte == kDelete) {
             escapeAt(i, 1, kDelete);
-            i += 5;
         } else if (byte == kUtf8LeadOfC1 && i + 1 < json.size()) {
             const auto next = static_cast<unsigned char>(json[i + 1]);
             if (isC1(next)) {
                 escapeAt(i, 2, char16_t(next));
-                i += 5;
+                ++i;
             }
         }
     }
-    return json;
+    if (copiedTo == 0)
+        return json;
+    escaped += QByteArrayView(json).sliced(copiedTo);
+    return escaped;
 }
 
 QString jsonString(const QString& text)

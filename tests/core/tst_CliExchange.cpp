@@ -683,6 +683,9 @@ void tst_CliExchange::exchangeFileLargerThanATableComesBack()
 {
     QFETCH(ExchangeFormat, format);
     QFETCH(QString, name);
+    // Files of tens of megabytes, which memcheck would take most of an hour over; every other run has them.
+    if (qEnvironmentVariableIsSet("QUORVEL_MEMCHECK"))
+        QSKIP("files of tens of megabytes are left out of the memcheck run");
     // Control bytes, which every form spells in four bytes or more: a table well within what opens makes a
     // file past the size a table's file may have.
     StringTable table;

@@ -115,7 +115,7 @@ void tst_DocumentReplace::glyphsFindAndWriteTheirBytes()
 {
     TableDocument document;
     document.reset(tableOf({"one\rtwo", "three four"}), QString(), FileKind::IngameStrings);
-    const QString lineBreak(QChar(quorvel::CodePage::kLineBreakGlyph));
+    const QString lineBreak{QChar(quorvel::CodePage::kLineBreakGlyph)};
     // The bent arrow the edit box shows for 0x0D finds 0x0D, and written as a replacement it is 0x0D again.
     QCOMPARE(document.replaceText(document.textInEntries(lineBreak, true), QStringLiteral(" "), 0, 1).entries, 1);
     QCOMPARE(document.table().entry(0), QByteArray("one two"));

@@ -177,8 +177,9 @@ void tst_ReplaceUnderWindowManager::findNextKeepsTheWindowInFrontAndTheHitMarked
     for (const auto& [entry, at] :
          {std::pair{QStringLiteral("Medium tank"), 7}, std::pair{QStringLiteral("Tank trap"), 0}}) {
         QVERIFY(m_desktop.key(QStringLiteral("Return")));
-        const std::optional<TextBoxes> boxes = waitForBoxes([this, entry](const TextBoxes& found) {
-            return found.editBox && found.editBox->text == entry && m_desktop.activeWindow() == replaceWindow();
+        // A copy: clang 14 cannot capture a structured binding in a lambda.
+        const std::optional<TextBoxes> boxes = waitForBoxes([this, expected = entry](const TextBoxes& found) {
+            return found.editBox && found.editBox->text == expected && m_desktop.activeWindow() == replaceWindow();
         });
         QVERIFY2(boxes, qPrintable(QStringLiteral("Find next did not show '%1' with the Replace window in front: %2")
                                        .arg(entry, readTextBoxes() ? readTextBoxes()->describe() : QString())));

@@ -256,7 +256,7 @@ void tst_ReplaceWindow::glyphsFindAndWriteControlBytes()
     MainWindowFixture f;
     f.open({"Fire\rat will", "Hold fire"});
     QVERIFY(f.showActive());
-    const QString lineBreak(QChar(quorvel::CodePage::kLineBreakGlyph));
+    const QString lineBreak{QChar(quorvel::CodePage::kLineBreakGlyph)};
     QTest::keyClick(f.entryList(), Qt::Key_H, Qt::ControlModifier);
     ReplaceWindow* window = f.mainWindow->replaceWindow();
     QVERIFY(window && waitUntilActive(window));

@@ -310,34 +310,34 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     QByteArray bytes = std::move(read).value();
     if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
         return loadExchange(path, *exchange, std::move(bytes), stamp);
-    const FileKind kind = quorvel::recognize(bytes);
-    if (recognized)
-        recognized(kind);
     // Taken before the reader has the bytes: it may write over them (a text line's end) as it cuts the
     // entries, which then share the file's one buffer instead of a copy of it.
     quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
+    return adoptTable(std::move(bytes), path, std::move(diskState), recognized);
+}
+
+quorvel::Failure TableDocument::adoptTable(QByteArray bytes, const QString& path, quorvel::FileSnapshot diskState,
+                                          const std::function<void(FileKind)>& recognized)
+{
+    const FileKind kind = quorvel::recognize(bytes);
+    if (recognized)
+        recognized(kind);
     quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(bytes));
     if (!loaded)
         return loaded.error();
     if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
         return tooLong;
-    const bool pageChanged = resetLoaded(std::move(loaded).value(), path, kind);
+    // The page is taken before the entries, so that everything that follows the reset reads them in it.
+    bool chosen = false;
+    quorvel::CodePage codePage = codePageForLoad(path, loaded.value(), chosen);
+    const bool pageChanged = codePage.name() != m_codePage.name();
+    m_codePage = std::move(codePage);
+    m_codePageChosen = chosen;
+    reset(std::move(loaded).value(), path, kind);
     m_diskState = std::move(diskState);
     if (pageChanged)
         emit codePageChanged();
     return std::nullopt;
-}
-
-bool TableDocument::resetLoaded(quorvel::StringTable table, const QString& path, quorvel::FileKind layout)
-{
-    // The page is taken before the entries, so that everything that follows the reset reads them in it.
-    bool chosen = false;
-    quorvel::CodePage codePage = codePageForLoad(path, table, chosen);
-    const bool pageChanged = codePage.name() != m_codePage.name();
-    m_codePage = std::move(codePage);
-    m_codePageChosen = chosen;
-    reset(std::move(table), path, layout);
-    return pageChanged;
 }
 
 quorvel::Failure TableDocument::save(quorvel::MetadataLosses* lost)

@@ -345,9 +345,11 @@ private:
     void rememberCodePage();
     // The page a table read from path opens in (load); chosen hears whether it is the user's choice.
     quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool& chosen) const;
-    // Takes the page for a table just read (codePageForLoad), then the table itself; true when the page is
-    // another than before, for the caller to signal once the rest of the load is in place.
-    bool resetLoaded(quorvel::StringTable table, const QString& path, quorvel::FileKind layout);
+    // The end of every load of a table: reads bytes as the table recognize() takes them for (recognized, when
+    // given, hears the kind first), within the entry limit, takes the page it opens in (codePageForLoad),
+    // and makes it the document's, read from path, whose file is now diskState.
+    quorvel::Failure adoptTable(QByteArray bytes, const QString& path, quorvel::FileSnapshot diskState,
+                                const std::function<void(quorvel::FileKind)>& recognized);
 
     quorvel::CodePage m_codePage;
     CodePageMemory* m_codePageMemory = nullptr;

@@ -2,7 +2,6 @@
 
 #include "TableDocument.h"
 
-#include "table/EntryLength.h"
 #include "mix/MixMember.h"
 
 #include <QUndoStack>
@@ -48,20 +47,7 @@ quorvel::Failure TableDocument::loadArchiveMember(const QString& path, const quo
     quorvel::Result<QByteArray> read = readArchiveMember(member);
     if (!read)
         return read.error();
-    QByteArray bytes = std::move(read).value();
-    const FileKind kind = quorvel::recognize(bytes);
-    if (recognized)
-        recognized(kind);
-    quorvel::Result<quorvel::StringTable> loaded = quorvel::readTable(kind, std::move(bytes));
-    if (!loaded)
-        return loaded.error();
-    if (quorvel::Failure tooLong = quorvel::checkEntryLengths(loaded.value()))
-        return tooLong;
-    const bool pageChanged = resetLoaded(std::move(loaded).value(), path, kind);
-    m_diskState = quorvel::FileSnapshot::ofStampOnly(stamp);
-    if (pageChanged)
-        emit codePageChanged();
-    return std::nullopt;
+    return adoptTable(std::move(read).value(), path, quorvel::FileSnapshot::ofStampOnly(stamp), recognized);
 }
 
 quorvel::Failure TableDocument::saveIntoArchive(const QString& path, const quorvel::MixMemberPath& member,

@@ -1,6 +1,6 @@
 // The user guide, data/readme.txt, against the program it describes: every menu item and key of the main
 // window and every command and option of quorvel-cli --help is in it, and it names no key, command or
-// option that the program does not have.
+// option that the program does not have. The editor's man page lists the same keys, and no other.
 
 #include "MainWindowFixture.h"
 #include "../core/CliRunner.h"
@@ -21,6 +21,16 @@ QString readGuide()
 {
     QFile file(QFINDTESTDATA("../../data/readme.txt"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The editor's man page as a reader sees its words: without the quotes that .BR puts around the text
+// between its keys.
+QString readManPage()
+{
+    QFile file(QFINDTESTDATA("../../data/man/quorvel.1.in"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).remove(u'"');
 }
 
 // Whether the guide holds text as a whole word (or words, which may be wrapped onto the next line): "Add"
@@ -59,6 +69,27 @@ QList<QAction*> menuBarItems(QMenuBar* bar)
             pending = action->menu()->actions() + pending;
     }
     return items;
+}
+
+// Every key of the menu bar's items, as QKeySequence writes it.
+QSet<QString> menuKeys(QMenuBar* bar)
+{
+    QSet<QString> keys;
+    for (const QAction* action : menuBarItems(bar))
+        for (const QKeySequence& key : action->shortcuts())
+            keys.insert(key.toString(QKeySequence::PortableText));
+    return keys;
+}
+
+// The Ctrl+ and F-key combinations a text names.
+QSet<QString> keysNamedIn(const QString& text)
+{
+    static const QRegularExpression named(
+        QStringLiteral("\\b(?:Ctrl\\+(?:(?:Shift|Alt)\\+)?\\w+|(?:Shift\\+)?F\\d{1,2})\\b"));
+    QSet<QString> keys;
+    for (const QRegularExpressionMatch& match : named.globalMatch(text))
+        keys.insert(match.captured());
+    return keys;
 }
 
 // The keys shown after a tab in menu item texts: Shift+Enter beside Insert's line break, the edit box's
@@ -121,6 +152,7 @@ private slots:
     void namesOnlyKeysTheWindowHas();
     void namesEveryCommandAndOption();
     void namesOnlyCommandsAndOptionsTheCliHas();
+    void manPageListsTheMenuKeys();
 
 private:
     QString m_guide;
@@ -204,6 +236,18 @@ void tst_UserGuide::namesOnlyCommandsAndOptionsTheCliHas()
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
     for (const QRegularExpressionMatch& match : option.globalMatch(m_guide))
         QVERIFY2(m_options.contains(match.captured()), qPrintable(QStringLiteral("the option ") + match.captured()));
+}
+
+void tst_UserGuide::manPageListsTheMenuKeys()
+{
+    const QString manPage = readManPage();
+    QVERIFY2(manPage.contains(QStringLiteral(".SH KEYS")), "data/man/quorvel.1.in has its list of keys");
+    MainWindowFixture f;
+    const QSet<QString> keys = menuKeys(f.mainWindow->menuBar());
+    for (const QString& key : keys)
+        QVERIFY2(namesWhole(manPage, key), qPrintable(QStringLiteral("the key ") + key));
+    for (const QString& key : keysNamedIn(manPage))
+        QVERIFY2(keys.contains(key), qPrintable(QStringLiteral("the key the man page names ") + key));
 }
 
 QTEST_MAIN(tst_UserGuide)

@@ -636,7 +636,7 @@ private:
 // The table of messages placed by the index each gives (its msgctxt in the earlier form, its #:
 // references otherwise), which must be 0 to n-1, each once.
 Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed, const EntryReader& reader,
-                                 PoReadNotes& notes)
+                                 bool keepOriginals, PoReadNotes& notes)
 {
     struct Placed {
         qint64 index;
@@ -679,10 +679,12 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
         if (!entry)
             problems.add(entry.error());
         table.append(entry ? std::move(entry).value() : QByteArray());
+        // The msgid is checked whether it is kept or not, so that a broken one fails either way.
         const Result<QByteArray> original = reader.originalOf(place.message, int(place.index));
         if (!original)
             problems.add(original.error());
-        notes.originals.append(original ? original.value() : QByteArray());
+        if (keepOriginals)
+            notes.originals.append(original ? original.value() : QByteArray());
     }
     if (!problems.isEmpty())
         return problems.error();
@@ -879,7 +881,7 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     const bool indexKeyed = isIndexKeyed(messages);
     if (options.original)
         return tableByKey(messages, indexKeyed, *options.original, codePage, reader, told);
-    return tableByIndex(messages, indexKeyed, reader, told);
+    return tableByIndex(messages, indexKeyed, reader, options.keepOriginals, told);
 }
 
 std::optional<QByteArray> poCodePageName(QByteArrayView bytes)

@@ -69,6 +69,9 @@ struct PoReadOptions {
     // msgfmt leaves fuzzy messages out: a fuzzy one is a guess of msgmerge's, often another message's
     // translation.
     bool useFuzzy = false;
+    // Keep every message's msgid in PoReadNotes::originals. A caller that takes the table alone leaves it
+    // off, which spares a second copy of every text a translated file holds.
+    bool keepOriginals = true;
 };
 
 // What a read passed over, for the caller to tell.
@@ -76,7 +79,8 @@ struct PoReadNotes {
     int fuzzyLeftOut = 0;  // fuzzy messages with a translation not taken
     int notInOriginal = 0; // messages keyed by a text the original lacks (with an original only)
     // Without an original: each entry's msgid, the original text it translates, for a writer to key the
-    // messages by again; and the file name the first #: reference gives (empty without one).
+    // messages by again (empty unless PoReadOptions::keepOriginals); and the file name the first #:
+    // reference gives (empty without one).
     StringTable originals;
     QString sourceName;
 };

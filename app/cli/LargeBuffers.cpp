@@ -17,4 +17,11 @@ bool giveLargeBuffersMappingsOfTheirOwn()
 #endif
 }
 
+void giveFreedMemoryBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace quorvel::cli

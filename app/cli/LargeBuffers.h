@@ -18,4 +18,9 @@ inline constexpr std::size_t kOwnMappingBytes = std::size_t(1024) * 1024;
 // place).
 bool giveLargeBuffersMappingsOfTheirOwn();
 
+// Gives the system back the pages of the heap that nothing holds any more, wherever they lie in it: freeing
+// gives back only the room at the heap's end, and the entries of a table freed under others stay resident.
+// Nothing with another C library.
+void giveFreedMemoryBack();
+
 } // namespace quorvel::cli

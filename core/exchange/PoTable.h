@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvel {
@@ -46,6 +47,33 @@ struct PoHeader {
 Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage,
                                 const StringTable* reference = nullptr, const QString& sourceName = QString(),
                                 const PoHeader& header = {});
+
+class WrittenPoFile;
+
+// writePoTable's file, left in a file of the temporary folder without a name until its bytes are taken: for a
+// caller that frees the tables first, which at the largest table take as much memory as the file's bytes.
+Result<WrittenPoFile> writePoFile(const StringTable& table, const CodePage& codePage,
+                                  const StringTable* reference = nullptr, const QString& sourceName = QString(),
+                                  const PoHeader& header = {});
+
+// A PO file writePoFile wrote; the file without a name goes with this object.
+class WrittenPoFile {
+public:
+    WrittenPoFile(WrittenPoFile&&) noexcept;
+    WrittenPoFile& operator=(WrittenPoFile&&) noexcept;
+    ~WrittenPoFile();
+
+    // The whole file, the same bytes as writePoTable's; an error when it cannot be read back.
+    Result<QByteArray> bytes();
+
+private:
+    struct Contents;
+    explicit WrittenPoFile(std::unique_ptr<Contents> contents);
+    friend Result<WrittenPoFile> writePoFile(const StringTable&, const CodePage&, const StringTable*, const QString&,
+                                             const PoHeader&);
+
+    std::unique_ptr<Contents> m_contents;
+};
 
 // The language a table's file name tells by the games' extensions: "de" for .ger, "fr" for .fre, "en" for
 // .eng and .us; empty for any other.

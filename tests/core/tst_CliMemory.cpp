@@ -156,10 +156,13 @@ void tst_CliMemory::peakBeyondTheStart_data()
     QTest::addColumn<QStringList>("inputs");
     // The most the peak beyond the program's start may be, in times the inputs' size.
     QTest::addColumn<double>("most");
-    // The reference's read buffer stayed resident to the end, in a hole of the heap: 2.7 times before.
+    // The tables held while the PO file's bytes were read back, the reference's read buffer resident to the
+    // end in a hole of the heap: 2.7 times before. What is left is the load of the second table.
     QTest::newRow("PO export with a reference")
         << QStringList{"convert", "--reference", "changed.txt", "table.txt", "out.po"}
-        << QStringList{"changed.txt", "table.txt"} << 2.5;
+        << QStringList{"changed.txt", "table.txt"} << 1.9;
+    // The table held while the PO file's bytes were read back: 2.3 times before. What is left is the load.
+    QTest::newRow("PO export") << QStringList{"convert", "table.txt", "out.po"} << QStringList{"table.txt"} << 2.2;
     // Jansson's copy of every text beside the entries: 3.2 times before.
     QTest::newRow("JSON import") << QStringList{"convert", "table.json", "back.txt"} << QStringList{"table.json"}
                                  << 2.6;

@@ -14,8 +14,8 @@ inline constexpr std::size_t kOwnMappingBytes = std::size_t(1024) * 1024;
 // default raises that threshold to the size of the largest such buffer freed so far: the next buffer of
 // that size (the second of two tables read, the reference of an export) then comes from the heap, and once
 // freed leaves a hole there under the entries allocated after it, which stays resident to the end. False
-// where the allocator takes no such setting (another C library, or one a sanitizer or valgrind put in its
-// place).
+// where the allocator takes no such setting (another C library, a sanitizer's); valgrind's takes it and goes
+// on as before.
 bool giveLargeBuffersMappingsOfTheirOwn();
 
 // Gives the system back the pages of the heap that nothing holds any more, wherever they lie in it: freeing

@@ -1,10 +1,12 @@
 #include "CliConvert.h"
 
 #include "CliInput.h"
+#include "LargeBuffers.h"
 #include "text/CodePage.h"
 #include "text/CodePageConversion.h"
 #include "exchange/CsvTable.h"
 #include "exchange/ExchangeFormat.h"
+#include "exchange/PoTable.h"
 #include "exchange/ReportedProblems.h"
 #include "files/AtomicWrite.h"
 #include "layouts/TableFile.h"
@@ -120,22 +122,17 @@ std::optional<OutputFormat> chooseOutputFormat(const QString& formatName, const 
     return format;
 }
 
-int writeTableOutput(const QString& outputPath, const OutputFormat& format, const StringTable& table,
-                     const StringTable* reference, const QString& sourcePath, bool allowSplit, const CodePage& codePage,
-                     Output output, const PoHeader& poHeader)
+namespace {
+
+// The file name the PO file's references name, for the table read from sourcePath.
+QString sourceNameOf(const QString& sourcePath)
 {
-    Result<QByteArray> bytes = QByteArray();
-    if (const auto* exchange = std::get_if<ExchangeFormat>(&format)) {
-        const QString sourceName = isStandardStream(sourcePath) ? QString() : QFileInfo(sourcePath).fileName();
-        bytes = writeExchange(*exchange, table, codePage, reference, sourceName, poHeader);
-    } else {
-        const SaveFormat layout = std::get<SaveFormat>(format);
-        if (layout == SaveFormat::Text && !allowSplit)
-            if (const std::optional<TextSaveLoss> loss = findTextSaveLoss(table))
-                return failure(output, outputPath,
-                               textSaveLossDescription(*loss) + QStringLiteral("; --allow-split writes it anyway"));
-        bytes = writeTable(layout, table);
-    }
+    return isStandardStream(sourcePath) ? QString() : QFileInfo(sourcePath).fileName();
+}
+
+// Writes the bytes of a table's file to outputPath: kExitOk, or kExitFileFailure after the message.
+int writeBytesOutput(const QString& outputPath, const Result<QByteArray>& bytes, Output output)
+{
     if (!bytes)
         return failure(output, outputPath, bytes.error().description);
     MetadataLosses lost;
@@ -150,6 +147,24 @@ int writeTableOutput(const QString& outputPath, const OutputFormat& format, cons
                    << Qt::endl;
     warnOfInterruptedSaves(output, outputPath);
     return kExitOk;
+}
+
+} // namespace
+
+int writeTableOutput(const QString& outputPath, const OutputFormat& format, const StringTable& table,
+                     const StringTable* reference, const QString& sourcePath, bool allowSplit, const CodePage& codePage,
+                     Output output, const PoHeader& poHeader)
+{
+    if (const auto* exchange = std::get_if<ExchangeFormat>(&format))
+        return writeBytesOutput(
+            outputPath, writeExchange(*exchange, table, codePage, reference, sourceNameOf(sourcePath), poHeader),
+            output);
+    const SaveFormat layout = std::get<SaveFormat>(format);
+    if (layout == SaveFormat::Text && !allowSplit)
+        if (const std::optional<TextSaveLoss> loss = findTextSaveLoss(table))
+            return failure(output, outputPath,
+                           textSaveLossDescription(*loss) + QStringLiteral("; --allow-split writes it anyway"));
+    return writeBytesOutput(outputPath, writeTable(layout, table), output);
 }
 
 namespace {
@@ -248,10 +263,22 @@ int convert(const ConvertRequest& request, const CodePage& codePage, Output outp
     }
     // The original's file is the one the PO file's references name.
     const StringTable* original = exchange && *exchange != ExchangeFormat::Json && reference ? &*reference : nullptr;
-    return writeTableOutput(request.output, *format, table.value(), original,
-                            request.reference.isEmpty() ? request.input : request.reference, request.allowSplit,
-                            outputPage, output,
-                            poHeaderFor(request.format, request.output, request.language, request.input));
+    const QString sourcePath = request.reference.isEmpty() ? request.input : request.reference;
+    const PoHeader poHeader = poHeaderFor(request.format, request.output, request.language, request.input);
+    if (exchange && *exchange == ExchangeFormat::Po) {
+        Result<WrittenPoFile> written =
+            writePoFile(table.value(), outputPage, original, sourceNameOf(sourcePath), poHeader);
+        if (!written)
+            return failure(output, request.output, written.error().description);
+        // The tables go before the PO file's bytes are taken, which at the largest table are as large as the
+        // tables together. Their entries lie under other allocations in the heap: only a trim gives them back.
+        table = StringTable();
+        reference.reset();
+        giveFreedMemoryBack();
+        return writeBytesOutput(request.output, written.value().bytes(), output);
+    }
+    return writeTableOutput(request.output, *format, table.value(), original, sourcePath, request.allowSplit,
+                            outputPage, output, poHeader);
 }
 
 } // namespace quorvel::cli

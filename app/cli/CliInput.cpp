@@ -151,8 +151,12 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage, con
     Result<QByteArray> bytes = readInput(path, format ? kMaxExchangeFileBytes : kMaxOpenFileBytes);
     if (!bytes)
         return bytes.error();
-    if (format)
-        return readExchange(*format, bytes.value(), codePage, poOptions, poNotes);
+    if (format) {
+        // No command writes the originals a PO file's msgids give, which would be a second copy of its texts.
+        PoReadOptions options = poOptions;
+        options.keepOriginals = false;
+        return readExchange(*format, bytes.value(), codePage, options, poNotes);
+    }
     // Moved, not copied: the text reader writes into the bytes, and a second owner would make it copy them.
     Result<LoadedTable> loaded = loadTable(std::move(bytes).value());
     if (!loaded)

@@ -54,7 +54,7 @@ void sayInputForm(const QString& path, InputForm form);
 InputForm inputFormOf(const QString& path);
 
 // The table of a file, in inputFormOf's form, as the editor opens files. poOptions and poNotes apply to a
-// PO file only.
+// PO file only; poNotes' originals stay empty, whatever poOptions says.
 Result<StringTable> loadInput(const QString& path, const CodePage& codePage, const PoReadOptions& poOptions = {},
                               PoReadNotes* poNotes = nullptr);
 

@@ -5,6 +5,7 @@
 #include "CliMix.h"
 #include "CliInput.h"
 #include "CliUpdate.h"
+#include "LargeBuffers.h"
 #include "text/CodePage.h"
 #include "files/LocalPath.h"
 #include "StandardOutput.h"
@@ -354,6 +355,8 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
 
 int main(int argc, char* argv[])
 {
+    // Before the first allocation of a file's size, so that every such buffer is given back when freed.
+    cli::giveLargeBuffersMappingsOfTheirOwn();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));

@@ -157,6 +157,9 @@ Result<StringTable> readJsonTable(QByteArrayView bytes, const CodePage& codePage
             continue;
         }
         const QString text = QString::fromUtf8(json_string_value(element), qsizetype(json_string_length(element)));
+        // Each string is freed as its entry is made, so that the entries take the room of Jansson's copies
+        // of the texts instead of coming beside every one of them.
+        json_array_set_new(entries.value(), i, json_null());
         Result<QByteArray> entry = encodeEntry(text, int(i), codePage);
         if (!entry) {
             problems.add(entry.error());

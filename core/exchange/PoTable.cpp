@@ -636,7 +636,7 @@ private:
 // The table of messages placed by the index each gives (its msgctxt in the earlier form, its #:
 // references otherwise), which must be 0 to n-1, each once.
 Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed, const EntryReader& reader,
-                                 PoReadNotes& notes)
+                                 bool keepOriginals, PoReadNotes& notes)
 {
     struct Placed {
         qint64 index;
@@ -679,10 +679,12 @@ Result<StringTable> tableByIndex(const QList<Message>& messages, bool indexKeyed
         if (!entry)
             problems.add(entry.error());
         table.append(entry ? std::move(entry).value() : QByteArray());
+        // The msgid is checked whether it is kept or not, so that a broken one fails either way.
         const Result<QByteArray> original = reader.originalOf(place.message, int(place.index));
         if (!original)
             problems.add(original.error());
-        notes.originals.append(original ? original.value() : QByteArray());
+        if (keepOriginals)
+            notes.originals.append(original ? original.value() : QByteArray());
     }
     if (!problems.isEmpty())
         return problems.error();
@@ -741,6 +743,13 @@ Result<StringTable> tableByKey(const QList<Message>& messages, bool indexKeyed, 
     return table;
 }
 
+// A PO file that did not come back whole from the temporary folder.
+Error poFileCutShort()
+{
+    return Error{ErrorCode::IoError,
+                 QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
+}
+
 } // namespace
 
 QByteArray poContextFor(const QByteArray& originalText, int occurrence)
@@ -764,8 +773,29 @@ QString poLanguageForFileName(const QString& fileName)
     return QString();
 }
 
-Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference,
-                                const QString& sourceName, const PoHeader& header)
+struct WrittenPoFile::Contents {
+    UnnamedFile file;
+};
+
+WrittenPoFile::WrittenPoFile(std::unique_ptr<Contents> contents)
+    : m_contents(std::move(contents))
+{
+}
+
+WrittenPoFile::WrittenPoFile(WrittenPoFile&&) noexcept = default;
+WrittenPoFile& WrittenPoFile::operator=(WrittenPoFile&&) noexcept = default;
+WrittenPoFile::~WrittenPoFile() = default;
+
+Result<QByteArray> WrittenPoFile::bytes()
+{
+    std::optional<QByteArray> bytes = m_contents->file.readAll();
+    if (!bytes)
+        return poFileCutShort();
+    return *std::move(bytes);
+}
+
+Result<WrittenPoFile> writePoFile(const StringTable& table, const CodePage& codePage, const StringTable* reference,
+                                  const QString& sourceName, const PoHeader& header)
 {
     // libgettextpo keeps every message of a file in memory, several times the text's size, and writes only a
     // whole file to a named file. The messages go to it a part at a time, each part with the header, and the
@@ -774,14 +804,13 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
     // the header, with only one part's messages in memory.
     const PoHeader& fields = header;
     UnnamedFile part;
-    UnnamedFile whole;
+    auto contents = std::make_unique<WrittenPoFile::Contents>();
+    UnnamedFile& whole = contents->file;
     if (!part.isOpen() || !whole.isOpen())
         return Error{ErrorCode::IoError,
                      QStringLiteral("cannot create a temporary file for the PO file in %1: %2")
                          .arg(QDir::tempPath(), part.isOpen() ? whole.errorString() : part.errorString())};
-    const Error cutShort{
-        ErrorCode::IoError,
-        QStringLiteral("the PO file could not be written whole in the temporary folder (is it full?)")};
+    const Error cutShort = poFileCutShort();
     const QList<int> occurrences = occurrencesOf(table, reference);
     const auto writePart = [&](int first, int end) -> Result<QByteArray> {
         const PoFile file = poFileOf(table, codePage, reference, sourceName, fields, first, end, occurrences);
@@ -812,10 +841,16 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
             !append(QByteArrayView(bytes.value()).sliced(headerPart.value().size())))
             return cutShort;
     }
-    std::optional<QByteArray> bytes = whole.readAll();
-    if (!bytes)
-        return cutShort;
-    return *std::move(bytes);
+    return WrittenPoFile(std::move(contents));
+}
+
+Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePage, const StringTable* reference,
+                                const QString& sourceName, const PoHeader& header)
+{
+    Result<WrittenPoFile> written = writePoFile(table, codePage, reference, sourceName, header);
+    if (!written)
+        return written.error();
+    return written.value().bytes();
 }
 
 Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, const PoReadOptions& options,
@@ -879,7 +914,7 @@ Result<StringTable> readPoTable(QByteArrayView bytes, const CodePage& codePage, 
     const bool indexKeyed = isIndexKeyed(messages);
     if (options.original)
         return tableByKey(messages, indexKeyed, *options.original, codePage, reader, told);
-    return tableByIndex(messages, indexKeyed, reader, told);
+    return tableByIndex(messages, indexKeyed, reader, options.keepOriginals, told);
 }
 
 std::optional<QByteArray> poCodePageName(QByteArrayView bytes)

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quorvel {
@@ -47,6 +48,33 @@ Result<QByteArray> writePoTable(const StringTable& table, const CodePage& codePa
                                 const StringTable* reference = nullptr, const QString& sourceName = QString(),
                                 const PoHeader& header = {});
 
+class WrittenPoFile;
+
+// writePoTable's file, left in a file of the temporary folder without a name until its bytes are taken: for a
+// caller that frees the tables first, which at the largest table take as much memory as the file's bytes.
+Result<WrittenPoFile> writePoFile(const StringTable& table, const CodePage& codePage,
+                                  const StringTable* reference = nullptr, const QString& sourceName = QString(),
+                                  const PoHeader& header = {});
+
+// A PO file writePoFile wrote; the file without a name goes with this object.
+class WrittenPoFile {
+public:
+    WrittenPoFile(WrittenPoFile&&) noexcept;
+    WrittenPoFile& operator=(WrittenPoFile&&) noexcept;
+    ~WrittenPoFile();
+
+    // The whole file, the same bytes as writePoTable's; an error when it cannot be read back.
+    Result<QByteArray> bytes();
+
+private:
+    struct Contents;
+    explicit WrittenPoFile(std::unique_ptr<Contents> contents);
+    friend Result<WrittenPoFile> writePoFile(const StringTable&, const CodePage&, const StringTable*, const QString&,
+                                             const PoHeader&);
+
+    std::unique_ptr<Contents> m_contents;
+};
+
 // The language a table's file name tells by the games' extensions: "de" for .ger, "fr" for .fre, "en" for
 // .eng and .us; empty for any other.
 QString poLanguageForFileName(const QString& fileName);
@@ -69,6 +97,9 @@ struct PoReadOptions {
     // msgfmt leaves fuzzy messages out: a fuzzy one is a guess of msgmerge's, often another message's
     // translation.
     bool useFuzzy = false;
+    // Keep every message's msgid in PoReadNotes::originals. A caller that takes the table alone leaves it
+    // off, which spares a second copy of every text a translated file holds.
+    bool keepOriginals = true;
 };
 
 // What a read passed over, for the caller to tell.
@@ -76,7 +107,8 @@ struct PoReadNotes {
     int fuzzyLeftOut = 0;  // fuzzy messages with a translation not taken
     int notInOriginal = 0; // messages keyed by a text the original lacks (with an original only)
     // Without an original: each entry's msgid, the original text it translates, for a writer to key the
-    // messages by again; and the file name the first #: reference gives (empty without one).
+    // messages by again (empty unless PoReadOptions::keepOriginals); and the file name the first #:
+    // reference gives (empty without one).
     StringTable originals;
     QString sourceName;
 };

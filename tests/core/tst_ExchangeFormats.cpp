@@ -93,6 +93,7 @@ private slots:
     void poFileCutShortIsRefused_data();
     void poFileCutShortIsRefused();
     void poFileWrittenInPartsIsOneFile();
+    void poFileTakenAfterItsTablesAreGone();
     void jsonIsQtsIndentedArray_data();
     void jsonIsQtsIndentedArray();
     void formatByExtension();
@@ -986,6 +987,32 @@ void tst_ExchangeFormats::poFileWrittenInPartsIsOneFile()
     QVERIFY(written);
     QCOMPARE(written.value(), header.value() + messages);
     QCOMPARE(readPoTable(written.value(), CodePage()).value(), table);
+}
+
+void tst_ExchangeFormats::poFileTakenAfterItsTablesAreGone()
+{
+    // Translated, untranslated, repeated and empty entries, more than one part's worth.
+    QList<QByteArray> originals;
+    QList<QByteArray> translations;
+    for (int i = 0; i < kPoMessagesPerWrite + 10; ++i) {
+        originals.append(i % 7 == 0 ? QByteArray() : "Unit " + QByteArray::number(i % 50));
+        translations.append(i % 3 == 0 ? originals.last() : "Einheit " + QByteArray::number(i));
+    }
+    const StringTable reference = tableOf(originals);
+    const Result<QByteArray> expected = writePoTable(tableOf(translations), CodePage(), &reference, "conquer.eng");
+    QVERIFY(expected);
+
+    // Tables of their own, gone before the bytes are taken.
+    Result<WrittenPoFile> written = [&]() {
+        const StringTable ownReference = tableOf(originals);
+        return writePoFile(tableOf(translations), CodePage(), &ownReference, "conquer.eng");
+    }();
+    QVERIFY(written);
+    const Result<QByteArray> bytes = written.value().bytes();
+    QVERIFY(bytes);
+    QCOMPARE(bytes.value(), expected.value());
+    // The file stays with the object: taken again, the same bytes.
+    QCOMPARE(written.value().bytes().value(), expected.value());
 }
 
 void tst_ExchangeFormats::jsonIsQtsIndentedArray_data()

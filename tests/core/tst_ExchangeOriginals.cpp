@@ -23,6 +23,8 @@ private slots:
     void originalsComeBackAsWritten();
     void csvWithoutReferenceColumnHasNoOriginals();
     void poNamesItsSourceFile();
+    void poOriginalsKeptOnlyWhenAsked_data();
+    void poOriginalsKeptOnlyWhenAsked();
     void codePageNamedInTheFile_data();
     void codePageNamedInTheFile();
 };
@@ -85,6 +87,39 @@ void tst_ExchangeOriginals::poNamesItsSourceFile()
     PoReadNotes notes;
     QVERIFY(readPoTable(written.value(), page, {}, &notes));
     QCOMPARE(notes.sourceName, QStringLiteral("conquer.eng"));
+}
+
+void tst_ExchangeOriginals::poOriginalsKeptOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("keepOriginals");
+    QTest::newRow("kept") << true;
+    QTest::newRow("left out") << false;
+}
+
+void tst_ExchangeOriginals::poOriginalsKeptOnlyWhenAsked()
+{
+    QFETCH(bool, keepOriginals);
+    const CodePage page;
+    // Translated, untranslated, a repeat and an empty original.
+    const StringTable reference = tableOf({"One", "Two", "One", ""});
+    const StringTable table = tableOf({"Eins", "Two", "Eins", "Leer"});
+    const Result<QByteArray> written = writePoTable(table, page, &reference, "conquer.eng");
+    QVERIFY(written);
+    PoReadOptions options;
+    options.keepOriginals = keepOriginals;
+    PoReadNotes notes;
+    const Result<StringTable> read = readPoTable(written.value(), page, options, &notes);
+    QVERIFY2(read, read ? "" : qPrintable(read.error().description));
+    QCOMPARE(read.value(), table);
+    QCOMPARE(notes.originals, keepOriginals ? reference : StringTable());
+    QCOMPARE(notes.sourceName, QStringLiteral("conquer.eng"));
+
+    // A msgid whose escape is broken fails the read whether its text is kept or not.
+    const QByteArray brokenMsgid = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                   "#: conquer.eng:0\nmsgid \"One \\\\q\"\nmsgstr \"Eins\"\n";
+    const Result<StringTable> broken = readPoTable(brokenMsgid, page, options);
+    QVERIFY(!broken);
+    QVERIFY2(broken.error().description.contains(QLatin1StringView("line 5")), qPrintable(broken.error().description));
 }
 
 void tst_ExchangeOriginals::codePageNamedInTheFile_data()

@@ -122,6 +122,18 @@ QString CodePage::toShownText(QByteArrayView bytes) const
     return textThrough(m_shownChar, bytes);
 }
 
+bool CodePage::showsAs(QByteArrayView bytes, QStringView text) const
+{
+    if (bytes.size() != text.size())
+        return false;
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const QChar* ch = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (m_shownChar[byte[i]] != ch[i])
+            return false;
+    return true;
+}
+
 std::optional<unsigned char> CodePage::byteOfCharacter(QChar ch) const
 {
     const auto found = m_fromChar.constFind(ch.unicode());

@@ -52,6 +52,9 @@ public:
     // As the windows show the bytes: the page's characters with the control bytes as glyphs.
     QChar shownChar(unsigned char byte) const { return m_shownChar[byte]; }
     QString toShownText(QByteArrayView bytes) const;
+    // Whether text is the bytes as the windows show them, toShownText(bytes) == text, without building that
+    // text: the question is asked of a whole entry at every key.
+    bool showsAs(QByteArrayView bytes, QStringView text) const;
     // Whether the byte is shown as a glyph rather than as the page's character.
     static bool isShownAsGlyph(unsigned char byte);
 

@@ -33,9 +33,12 @@ namespace {
 constexpr int kShortEntry = 40;
 constexpr int kMediumEntry = 2000;
 constexpr int kLongEntry = 20000;
-// The one line of the large files: the longest entry the editor opens, and 1 MiB, which it refuses.
-constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
+// The one line of the large files: 64 KiB, the longest entry the editor once opened (the figures before
+// are for it), 1 MiB, 4 MiB, and the longest entry the editor opens, as long as the largest file.
+constexpr int kSixtyFourKiBLine = 64 * 1024;
 constexpr int kOneMiBLine = 1024 * 1024;
+constexpr int kFourMiBLine = 4 * 1024 * 1024;
+constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
 
 // Words of ordinary length, so that the tooltip wraps as it does for real text.
 QByteArray entryOfLength(int length)
@@ -59,6 +62,14 @@ void sendKey(QWidget* widget, int key, const QString& text)
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString());
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString());
     QCoreApplication::sendEvent(widget, &release);
 }
 
@@ -135,9 +146,11 @@ void typeIntoBareLineEdit(benchmark::State& state)
 }
 BENCHMARK(typeIntoBareLineEdit)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 
-// What a user does with a huge entry, each answered before the next: select it from the list, type a key
-// into it, click into the edit box. Each should take at most 100 ms.
-enum class HugeEntryInput { Select, Key, Click };
+// What a user does with a huge entry, each answered and painted before the next: select it from the list,
+// type a key into it, click into the edit box, select to the end and back to the start (Shift+End,
+// Shift+Home). A key, a click and a selection should each take less than a frame (16 ms), selecting the
+// entry at most 100 ms.
+enum class HugeEntryInput { Select, Key, Click, Selection };
 
 void handleHugeEntry(benchmark::State& state)
 {
@@ -150,6 +163,7 @@ void handleHugeEntry(benchmark::State& state)
     const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),
                              QPoint(editBox->width() * 3 / 4, editBox->height() / 2)};
     int clicks = 0;
+    int selections = 0;
     for (auto _ : state) {
         switch (input) {
         case HugeEntryInput::Select:
@@ -172,13 +186,17 @@ void handleHugeEntry(benchmark::State& state)
             QCoreApplication::sendEvent(editBox, &release);
             break;
         }
+        case HugeEntryInput::Selection:
+            sendKey(editBox, selections++ % 2 == 0 ? Qt::Key_End : Qt::Key_Home, Qt::ShiftModifier);
+            break;
         }
         settle();
     }
 }
 BENCHMARK(handleHugeEntry)
-    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine, kOneMiBLine},
-                   {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click)}})
+    ->ArgsProduct({{kSixtyFourKiBLine / 4, kSixtyFourKiBLine, kOneMiBLine, kFourMiBLine},
+                   {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click),
+                    int(HugeEntryInput::Selection)}})
     ->Unit(benchmark::kMillisecond);
 
 QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel::StringTable& table)
@@ -188,14 +206,6 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel:
     if (file.open(QIODevice::WriteOnly))
         file.write(quorvel::writeTable(quorvel::SaveFormat::Text, table).value());
     return path;
-}
-
-void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString());
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString());
-    QCoreApplication::sendEvent(widget, &release);
 }
 
 // The same inputs on the reference box, whose original is the long entry (read from a text file, so at most
@@ -257,7 +267,7 @@ void handleLongReference(benchmark::State& state)
     }
 }
 BENCHMARK(handleLongReference)
-    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine},
+    ->ArgsProduct({{kSixtyFourKiBLine / 4, kSixtyFourKiBLine, kFourMiBLine},
                    {int(ReferenceInput::Select), int(ReferenceInput::Key), int(ReferenceInput::Click),
                     int(ReferenceInput::Selection)}})
     ->Unit(benchmark::kMillisecond);
@@ -318,9 +328,7 @@ void pasteAndCommit(benchmark::State& state)
     if (window.document().text(1) != shortText)
         state.SkipWithError("the entry's text did not come back");
 }
-BENCHMARK(pasteAndCommit)
-    ->ArgsProduct({{1024, kLongestEditableLine, kOneMiBLine}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteAndCommit)->ArgsProduct({{1024, kSixtyFourKiBLine, kOneMiBLine}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The start-up open of a file of one long line, up to the painted window (or the refusal).
 void openOneLineFile(benchmark::State& state)
@@ -342,7 +350,12 @@ void openOneLineFile(benchmark::State& state)
         if (!services.messages().isEmpty()) state.SetLabel(services.messages().constFirst().text.toStdString());
     }
 }
-BENCHMARK(openOneLineFile)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOneLineFile)
+    ->Arg(kSixtyFourKiBLine)
+    ->Arg(kOneMiBLine)
+    ->Arg(kFourMiBLine)
+    ->Arg(kLongestEditableLine)
+    ->Unit(benchmark::kMillisecond);
 
 // Its baseline: the same text set into a bare QLineEdit, plus the start-up open of a one-entry file.
 void openOneLineFile_Baseline(benchmark::State& state)
@@ -368,6 +381,10 @@ void openOneLineFile_Baseline(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(openOneLineFile_Baseline)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOneLineFile_Baseline)
+    ->Arg(kSixtyFourKiBLine)
+    ->Arg(kOneMiBLine)
+    ->Arg(kFourMiBLine)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -208,8 +208,8 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel:
     return path;
 }
 
-// The same inputs on the reference box, whose original is the long entry (read from a text file, so at most
-// the longest entry the editor opens), the focus in it: select the entry from the list, move the caret
+// The same inputs on the reference box, whose original is the long entry (read from a text file of both
+// entries, so a little shorter than the longest entry), the focus in it: select the entry from the list, move the caret
 // from end to start and back (End, Home: each scrolls the whole text), click into it, select to the end and
 // back to the start (Shift+End, Shift+Home). Each, painted, should take less than a frame (16 ms).
 enum class ReferenceInput { Select, Key, Click, Selection };

@@ -76,11 +76,13 @@ void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
 // The main window with a short entry and one of the length, the long one selected and the focus in the
 // edit box, the pointer over the window.
 struct LongEntryWindow {
-    explicit LongEntryWindow(int length)
+    // With oneWord the entry is a single word of letters, without a space: the tooltip's line of a word
+    // longer than the line.
+    explicit LongEntryWindow(int length, bool oneWord = false)
     {
         quorvel::StringTable table;
         table.append("Unit ready.");
-        table.append(entryOfLength(length));
+        table.append(oneWord ? QByteArray(length, 'w') : entryOfLength(length));
         window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
         window.show();
         window.activateWindow();
@@ -155,7 +157,7 @@ enum class HugeEntryInput { Select, Key, Click, Selection };
 void handleHugeEntry(benchmark::State& state)
 {
     const auto input = static_cast<HugeEntryInput>(state.range(1));
-    LongEntryWindow f(static_cast<int>(state.range(0)));
+    LongEntryWindow f(static_cast<int>(state.range(0)), state.range(2) != 0);
     MainWindow& window = f.window;
     EntryEditBox* editBox = window.editBox();
     settle();
@@ -193,10 +195,12 @@ void handleHugeEntry(benchmark::State& state)
         settle();
     }
 }
+// The third argument is 1 for an entry of one word without a space.
 BENCHMARK(handleHugeEntry)
     ->ArgsProduct({{kSixtyFourKiBLine / 4, kSixtyFourKiBLine, kOneMiBLine, kFourMiBLine},
                    {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click),
-                    int(HugeEntryInput::Selection)}})
+                    int(HugeEntryInput::Selection)},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel::StringTable& table)

@@ -118,10 +118,9 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
         << around << int(words(40).size()) + 5000 << 0 << "x" << 1000 << -1;
     QTest::newRow("an overlong word, a space in it")
         << around << int(words(40).size()) + 15000 << 0 << " " << 1000 << -1;
-    QTest::newRow("an overlong word, a letter after it")
-        << around << int(around.size()) - 3 << 0 << "x" << 1000 << -1;
-    QTest::newRow("an overlong word, joined to the next") << around << int(words(40).size() + 1 + overlong.size()) << 1
-                                                          << "" << 1000 << -1;
+    QTest::newRow("an overlong word, a letter after it") << around << int(around.size()) - 3 << 0 << "x" << 1000 << -1;
+    QTest::newRow("an overlong word, joined to the next")
+        << around << int(words(40).size() + 1 + overlong.size()) << 1 << "" << 1000 << -1;
     QTest::newRow("an overlong word, spaces and a line feed after it")
         << (overlong + QStringLiteral("   \n") + words(20)) << 100 << 0 << "x" << 1000 << -1;
     QTest::newRow("an overlong word, a hyphen in it")

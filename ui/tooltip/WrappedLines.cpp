@@ -65,8 +65,7 @@ qsizetype nextBreakOpportunity(const QString& text, qsizetype from)
         const QString stretch = laidOutText(QStringView(text).mid(start, end - start));
         QTextBoundaryFinder finder(QTextBoundaryFinder::Line, stretch);
         finder.setPosition(int(from - start));
-        const qsizetype found =
-            finder.isAtBoundary() ? finder.position() : qsizetype(finder.toNextBoundary());
+        const qsizetype found = finder.isAtBoundary() ? finder.position() : qsizetype(finder.toNextBoundary());
         if (found >= 0 && start + found < end)
             return start + found;
         if (end == size)

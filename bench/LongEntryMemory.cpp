@@ -5,8 +5,8 @@
 // process of its own, and divide the difference by the difference in characters:
 //   build-release/bin/quorvel_long_entry_memory 40
 //   build-release/bin/quorvel_long_entry_memory 4194304
-// With "reference" after the length, the same table is also open as the reference (read from a text file, so
-// at most the longest entry the editor opens), shown in the reference box above the edit box.
+// With "reference" after the length, the same table is also open as the reference (read from a text file of
+// both entries, which must be a file the editor opens), shown in the reference box above the edit box.
 
 #include "editbox/EntryEditBox.h"
 #include "windows/MainWindow.h"
@@ -85,6 +85,11 @@ int main(int argc, char* argv[])
             return 1;
         file.close();
         window.openReference(path);
+        // A file of both entries is larger than a file that opens once the long one nears the limit.
+        if (!window.document().referenceText(1)) {
+            std::fprintf(stderr, "the reference of %lld characters did not open\n", static_cast<long long>(length));
+            return 1;
+        }
     }
     window.show();
     window.activateWindow();

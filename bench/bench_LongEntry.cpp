@@ -33,9 +33,12 @@ namespace {
 constexpr int kShortEntry = 40;
 constexpr int kMediumEntry = 2000;
 constexpr int kLongEntry = 20000;
-// The one line of the large files: the longest entry the editor opens, and 1 MiB, which it refuses.
-constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
+// The one line of the large files: 64 KiB, the longest entry the editor once opened (the figures before
+// are for it), 1 MiB, 4 MiB, and the longest entry the editor opens, as long as the largest file.
+constexpr int kSixtyFourKiBLine = 64 * 1024;
 constexpr int kOneMiBLine = 1024 * 1024;
+constexpr int kFourMiBLine = 4 * 1024 * 1024;
+constexpr int kLongestEditableLine = int(quorvel::kMaxEntryBytes);
 
 // Words of ordinary length, so that the tooltip wraps as it does for real text.
 QByteArray entryOfLength(int length)
@@ -62,14 +65,24 @@ void sendKey(QWidget* widget, int key, const QString& text)
     QCoreApplication::sendEvent(widget, &release);
 }
 
+void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString());
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString());
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 // The main window with a short entry and one of the length, the long one selected and the focus in the
 // edit box, the pointer over the window.
 struct LongEntryWindow {
-    explicit LongEntryWindow(int length)
+    // With oneWord the entry is a single word of letters, without a space: the tooltip's line of a word
+    // longer than the line.
+    explicit LongEntryWindow(int length, bool oneWord = false)
     {
         quorvel::StringTable table;
         table.append("Unit ready.");
-        table.append(entryOfLength(length));
+        table.append(oneWord ? QByteArray(length, 'w') : entryOfLength(length));
         window.document().reset(table, QStringLiteral("bench.txt"), quorvel::FileKind::Unknown);
         window.show();
         window.activateWindow();
@@ -135,14 +148,16 @@ void typeIntoBareLineEdit(benchmark::State& state)
 }
 BENCHMARK(typeIntoBareLineEdit)->Arg(kShortEntry)->Arg(kMediumEntry)->Arg(kLongEntry)->Unit(benchmark::kMicrosecond);
 
-// What a user does with a huge entry, each answered before the next: select it from the list, type a key
-// into it, click into the edit box. Each should take at most 100 ms.
-enum class HugeEntryInput { Select, Key, Click };
+// What a user does with a huge entry, each answered and painted before the next: select it from the list,
+// type a key into it, click into the edit box, select to the end and back to the start (Shift+End,
+// Shift+Home). A key, a click and a selection should each take less than a frame (16 ms), selecting the
+// entry at most 100 ms.
+enum class HugeEntryInput { Select, Key, Click, Selection };
 
 void handleHugeEntry(benchmark::State& state)
 {
     const auto input = static_cast<HugeEntryInput>(state.range(1));
-    LongEntryWindow f(static_cast<int>(state.range(0)));
+    LongEntryWindow f(static_cast<int>(state.range(0)), state.range(2) != 0);
     MainWindow& window = f.window;
     EntryEditBox* editBox = window.editBox();
     settle();
@@ -150,6 +165,7 @@ void handleHugeEntry(benchmark::State& state)
     const QPoint places[] = {QPoint(editBox->width() / 4, editBox->height() / 2),
                              QPoint(editBox->width() * 3 / 4, editBox->height() / 2)};
     int clicks = 0;
+    int selections = 0;
     for (auto _ : state) {
         switch (input) {
         case HugeEntryInput::Select:
@@ -172,13 +188,19 @@ void handleHugeEntry(benchmark::State& state)
             QCoreApplication::sendEvent(editBox, &release);
             break;
         }
+        case HugeEntryInput::Selection:
+            sendKey(editBox, selections++ % 2 == 0 ? Qt::Key_End : Qt::Key_Home, Qt::ShiftModifier);
+            break;
         }
         settle();
     }
 }
+// The third argument is 1 for an entry of one word without a space.
 BENCHMARK(handleHugeEntry)
-    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine, kOneMiBLine},
-                   {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click)}})
+    ->ArgsProduct({{kSixtyFourKiBLine / 4, kSixtyFourKiBLine, kOneMiBLine, kFourMiBLine},
+                   {int(HugeEntryInput::Select), int(HugeEntryInput::Key), int(HugeEntryInput::Click),
+                    int(HugeEntryInput::Selection)},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel::StringTable& table)
@@ -190,16 +212,8 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const quorvel:
     return path;
 }
 
-void sendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString());
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString());
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-// The same inputs on the reference box, whose original is the long entry (read from a text file, so at most
-// the longest entry the editor opens), the focus in it: select the entry from the list, move the caret
+// The same inputs on the reference box, whose original is the long entry (read from a text file of both
+// entries, so a little shorter than the longest entry), the focus in it: select the entry from the list, move the caret
 // from end to start and back (End, Home: each scrolls the whole text), click into it, select to the end and
 // back to the start (Shift+End, Shift+Home). Each, painted, should take less than a frame (16 ms).
 enum class ReferenceInput { Select, Key, Click, Selection };
@@ -257,7 +271,7 @@ void handleLongReference(benchmark::State& state)
     }
 }
 BENCHMARK(handleLongReference)
-    ->ArgsProduct({{kLongestEditableLine / 4, kLongestEditableLine},
+    ->ArgsProduct({{kSixtyFourKiBLine / 4, kSixtyFourKiBLine, kFourMiBLine},
                    {int(ReferenceInput::Select), int(ReferenceInput::Key), int(ReferenceInput::Click),
                     int(ReferenceInput::Selection)}})
     ->Unit(benchmark::kMillisecond);
@@ -318,9 +332,7 @@ void pasteAndCommit(benchmark::State& state)
     if (window.document().text(1) != shortText)
         state.SkipWithError("the entry's text did not come back");
 }
-BENCHMARK(pasteAndCommit)
-    ->ArgsProduct({{1024, kLongestEditableLine, kOneMiBLine}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteAndCommit)->ArgsProduct({{1024, kSixtyFourKiBLine, kOneMiBLine}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The start-up open of a file of one long line, up to the painted window (or the refusal).
 void openOneLineFile(benchmark::State& state)
@@ -342,7 +354,12 @@ void openOneLineFile(benchmark::State& state)
         if (!services.messages().isEmpty()) state.SetLabel(services.messages().constFirst().text.toStdString());
     }
 }
-BENCHMARK(openOneLineFile)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOneLineFile)
+    ->Arg(kSixtyFourKiBLine)
+    ->Arg(kOneMiBLine)
+    ->Arg(kFourMiBLine)
+    ->Arg(kLongestEditableLine)
+    ->Unit(benchmark::kMillisecond);
 
 // Its baseline: the same text set into a bare QLineEdit, plus the start-up open of a one-entry file.
 void openOneLineFile_Baseline(benchmark::State& state)
@@ -368,6 +385,10 @@ void openOneLineFile_Baseline(benchmark::State& state)
         settle();
     }
 }
-BENCHMARK(openOneLineFile_Baseline)->Arg(kLongestEditableLine)->Arg(kOneMiBLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(openOneLineFile_Baseline)
+    ->Arg(kSixtyFourKiBLine)
+    ->Arg(kOneMiBLine)
+    ->Arg(kFourMiBLine)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

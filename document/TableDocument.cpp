@@ -20,6 +20,9 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
 {
     // First of all that follow the stack's index, so that whoever reads its undo text then finds the caption.
     keepCaptionsBesideIndex(*m_undoStack);
+    // First of all that follow the entries, so that whoever asks holdsTyping after an edit gets a fresh answer.
+    for (const auto signal : {&TableEntries::entryChanged, &TableEntries::entryInserted, &TableEntries::entryRemoved})
+        connect(&m_entries, signal, this, [this] { ++m_entriesRevision; });
     // What Enter keeps of the typing is never longer than the typing, so it always fits an entry.
     m_typing.setMaxLength(quorvel::kMaxEntryBytes);
     // The untranslated entries are counted before the windows hear of an edit, so that they find the counts
@@ -396,6 +399,7 @@ void TableDocument::resetTable(quorvel::StringTable table, const QString& path, 
 {
     emit aboutToBeReset();
     m_entries.reset(std::move(table));
+    ++m_entriesRevision;
     // A table read with a reference open is checked against it at once. Without one there is nothing to
     // check: a fresh record's check is the empty one against the earlier text, which the check rule keeps.
     if (m_reference)

@@ -375,6 +375,20 @@ private:
     bool m_carryingTypingOver = false;
     // Set from entryAboutToChange to entryChanged: the edit box shows the changing entry as it was.
     bool m_typingShowsChangingEntry = false;
+    // Moves with every change of the entries' bytes, their order or the table.
+    quint64 m_entriesRevision = 0;
+    // holdsTyping's last answer, which the menus ask for several times at every key: it holds while the
+    // typing, its entry, the entries and the code page are those it was found for, so that a key in a long
+    // entry compares the entry with the typing once.
+    struct HeldTypingAnswer {
+        bool known = false;
+        bool holds = false;
+        unsigned typingRevision = 0;
+        int entry = -1;
+        quint64 entriesRevision = 0;
+        QByteArray codePageName;
+    };
+    mutable HeldTypingAnswer m_heldTyping;
     bool m_savedArchiveHeaderPlain = false;
     // How many entries read as the reference's entry of their index; 0 without a reference.
     int m_untranslated = 0;

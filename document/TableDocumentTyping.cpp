@@ -43,7 +43,19 @@ TableDocument::DroppedTyping TableDocument::takeDroppedTyping()
 
 bool TableDocument::holdsTyping() const
 {
-    return m_typingEntry >= 0 && m_typingEntry < count() && m_typing.text() != text(m_typingEntry);
+    if (m_typingEntry < 0 || m_typingEntry >= count())
+        return false;
+    HeldTypingAnswer& answer = m_heldTyping;
+    if (!answer.known || answer.typingRevision != m_typing.revision() || answer.entry != m_typingEntry ||
+        answer.entriesRevision != m_entriesRevision || answer.codePageName != m_codePage.name()) {
+        answer.holds = !m_codePage.showsAs(m_entries.entry(m_typingEntry), m_typing.text());
+        answer.typingRevision = m_typing.revision();
+        answer.entry = m_typingEntry;
+        answer.entriesRevision = m_entriesRevision;
+        answer.codePageName = m_codePage.name();
+        answer.known = true;
+    }
+    return answer.holds;
 }
 
 std::optional<TableDocument::UnencodableCharacter> TableDocument::keepTyping()

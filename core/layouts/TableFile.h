@@ -16,9 +16,12 @@
 namespace quorvel {
 
 // Files the editor refuses to open, to keep memory bounded: loading takes up to twice the file, and showing
-// an entry in the window about 80 bytes per character of it, so a file of one line at this size still opens
-// in about 1.3 GB. Real tables are far smaller (the 16-bit layout ends at 32 KB). See the README's Limits.
+// an entry in the window about 7 bytes per character of it (some 11 more while a reference holds it too), so
+// a file of one line at this size opens in well under 0.5 GB. Real tables are far smaller (the 16-bit layout
+// ends at 32 KB). See the README's Limits.
 inline constexpr qint64 kMaxOpenFileBytes = qint64(16) * 1024 * 1024;
+// A file of one line is one entry: whatever file opens, its entries fit the entry limit.
+static_assert(kMaxEntryBytes == kMaxOpenFileBytes);
 
 // The exchange forms (PO, JSON, CSV) spell a byte in up to four (\xHH), PO twice for a translation beside
 // its original, with each entry's own lines: the largest table that opens, as such a file, fits within this.

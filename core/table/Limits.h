@@ -10,11 +10,11 @@ namespace quorvel {
 inline constexpr int kMaxListEntries = 32767;
 
 // The longest entry a table takes, in bytes (one byte a character): the same wherever text enters it, from a
-// file, an import, a paste or a commit, so that every table the editor keeps or writes opens again. The
-// reference box beside the edit box is Qt's line edit, which lays out its whole text at every selection
-// (about 0.4 ms per 1000 characters here): at this length selecting an entry with its original stays under
-// 30 ms, within the 100 ms a window may take to answer with room for a busy machine.
-inline constexpr qsizetype kMaxEntryBytes = 64 * 1024;
+// file, an import, a paste, typing, a replacement or a commit, so that what one way lets in no other refuses.
+// It is the largest file the editor opens (kMaxOpenFileBytes in layouts/TableFile.h), so that a file of one
+// line opens whatever its length: the edit box, the reference box, the list's rows and the long-line tooltip
+// lay out only what they show, and a key in an entry of 4 MiB is answered within a frame.
+inline constexpr qsizetype kMaxEntryBytes = qsizetype(16) * 1024 * 1024;
 
 // The 16-bit layout: the games read each offset as an unsigned 16-bit number, so every entry must start
 // within the first 65536 bytes of the file; the last one may run on beyond them to its NUL.

@@ -69,6 +69,18 @@ CodePage::CodePage(const QByteArray& name)
     if (const std::optional<OfferedCodePage> known = knownCodePage(QString::fromLatin1(m_name)))
         m_family = known->family;
     buildGlyphs();
+    for (int code = 0; code < 256; ++code) {
+        const auto found = m_fromChar.constFind(char16_t(code));
+        m_byteOfFirstCharacters[code] = found == m_fromChar.constEnd() ? qint16(-1) : qint16(found.value());
+    }
+}
+
+int CodePage::byteOf(char16_t code) const
+{
+    if (code < m_byteOfFirstCharacters.size())
+        return m_byteOfFirstCharacters[code];
+    const auto found = m_fromChar.constFind(code);
+    return found == m_fromChar.constEnd() ? -1 : found.value();
 }
 
 bool CodePage::isShownAsGlyph(unsigned char byte)
@@ -122,6 +134,18 @@ QString CodePage::toShownText(QByteArrayView bytes) const
     return textThrough(m_shownChar, bytes);
 }
 
+bool CodePage::showsAs(QByteArrayView bytes, QStringView text) const
+{
+    if (bytes.size() != text.size())
+        return false;
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const QChar* ch = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (m_shownChar[byte[i]] != ch[i])
+            return false;
+    return true;
+}
+
 std::optional<unsigned char> CodePage::byteOfCharacter(QChar ch) const
 {
     const auto found = m_fromChar.constFind(ch.unicode());
@@ -134,15 +158,17 @@ QByteArray CodePage::fromText(QStringView text) const
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
-    for (const QChar ch : text)
-        *out++ = static_cast<char>(m_fromChar.value(ch.unicode(), '?'));
+    for (const QChar ch : text) {
+        const int byte = byteOf(ch.unicode());
+        *out++ = byte < 0 ? '?' : static_cast<char>(byte);
+    }
     return bytes;
 }
 
 bool CodePage::canEncode(QStringView text) const
 {
     for (const QChar ch : text)
-        if (!m_fromChar.contains(ch.unicode()))
+        if (byteOf(ch.unicode()) < 0)
             return false;
     return true;
 }

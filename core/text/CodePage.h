@@ -52,6 +52,9 @@ public:
     // As the windows show the bytes: the page's characters with the control bytes as glyphs.
     QChar shownChar(unsigned char byte) const { return m_shownChar[byte]; }
     QString toShownText(QByteArrayView bytes) const;
+    // Whether text is the bytes as the windows show them, toShownText(bytes) == text, without building that
+    // text: the question is asked of a whole entry at every key.
+    bool showsAs(QByteArrayView bytes, QStringView text) const;
     // Whether the byte is shown as a glyph rather than as the page's character.
     static bool isShownAsGlyph(unsigned char byte);
 
@@ -72,8 +75,14 @@ private:
     CodePageFamily m_family = CodePageFamily::Windows;
     std::array<QChar, 256> m_toChar{};
     std::array<QChar, 256> m_shownChar{};
+    // The byte of a character or glyph, -1 for none, from the table for the first 256 characters (most of
+    // any text), from m_fromChar for the others: every commit and copy converts a whole entry.
+    int byteOf(char16_t code) const;
+
     // The page's characters and the glyphs, which never collide.
     QHash<char16_t, unsigned char> m_fromChar;
+    // m_fromChar's bytes of the characters U+0000 to U+00FF; -1 where it has none.
+    std::array<qint16, 256> m_byteOfFirstCharacters{};
 };
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace quorvel {
 namespace {
 
@@ -82,6 +84,51 @@ bool isOtherControlByte(char byte)
     return (byte > '\0' && byte < kSpace) || byte == kDeleteByte;
 }
 
+// How many times each control byte (below the space, and DEL) occurs in a text. The checks ask for the count
+// of every one of them; one walk over the text finds them all, where a walk each would take the time of
+// dozens of walks over a long entry at every commit.
+class ControlByteCounts {
+public:
+    explicit ControlByteCounts(QByteArrayView text)
+    {
+        constexpr qsizetype kBlock = 64;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const qsizetype size = text.size();
+        qsizetype at = 0;
+        // Blocks without a control byte, the common case, are passed over by a test the compiler does for
+        // several bytes at a time; the rare block with one is counted byte by byte.
+        for (; at + kBlock <= size; at += kBlock) {
+            const unsigned char* block = bytes + at;
+            unsigned found = 0;
+            for (int i = 0; i < int(kBlock); ++i)
+                found |= unsigned(block[i] < kSpace) | unsigned(block[i] == kDeleteByte);
+            if (found != 0)
+                for (int i = 0; i < int(kBlock); ++i)
+                    add(block[i]);
+        }
+        for (; at < size; ++at)
+            add(bytes[at]);
+    }
+
+    qsizetype of(char byte) const
+    {
+        const auto value = static_cast<unsigned char>(byte);
+        return value < kSpace ? m_belowSpace[value] : value == kDeleteByte ? m_delete : 0;
+    }
+
+private:
+    void add(unsigned char byte)
+    {
+        if (byte < kSpace)
+            ++m_belowSpace[byte];
+        else if (byte == kDeleteByte)
+            ++m_delete;
+    }
+
+    std::array<qsizetype, kSpace> m_belowSpace{};
+    qsizetype m_delete = 0;
+};
+
 qsizetype leadingSpaces(QByteArrayView text)
 {
     qsizetype count = 0;
@@ -136,16 +183,18 @@ QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayVi
     if (std::optional<TranslationProblem> placeholders = checkPlaceholders(original, translation))
         problems.append(std::move(*placeholders));
 
-    const qsizetype originalBreaks = original.count(kLineBreakByte);
-    const qsizetype translationBreaks = translation.count(kLineBreakByte);
+    const ControlByteCounts originalControls(original);
+    const ControlByteCounts translationControls(translation);
+    const qsizetype originalBreaks = originalControls.of(kLineBreakByte);
+    const qsizetype translationBreaks = translationControls.of(kLineBreakByte);
     if (originalBreaks != translationBreaks)
         problems.append({TranslationProblemKind::LineBreaks,
                          QStringLiteral("the original has %1 line breaks (byte 0D), the translation %2")
                              .arg(originalBreaks)
                              .arg(translationBreaks)});
 
-    const qsizetype originalFeeds = original.count(kLineFeedByte);
-    const qsizetype translationFeeds = translation.count(kLineFeedByte);
+    const qsizetype originalFeeds = originalControls.of(kLineFeedByte);
+    const qsizetype translationFeeds = translationControls.of(kLineFeedByte);
     if (translationFeeds > originalFeeds)
         problems.append({TranslationProblemKind::LineFeeds,
                          QStringLiteral("the translation has %1 line feeds (byte 0A), the original %2; the game "
@@ -154,8 +203,8 @@ QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayVi
                              .arg(originalFeeds)});
 
     for (const char arrow : kArrowBytes) {
-        const qsizetype originalArrows = original.count(arrow);
-        const qsizetype translationArrows = translation.count(arrow);
+        const qsizetype originalArrows = originalControls.of(arrow);
+        const qsizetype translationArrows = translationControls.of(arrow);
         if (originalArrows != translationArrows)
             problems.append({TranslationProblemKind::Arrows,
                              QStringLiteral("the original has %1 arrow bytes %2, the translation %3")
@@ -167,7 +216,7 @@ QList<TranslationProblem> checkTranslation(QByteArrayView original, QByteArrayVi
     QStringList addedControls;
     for (int value = 1; value <= int(static_cast<unsigned char>(kDeleteByte)); ++value) {
         const char byte = static_cast<char>(value);
-        if (isOtherControlByte(byte) && translation.count(byte) > original.count(byte))
+        if (isOtherControlByte(byte) && translationControls.of(byte) > originalControls.of(byte))
             addedControls.append(byteName(byte));
     }
     if (!addedControls.isEmpty())

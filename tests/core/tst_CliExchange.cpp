@@ -337,24 +337,34 @@ void tst_CliExchange::convertRefusesAnEntryTooLongToOpen_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("reason");
+    // Whether the commands that only read take the file all the same.
+    QTest::addColumn<bool>("read");
 
     const QByteArray tooLong(kMaxEntryBytes + 1, 'w');
     const QByteArray longest(kMaxEntryBytes, 'w');
-    const QByteArray reason("entry 2 has 65537 characters; the editor opens entries of at most 65536 characters");
-    QTest::newRow("JSON") << "long.json" << QByteArray("[\"a\", \"b\", \"" + tooLong + "\"]") << reason;
-    QTest::newRow("CSV") << "long.csv" << QByteArray("index,text\r\n0,a\r\n1,b\r\n2," + tooLong + "\r\n") << reason;
+    const QByteArray reason("entry 2 has 16777217 characters; the editor opens entries of at most 16777216 characters");
+    QTest::newRow("JSON") << "long.json" << QByteArray("[\"a\", \"b\", \"" + tooLong + "\"]") << reason << true;
+    QTest::newRow("CSV") << "long.csv" << QByteArray("index,text\r\n0,a\r\n1,b\r\n2," + tooLong + "\r\n") << reason
+                         << true;
     QTest::newRow("PO, the msgid standing for the entry")
         << "long.po"
         << QByteArray("msgctxt \"0\"\nmsgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"1\"\nmsgid \"b\"\nmsgstr \"\"\n\n"
                       "msgctxt \"2\"\nmsgid \"" +
                       tooLong + "\"\nmsgstr \"\"\n")
-        << reason;
-    QTest::newRow("text") << "long.txt" << QByteArray("a\r\nb\r\n" + tooLong + "\r\n") << reason;
+        << reason << true;
+    // An entry is as long as the largest table file: a table's file with a longer one is refused for its size
+    // before its entries are counted, by every command.
+    QTest::newRow("text") << "long.txt" << QByteArray("a\r\nb\r\n" + tooLong + "\r\n")
+                          << QByteArray("the file has 16777225 bytes (16.00 MiB); the editor opens files of at "
+                                        "most 16.00 MiB (16777216 bytes)")
+                          << false;
     QTest::newRow("32-bit layout") << "long.ais"
                                    << writeTable(SaveFormat::AdvIngameStrings, tableOf({"a", "b", tooLong})).value()
-                                   << reason;
-    QTest::newRow("text at the limit") << "longest.txt" << QByteArray("a\r\nb\r\n" + longest + "\r\n")
-                                       << QByteArray();
+                                   << QByteArray("the file has 16777234 bytes (16.00 MiB); the editor opens files of "
+                                                 "at most 16.00 MiB (16777216 bytes)")
+                                   << false;
+    QTest::newRow("JSON at the limit") << "longest.json" << QByteArray("[\"a\", \"b\", \"" + longest + "\"]")
+                                       << QByteArray() << true;
 }
 
 void tst_CliExchange::convertRefusesAnEntryTooLongToOpen()
@@ -362,19 +372,25 @@ void tst_CliExchange::convertRefusesAnEntryTooLongToOpen()
     QFETCH(QString, name);
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, reason);
+    QFETCH(bool, read);
+    // Entries as long as the largest file, which memcheck would take many minutes over.
+    if (qEnvironmentVariableIsSet("QUORVEL_MEMCHECK"))
+        QSKIP("entries of 16 MiB are left out of the memcheck run");
     const QString in = fixture(name, file);
     const QString out = fixture(QStringLiteral("kept.ais"), QByteArray("earlier"));
     const CliRun run = runCli({QStringLiteral("convert"), in, out});
     if (reason.isEmpty()) {
         QVERIFY2(run.exitCode == 0, run.err.constData());
-        QCOMPARE(loadFile(out).value().table.entry(2).size(), kMaxEntryBytes);
+        // The table written holds the longest entry and two more: its file is past what the editor opens,
+        // so it is read from its bytes.
+        QCOMPARE(loadTable(readBack(QStringLiteral("kept.ais"))).value().table.entry(2).size(), kMaxEntryBytes);
         return;
     }
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(in.toUtf8() + ": " + reason), run.err.constData());
     QCOMPARE(readBack(QStringLiteral("kept.ais")), QByteArray("earlier"));
-    // Only what convert writes is held to the editor's limit: the commands that read still read the file.
-    QCOMPARE(runCli({QStringLiteral("count"), in, QStringLiteral("w")}).exitCode, 0);
+    // Only what convert writes is held to the editor's entry limit: the commands that read still read the file.
+    QCOMPARE(runCli({QStringLiteral("count"), in, QStringLiteral("w")}).exitCode, read ? 0 : 1);
 }
 
 void tst_CliExchange::diffByIndex_data()

@@ -146,6 +146,15 @@ void tst_TranslationChecks::descriptionsOfBytesAndSpaces_data()
     QTest::newRow("control bytes, each named once, in order")
         << QByteArray("\x07Ready") << QByteArray("\x1B[2J\x07\x07\x1B\x7F")
         << QStringList{QStringLiteral("the translation has control bytes the original lacks: 07 1B 7F")};
+    // A long text is walked in blocks of bytes: control bytes first and last in a block and in the bytes
+    // after the last whole block are each counted once.
+    const QByteArray words(62, 'w');
+    const QByteArray longTranslation = '\r' + words + "\r\r" + words + '\x10' + QByteArray(64, 'w') + "\r\x7F";
+    QTest::newRow("counts across a long text")
+        << (QByteArray(300, 'o') + '\r') << longTranslation
+        << QStringList{QStringLiteral("the original has 1 line breaks (byte 0D), the translation 4"),
+                       QStringLiteral("the original has 0 arrow bytes 10, the translation 1"),
+                       QStringLiteral("the translation has control bytes the original lacks: 7F")};
     QTest::newRow("spaces") << QByteArray("  Ready") << QByteArray("Bereit ")
                             << QStringList{QStringLiteral("the original has 2 leading spaces, the translation 0"),
                                            QStringLiteral("the original has 0 trailing spaces, the translation 1")};

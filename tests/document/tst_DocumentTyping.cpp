@@ -30,6 +30,8 @@ class tst_DocumentTyping : public QObject {
 private slots:
     void holdsTypingWhileTheTextIsNotTheEntrys_data();
     void holdsTypingWhileTheTextIsNotTheEntrys();
+    void holdsTypingFollowsChangesUnderTheTyping_data();
+    void holdsTypingFollowsChangesUnderTheTyping();
     void keepTypingStoresUpToTheFirstNulAsOneStep();
     void keepTypingRefusesACharacterThePageCannotHold_data();
     void keepTypingRefusesACharacterThePageCannotHold();
@@ -73,6 +75,71 @@ void tst_DocumentTyping::holdsTypingWhileTheTextIsNotTheEntrys()
     QCOMPARE(document.holdsTyping(), holds);
     QCOMPARE(document.holdsUnsavedWork(), unsavedWork);
     QVERIFY(!document.isModified());
+}
+
+// What the table or the page does under the typing, which stays as typed: the edit box is not told here.
+enum class ChangeUnderTyping { EntryEdited, EntryEditUndone, EntryRemovedBefore, TableRead, CodePageChanged };
+Q_DECLARE_METATYPE(ChangeUnderTyping)
+
+void tst_DocumentTyping::holdsTypingFollowsChangesUnderTheTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<ChangeUnderTyping>("change");
+    QTest::addColumn<bool>("holdsBefore");
+    QTest::addColumn<bool>("holdsAfter");
+
+    QTest::newRow("entry edited away from the typing")
+        << QStringLiteral("Bravo") << ChangeUnderTyping::EntryEdited << false << true;
+    QTest::newRow("entry edited to the typing")
+        << QStringLiteral("Bravissimo") << ChangeUnderTyping::EntryEdited << true << false;
+    QTest::newRow("an edit of the entry undone")
+        << QStringLiteral("Bravo") << ChangeUnderTyping::EntryEditUndone << true << false;
+    QTest::newRow("an entry before it removed")
+        << QStringLiteral("Charlie") << ChangeUnderTyping::EntryRemovedBefore << true << false;
+    QTest::newRow("another table read") << QStringLiteral("Delta") << ChangeUnderTyping::TableRead << true << false;
+    QTest::newRow("another code page") << QStringLiteral("Caf\u00E9") << ChangeUnderTyping::CodePageChanged << false
+                                       << true;
+}
+
+void tst_DocumentTyping::holdsTypingFollowsChangesUnderTheTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(ChangeUnderTyping, change);
+    QFETCH(bool, holdsBefore);
+    QFETCH(bool, holdsAfter);
+
+    TableDocument document;
+    document.reset(tableOf({"Alpha", "Bravo", "Caf\xE9", "Charlie"}), QString(), quorvel::FileKind::IngameStrings);
+    const bool typesInEntry2 =
+        change == ChangeUnderTyping::CodePageChanged || change == ChangeUnderTyping::EntryRemovedBefore;
+    const int entry = typesInEntry2 ? 2 : 1;
+    if (change == ChangeUnderTyping::EntryEditUndone)
+        QVERIFY(document.setEntry(1, "Bravissimo"));
+    document.setTypingEntry(entry);
+    document.typing().setText(typed, 0);
+    // Asked before the change, as the menus ask at every key, and again after it.
+    QCOMPARE(document.holdsTyping(), holdsBefore);
+    switch (change) {
+    case ChangeUnderTyping::EntryEdited:
+        QVERIFY(document.setEntry(1, "Bravissimo"));
+        break;
+    case ChangeUnderTyping::EntryEditUndone:
+        document.undoStack().undo();
+        break;
+    case ChangeUnderTyping::EntryRemovedBefore:
+        document.removeEntry(0);
+        QCOMPARE(document.typingEntry(), 1);
+        document.setTypingEntry(2);
+        break;
+    case ChangeUnderTyping::TableRead:
+        document.reset(tableOf({"Alpha", "Delta"}), QString(), quorvel::FileKind::IngameStrings);
+        document.setTypingEntry(1);
+        break;
+    case ChangeUnderTyping::CodePageChanged:
+        document.setCodePage(quorvel::CodePage("IBM437"));
+        break;
+    }
+    QCOMPARE(document.holdsTyping(), holdsAfter);
 }
 
 void tst_DocumentTyping::keepTypingStoresUpToTheFirstNulAsOneStep()

@@ -22,30 +22,42 @@ private slots:
 
 void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("reason");
+    // Where the table opens: the length of its last entry.
+    QTest::addColumn<qsizetype>("lastLength");
 
     const QByteArray longest(quorvel::kMaxEntryBytes, 'w');
     const QByteArray tooLong(quorvel::kMaxEntryBytes + 1, 'w');
-    QTest::newRow("a line at the limit") << QByteArray("Unit ready.\r\n" + longest + "\r\n") << QString();
-    QTest::newRow("a line one character beyond it")
-        << QByteArray("Unit ready.\r\n" + tooLong + "\r\n")
-        << QStringLiteral("entry 1 has 65537 characters; the editor opens entries of at most 65536 characters");
+    const QString name = QStringLiteral("long.txt");
+    // An entry may be as long as the largest file: a table's file of one line opens whatever its length.
+    QTest::newRow("a file of one line at the limit") << name << longest << QString() << quorvel::kMaxEntryBytes;
     QTest::newRow("a file of one line of 1 MiB")
-        << QByteArray(1024 * 1024, 'w')
-        << QStringLiteral("entry 0 has 1048576 characters; the editor opens entries of at most 65536 characters");
-    QTest::newRow("the first of two too long")
-        << QByteArray("a\r\nb\r\n" + tooLong + "\r\n" + longest + longest + "\r\n")
-        << QStringLiteral("entry 2 has 65537 characters; the editor opens entries of at most 65536 characters");
+        << name << QByteArray(1024 * 1024, 'w') << QString() << qsizetype(1024 * 1024);
+    // A longer line makes a file larger than any that opens, refused for its size.
+    QTest::newRow("a line one character beyond it")
+        << name << tooLong
+        << QStringLiteral("the file has 16777217 bytes (16.00 MiB); the editor opens files of at most 16.00 MiB "
+                          "(16777216 bytes)")
+        << qsizetype(0);
+    // The editor reads a PO, JSON or CSV file within the same size, so no entry it reads is longer either.
+    QTest::newRow("an exchange file with an entry beyond it")
+        << QStringLiteral("long.csv") << QByteArray("index,text\r\n0," + tooLong + "\r\n")
+        << QStringLiteral("the file has 16777233 bytes (16.00 MiB); the editor opens files of at most 16.00 MiB "
+                          "(16777216 bytes)")
+        << qsizetype(0);
 }
 
 void tst_EditableEntries::openRefusesEntriesTooLongToEdit()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
+    QFETCH(qsizetype, lastLength);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    const QString path = dir.filePath(name);
     QFile out(path);
     QVERIFY(out.open(QIODevice::WriteOnly));
     QCOMPARE(out.write(file), file.size());
@@ -55,8 +67,8 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit()
     QVERIFY(document.appendEntry("Open before"));
     const quorvel::Failure failure = document.load(path);
     if (reason.isEmpty()) {
-        QVERIFY(!failure);
-        QCOMPARE(document.table().entry(1).size(), quorvel::kMaxEntryBytes);
+        QVERIFY2(!failure, qPrintable(failure ? failure->description : QString()));
+        QCOMPARE(document.table().entry(document.count() - 1).size(), lastLength);
         return;
     }
     QVERIFY(failure);

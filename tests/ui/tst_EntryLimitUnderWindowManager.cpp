@@ -4,6 +4,7 @@
 // and Ctrl+S then keep and save only that typing. What the edit box holds is read from outside, as a screen
 // reader does, through the accessibility bus.
 
+#include "table/Limits.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
 #include "EditorUnderWindowManager.h"
@@ -19,7 +20,7 @@ namespace {
 // How long one step may take to show on the screen.
 constexpr int kStepTimeoutMs = 10000;
 // More than half the longest entry, so that the entry pasted after itself is too long.
-constexpr int kLongEntry = 40000;
+constexpr int kLongEntry = int(quorvel::kMaxEntryBytes / 2 + 1);
 
 } // namespace
 

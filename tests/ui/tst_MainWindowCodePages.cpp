@@ -337,6 +337,16 @@ void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs_data()
                                 << QByteArray("a\rb");
     QTest::newRow("1252 letters stay") << QByteArray("1252") << QStringLiteral("caf\u00E9")
                                        << QStringLiteral("caf\u00E9") << QByteArray("caf\xE9");
+    // A long text is looked through in blocks: a control character first or last in a block, or in the
+    // characters after the last whole block, shows as its glyph all the same.
+    const QString words(62, u'w');
+    const QByteArray stored(62, 'w');
+    QTest::newRow("1252 breaks across a long paste")
+        << QByteArray("1252")
+        << (u'\r' + words + QStringLiteral("\r\r") + words + u'\r' + QString(64, u'w') + QStringLiteral("\r\x7F"))
+        << (u'\u21B5' + words + QStringLiteral("\u21B5\u21B5") + words + u'\u21B5' + QString(64, u'w') +
+            QStringLiteral("\u21B5\u2421"))
+        << ('\r' + stored + "\r\r" + stored + '\r' + QByteArray(64, 'w') + "\r\x7F");
 }
 
 void tst_MainWindowCodePages::pastedControlCharactersShowAsGlyphs()

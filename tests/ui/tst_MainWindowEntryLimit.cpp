@@ -7,6 +7,7 @@
 #include "table/Limits.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -20,10 +21,25 @@ enum class Way { CtrlV, ShiftInsert, Key, InputMethod, Drop };
 
 const QString kEntry = QStringLiteral("Unit ready.");
 
+// Words of ordinary length: the long-line tooltip wraps such a text a few lines at a time.
+QString wordsOfLength(qsizetype length, QChar letter)
+{
+    QString words(length, letter);
+    for (qsizetype space = 7; space < length; space += 8)
+        words[space] = u' ';
+    return words;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString refusal(qsizetype length)
 {
     return QStringLiteral("The text was not inserted: entry 3 would have %1 characters, and an entry holds at most "
-                          "65536 characters.")
+                          "16777216 characters.")
         .arg(length);
 }
 
@@ -36,6 +52,7 @@ private slots:
     void insertionStopsAtTheLimit_data();
     void insertionStopsAtTheLimit();
     void refusedPasteLeavesAFileThatOpens();
+    void aFileOfOneLongLineOpensAndSavesBack();
 };
 
 void tst_MainWindowEntryLimit::insertionStopsAtTheLimit_data()
@@ -47,7 +64,7 @@ void tst_MainWindowEntryLimit::insertionStopsAtTheLimit_data()
     // How far past the limit the insertion would take the text: 0 fits exactly, 1 is refused.
     QTest::addColumn<int>("excess");
 
-    const QString nearlyFull(kMaxEntryBytes - 1, u'w');
+    const QString nearlyFull = wordsOfLength(kMaxEntryBytes - 1, u'w');
     for (const int excess : {0, 1}) {
         const char* where = excess ? "one beyond the limit" : "up to the limit";
         QTest::addRow("Ctrl+V over a selection, %s", where) << int(Way::CtrlV) << kEntry << true << excess;
@@ -68,8 +85,10 @@ void tst_MainWindowEntryLimit::insertionStopsAtTheLimit()
     QFETCH(int, excess);
 
     MainWindowFixture f;
-    f.openTable(MainWindowFixture::tableOf({"Alpha", "Bravo", "Charlie", entry.toLatin1()}),
-                QStringLiteral("table.ais"), quorvel::SaveFormat::AdvIngameStrings);
+    // Given to the document as a file's table: with an entry as long as the largest file, a file of four
+    // entries would be too large to open.
+    f.mainWindow->document().reset(MainWindowFixture::tableOf({"Alpha", "Bravo", "Charlie", entry.toLatin1()}),
+                                   QStringLiteral("table.ais"), quorvel::FileKind::AdvIngameStrings);
     QVERIFY(f.showActive());
     f.mainWindow->selectEntry(3);
     EntryEditBox* editBox = f.editBox();
@@ -89,7 +108,7 @@ void tst_MainWindowEntryLimit::insertionStopsAtTheLimit()
     const QString selected = editBox->selectedText();
     const int caret = editBox->cursorPosition();
     const qsizetype kept = typed.size() - selected.size();
-    const QString inserted(way == int(Way::Key) ? 1 : kMaxEntryBytes + excess - kept, u'p');
+    const QString inserted = wordsOfLength(way == int(Way::Key) ? 1 : kMaxEntryBytes + excess - kept, u'p');
     QCOMPARE(kept + inserted.size(), kMaxEntryBytes + excess);
 
     switch (Way(way)) {
@@ -154,10 +173,10 @@ void tst_MainWindowEntryLimit::refusedPasteLeavesAFileThatOpens()
     f.mainWindow->selectEntry(3);
     f.editBox()->setFocus();
     f.editBox()->selectAll();
-    QGuiApplication::clipboard()->setText(QString(70000, u'p'));
+    QGuiApplication::clipboard()->setText(wordsOfLength(kMaxEntryBytes + 4464, u'p'));
     QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.services.messages().size(), 1);
-    QCOMPARE(f.services.messages().constFirst().text, refusal(70000));
+    QCOMPARE(f.services.messages().constFirst().text, refusal(kMaxEntryBytes + 4464));
     QTest::keyClick(f.editBox(), Qt::Key_End);
     QTest::keyClicks(f.editBox(), QStringLiteral("!"));
     QTest::keyClick(f.editBox(), Qt::Key_Return);
@@ -168,6 +187,42 @@ void tst_MainWindowEntryLimit::refusedPasteLeavesAFileThatOpens()
     const quorvel::Failure failure = reopened.load(file);
     QVERIFY2(!failure, qPrintable(failure ? failure->description : QString()));
     QCOMPARE(reopened.table(), MainWindowFixture::tableOf({"Alpha", "Bravo", "Charlie", "Unit ready.!"}));
+}
+
+// An entry may be as long as the largest file: a file of one line of 4 MiB opens, shows in the list and the
+// edit box, takes a key, and is written back byte for byte.
+void tst_MainWindowEntryLimit::aFileOfOneLongLineOpensAndSavesBack()
+{
+    const QByteArray line = wordsOfLength(4 * 1024 * 1024, u'w').toLatin1();
+    MainWindowFixture f;
+    // In the form the editor writes a table's last line, so that the file comes back as it was.
+    const QByteArray file = '"' + line + "\"\r\n";
+    const QString path = f.writeFile(QStringLiteral("one-line.txt"), file);
+    f.mainWindow->startUp({path});
+    QVERIFY(f.showActive());
+    QVERIFY(f.services.messages().isEmpty());
+    QCOMPARE(f.mainWindow->table().count(), 1);
+    QCOMPARE(f.mainWindow->table().entry(0), line);
+    QVERIFY(f.entryList()->model()->index(0, 0).data().toString().startsWith(QStringLiteral("wwwwwww www")));
+
+    QTest::keyClick(f.entryList(), Qt::Key_Return);
+    EntryEditBox* editBox = f.editBox();
+    QCOMPARE(QApplication::focusWidget(), editBox);
+    QCOMPARE(editBox->text(), QString::fromLatin1(line));
+    QTest::keyClick(editBox, Qt::Key_End);
+    QTest::keyClick(editBox, Qt::Key_X);
+    QTest::keyClick(editBox, Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(0), line + 'x');
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f.mainWindow->document().isModified());
+    QCOMPARE(readFile(path), '"' + line + "x\"\r\n");
+
+    // Taken back and saved again, the file is what it was.
+    QVERIFY(f.showActive());
+    QTest::keyClick(f.entryList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.mainWindow->table().entry(0), line);
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile(path), file);
 }
 
 QTEST_MAIN(tst_MainWindowEntryLimit)

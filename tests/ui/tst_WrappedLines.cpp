@@ -109,6 +109,23 @@ void tst_WrappedLines::editsRewrapAsTheWholeText_data()
                                        << -1;
     QTest::newRow("tabs and carriage returns")
         << QStringLiteral("Col\tumn\r\nRow ").repeated(100) << 33 << 0 << "\t" << 1000 << -1;
+    // A word many times wider than the line, on a line of its own: where it ends, before the next word, a
+    // line feed, spaces, a hyphen or the end of the text, is where the next line starts.
+    const QString overlong(20000, u'w');
+    const QString around = words(40) + u' ' + overlong + u' ' + words(40);
+    QTest::newRow("an overlong word, a letter before it") << around << 10 << 0 << "x" << 1000 << -1;
+    QTest::newRow("an overlong word, a letter in it")
+        << around << int(words(40).size()) + 5000 << 0 << "x" << 1000 << -1;
+    QTest::newRow("an overlong word, a space in it")
+        << around << int(words(40).size()) + 15000 << 0 << " " << 1000 << -1;
+    QTest::newRow("an overlong word, a letter after it") << around << int(around.size()) - 3 << 0 << "x" << 1000 << -1;
+    QTest::newRow("an overlong word, joined to the next")
+        << around << int(words(40).size() + 1 + overlong.size()) << 1 << "" << 1000 << -1;
+    QTest::newRow("an overlong word, spaces and a line feed after it")
+        << (overlong + QStringLiteral("   \n") + words(20)) << 100 << 0 << "x" << 1000 << -1;
+    QTest::newRow("an overlong word, a hyphen in it")
+        << around << int(words(40).size()) + 12000 << 0 << "-" << 1000 << -1;
+    QTest::newRow("an overlong word ending the text") << overlong << 7000 << 0 << "x" << 1000 << -1;
 }
 
 void tst_WrappedLines::editsRewrapAsTheWholeText()
@@ -151,9 +168,14 @@ void tst_WrappedLines::editsRewrapAsTheWholeText()
         QCOMPARE(edited.mid(after[i].first, after[i].second), text.mid(before[i].first, before[i].second));
     }
 
-    // Each line's own layout holds its text.
-    for (const WrappedLines::Line& line : lines.lines())
-        QVERIFY(line.layout && line.layout->lineAt(0).textLength() == line.length);
+    // Each line's own layout holds its text; a line of a word far wider than it, the start of that word, at
+    // least twice as wide as the line, which is all the label shows of it.
+    for (const WrappedLines::Line& line : lines.lines()) {
+        QVERIFY(line.layout);
+        const QTextLine laidOut = line.layout->lineAt(0);
+        QVERIFY(laidOut.textLength() == line.length ||
+                (laidOut.textLength() < line.length && laidOut.naturalTextWidth() >= 2 * kWidth));
+    }
 }
 
 void tst_WrappedLines::onlyTheChangedLinesAreReported()

@@ -135,8 +135,11 @@ void EntryEditBox::edit(const std::function<void()>& change, bool edited, bool k
             m_text.restore(unchanged);
             return;
         }
-        // A rewritten text is a new text, as in a line edit: the history of the typing is gone.
-        if (state != QValidator::Invalid && validated != m_text.text())
+        // A rewritten text is a new text, as in a line edit: the history of the typing is gone. A validator
+        // that wrote nothing left the characters where they were, which spares comparing a long entry.
+        const bool untouched =
+            validated.constData() == m_text.text().constData() && validated.size() == m_text.text().size();
+        if (state != QValidator::Invalid && !untouched && validated != m_text.text())
             m_text.setText(validated, caret);
     }
     finishChange(before, m_text.revision() != revision, edited);

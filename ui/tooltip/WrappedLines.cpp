@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 
 #include <algorithm>
@@ -27,6 +28,49 @@ QString laidOutText(QStringView text)
             ch = u' ';
     }
     return laidOut;
+}
+
+// A line holding a word longer than the line is laid out only this many times its width: the rest of the
+// word runs past the label's edge and is never drawn, and the glyphs near the cut are far from the edge.
+constexpr qreal kOverlongWordLaidOutWidths = 2;
+// The characters before a stretch's start that the look for the next break opportunity takes in, for the
+// rules that look back; and how many it looks through at first.
+constexpr qsizetype kBreakContext = 64;
+constexpr qsizetype kFirstBreakReach = 4096;
+
+// The first line break opportunity at or after from in text, as the label's wrapping sees it (the whole
+// text's end counts as one): where a line that reaches from ends. Looks through stretches that grow until
+// one holds an opportunity before its own end.
+bool isAsciiLetterOrDigit(QChar ch)
+{
+    const char16_t code = ch.unicode();
+    return (code >= u'0' && code <= u'9') || (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z');
+}
+
+qsizetype nextBreakOpportunity(const QString& text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    // Between two letters or digits of ASCII there is never an opportunity (UAX #14: AL × AL, AL × NU,
+    // NU × AL, NU × NU): a run of them, a word of millions of letters, is passed over a character at a time
+    // rather than through the finder, which looks up every character's properties.
+    while (from > 0 && from < size && isAsciiLetterOrDigit(text.at(from - 1)) && isAsciiLetterOrDigit(text.at(from)))
+        ++from;
+    if (from >= size)
+        return size;
+    const qsizetype start = std::max<qsizetype>(0, from - kBreakContext);
+    for (qsizetype reach = kFirstBreakReach;; reach *= 2) {
+        qsizetype end = std::min(size, from + reach);
+        if (end < size && text.at(end - 1).isHighSurrogate())
+            ++end;
+        const QString stretch = laidOutText(QStringView(text).mid(start, end - start));
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, stretch);
+        finder.setPosition(int(from - start));
+        const qsizetype found = finder.isAtBoundary() ? finder.position() : qsizetype(finder.toNextBoundary());
+        if (found >= 0 && start + found < end)
+            return start + found;
+        if (end == size)
+            return size;
+    }
 }
 
 // Texts are compared a block at a time (memcmp is vectorised), then a character at a time within the block
@@ -102,6 +146,16 @@ WrappedLines::Line WrappedLines::wrapLine(qsizetype start) const
         // end of the text, ends where the whole text would end it.
         if (start + length < end || end == size) {
             wrapped = {start, length, std::move(layout)};
+            return true;
+        }
+        // One that took all of the stretch and is far wider than the line holds a word longer than the line,
+        // which goes on past the stretch: laying out the rest of it (a line of millions of letters without a
+        // space) would only add glyphs past the label's edge. Its end is found from the text's break
+        // opportunities instead. A right-to-left line shows its end, not its start, at the edge, and is
+        // laid out whole.
+        if (line.isValid() && line.naturalTextWidth() >= kOverlongWordLaidOutWidths * m_width &&
+            !layout->text().isRightToLeft()) {
+            wrapped = {start, nextBreakOpportunity(m_text, end) - start, std::move(layout)};
             return true;
         }
         return false;

@@ -307,11 +307,15 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
         return loadArchiveMember(path, *member, recognized);
     const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
-    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path);
+    // An exchange file spells the table out, several times its size: it may be as large as the command line
+    // takes, so that what the editor writes as PO, JSON or CSV opens again.
+    const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
+    quorvel::Result<QByteArray> read =
+        quorvel::readFileBytes(path, exchange ? quorvel::kMaxExchangeFileBytes : quorvel::kMaxOpenFileBytes);
     if (!read)
         return read.error();
     QByteArray bytes = std::move(read).value();
-    if (const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path))
+    if (exchange)
         return loadExchange(path, *exchange, std::move(bytes), stamp);
     // Taken before the reader has the bytes: it may write over them (a text line's end) as it cuts the
     // entries, which then share the file's one buffer instead of a copy of it.
@@ -428,10 +432,12 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
 {
     // A reference inside an archive is read as a table is (TableDocumentArchive.cpp).
     const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
-    quorvel::Result<QByteArray> read = member ? readArchiveMember(*member) : quorvel::readFileBytes(path);
+    const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
+    quorvel::Result<QByteArray> read =
+        member ? readArchiveMember(*member)
+               : quorvel::readFileBytes(path, exchange ? quorvel::kMaxExchangeFileBytes : quorvel::kMaxOpenFileBytes);
     if (!read)
         return read.error();
-    const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
     const FileKind kind = exchange ? FileKind::Unknown : quorvel::recognize(read.value());
     if (recognized && !exchange)
         recognized(kind);

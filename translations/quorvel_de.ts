@@ -642,6 +642,14 @@
         <source>The file &quot;%1&quot; is no longer there; it was taken off the Recent list.</source>
         <translation>Die Datei „%1“ ist nicht mehr da; sie wurde aus der Liste „Zuletzt geöffnet“ genommen.</translation>
     </message>
+    <message>
+        <source>The file will have %1 bytes, more than the %2 bytes (%3) the editor opens: it will not open here again.</source>
+        <translation>Die Datei wird %1 Bytes haben, mehr als die %2 Bytes (%3), die der Editor öffnet: Sie lässt sich hier nicht wieder öffnen.</translation>
+    </message>
+    <message>
+        <source>Save it anyway?</source>
+        <translation>Trotzdem speichern?</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -642,6 +642,14 @@
         <source>The file &quot;%1&quot; is no longer there; it was taken off the Recent list.</source>
         <translation>Le fichier «&#xa0;%1&#xa0;» n&apos;existe plus&#xa0;; il a été retiré de la liste des fichiers récents.</translation>
     </message>
+    <message>
+        <source>The file will have %1 bytes, more than the %2 bytes (%3) the editor opens: it will not open here again.</source>
+        <translation>Le fichier aura %1 octets, plus que les %2 octets (%3) que l&apos;éditeur ouvre : il ne pourra plus être ouvert ici.</translation>
+    </message>
+    <message>
+        <source>Save it anyway?</source>
+        <translation>Enregistrer quand même ?</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

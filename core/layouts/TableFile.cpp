@@ -190,6 +190,26 @@ Result<QByteArray> writeTable(SaveFormat format, const StringTable& table)
     return writeTextFile(table);
 }
 
+qint64 writtenTableSize(SaveFormat format, const StringTable& table)
+{
+    const qint64 count = table.count();
+    qint64 texts = 0;
+    for (const QByteArray& text : table.entries())
+        texts += text.size();
+    switch (format) {
+    case SaveFormat::IngameStrings:
+        // A 2-byte offset and a NUL for each entry.
+        return texts + 3 * count;
+    case SaveFormat::AdvIngameStrings:
+        // A 4-byte offset and a NUL for each entry.
+        return texts + 5 * count;
+    case SaveFormat::Text:
+        break;
+    }
+    // CR LF after each line, and the last line in quotes.
+    return count == 0 ? 0 : texts + 2 * count + 2;
+}
+
 Failure saveTable(const QString& path, SaveFormat format, const StringTable& table, MetadataLosses* lost,
                   const FileSnapshot* expected, FileSnapshot* written)
 {

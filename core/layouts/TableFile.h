@@ -68,6 +68,10 @@ std::optional<SaveFormat> saveFormatForPath(const QString& path);
 // The bytes of the table in the given layout, or the layout's limit it breaks.
 Result<QByteArray> writeTable(SaveFormat format, const StringTable& table);
 
+// The size of the file writeTable makes of table in format, without making it: a table whose file would
+// be larger than kMaxOpenFileBytes is written whole but does not open again.
+qint64 writtenTableSize(SaveFormat format, const StringTable& table);
+
 // writeTable and writeFileAtomically (AtomicWrite.h); lost, when given, hears what of the earlier file's
 // metadata could not be kept. expected, when given, is what the caller last read from or wrote to path:
 // the save then fails with ErrorCode::ChangedOutside, writing nothing, where another program changed it.

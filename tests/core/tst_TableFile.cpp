@@ -16,6 +16,8 @@ private slots:
     void saveFormatByTail();
     void saveAndLoadEachFormat_data();
     void saveAndLoadEachFormat();
+    void writtenSizeIsTheWrittenFiles_data();
+    void writtenSizeIsTheWrittenFiles();
     void saveOverALongerFileLeavesNoTail();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
@@ -97,6 +99,33 @@ void tst_TableFile::saveAndLoadEachFormat()
     QVERIFY(table.ok());
     QCOMPARE(table.value().kind, kind);
     QCOMPARE(table.value().table.entries(), loaded);
+}
+
+void tst_TableFile::writtenSizeIsTheWrittenFiles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<Entries>("entries");
+
+    const Entries some{"Tank", "", "Mission accomplished.", QByteArray("a\rb")};
+    for (const auto& [name, format] : {std::pair{"16-bit", SaveFormat::IngameStrings},
+                                       std::pair{"32-bit", SaveFormat::AdvIngameStrings},
+                                       std::pair{"text", SaveFormat::Text}}) {
+        QTest::addRow("%s, no entry", name) << int(format) << Entries{};
+        QTest::addRow("%s, one empty entry", name) << int(format) << Entries{""};
+        QTest::addRow("%s, several", name) << int(format) << some;
+    }
+}
+
+void tst_TableFile::writtenSizeIsTheWrittenFiles()
+{
+    QFETCH(int, format);
+    QFETCH(Entries, entries);
+    StringTable table;
+    for (const QByteArray& entry : entries)
+        table.append(entry);
+    const Result<QByteArray> written = writeTable(SaveFormat(format), table);
+    QVERIFY(written.ok());
+    QCOMPARE(writtenTableSize(SaveFormat(format), table), written.value().size());
 }
 
 void tst_TableFile::saveOverALongerFileLeavesNoTail()

@@ -11,6 +11,7 @@
 #include "layouts/TableFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,7 @@ private slots:
     void originalsThatNoLongerEqualTheReference();
     void saveAsChoosesByTheWholeExtension_data();
     void saveAsChoosesByTheWholeExtension();
+    void theLargestTableOpensAgainFromItsExchangeFile();
 };
 
 void tst_DocumentExchange::anExchangeFileIsSavedBackInItsForm_data()
@@ -282,6 +284,30 @@ void tst_DocumentExchange::saveAsChoosesByTheWholeExtension()
             break;
         }
     QCOMPARE(found, expected);
+}
+
+void tst_DocumentExchange::theLargestTableOpensAgainFromItsExchangeFile()
+{
+    if (qEnvironmentVariableIsSet("QUORVEL_MEMCHECK"))
+        QSKIP("builds files of tens of megabytes");
+    // A table as large as a file the editor opens: its JSON spells it out in more bytes than that.
+    StringTable table;
+    const QByteArray line(4094, 'w');
+    while (quorvel::writtenTableSize(SaveFormat::Text, table) + line.size() + 2 <= quorvel::kMaxOpenFileBytes)
+        table.append(line);
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("large.txt"));
+    QVERIFY(!quorvel::saveTable(text, SaveFormat::Text, table));
+    TableDocument document{CodePage("windows-1252")};
+    QVERIFY(!document.load(text));
+    const QString json = dir.filePath(QStringLiteral("large.json"));
+    QVERIFY(!document.saveAs(json, ExchangeFormat::Json));
+    QVERIFY(QFileInfo(json).size() > quorvel::kMaxOpenFileBytes);
+
+    TableDocument reopened{CodePage("windows-1252")};
+    const quorvel::Failure failure = reopened.load(json);
+    QVERIFY2(!failure, failure ? qPrintable(failure->description) : "");
+    QCOMPARE(reopened.table(), table);
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentExchange)

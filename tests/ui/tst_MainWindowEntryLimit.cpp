@@ -4,16 +4,19 @@
 #include "MainWindowFixture.h"
 
 #include "TableDocument.h"
+#include "layouts/TableFile.h"
 #include "table/Limits.h"
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
 using quorvel::kMaxEntryBytes;
+using quorvel::kMaxOpenFileBytes;
 
 namespace {
 
@@ -53,6 +56,8 @@ private slots:
     void insertionStopsAtTheLimit();
     void refusedPasteLeavesAFileThatOpens();
     void aFileOfOneLongLineOpensAndSavesBack();
+    void saveAsksBeforeAFileThatWouldNotOpenAgain_data();
+    void saveAsksBeforeAFileThatWouldNotOpenAgain();
 };
 
 void tst_MainWindowEntryLimit::insertionStopsAtTheLimit_data()
@@ -223,6 +228,52 @@ void tst_MainWindowEntryLimit::aFileOfOneLongLineOpensAndSavesBack()
     QCOMPARE(f.mainWindow->table().entry(0), line);
     QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(readFile(path), file);
+}
+
+void tst_MainWindowEntryLimit::saveAsksBeforeAFileThatWouldNotOpenAgain_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no: nothing is written") << false;
+    QTest::newRow("yes: the file is written whole") << true;
+}
+
+// An entry within the limit in a table of others makes a file larger than a file that opens: Save says so
+// first, since the file would be written whole and then refused at the next open.
+void tst_MainWindowEntryLimit::saveAsksBeforeAFileThatWouldNotOpenAgain()
+{
+    QFETCH(bool, yes);
+    MainWindowFixture f;
+    const QString file = f.openTable(MainWindowFixture::tableOf({"Alpha", "Bravo", "Charlie", "Unit ready."}),
+                                     QStringLiteral("table.txt"), quorvel::SaveFormat::Text);
+    const QByteArray before = readFile(file);
+    QVERIFY(f.showActive());
+    f.mainWindow->selectEntry(3);
+    f.editBox()->setFocus();
+    f.editBox()->selectAll();
+    const QString longest = wordsOfLength(kMaxEntryBytes, u'p');
+    QGuiApplication::clipboard()->setText(longest);
+    QTest::keyClick(f.editBox(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.editBox(), Qt::Key_Return);
+    QCOMPARE(f.mainWindow->table().entry(3).size(), kMaxEntryBytes);
+    QVERIFY(f.services.messages().isEmpty());
+
+    f.services.answer(yes ? WindowServices::Answer::Yes : WindowServices::Answer::No);
+    QTest::keyClick(f.entryList(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.services.unanswered(), 0);
+    QCOMPARE(f.services.messages().size(), 1);
+    const qint64 size = 4 * 2 + 2 + QByteArrayView("AlphaBravoCharlie").size() + kMaxEntryBytes;
+    QCOMPARE(f.services.messages().constFirst().text,
+             QStringLiteral("The file will have %1 bytes, more than the %2 bytes (16 MiB) the editor opens: it "
+                            "will not open here again.\r\n\r\nSave it anyway?")
+                 .arg(QLocale().toString(size), QLocale().toString(kMaxOpenFileBytes)));
+    QCOMPARE(f.services.messages().constFirst().buttons, WindowServices::Buttons::YesNoDefaultNo);
+    if (yes) {
+        QCOMPARE(QFileInfo(file).size(), size);
+        QVERIFY(!f.mainWindow->document().isModified());
+    } else {
+        QCOMPARE(readFile(file), before);
+        QVERIFY(f.mainWindow->document().isModified());
+    }
 }
 
 QTEST_MAIN(tst_MainWindowEntryLimit)

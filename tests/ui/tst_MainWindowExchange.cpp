@@ -294,7 +294,7 @@ void tst_MainWindowExchange::fuzzyTranslationsLeftOutAreTold()
                                           &original, "game.eng")
                         .value();
     // msgmerge's guesses for two messages.
-    for (const QByteArray reference : {QByteArray("#: game.eng:0\n"), QByteArray("#: game.eng:2\n")})
+    for (const QByteArray& reference : {QByteArray("#: game.eng:0\n"), QByteArray("#: game.eng:2\n")})
         po.replace(reference, reference + "#, fuzzy\n");
     const QString file = f.writeFile(QStringLiteral("german.po"), po);
     QVERIFY(openByDialog(f, file));

@@ -103,6 +103,17 @@ QString looseFileName(const QString& path)
     return folder + QLatin1Char('/') + member->members.last();
 }
 
+// A file larger than the editor opens is written whole, but the editor would refuse it at the next open.
+QString wouldNotReopenQuestion(qint64 size)
+{
+    const QLocale locale;
+    return MainWindow::tr("The file will have %1 bytes, more than the %2 bytes (%3) the editor opens: it will not "
+                          "open here again.")
+               .arg(locale.toString(size), locale.toString(quorvel::kMaxOpenFileBytes),
+                    locale.formattedDataSize(quorvel::kMaxOpenFileBytes, 0)) +
+           kCrLf + kCrLf + MainWindow::tr("Save it anyway?");
+}
+
 QString unsupportedFormatQuestion(bool advanced)
 {
     return MainWindow::tr("You are saving to unsupported file format. Do you want file to be saved as %1?")
@@ -480,6 +491,12 @@ bool MainWindow::saveDocument(const std::optional<SaveAsChoice>& saveAs)
     if (format == DocumentFormat(SaveFormat::Text)) {
         if (const std::optional<quorvel::TextSaveLoss> loss = quorvel::findTextSaveLoss(table()))
             if (m_services.messageBox(textSaveLossQuestion(*loss), WindowServices::Buttons::YesNoDefaultNo,
+                                      WindowServices::Icon::Question) != WindowServices::Answer::Yes)
+                return false;
+    }
+    if (const auto* layout = std::get_if<SaveFormat>(&format)) {
+        if (const qint64 size = quorvel::writtenTableSize(*layout, table()); size > quorvel::kMaxOpenFileBytes)
+            if (m_services.messageBox(wouldNotReopenQuestion(size), WindowServices::Buttons::YesNoDefaultNo,
                                       WindowServices::Icon::Question) != WindowServices::Answer::Yes)
                 return false;
     }

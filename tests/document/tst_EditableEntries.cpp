@@ -41,12 +41,15 @@ void tst_EditableEntries::openRefusesEntriesTooLongToEdit_data()
         << QStringLiteral("the file has 16777217 bytes (16.00 MiB); the editor opens files of at most 16.00 MiB "
                           "(16777216 bytes)")
         << qsizetype(0);
-    // The editor reads a PO, JSON or CSV file within the same size, so no entry it reads is longer either.
+    // A PO, JSON or CSV file may be larger than a table's own file, as the command line takes it: an entry
+    // it holds beyond the limit is refused as such.
     QTest::newRow("an exchange file with an entry beyond it")
         << QStringLiteral("long.csv") << QByteArray("index,text\r\n0," + tooLong + "\r\n")
-        << QStringLiteral("the file has 16777233 bytes (16.00 MiB); the editor opens files of at most 16.00 MiB "
-                          "(16777216 bytes)")
+        << QStringLiteral("entry 0 has 16777217 characters; the editor opens entries of at most 16777216 characters")
         << qsizetype(0);
+    QTest::newRow("an exchange file with an entry at the limit")
+        << QStringLiteral("longest.csv") << QByteArray("index,text\r\n0," + longest + "\r\n") << QString()
+        << quorvel::kMaxEntryBytes;
 }
 
 void tst_EditableEntries::openRefusesEntriesTooLongToEdit()

@@ -50,7 +50,7 @@ QString writeTable(const QTemporaryDir& dir, const QString& name, const QList<QB
 struct SpellingDocument {
     SpellingDocument()
     {
-        document.setSpellingPlaces(testdictionary::places());
+        document.setSpellingPlaces(quorvel::test::testSpellingPlaces());
         document.setSpellingMemory(&memory);
     }
     MemoryOfTest memory;
@@ -87,8 +87,8 @@ private slots:
 
 void tst_DocumentSpelling::initTestCase()
 {
-    QVERIFY2(testdictionary::write(QStringLiteral("de_DE"), kWords), "no XDG_DATA_HOME of the test's own");
-    QVERIFY(testdictionary::write(QStringLiteral("en_US"), kWords));
+    QVERIFY2(quorvel::test::writeTestDictionary(QStringLiteral("de_DE"), kWords), "no XDG_DATA_HOME of the test's own");
+    QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("en_US"), kWords));
 }
 
 void tst_DocumentSpelling::aLoadTakesTheLanguageOfTheRule_data()
@@ -212,7 +212,7 @@ void tst_DocumentSpelling::aLanguageThatCannotBeOpenedLeavesNone()
     QVERIFY(!d.document.load(path));
     QCOMPARE(d.document.spellingLanguage(), QStringLiteral("en_US"));
     if (!withLibrary) {
-        quorvel::SpellingPlaces places = testdictionary::places();
+        quorvel::SpellingPlaces places = quorvel::test::testSpellingPlaces();
         places.libraryNames = QStringList{QStringLiteral("libquorvel-no-such-hunspell.so.0")};
         d.document.setSpellingPlaces(places);
     }
@@ -289,7 +289,7 @@ void tst_DocumentSpelling::aLongTypingIsCheckedOnlyNearTheCaret()
 
 void tst_DocumentSpelling::ignoredAndAddedWordsAreAccepted()
 {
-    QVERIFY(testdictionary::write(QStringLiteral("en_GB"), kWords));
+    QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("en_GB"), kWords));
     SpellingDocument d;
     d.document.reset(tableOf({"x"}), QStringLiteral("UNITS.DAT"), quorvel::FileKind::IngameStrings);
     QVERIFY(!d.document.chooseSpellingLanguage(QStringLiteral("en_GB")));
@@ -307,11 +307,11 @@ void tst_DocumentSpelling::ignoredAndAddedWordsAreAccepted()
     // The typing did not change, its words are checked again all the same.
     QCOMPARE(wordsAt(typed, d.document.misspeltInTyping()), QStringList{QStringLiteral("harvester")});
 
-    // A checker opened anew reads the word list, but the ignore was for that run's checker.
+    // A checker opened anew reads the word list; the ignore holds for the rest of the run.
     QVERIFY(!d.document.chooseSpellingLanguage(QString()));
+    QVERIFY(d.document.misspeltInTyping().isEmpty());
     QVERIFY(!d.document.chooseSpellingLanguage(QStringLiteral("en_GB")));
-    QCOMPARE(wordsAt(typed, d.document.misspeltInTyping()),
-             (QStringList{QStringLiteral("Nod"), QStringLiteral("harvester")}));
+    QCOMPARE(wordsAt(typed, d.document.misspeltInTyping()), QStringList{QStringLiteral("harvester")});
 }
 
 void tst_DocumentSpelling::nextMisspeltWalksAsTheOtherWalksDo_data()

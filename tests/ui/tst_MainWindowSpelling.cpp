@@ -26,7 +26,7 @@ using Spans = QList<EntryEditBox::MarkedSpan>;
 // A window whose document looks for dictionaries only where the test writes them, shown and active.
 bool prepare(MainWindowFixture& f)
 {
-    f.mainWindow->document().setSpellingPlaces(testdictionary::places());
+    f.mainWindow->document().setSpellingPlaces(quorvel::test::testSpellingPlaces());
     return f.showActive();
 }
 
@@ -115,8 +115,8 @@ private slots:
 
 void tst_MainWindowSpelling::initTestCase()
 {
-    QVERIFY2(testdictionary::write(QStringLiteral("de_DE"), kWords), "no XDG_DATA_HOME of the test's own");
-    QVERIFY(testdictionary::write(QStringLiteral("en_US"), kWords));
+    QVERIFY2(quorvel::test::writeTestDictionary(QStringLiteral("de_DE"), kWords), "no XDG_DATA_HOME of the test's own");
+    QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("en_US"), kWords));
 }
 
 void tst_MainWindowSpelling::underlineFollowsTheTyping()
@@ -200,28 +200,30 @@ void tst_MainWindowSpelling::ignoreAndAddTakeTheUnderlineOff()
 {
     MainWindowFixture f;
     QVERIFY(prepare(f));
-    const QString table = openActive(f, {"Nod harvester"}, QStringLiteral("units.ger"));
+    const QString table = openActive(f, {"Nod harvester tiberium"}, QStringLiteral("units.ger"));
     intoEditBox(f);
-    QCOMPARE(f.editBox()->markedSpans(), (Spans{{0, 3}, {4, 9}}));
+    QCOMPARE(f.editBox()->markedSpans(), (Spans{{0, 3}, {4, 9}, {14, 8}}));
 
     QMenu* menu = rightClick(f, 1);
     QVERIFY(menu);
     QTest::keyClick(menu, Qt::Key_I);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(f.editBox()->markedSpans(), (Spans{{4, 9}}));
+    QCOMPARE(f.editBox()->markedSpans(), (Spans{{4, 9}, {14, 8}}));
     menu = rightClick(f, 6);
     QVERIFY(menu);
     QTest::keyClick(menu, Qt::Key_D);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(f.editBox()->markedSpans(), Spans());
-    QCOMPARE(f.editBox()->text(), QStringLiteral("Nod harvester"));
+    QCOMPARE(f.editBox()->markedSpans(), (Spans{{14, 8}}));
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Nod harvester tiberium"));
     QCOMPARE(f.services.messages().size(), 0);
 
-    // After a restart the added word is still accepted, the ignored one no longer.
+    // After a restart, whose checker reads the word list anew, the added word is still accepted; the
+    // ignored one is for the rest of the run.
     QVERIFY(restart(f));
     f.mainWindow->startUp({table});
+    QVERIFY(f.mainWindow->document().spellChecker());
     intoEditBox(f);
-    QCOMPARE(f.editBox()->markedSpans(), (Spans{{0, 3}}));
+    QCOMPARE(f.editBox()->markedSpans(), (Spans{{14, 8}}));
 }
 
 void tst_MainWindowSpelling::nextMisspeltWalksToEachWord()
@@ -284,14 +286,14 @@ void tst_MainWindowSpelling::languageMenuOffersTheInstalledOnes()
     QCOMPARE(f.editBox()->markedSpans(), Spans());
 
     // A dictionary installed while the editor runs is offered the next time the menu opens.
-    QVERIFY(testdictionary::write(QStringLiteral("fr_FR"), kWords));
+    QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("fr_FR"), kWords));
     QTest::keyClick(f.mainWindow.get(), Qt::Key_S, Qt::AltModifier);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_L);
     QVERIFY(captions(menu).contains(QStringLiteral("français (fr_FR)")));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.aff"));
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.dic"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.aff"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.dic"));
 }
 
 void tst_MainWindowSpelling::languageIsRememberedForTheFileAndInRecent()
@@ -338,16 +340,16 @@ void tst_MainWindowSpelling::aLanguageThatCannotBeOpenedIsSaid()
     QFETCH(QString, named);
     MainWindowFixture f;
     QVERIFY(prepare(f));
-    QVERIFY(testdictionary::write(QStringLiteral("fr_FR"), kWords));
+    QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("fr_FR"), kWords));
     const QString table = openActive(f, {"Hold teh ridge"}, QStringLiteral("units.ger"));
     // The menu as it opens offers fr_FR; it goes before it is chosen, or the library cannot be found.
     QMetaObject::invokeMethod(f.mainWindow->findChild<QMenu*>(QStringLiteral("menuSpellingLanguage")), "aboutToShow");
     QVERIFY(action(f, QStringLiteral("menuLanguagefr_FR")));
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.aff"));
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.dic"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.aff"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.dic"));
     if (!dictionaryGoes) {
-        QVERIFY(testdictionary::write(QStringLiteral("fr_FR"), kWords));
-        quorvel::SpellingPlaces places = testdictionary::places();
+        QVERIFY(quorvel::test::writeTestDictionary(QStringLiteral("fr_FR"), kWords));
+        quorvel::SpellingPlaces places = quorvel::test::testSpellingPlaces();
         places.libraryNames = QStringList{QStringLiteral("libquorvel-no-such-hunspell.so.0")};
         f.mainWindow->document().setSpellingPlaces(places);
     }
@@ -364,8 +366,8 @@ void tst_MainWindowSpelling::aLanguageThatCannotBeOpenedIsSaid()
     QTest::keyClicks(f.editBox(), QStringLiteral("!"));
     QTest::keyClick(f.editBox(), Qt::Key_Return);
     QCOMPARE(f.mainWindow->document().table().entry(0), QByteArray("Hold teh ridge!"));
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.aff"));
-    QFile::remove(testdictionary::folder() + QStringLiteral("/fr_FR.dic"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.aff"));
+    QFile::remove(quorvel::test::userDictionaryFolder() + QStringLiteral("/fr_FR.dic"));
     Q_UNUSED(table);
 }
 

@@ -58,8 +58,9 @@ void tst_SpellingUnderWindowManager::cleanupTestCase()
 
 void tst_SpellingUnderWindowManager::rightClickOffersSuggestionsChosenWithKeys()
 {
-    QVERIFY2(testdictionary::write(QStringLiteral("de_DE"), {QStringLiteral("hold"), QStringLiteral("ridge")}),
-             "no XDG_DATA_HOME of the test's own");
+    QVERIFY2(
+        quorvel::test::writeTestDictionary(QStringLiteral("de_DE"), {QStringLiteral("hold"), QStringLiteral("ridge")}),
+        "no XDG_DATA_HOME of the test's own");
     quorvel::StringTable table;
     table.append("Rigde hold");
     const QString path = m_folder.filePath(QStringLiteral("units.ger"));

@@ -361,6 +361,11 @@ void tst_MainWindowSpelling::aLanguageThatCannotBeOpenedIsSaid()
     // Checked in none, the menu says so, and the editor goes on: the table is there to edit.
     QCOMPARE(f.mainWindow->document().spellingLanguage(), QString());
     QVERIFY(action(f, QStringLiteral("menuLanguageNone"))->isChecked());
+    // Chosen again from none, the failure changes no language, and the check stays on None all the same.
+    action(f, QStringLiteral("menuLanguagefr_FR"))->trigger();
+    QCOMPARE(f.services.messages().size(), 2);
+    QVERIFY(action(f, QStringLiteral("menuLanguageNone"))->isChecked());
+    QVERIFY(!action(f, QStringLiteral("menuLanguagefr_FR"))->isChecked());
     intoEditBox(f);
     QCOMPARE(f.editBox()->markedSpans(), Spans());
     QTest::keyClicks(f.editBox(), QStringLiteral("!"));

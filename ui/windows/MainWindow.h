@@ -175,8 +175,12 @@ private:
     // Search > Next misspelt and Search > Spelling language, and the spelling's part of the edit box
     // (MainWindowSpelling.cpp).
     void buildSpellingMenu(QMenu* searchMenu);
-    // The languages installed, with None, the one the table is checked in checked.
+    // Makes the Spelling language menu anew: None and the languages installed, the one the table is checked
+    // in checked.
     void updateSpellingMenu();
+    void addSpellingLanguageItem(const QString& language);
+    // Checks the item of the language the table is checked in now.
+    void updateSpellingChecks();
     // The menu's choice; a language that cannot be opened is told, and the table is checked in none.
     void chooseSpellingLanguage(const QString& language);
     // The edit box's underline under the misspelt words of the typing around its caret.

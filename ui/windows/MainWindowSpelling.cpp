@@ -52,7 +52,7 @@ void MainWindow::buildSpellingMenu(QMenu* searchMenu)
     connect(m_editBox, &EntryEditBox::textChanged, this, &MainWindow::updateSpellingMarks);
     connect(m_editBox, &EntryEditBox::cursorPositionChanged, this, &MainWindow::updateSpellingMarks);
     connect(m_document, &TableDocument::spellingChanged, this, [this] {
-        updateSpellingMenu();
+        updateSpellingChecks();
         updateSpellingMarks();
         updateEntryCommands();
         m_remembered.rememberSpellingLanguage(m_document->path(), m_document->spellingLanguage());
@@ -62,35 +62,51 @@ void MainWindow::buildSpellingMenu(QMenu* searchMenu)
 void MainWindow::updateSpellingMenu()
 {
     m_spellingMenu->clear();
+    addSpellingLanguageItem(QString());
+    m_spellingMenu->addSeparator();
     const QString current = m_document->spellingLanguage();
     QStringList languages = quorvel::installedSpellingLanguages(m_document->spellingPlaces());
     // The language in use stays on offer even if its dictionary went since it was opened.
     if (!current.isEmpty() && !languages.contains(current))
         languages.append(current);
-    auto addLanguage = [this, &current](const QString& language, const QString& caption) {
-        QAction* action = m_spellingMenu->addAction(caption);
-        action->setObjectName(QStringLiteral("menuLanguage") +
-                              (language.isEmpty() ? QStringLiteral("None") : language));
-        action->setCheckable(true);
-        action->setChecked(language == current);
-        m_spellingActions->addAction(action);
-        connect(action, &QAction::triggered, this, [this, language] { chooseSpellingLanguage(language); });
-    };
-    addLanguage(QString(), tr("&None"));
-    m_spellingMenu->addSeparator();
-    for (const QString& language : languages)
-        addLanguage(language, languageMenuName(language));
+    for (const QString& language : std::as_const(languages))
+        addSpellingLanguageItem(language);
+}
+
+void MainWindow::addSpellingLanguageItem(const QString& language)
+{
+    QAction* action = m_spellingMenu->addAction(language.isEmpty() ? tr("&None") : languageMenuName(language));
+    action->setObjectName(QStringLiteral("menuLanguage") + (language.isEmpty() ? QStringLiteral("None") : language));
+    action->setCheckable(true);
+    action->setChecked(language == m_document->spellingLanguage());
+    m_spellingActions->addAction(action);
+    connect(action, &QAction::triggered, this, [this, language] { chooseSpellingLanguage(language); });
+}
+
+void MainWindow::updateSpellingChecks()
+{
+    // The items stay where they are (one of them may be the item being triggered); only the check moves.
+    const QString current = m_document->spellingLanguage();
+    const QString wanted = QStringLiteral("menuLanguage") + (current.isEmpty() ? QStringLiteral("None") : current);
+    bool found = false;
+    for (QAction* action : m_spellingActions->actions()) {
+        action->setChecked(action->objectName() == wanted);
+        found = found || action->objectName() == wanted;
+    }
+    // A language given back from elsewhere (File > Recent) that the menu did not offer when it was made.
+    if (!found)
+        addSpellingLanguageItem(current);
 }
 
 void MainWindow::chooseSpellingLanguage(const QString& language)
 {
-    if (const quorvel::Failure failure = m_document->chooseSpellingLanguage(language)) {
+    const quorvel::Failure failure = m_document->chooseSpellingLanguage(language);
+    // The menu shows what the table is checked in now: after a failure, none.
+    updateSpellingChecks();
+    if (failure)
         m_services.messageBox(tr("Spelling cannot be checked in %1.").arg(language) + QStringLiteral("\r\n\r\n") +
                                   tr("Reason: ") + failure->description,
                               WindowServices::Buttons::Ok, WindowServices::Icon::Warning);
-        // The menu shows what the table is checked in now: none.
-        updateSpellingMenu();
-    }
 }
 
 void MainWindow::updateSpellingMarks()

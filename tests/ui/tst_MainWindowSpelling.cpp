@@ -106,6 +106,7 @@ private slots:
     void underlineFollowsTheTyping();
     void suggestionReplacesTheWordAndUndoBringsItBack();
     void ignoreAndAddTakeTheUnderlineOff();
+    void aWordListThatCannotBeWrittenIsSaid();
     void nextMisspeltWalksToEachWord();
     void languageMenuOffersTheInstalledOnes();
     void languageIsRememberedForTheFileAndInRecent();
@@ -224,6 +225,27 @@ void tst_MainWindowSpelling::ignoreAndAddTakeTheUnderlineOff()
     QVERIFY(f.mainWindow->document().spellChecker());
     intoEditBox(f);
     QCOMPARE(f.editBox()->markedSpans(), (Spans{{14, 8}}));
+}
+
+void tst_MainWindowSpelling::aWordListThatCannotBeWrittenIsSaid()
+{
+    MainWindowFixture f;
+    QVERIFY(prepare(f));
+    // The word lists' folder would lie inside a plain file: no list can be made there, root or not.
+    quorvel::SpellingPlaces places = quorvel::test::testSpellingPlaces();
+    places.personalWordFolder = f.writeFile(QStringLiteral("plain"), "x") + QStringLiteral("/words");
+    f.mainWindow->document().setSpellingPlaces(places);
+    openActive(f, {"Gdi"}, QStringLiteral("units.ger"));
+    intoEditBox(f);
+    QMenu* menu = rightClick(f, 1);
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_D);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(f.services.messages().size(), 1);
+    const QString message = f.services.messages().constFirst().text;
+    QVERIFY2(message.startsWith(QStringLiteral("The word could not be added to the word list.")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("plain")), qPrintable(message));
+    QCOMPARE(f.editBox()->text(), QStringLiteral("Gdi"));
 }
 
 void tst_MainWindowSpelling::nextMisspeltWalksToEachWord()

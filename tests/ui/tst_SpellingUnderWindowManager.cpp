@@ -1,8 +1,8 @@
 // The built editor under a real window manager (Xvfb with openbox, driven with xdotool): a real right click
 // on a misspelt word in the edit box opens its context menu with the suggestions first, a suggestion chosen
-// with the keys replaces the word as typing, and Ctrl+Z brings the word back. The dictionary is one the test
-// writes where the editor looks first; what the edit box holds is read from outside, as a screen reader
-// does, through the accessibility bus.
+// with the keys replaces the word as typing, and Ctrl+Z brings the word back; the Menu key asks about the
+// word at the caret. The dictionary is one the test writes where the editor looks first; what the edit box
+// holds is read from outside, as a screen reader does, through the accessibility bus.
 
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
@@ -58,11 +58,11 @@ void tst_SpellingUnderWindowManager::cleanupTestCase()
 
 void tst_SpellingUnderWindowManager::rightClickOffersSuggestionsChosenWithKeys()
 {
-    QVERIFY2(
-        quorvel::test::writeTestDictionary(QStringLiteral("de_DE"), {QStringLiteral("hold"), QStringLiteral("ridge")}),
-        "no XDG_DATA_HOME of the test's own");
+    QVERIFY2(quorvel::test::writeTestDictionary(
+                 QStringLiteral("de_DE"), {QStringLiteral("hold"), QStringLiteral("ridge"), QStringLiteral("dawn")}),
+             "no XDG_DATA_HOME of the test's own");
     quorvel::StringTable table;
-    table.append("Rigde hold");
+    table.append("Rigde hold dwan");
     const QString path = m_folder.filePath(QStringLiteral("units.ger"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -72,9 +72,9 @@ void tst_SpellingUnderWindowManager::rightClickOffersSuggestionsChosenWithKeys()
     const QString mainWindow = m_desktop.startEditor(m_editor, {path});
     QVERIFY2(!mainWindow.isEmpty(), "the editor did not show its window");
     QVERIFY(m_desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow}));
-    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold"), false), "entry 0");
+    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold dwan"), false), "entry 0");
     QVERIFY(key(QStringLiteral("Return")));
-    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold"), true), "the edit box did not take the focus");
+    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold dwan"), true), "the edit box did not take the focus");
     QVERIFY(key(QStringLiteral("End")));
 
     // A right click on the first word, near the box's left edge.
@@ -90,13 +90,23 @@ void tst_SpellingUnderWindowManager::rightClickOffersSuggestionsChosenWithKeys()
     QTest::qWait(300);
     QVERIFY(key(QStringLiteral("Down")));
     QVERIFY(key(QStringLiteral("Return")));
-    QVERIFY2(waitForEditBox(QStringLiteral("Ridge hold"), true), "the suggestion did not replace the word");
+    QVERIFY2(waitForEditBox(QStringLiteral("Ridge hold dwan"), true), "the suggestion did not replace the word");
 
     // Undo takes the suggestion back as a step of typing.
     QVERIFY(key(QStringLiteral("ctrl+z")));
-    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold"), true), "Ctrl+Z did not bring the word back");
+    QVERIFY2(waitForEditBox(QStringLiteral("Rigde hold dwan"), true), "Ctrl+Z did not bring the word back");
     QVERIFY(key(QStringLiteral("ctrl+y")));
-    QVERIFY2(waitForEditBox(QStringLiteral("Ridge hold"), true), "Ctrl+Y did not redo the suggestion");
+    QVERIFY2(waitForEditBox(QStringLiteral("Ridge hold dwan"), true), "Ctrl+Y did not redo the suggestion");
+
+    // The Menu key asks about the word at the caret.
+    QVERIFY(key(QStringLiteral("End")));
+    QVERIFY(key(QStringLiteral("Menu")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.visibleWindows(editorWindows).size() > 1, kStepTimeoutMs);
+    QTest::qWait(300);
+    QVERIFY(key(QStringLiteral("Down")));
+    QVERIFY(key(QStringLiteral("Return")));
+    QVERIFY2(waitForEditBox(QStringLiteral("Ridge hold dawn"), true),
+             "the Menu key's suggestion did not replace the word");
     stopProcess(m_editor);
 }
 

@@ -8,6 +8,7 @@
 #include "spelling/SpellChecker.h"
 #include "spelling/SpellingWords.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <QJsonDocument>
@@ -213,15 +214,30 @@ QJsonObject problemObject(const FoundProblem& problem)
     return object;
 }
 
+// The checker of check --spelling, with the suggestions it made: Hunspell takes milliseconds to suggest for a
+// word, and a table names its units, places and sides again and again.
+struct Spelling {
+    const SpellChecker& checker;
+    QHash<QString, QStringList> suggestions;
+
+    QStringList suggestionsFor(const QString& word)
+    {
+        auto found = suggestions.find(word);
+        if (found == suggestions.end())
+            found = suggestions.insert(word, checker.suggestions(word).mid(0, kSuggestionsShown));
+        return *found;
+    }
+};
+
 // The misspelt words of entry index, decoded in the table's code page with its control bytes as the glyphs
 // the editor shows, which no word takes in.
 void appendSpellingProblems(QList<FoundProblem>& found, int index, QByteArrayView entry, const CodePage& codePage,
-                            const SpellChecker& checker)
+                            Spelling& spelling)
 {
     const QString text = codePage.toShownText(entry);
-    for (const WordSpan& span : misspeltWords(text, checker)) {
+    for (const WordSpan& span : misspeltWords(text, spelling.checker)) {
         const QString word = text.sliced(span.start, span.length);
-        const QStringList suggestions = checker.suggestions(word).mid(0, kSuggestionsShown);
+        const QStringList suggestions = spelling.suggestionsFor(word);
         const QString description =
             suggestions.isEmpty() ? QStringLiteral("\"%1\" is not in the dictionary, which has no suggestion").arg(word)
                                   : QStringLiteral("\"%1\" is not in the dictionary; perhaps %2")
@@ -233,7 +249,7 @@ void appendSpellingProblems(QList<FoundProblem>& found, int index, QByteArrayVie
 
 // The problems of table, in the order of its entries: each entry's translation problems against reference
 // (when given), then its misspelt words (with checker); the entries one table lacks last.
-QList<FoundProblem> problemsOf(const StringTable& table, const StringTable* reference, const SpellChecker* checker,
+QList<FoundProblem> problemsOf(const StringTable& table, const StringTable* reference, Spelling* spelling,
                                const CodePage& codePage)
 {
     QList<FoundProblem> found;
@@ -247,8 +263,8 @@ QList<FoundProblem> problemsOf(const StringTable& table, const StringTable* refe
                               translationProblemSeverity(problem.kind),
                               {},
                               {}});
-        if (checker)
-            appendSpellingProblems(found, i, table.entry(i), codePage, *checker);
+        if (spelling)
+            appendSpellingProblems(found, i, table.entry(i), codePage, *spelling);
     }
     // The game asks for entries by index: one it lacks, or one more, is as much an error as a broken
     // placeholder.
@@ -291,6 +307,9 @@ int check(const QStringList& paths, const QString& referencePath, const QString&
         }
         checker = std::move(opened).value();
     }
+    std::optional<Spelling> spelling;
+    if (checker)
+        spelling.emplace(Spelling{*checker, {}});
     std::optional<StringTable> reference;
     if (withReference) {
         Result<StringTable> loaded = loadInputWarning(referencePath, codePage, output.err);
@@ -318,7 +337,7 @@ int check(const QStringList& paths, const QString& referencePath, const QString&
             continue;
         }
         const QList<FoundProblem> problems =
-            problemsOf(table.value(), reference ? &*reference : nullptr, checker.get(), codePage);
+            problemsOf(table.value(), reference ? &*reference : nullptr, spelling ? &*spelling : nullptr, codePage);
         for (const FoundProblem& problem : problems)
             (problem.severity == TranslationProblemSeverity::Error ? errors : warnings) = true;
         if (json && several) {

@@ -47,6 +47,9 @@ bool isLanguageName(const QString& language)
 // before the first Add.
 QByteArray readPersonalWordFile(const QString& path)
 {
+    // Only a regular file: a FIFO or a device put in its place would block the open or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -52,6 +58,7 @@ private slots:
     void ignoreLastsForTheRun();
     void personalWordsKeptAcrossANewOpen();
     void personalListReadTolerantly();
+    void personalListThatIsNoFileIsEmpty();
     void addKeepsWhatAnotherCopyAdded();
     void addThatCannotWriteNamesTheFile();
     void latin1Dictionary();
@@ -183,8 +190,9 @@ void tst_SpellingChecker::personalWordsKeptAcrossANewOpen()
 void tst_SpellingChecker::personalListReadTolerantly()
 {
     const QString path = personalWordFolder() + QLatin1Char('/') + kTestLanguage + QStringLiteral(".txt");
-    // Windows line ends, blank lines, spaces around a word and no final line end.
-    QVERIFY(writeFile(path, "Alpha\r\n\n  Bravo  \r\nCharlie"));
+    // A byte order mark, Windows line ends, blank lines, spaces around a word and no final line end.
+    QVERIFY(writeFile(path, "\xEF\xBB\xBF"
+                            "Alpha\r\n\n  Bravo  \r\nCharlie"));
     const auto checker = openTestChecker();
     QVERIFY(checker);
     QVERIFY(checker->isCorrect(u"Alpha"));
@@ -193,7 +201,34 @@ void tst_SpellingChecker::personalListReadTolerantly()
 
     // An Add keeps the lines as they were and puts the word on a line of its own.
     QCOMPARE(checker->addToPersonalWords(QStringLiteral("Delta")), Failure());
-    QCOMPARE(fileBytes(path), QByteArray("Alpha\r\n\n  Bravo  \r\nCharlie\nDelta\n"));
+    QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "Alpha\r\n\n  Bravo  \r\nCharlie\nDelta\n"));
+}
+
+void tst_SpellingChecker::personalListThatIsNoFileIsEmpty()
+{
+    // A FIFO where the list should be, held open for writing: reading it would wait for as long as the
+    // writer stays, so the checker must not read it at all.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("qv_TEST.txt"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const int writer = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    QVERIFY(writer >= 0);
+    SpellingPlaces places = SpellingPlaces::system();
+    places.personalWordFolder = dir.path();
+    auto opening = std::async(std::launch::async, [&places] { return SpellChecker::open(kTestLanguage, places); });
+    const bool finished = opening.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // Closing the writer ends a read that did start, so the test ends either way.
+    ::close(writer);
+    QVERIFY2(finished, "opening the checker waits on a FIFO");
+    auto opened = opening.get();
+    QVERIFY(opened);
+
+    // Nor does an Add replace it with a file of its own.
+    const Failure failed = opened.value()->addToPersonalWords(QStringLiteral("Quorvel"));
+    QVERIFY(failed);
+    QVERIFY2(failed->description.contains(dir.filePath("qv_TEST.txt")), qPrintable(failed->description));
+    QVERIFY(!QFileInfo(dir.filePath("qv_TEST.txt")).isFile());
 }
 
 void tst_SpellingChecker::addKeepsWhatAnotherCopyAdded()
@@ -241,13 +276,20 @@ void tst_SpellingChecker::latin1Dictionary()
         affix.close();
         dictionary.close();
 
+        // A personal word list begun with a byte order mark: the mark is no part of the first word, which
+        // Latin-1 could not hold with it.
+        QVERIFY(writeFile(dir.filePath("words/qv_LATIN.txt"), "\xEF\xBB\xBF"
+                                                              "Alpha\n"));
         SpellingPlaces places = SpellingPlaces::system();
         places.dictionaryFolders = {dir.path()};
+        places.personalWordFolder = dir.filePath("words");
         auto opened = SpellChecker::open(QStringLiteral("qv_LATIN"), places);
         QVERIFY2(opened, opened ? "" : qPrintable(opened.error().description));
         const auto checker = opened.value();
         QVERIFY(checker->isCorrect(u"café"));
         QVERIFY(checker->isCorrect(u"Straße"));
+        QVERIFY(checker->isCorrect(u"Alpha"));
+        QVERIFY(checker->isCorrect(u"ALPHA"));
         // Characters Latin-1 lacks make a word misspelt, not a wrong byte.
         QVERIFY(!checker->isCorrect(u"caf\u0119"));
         QVERIFY(checker->suggestions(u"caf\u0119").isEmpty());

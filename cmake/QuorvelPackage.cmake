@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUORVEL_PACKAGE_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # The libraries the programs link, found by dpkg-shlibdeps (package dpkg-dev), become the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own catalogues, which translate the standard dialogs' buttons along with the program's windows.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Qt's own catalogues, which translate the standard dialogs' buttons along with the program's windows; the
+# spelling library and a dictionary, which the programs open at run time and do without (dpkg-shlibdeps does
+# not see a library opened so, and the programs run without it, so it is no dependency).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, libhunspell-1.7-0, hunspell-en-us | hunspell-dictionary")
 # quorvel_VERSION-REVISION_ARCH.deb, as Debian names packages.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 

@@ -390,6 +390,8 @@ void TableDocument::takeSavedFile(const QString& path, quorvel::FileSnapshot wri
     setPath(path);
     if (m_codePageChosen)
         rememberCodePage();
+    if (m_spellingChosen)
+        rememberSpellingLanguage();
     m_undoStack->setClean();
 }
 
@@ -425,6 +427,13 @@ void TableDocument::resetTable(quorvel::StringTable table, const QString& path, 
     m_undoStack->clear();
     setChangeState(ChangeState::Unchanged);
     tellCounts();
+    // A language that cannot be opened (not installed, or no library) leaves the table unchecked in silence:
+    // the user asked for the table, not for its spelling.
+    bool chosen = false;
+    const QString language = spellingLanguageForLoad(path, chosen);
+    if (openSpelling(language))
+        chosen = false;
+    m_spellingChosen = chosen;
 }
 
 quorvel::Failure TableDocument::openReference(const QString& path, const quorvel::CodePage& codePage,

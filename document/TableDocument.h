@@ -5,12 +5,15 @@
 #include "EntryMarks.h"
 #include "ReferenceTable.h"
 #include "SaveTarget.h"
+#include "SpellingMemory.h"
 #include "TableCounts.h"
 #include "TableEntries.h"
 #include "Error.h"
 #include "files/FileSnapshot.h"
 #include "layouts/FileKind.h"
 #include "layouts/TableFile.h"
+#include "spelling/SpellingPlaces.h"
+#include "spelling/SpellingWords.h"
 #include "table/StringTable.h"
 #include "text/CodePage.h"
 #include "text/TextInEntries.h"
@@ -20,9 +23,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvel {
+
+class SpellChecker;
 
 // Whether the table differs from the file it came from.
 enum class ChangeState {
@@ -261,6 +267,57 @@ public:
     // 0 <= first, last < count().
     ReplaceOutcome replaceText(const quorvel::TextInEntries& text, const QString& replacement, int first, int last);
 
+    // Spelling: the language the table is checked in, as the Spelling language menu names it ("de_DE"), and
+    // the checker open for it; an empty language and a null checker when the table is checked in none.
+    // A load takes the language the user last chose for the file (chooseSpellingLanguage), else the one its
+    // extension suggests (languageForTableName: ".ger" German, ".fre" French, ".eng" and ".us" English), and
+    // none where that language cannot be opened (its dictionary or the library is missing). The checker stays
+    // open across loads in the same language.
+    const QString& spellingLanguage() const { return m_spellingLanguage; }
+    const std::shared_ptr<quorvel::SpellChecker>& spellChecker() const { return m_spellChecker; }
+    // The user's choice of a language (empty: none): its checker is opened and the choice remembered for the
+    // document's file, which opens in it from then on; a Save As remembers it for the file it writes too.
+    // On failure, the error for the user (the library or the dictionary missing), and the table is checked
+    // in no language; nothing is remembered then.
+    quorvel::Failure chooseSpellingLanguage(const QString& language);
+    // As chooseSpellingLanguage, but not remembered for the file: a language given back from elsewhere, as
+    // File > Recent gives the one a file had.
+    quorvel::Failure setSpellingLanguage(const QString& language);
+    // Where the languages chosen for files are kept; not owned, and it must outlive the document. Without one
+    // (the default) nothing is remembered.
+    void setSpellingMemory(SpellingMemory* memory) { m_spellingMemory = memory; }
+    // Where the dictionaries, the personal word lists and the library are looked for; the system's places
+    // (SpellingPlaces::system) unless set. The next opening of a checker looks there.
+    const quorvel::SpellingPlaces& spellingPlaces() const { return m_spellingPlaces; }
+    void setSpellingPlaces(quorvel::SpellingPlaces places) { m_spellingPlaces = std::move(places); }
+    // How far either side of the caret the typing's words are checked: more than the widest edit box shows
+    // (a box of 4000 pixels holds some 800 characters of the smallest font), so that what the box shows is
+    // checked, yet a key in an entry of megabytes costs no more than in a short one.
+    static constexpr qsizetype kSpellingStretch = 1024;
+    // The misspelt words of the typing within kSpellingStretch either side of its caret, in order; empty
+    // without a checker. The words are checked again only when the typing's text changed, the caret went a
+    // quarter of the stretch from where they were checked (a box then still shows only checked words), or
+    // the words accepted changed; otherwise the last answer is given at once.
+    const QList<quorvel::WordSpan>& misspeltInTyping() const;
+    // The misspelt word of misspeltInTyping that position lies in or at either end of; nothing for none.
+    std::optional<quorvel::WordSpan> misspeltInTypingAt(qsizetype position) const;
+    // A misspelt word in an entry, in positions of the entry's text as the windows show it.
+    struct MisspeltWord {
+        int entry = -1;
+        quorvel::WordSpan word;
+        friend bool operator==(const MisspeltWord&, const MisspeltWord&) = default;
+    };
+    // The next misspelt word from position from of entry entry on (the typing's text when entry is the
+    // typing's), then in the entries after it, going on from the first entry past the last and stopping
+    // before entry itself, as nextEntryWith does; entry may be -1 (none selected: every entry from the
+    // first). Nothing without a checker or when no such word is left.
+    std::optional<MisspeltWord> nextMisspelt(int entry, qsizetype from) const;
+    // The word is accepted until the program ends (SpellChecker::ignore).
+    void ignoreWord(const QString& word);
+    // The word goes into the language's personal word list and is accepted from now on; a failure to write
+    // the list is the error for the user. Nothing happens without a checker.
+    quorvel::Failure addToPersonalWords(const QString& word);
+
     // What Undo and Redo take back next: typing in the edit box first, then typing dropped by leaving its
     // entry, then the table's edits. Redo never replaces typing not yet kept.
     enum class HistoryStep {
@@ -304,6 +361,9 @@ signals:
     // counts() answers otherwise than before: after the edit, undo, redo, load, save or change of the code
     // page or the reference that changed it.
     void countsChanged();
+    // The spelling language changed, or the words its checker accepts did (an ignore, an addition): every
+    // word shown is to be checked again.
+    void spellingChanged();
 
 private:
     // The first character of the text that the code page cannot hold; nothing when it holds them all.
@@ -351,8 +411,31 @@ private:
     quorvel::Failure adoptTable(QByteArray bytes, const QString& path, quorvel::FileSnapshot diskState,
                                 const std::function<void(quorvel::FileKind)>& recognized);
 
+    // Opens the checker for language (empty: none), keeping the one open when it is the same; on failure
+    // none is open. Emits spellingChanged when the language changed.
+    quorvel::Failure openSpelling(const QString& language);
+    // The language a table read from path is checked in (load); chosen hears whether it is the user's choice.
+    QString spellingLanguageForLoad(const QString& path, bool& chosen) const;
+    void rememberSpellingLanguage();
+
     quorvel::CodePage m_codePage;
     CodePageMemory* m_codePageMemory = nullptr;
+    quorvel::SpellingPlaces m_spellingPlaces = quorvel::SpellingPlaces::system();
+    QString m_spellingLanguage;
+    std::shared_ptr<quorvel::SpellChecker> m_spellChecker;
+    SpellingMemory* m_spellingMemory = nullptr;
+    // Whether the language is one the user chose, which a Save As remembers for the new file.
+    bool m_spellingChosen = false;
+    // The last answer of misspeltInTyping and what it was for: the typing's revision, the caret it was
+    // checked around and the generation of the words accepted, which every change of them counts up.
+    struct TypingSpelling {
+        unsigned revision = 0;
+        qsizetype around = -1;
+        unsigned generation = 0;
+        QList<quorvel::WordSpan> misspelt;
+    };
+    mutable std::optional<TypingSpelling> m_typingSpelling;
+    unsigned m_spellingGeneration = 0;
     // Whether the page is one the user chose (chooseCodePage, or remembered at the load), which a Save As
     // remembers for the new file.
     bool m_codePageChosen = false;

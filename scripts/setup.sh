@@ -7,11 +7,13 @@ quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # libgettextpo-dev and libcsv-dev read and write PO and CSV; gettext gives the tests msgfmt to check our PO
 # files; libacl1-dev keeps a file's ACL across a save; libxxhash-dev hashes a file's bytes to tell another
 # program's change; nettle-dev and libgmp-dev open the games' MIX archives (Blowfish, RSA, SHA-1);
-# libjansson-dev reads strict JSON; qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev
-# (their CMake package, Qt6LinguistTools) keep and compile the windows' catalogues, and qt6-translations-l10n
-# holds Qt's own catalogues, which the editor loads with them and the tests read its dialogs in.
+# libjansson-dev reads strict JSON; libhunspell-dev gives hunspell.h, the types of the spelling library's
+# functions, which the programs open at run time rather than link (it brings the library the spelling tests
+# open); qt6-l10n-tools (lupdate, lrelease) and qt6-tools-dev (their CMake package, Qt6LinguistTools) keep
+# and compile the windows' catalogues, and qt6-translations-l10n holds Qt's own catalogues, which the editor
+# loads with them and the tests read its dialogs in.
 quorvel_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgettextpo-dev libcsv-dev gettext libacl1-dev libxxhash-dev
-    nettle-dev libgmp-dev libjansson-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
+    nettle-dev libgmp-dev libjansson-dev libhunspell-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 
 # What the tests need beyond the build, for scripts/test and CI alike, so that no suite is skipped for a
 # missing tool: a real X display with xdotool and ImageMagick's import to drive and photograph the editor,

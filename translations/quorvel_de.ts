@@ -650,6 +650,38 @@
         <source>Save it anyway?</source>
         <translation>Trotzdem speichern?</translation>
     </message>
+    <message>
+        <source>Next &amp;misspelt</source>
+        <translation>Nächster &amp;Rechtschreibfehler</translation>
+    </message>
+    <message>
+        <source>Spelling &amp;language</source>
+        <translation>Sprache der Rechtschreib&amp;prüfung</translation>
+    </message>
+    <message>
+        <source>&amp;None</source>
+        <translation>&amp;Keine</translation>
+    </message>
+    <message>
+        <source>Spelling cannot be checked in %1.</source>
+        <translation>Die Rechtschreibung kann nicht in %1 geprüft werden.</translation>
+    </message>
+    <message>
+        <source>(No suggestions)</source>
+        <translation>(Keine Vorschläge)</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>&amp;Ignorieren</translation>
+    </message>
+    <message>
+        <source>A&amp;dd to word list</source>
+        <translation>Zur &amp;Wortliste hinzufügen</translation>
+    </message>
+    <message>
+        <source>The word could not be added to the word list.</source>
+        <translation>Das Wort konnte nicht in die Wortliste aufgenommen werden.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -650,6 +650,38 @@
         <source>Save it anyway?</source>
         <translation>Enregistrer quand même ?</translation>
     </message>
+    <message>
+        <source>Next &amp;misspelt</source>
+        <translation>&amp;Mot mal orthographié suivant</translation>
+    </message>
+    <message>
+        <source>Spelling &amp;language</source>
+        <translation>&amp;Langue de l&apos;orthographe</translation>
+    </message>
+    <message>
+        <source>&amp;None</source>
+        <translation>&amp;Aucune</translation>
+    </message>
+    <message>
+        <source>Spelling cannot be checked in %1.</source>
+        <translation>L&apos;orthographe ne peut pas être vérifiée en %1.</translation>
+    </message>
+    <message>
+        <source>(No suggestions)</source>
+        <translation>(Aucune suggestion)</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>I&amp;gnorer</translation>
+    </message>
+    <message>
+        <source>A&amp;dd to word list</source>
+        <translation>A&amp;jouter à la liste de mots</translation>
+    </message>
+    <message>
+        <source>The word could not be added to the word list.</source>
+        <translation>Le mot n&apos;a pas pu être ajouté à la liste de mots.</translation>
+    </message>
 </context>
 <context>
     <name>OutsideChangeGuard</name>

@@ -5,7 +5,10 @@
 #include "text/CodePage.h"
 #include "text/TranslationChecks.h"
 #include "exchange/EntryAlignment.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellingWords.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <QJsonDocument>
@@ -190,31 +193,89 @@ struct FoundProblem {
     QString name;
     QString description;
     TranslationProblemSeverity severity;
+    // A misspelt word and Hunspell's first suggestions for it; empty for the other problems.
+    QString word;
+    QStringList suggestions;
 };
+
+// How many of Hunspell's suggestions a spelling problem names: the best few, which keep a line short.
+constexpr qsizetype kSuggestionsShown = 3;
 
 QJsonObject problemObject(const FoundProblem& problem)
 {
-    return QJsonObject{{QStringLiteral("index"), problem.index},
+    QJsonObject object{{QStringLiteral("index"), problem.index},
                        {QStringLiteral("problem"), problem.name},
                        {QStringLiteral("description"), problem.description},
                        {QStringLiteral("severity"), translationSeverityName(problem.severity)}};
+    if (!problem.word.isEmpty()) {
+        object.insert(QStringLiteral("word"), problem.word);
+        object.insert(QStringLiteral("suggestions"), QJsonArray::fromStringList(problem.suggestions));
+    }
+    return object;
 }
 
-QList<FoundProblem> problemsOf(const StringTable& table, const StringTable& reference)
+// The checker of check --spelling, with the suggestions it made: Hunspell takes milliseconds to suggest for a
+// word, and a table names its units, places and sides again and again.
+struct Spelling {
+    const SpellChecker& checker;
+    QHash<QString, QStringList> suggestions;
+
+    QStringList suggestionsFor(const QString& word)
+    {
+        auto found = suggestions.find(word);
+        if (found == suggestions.end())
+            found = suggestions.insert(word, checker.suggestions(word).mid(0, kSuggestionsShown));
+        return *found;
+    }
+};
+
+// The misspelt words of entry index, decoded in the table's code page with its control bytes as the glyphs
+// the editor shows, which no word takes in.
+void appendSpellingProblems(QList<FoundProblem>& found, int index, QByteArrayView entry, const CodePage& codePage,
+                            Spelling& spelling)
+{
+    const QString text = codePage.toShownText(entry);
+    for (const WordSpan& span : misspeltWords(text, spelling.checker)) {
+        const QString word = text.sliced(span.start, span.length);
+        const QStringList suggestions = spelling.suggestionsFor(word);
+        const QString description =
+            suggestions.isEmpty() ? QStringLiteral("\"%1\" is not in the dictionary, which has no suggestion").arg(word)
+                                  : QStringLiteral("\"%1\" is not in the dictionary; perhaps %2")
+                                        .arg(word, suggestions.join(QStringLiteral(", ")));
+        found.append(
+            {index, QStringLiteral("spelling"), description, TranslationProblemSeverity::Warning, word, suggestions});
+    }
+}
+
+// The problems of table, in the order of its entries: each entry's translation problems against reference
+// (when given), then its misspelt words (with checker); the entries one table lacks last.
+QList<FoundProblem> problemsOf(const StringTable& table, const StringTable* reference, Spelling* spelling,
+                               const CodePage& codePage)
 {
     QList<FoundProblem> found;
-    const int common = std::min(table.count(), reference.count());
-    for (int i = 0; i < common; ++i)
-        for (const TranslationProblem& problem : checkTranslation(reference.entry(i), table.entry(i)))
-            found.append({i, translationProblemName(problem.kind), problem.description,
-                          translationProblemSeverity(problem.kind)});
+    const int common = reference ? std::min(table.count(), reference->count()) : table.count();
+    for (int i = 0; i < table.count(); ++i) {
+        if (reference && i < common)
+            for (const TranslationProblem& problem : checkTranslation(reference->entry(i), table.entry(i)))
+                found.append({i,
+                              translationProblemName(problem.kind),
+                              problem.description,
+                              translationProblemSeverity(problem.kind),
+                              {},
+                              {}});
+        if (spelling)
+            appendSpellingProblems(found, i, table.entry(i), codePage, *spelling);
+    }
     // The game asks for entries by index: one it lacks, or one more, is as much an error as a broken
     // placeholder.
-    if (table.count() != reference.count())
+    if (reference && table.count() != reference->count())
         found.append(
-            {common, QStringLiteral("entries"),
-             QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference.count()),
-             TranslationProblemSeverity::Error});
+            {common,
+             QStringLiteral("entries"),
+             QStringLiteral("the table has %1 entries, the reference %2").arg(table.count()).arg(reference->count()),
+             TranslationProblemSeverity::Error,
+             {},
+             {}});
     return found;
 }
 
@@ -228,17 +289,35 @@ QJsonArray problemArray(const QList<FoundProblem>& problems)
 
 } // namespace
 
-int check(const QStringList& paths, const QString& referencePath, bool json, bool strict, const CodePage& codePage,
-          Output output)
+int check(const QStringList& paths, const QString& referencePath, const QString& spellingLanguage, bool json,
+          bool strict, const CodePage& codePage, Output output)
 {
-    if (isStandardStream(referencePath) && std::any_of(paths.begin(), paths.end(), isStandardStream)) {
+    const bool withReference = !referencePath.isEmpty();
+    if (withReference && isStandardStream(referencePath) && std::any_of(paths.begin(), paths.end(), isStandardStream)) {
         output.err << "quorvel-cli: standard input can be only one of the two tables" << Qt::endl;
         return kCompareTrouble;
     }
-    const Result<StringTable> reference = loadInputWarning(referencePath, codePage, output.err);
-    if (!reference) {
-        printFileProblem(output, referencePath, reference.error().description);
-        return kCompareTrouble;
+    // The checker first: without it nothing is read or printed, so a script never takes a part for the whole.
+    std::shared_ptr<SpellChecker> checker;
+    if (!spellingLanguage.isEmpty()) {
+        auto opened = SpellChecker::open(spellingLanguage);
+        if (!opened) {
+            output.err << "quorvel-cli: spelling: " << escapeControls(opened.error().description) << Qt::endl;
+            return kCompareTrouble;
+        }
+        checker = std::move(opened).value();
+    }
+    std::optional<Spelling> spelling;
+    if (checker)
+        spelling.emplace(Spelling{*checker, {}});
+    std::optional<StringTable> reference;
+    if (withReference) {
+        Result<StringTable> loaded = loadInputWarning(referencePath, codePage, output.err);
+        if (!loaded) {
+            printFileProblem(output, referencePath, loaded.error().description);
+            return kCompareTrouble;
+        }
+        reference = std::move(loaded).value();
     }
     // One table prints as it always has; several print each line after the table's name and a tab, or with
     // json an array of {"file": ..., "problems": [...]} (or "error", for a table that cannot be read).
@@ -257,7 +336,8 @@ int check(const QStringList& paths, const QString& referencePath, bool json, boo
                     QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("error"), table.error().description}});
             continue;
         }
-        const QList<FoundProblem> problems = problemsOf(table.value(), reference.value());
+        const QList<FoundProblem> problems =
+            problemsOf(table.value(), reference ? &*reference : nullptr, spelling ? &*spelling : nullptr, codePage);
         for (const FoundProblem& problem : problems)
             (problem.severity == TranslationProblemSeverity::Error ? errors : warnings) = true;
         if (json && several) {

@@ -33,7 +33,13 @@ int diff(const QString& pathA, const QString& pathB, bool json, bool byIndex, co
 // own. With several tables, each line starts with the table's name and a tab, and the JSON is an array of
 // {"file", "problems"} objects. kCompareDifferent for an error, and with strict for a warning too;
 // kCompareTrouble where a table cannot be read (the others are still checked).
-int check(const QStringList& paths, const QString& referencePath, bool json, bool strict, const CodePage& codePage,
-          Output output);
+//
+// Either of referencePath and spellingLanguage may be empty (not both). With spellingLanguage, every
+// misspelt word of an entry, as the table's code page decodes it, is a warning "spelling" after the entry's
+// other problems: its description names the word and Hunspell's first suggestions, and its JSON object adds
+// "word" and "suggestions". When the language's checker cannot be opened (no library, no dictionary) its
+// message goes to standard error before anything is read, and the status is kCompareTrouble.
+int check(const QStringList& paths, const QString& referencePath, const QString& spellingLanguage, bool json,
+          bool strict, const CodePage& codePage, Output output);
 
 } // namespace quorvel::cli

@@ -61,10 +61,13 @@ constexpr Command kCommands[] = {
      "print the entries that differ, paired up by their texts: change (added, removed, changed, moved),\n"
      "      A's index, B's index, A's text, B's text; with --by-index the entries that differ at the same\n"
      "      index: index, change, A's text, B's text"},
-    {"check", "[--json] [--strict] [--codepage NAME] [--from FORMAT] TABLE... --reference ORIGINAL",
+    {"check",
+     "[--json] [--strict] [--codepage NAME] [--from FORMAT] [--spelling LANGUAGE] TABLE... [--reference ORIGINAL]",
      "print each problem of each translation against the original: index, problem, description and\n"
      "      severity; errors: placeholders, line breaks, line feeds, arrows, control bytes, entries;\n"
-     "      warnings: spaces at either end, length (--strict: warnings fail too)"},
+     "      warnings: spaces at either end, length (--strict: warnings fail too); with --spelling also\n"
+     "      each misspelt word (a warning, with Hunspell's first suggestions) in the dictionary of LANGUAGE\n"
+     "      (de_DE, en_US, fr_FR, ...); --reference, --spelling or both"},
     {"codepages", "[--json]", "list the code pages --codepage and --to-codepage take (with --json as one array)"},
     {"mix",
      "list [--json] ARCHIVE [NAME...] | extract ARCHIVE NAME|ID OUT | replace ARCHIVE NAME|ID FILE | create OUT "
@@ -133,6 +136,9 @@ struct Options {
     QCommandLineOption byIndex{QStringLiteral("by-index"),
                                QStringLiteral("diff: compare the entries of the same index, as before")};
     QCommandLineOption strict{QStringLiteral("strict"), QStringLiteral("check: a warning is a failure too")};
+    QCommandLineOption spelling{QStringLiteral("spelling"),
+                                QStringLiteral("check: the misspelt words in this language's dictionary too"),
+                                QStringLiteral("LANGUAGE")};
     QCommandLineOption matchCase{QStringLiteral("match-case"),
                                  QStringLiteral("count, find: tell capitals from small letters")};
     // Its description names the default page, and finding that checks every page the program knows
@@ -172,6 +178,7 @@ std::pair<QCommandLineOption, QCommandLineOption> setUpParser(QCommandLineParser
     parser.addOption(options.carryChanged);
     parser.addOption(options.byIndex);
     parser.addOption(options.strict);
+    parser.addOption(options.spelling);
     parser.addOption(options.from);
     parser.addOption(options.language);
     parser.addPositionalArgument(
@@ -300,9 +307,15 @@ int runInvocation(const Invocation& call, std::optional<CodePage>& chosenPage,
         return cli::find(operands[0], operands[1], parser.isSet(options.matchCase), json, codePage, output);
     if (command == QLatin1StringView("diff") && operands.size() == 2)
         return cli::diff(operands[0], operands[1], json, parser.isSet(options.byIndex), codePage, output);
-    if (command == QLatin1StringView("check") && !operands.isEmpty() && parser.isSet(options.reference))
-        return cli::check(operands, parser.value(options.reference), json, parser.isSet(options.strict), codePage,
-                          output);
+    if (command == QLatin1StringView("check") && !operands.isEmpty() &&
+        (parser.isSet(options.reference) || parser.isSet(options.spelling))) {
+        if (parser.isSet(options.spelling) && parser.value(options.spelling).isEmpty())
+            return usageError(output.err, QStringLiteral("--spelling needs a language (de_DE, en_US, fr_FR, ...)"));
+        if (parser.isSet(options.reference) && parser.value(options.reference).isEmpty())
+            return usageError(output.err, QStringLiteral("--reference needs a table"));
+        return cli::check(operands, parser.value(options.reference), parser.value(options.spelling), json,
+                          parser.isSet(options.strict), codePage, output);
+    }
     for (const Command& known : kCommands)
         if (command == QLatin1StringView(known.name))
             return usageError(output.err, QStringLiteral("usage: quorvel-cli %1 %2")

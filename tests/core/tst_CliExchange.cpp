@@ -499,7 +499,8 @@ void tst_CliExchange::troubleIsExitTwoForDiffAndCheck_data()
                                      << QByteArray("quorvel-cli diff [--json] [--by-index] [--codepage NAME] [--from FORMAT] A B");
     QTest::newRow("check without a reference")
         << QStringList{"check", "a.eng"}
-        << QByteArray("quorvel-cli check [--json] [--strict] [--codepage NAME] [--from FORMAT] TABLE... --reference ORIGINAL");
+        << QByteArray("quorvel-cli check [--json] [--strict] [--codepage NAME] [--from FORMAT] [--spelling LANGUAGE] "
+                      "TABLE... [--reference ORIGINAL]");
     QTest::newRow("check, a missing reference")
         << QStringList{"check", "a.eng", "--reference", "missing.eng"} << QByteArray();
 }

@@ -1,7 +1,8 @@
-// Linked into every test: before main runs, points XDG_CONFIG_HOME at a folder of the test's own, removed
-// when the test ends, so that no run reads or writes the user's settings (the code page remembered for a
-// file) or another run's. Programs the test starts, the editor under a window manager among them, inherit
-// the folder through the environment; a test that starts itself again (as a helper) keeps its parent's.
+// Linked into every test: before main runs, points XDG_CONFIG_HOME and XDG_DATA_HOME at folders of the
+// test's own, removed when the test ends, so that no run reads or writes the user's settings (the code page
+// remembered for a file), dictionaries and personal word lists, or another run's. Programs the test starts,
+// the editor under a window manager among them, inherit the folders through the environment; a test that
+// starts itself again (as a helper) keeps its parent's.
 
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -19,11 +20,14 @@ struct IsolatedSettings {
         if (qEnvironmentVariableIsSet(kMarker) && qgetenv("XDG_CONFIG_HOME") == qgetenv(kMarker))
             return;
         folder.emplace();
+        dataFolder.emplace();
         const QByteArray path = folder->path().toLocal8Bit();
         qputenv("XDG_CONFIG_HOME", path);
+        qputenv("XDG_DATA_HOME", dataFolder->path().toLocal8Bit());
         qputenv(kMarker, path);
     }
     std::optional<QTemporaryDir> folder;
+    std::optional<QTemporaryDir> dataFolder;
 };
 
 const IsolatedSettings kIsolatedSettings;

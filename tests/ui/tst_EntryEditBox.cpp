@@ -126,6 +126,9 @@ private slots:
     void contextMenuNamesKeysThatReachTheBox_data();
     void contextMenuNamesKeysThatReachTheBox();
     void screenReaderSeesTextCaretAndSelection();
+    void markedSpansAreUnderlinedWhereShown();
+    void contextMenuAdditionsComeFirstForTheirPosition();
+    void replacedTextIsOneStepOfUndo();
 };
 
 void tst_EntryEditBox::keysEdit_data()
@@ -1061,6 +1064,147 @@ void tst_EntryEditBox::screenReaderSeesTextCaretAndSelection()
     box.setReadOnly(true);
     QVERIFY(accessible->state().readOnly);
     QVERIFY(!accessible->state().editable);
+}
+
+namespace {
+
+// The columns of the box in which some pixel is the red of a marked span's underline.
+QList<int> redColumns(EntryEditBox& box)
+{
+    const QImage image = box.grab().toImage();
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor colour(image.pixel(x, y));
+            // The wave is drawn smoothed: a reddish pixel is one of it.
+            if (colour.red() - std::max(colour.green(), colour.blue()) > 60) {
+                columns.append(x);
+                break;
+            }
+        }
+    return columns;
+}
+
+} // namespace
+
+void tst_EntryEditBox::markedSpansAreUnderlinedWhereShown()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold the rigde now"));
+    box.setCursorPosition(0);
+    QVERIFY(redColumns(box).isEmpty());
+
+    box.setMarkedSpans({{9, 5}});
+    QCOMPARE(box.markedSpans(), (QList<EntryEditBox::MarkedSpan>{{9, 5}}));
+    const QList<int> columns = redColumns(box);
+    QVERIFY(!columns.isEmpty());
+    // Under the word and nowhere else (a wave may reach a pixel past either end).
+    QVERIFY2(columns.constFirst() >= xOfPosition(box, 9) - 2, qPrintable(QString::number(columns.constFirst())));
+    QVERIFY2(columns.constLast() <= xOfPosition(box, 14) + 2, qPrintable(QString::number(columns.constLast())));
+    QVERIFY(columns.constLast() - columns.constFirst() > (xOfPosition(box, 14) - xOfPosition(box, 9)) / 2);
+
+    // A span past the end of the text is not painted, and does no harm.
+    box.setMarkedSpans({{40, 3}});
+    QVERIFY(redColumns(box).isEmpty());
+    box.setMarkedSpans({});
+    QVERIFY(redColumns(box).isEmpty());
+
+    // A span scrolled out of view is not painted; the part of one that is shown is.
+    const QString longText = QStringLiteral("Wrnog ") + QString(2000, u'x') + QStringLiteral(" tail");
+    box.setText(longText);
+    box.setMarkedSpans({{0, 5}});
+    QVERIFY(redColumns(box).isEmpty());
+    box.setMarkedSpans({{0, 5}, {int(longText.size()) - 8, 8}});
+    QVERIFY(!redColumns(box).isEmpty());
+    box.setCursorPosition(0);
+    box.setMarkedSpans({{0, 5}});
+    QVERIFY(!redColumns(box).isEmpty());
+}
+
+void tst_EntryEditBox::contextMenuAdditionsComeFirstForTheirPosition()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    box.setText(QStringLiteral("Hold teh ridge"));
+    box.setCursorPosition(12);
+    QList<int> asked;
+    box.setContextMenuAdditions([&asked](QMenu& menu, int position) {
+        asked.append(position);
+        menu.addAction(QStringLiteral("Extra"));
+    });
+
+    // A click asks about the place clicked, not the caret. Through the window, which makes the context
+    // menu's event of the click as the platform says.
+    QTest::mouseClick(box.windowHandle(), Qt::RightButton, {}, pointAt(box, 6) + QPoint(2, 0));
+    QTRY_VERIFY(box.findChild<QMenu*>());
+    QMenu* menu = box.findChild<QMenu*>();
+    QCOMPARE(asked, QList<int>{6});
+    QVERIFY(menu->actions().size() > 2);
+    QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Extra"));
+    QVERIFY(menu->actions().at(1)->isSeparator());
+    // The box's own items follow.
+    QCOMPARE(menu->actions().at(2)->text().remove(u'&').section(u'\t', 0, 0), QStringLiteral("Undo"));
+    QCOMPARE(box.cursorPosition(), 12);
+    menu->close();
+    QTRY_VERIFY(!box.findChild<QMenu*>());
+
+    // The Menu key asks about the caret: the event the window system makes of the key (under X11; the
+    // offscreen platform makes none).
+    auto menuKey = [&box] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(3, 3), box.mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(&box, &event);
+    };
+    menuKey();
+    QTRY_VERIFY(box.findChild<QMenu*>());
+    QCOMPARE(asked, (QList<int>{6, 12}));
+    box.findChild<QMenu*>()->close();
+    QTRY_VERIFY(!box.findChild<QMenu*>());
+
+    // Without an item to add, no separator stands first.
+    box.setContextMenuAdditions([](QMenu&, int) {});
+    menuKey();
+    QTRY_VERIFY(box.findChild<QMenu*>());
+    QVERIFY(!box.findChild<QMenu*>()->actions().constFirst()->isSeparator());
+    box.findChild<QMenu*>()->close();
+}
+
+void tst_EntryEditBox::replacedTextIsOneStepOfUndo()
+{
+    ShownBox shown;
+    QVERIFY(shown.ready());
+    EntryEditBox& box = shown.box;
+    QTest::keyClicks(&box, QStringLiteral("Hold teh ridge"));
+    QSignalSpy edited(&box, &EntryEditBox::textEdited);
+    box.replaceText(5, 3, QStringLiteral("their"));
+    QCOMPARE(box.text(), QStringLiteral("Hold their ridge"));
+    QCOMPARE(box.cursorPosition(), 10);
+    QVERIFY(!box.hasSelectedText());
+    QCOMPARE(edited.size(), 1);
+
+    // Undo takes back the replacement alone, then the typing before it.
+    box.undo();
+    QCOMPARE(box.text(), QStringLiteral("Hold teh ridge"));
+    box.undo();
+    QCOMPARE(box.text(), QString());
+    box.redo();
+    box.redo();
+    QCOMPARE(box.text(), QStringLiteral("Hold their ridge"));
+
+    // Typing after it is a step of its own too.
+    QTest::keyClicks(&box, QStringLiteral("s"));
+    box.undo();
+    QCOMPARE(box.text(), QStringLiteral("Hold their ridge"));
+
+    // A span outside the text, or a read-only box, changes nothing.
+    box.replaceText(14, 5, QStringLiteral("x"));
+    box.replaceText(-1, 2, QStringLiteral("x"));
+    QCOMPARE(box.text(), QStringLiteral("Hold their ridge"));
+    box.setReadOnly(true);
+    box.replaceText(0, 4, QStringLiteral("Keep"));
+    QCOMPARE(box.text(), QStringLiteral("Hold their ridge"));
 }
 
 QTEST_MAIN(tst_EntryEditBox)

@@ -218,6 +218,11 @@ void tst_Translations::everyWindowTextGoesThroughTheTranslation()
          << QStringLiteral("Barracks") << quorvel::programName();
     // File > Recent names the file.
     data << QFileInfo(path).fileName();
+    // The spelling languages are the dictionaries installed, each by its own name for itself.
+    for (const QAction* action : f.mainWindow->findChildren<QAction*>())
+        if (action->objectName().startsWith(QStringLiteral("menuLanguage")) &&
+            action->objectName() != QStringLiteral("menuLanguageNone"))
+            data << action->text();
 
     // The last entry is not in the reference, and a changed one carries its mark, which the list tells a
     // screen reader in words.

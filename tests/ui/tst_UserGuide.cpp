@@ -64,6 +64,11 @@ QList<QAction*> menuBarItems(QMenuBar* bar)
         QAction* action = pending.takeFirst();
         if (action->isSeparator() || action->text().isEmpty())
             continue;
+        // The spelling languages are the dictionaries installed, which differ from one machine to another;
+        // the guide names their menu and its None.
+        if (action->objectName().startsWith(QStringLiteral("menuLanguage")) &&
+            action->objectName() != QStringLiteral("menuLanguageNone"))
+            continue;
         items.append(action);
         if (action->menu())
             pending = action->menu()->actions() + pending;

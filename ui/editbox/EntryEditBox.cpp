@@ -187,6 +187,27 @@ void EntryEditBox::insert(const QString& text)
     edit([this, &text] { insertText(text); });
 }
 
+void EntryEditBox::replaceText(int start, int length, const QString& text)
+{
+    if (m_readOnly || start < 0 || length < 0 || start + length > m_text.text().size())
+        return;
+    commitPreedit();
+    edit([this, start, length, &text] {
+        m_text.separate();
+        m_text.select(start, start + length);
+        insertText(text);
+        m_text.separate();
+    });
+}
+
+void EntryEditBox::setMarkedSpans(const QList<MarkedSpan>& spans)
+{
+    if (spans == m_markedSpans)
+        return;
+    m_markedSpans = spans;
+    update();
+}
+
 void EntryEditBox::insertText(const QString& text)
 {
     if (!m_text.insert(text))

@@ -114,6 +114,30 @@ public:
     void cut();
     void paste();
 
+    // Replaces length characters from start with text, as typing over a selection does, but as a step of
+    // its own that Undo takes back whole; the caret ends after the new text. Refused as insert is; a span
+    // outside the text is ignored.
+    void replaceText(int start, int length, const QString& text);
+
+    // A stretch of the text underlined as misspelt (a spell-check underline in red).
+    struct MarkedSpan {
+        int start = 0;
+        int length = 0;
+        friend bool operator==(const MarkedSpan&, const MarkedSpan&) = default;
+    };
+    // The spans underlined from now on, in positions of text(), until set again; whoever sets them sets them
+    // anew when the text changes. Only the part of a span that is shown is painted, and a span past the
+    // text is not.
+    void setMarkedSpans(const QList<MarkedSpan>& spans);
+    const QList<MarkedSpan>& markedSpans() const { return m_markedSpans; }
+    // Items put at the top of the context menu, before the edit box's own: called as the menu is built with
+    // the menu and the position it is for (under the pointer for a click, the caret for the Menu key). The
+    // items' actions may change the text.
+    void setContextMenuAdditions(std::function<void(QMenu& menu, int position)> additions)
+    {
+        m_contextMenuAdditions = std::move(additions);
+    }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -199,7 +223,8 @@ private:
     void putOnClipboard(const QString& text, QClipboard::Mode mode) const;
     bool handleStandardKey(QKeyEvent* event);
     bool takesShortcutOverride(QKeyEvent* event) const;
-    QMenu* createContextMenu();
+    // The context menu for the position (contextMenuAdditions).
+    QMenu* createContextMenu(int position);
     // Whether x lies over the selected text as shown.
     bool isOverSelection(int x);
     // Drags the selected text out of the box, or within it; a move out removes it here.
@@ -262,4 +287,6 @@ private:
     QPoint m_pressPoint;
     // Set when the box's own dragged text was dropped into it, moved there already.
     bool m_droppedWithin = false;
+    QList<MarkedSpan> m_markedSpans;
+    std::function<void(QMenu&, int)> m_contextMenuAdditions;
 };

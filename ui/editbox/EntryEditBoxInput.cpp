@@ -548,9 +548,14 @@ void EntryEditBox::dragSelection()
     m_droppedWithin = false;
 }
 
-QMenu* EntryEditBox::createContextMenu()
+QMenu* EntryEditBox::createContextMenu(int position)
 {
     auto* menu = new QMenu(this);
+    if (m_contextMenuAdditions) {
+        m_contextMenuAdditions(*menu, position);
+        if (!menu->isEmpty())
+            menu->addSeparator();
+    }
     const bool selection = m_text.hasSelection();
     QAction* action = nullptr;
     // A read-only box offers only what reads, as a line edit does: Copy and Select All.
@@ -590,7 +595,9 @@ QMenu* EntryEditBox::createContextMenu()
 
 void EntryEditBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createContextMenu();
+    // A click asks about what lies under the pointer, the Menu key about the caret, as a text editor does.
+    const int position = event->reason() == QContextMenuEvent::Mouse ? cursorPositionAt(event->pos()) : m_text.caret();
+    QMenu* menu = createContextMenu(position);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -23,6 +23,8 @@ constexpr int kVerticalMargin = 1;
 constexpr int kLeastTextHeight = 14;
 // A line edit's default width, in widths of an "x" (QLineEdit's own).
 constexpr int kDefaultWidthInX = 17;
+// The underline of a marked span: the red that word processors underline a misspelt word with.
+const QColor kMarkedSpanColour(Qt::red);
 
 } // namespace
 
@@ -96,6 +98,19 @@ void EntryEditBox::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(colours.text().color());
 
     QList<QTextLayout::FormatRange> formats;
+    // The marks first, so that the selection's colours lie over them and the underline still shows.
+    for (const MarkedSpan& span : m_markedSpans) {
+        const int start = std::max(span.start, m_shown.first());
+        const int end = std::min(span.start + span.length, m_shown.end());
+        if (start >= end)
+            continue;
+        QTextLayout::FormatRange mark;
+        mark.start = m_shown.layoutIndex(start);
+        mark.length = m_shown.layoutIndex(end) - mark.start;
+        mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        mark.format.setUnderlineColor(kMarkedSpanColour);
+        formats.append(mark);
+    }
     if (m_text.hasSelection()) {
         const int start = std::max(m_text.selectionStart(), m_shown.first());
         const int end = std::min(m_text.selectionEnd(), m_shown.end());

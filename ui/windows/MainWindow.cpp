@@ -16,6 +16,7 @@
 #include "windows/ReferenceBox.h"
 #include "windows/ReplaceWindow.h"
 #include "windows/SettingsCodePageMemory.h"
+#include "windows/SettingsSpellingMemory.h"
 #include "windows/StatusWindow.h"
 #include "list/StringTableModel.h"
 #include "TableDocument.h"
@@ -103,10 +104,12 @@ MainWindow::MainWindow(WindowServices& services, const quorvel::CodePage& codePa
     : QMainWindow(parent)
     , m_services(services)
     , m_codePageMemory(std::make_unique<SettingsCodePageMemory>())
+    , m_spellingMemory(std::make_unique<SettingsSpellingMemory>())
     // Without a parent until the window's controls are built, below.
     , m_document(new TableDocument(codePage))
 {
     m_document->setCodePageMemory(m_codePageMemory.get());
+    m_document->setSpellingMemory(m_spellingMemory.get());
     m_settingsTimer = new QTimer(this);
     m_settingsTimer->setSingleShot(true);
     m_settingsTimer->setInterval(kSettingsWriteDelayMs);
@@ -310,6 +313,7 @@ void MainWindow::buildMenus()
     connect(addMenuAction(searchMenu, "menuGoTo", tr("Go to index..."), QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, this, &MainWindow::goToIndexCommand);
     buildEntryWalks(searchMenu);
+    buildSpellingMenu(searchMenu);
 
     QMenu* helpMenu = bar->addMenu(tr("&Help"));
     helpMenu->setObjectName(QStringLiteral("menuHelp"));
@@ -341,6 +345,7 @@ void MainWindow::updateEntryCommands()
     m_findNextAction->setEnabled(hasEntries);
     m_nextChangedAction->setEnabled(hasEntries);
     m_nextProblemAction->setEnabled(hasEntries);
+    m_nextMisspeltAction->setEnabled(hasEntries && m_document->spellChecker() != nullptr);
     const std::optional<ReferenceTable>& reference = m_document->reference();
     m_copyOriginalAction->setEnabled(selected && reference && currentIndex() < reference->table.count());
 }

@@ -38,6 +38,7 @@ class StatusWindow;
 class StringTableModel;
 class TableDocument;
 class CodePageMemory;
+class SpellingMemory;
 class UndoActions;
 class WindowServices;
 
@@ -148,7 +149,8 @@ public slots:
     // Reads the file as the reference, as Open Reference... does once its dialog has chosen it.
     void openReference(const QString& path);
     // File > Recent's item: the question about unsaved changes, then the file, its reference where that file
-    // is still there, and its entry, as far as the table now reaches. A file no longer there is said and taken
+    // is still there, its spelling language where it can be opened, and its entry, as far as the table now
+    // reaches. A file no longer there is said and taken
     // off the list.
     void openRecent(const SettingsRecentFiles::RecentFile& recent);
     void closeReferenceCommand();
@@ -170,6 +172,24 @@ private:
     void buildControls();
     void buildMenus();
     void buildEntryWalks(QMenu* searchMenu);
+    // Search > Next misspelt and Search > Spelling language, and the spelling's part of the edit box
+    // (MainWindowSpelling.cpp).
+    void buildSpellingMenu(QMenu* searchMenu);
+    // Makes the Spelling language menu anew: None and the languages installed, the one the table is checked
+    // in checked.
+    void updateSpellingMenu();
+    void addSpellingLanguageItem(const QString& language);
+    // Checks the item of the language the table is checked in now.
+    void updateSpellingChecks();
+    // The menu's choice; a language that cannot be opened is told, and the table is checked in none.
+    void chooseSpellingLanguage(const QString& language);
+    // The edit box's underline under the misspelt words of the typing around its caret.
+    void updateSpellingMarks();
+    // The context menu's suggestions, Ignore and Add to word list, for a misspelt word at position.
+    void addSpellingItems(QMenu& menu, int position);
+    // Selects the next misspelt word from the edit box's caret (the end of its selection) on, in the entries
+    // after it from the first entry past the last; a beep when no other is left.
+    void nextMisspeltCommand();
     void buildReferenceMenu(QMenu* fileMenu);
     // File > Recent's items, from the settings' list: "&1 name" and so on, the full path as status tip.
     void updateRecentMenu();
@@ -282,6 +302,8 @@ private:
     WindowServices& m_services;
     // The pages chosen for files, in the user's settings; the document asks it at every load.
     std::unique_ptr<CodePageMemory> m_codePageMemory;
+    // The languages chosen for files, in the same settings; the document asks it at every load.
+    std::unique_ptr<SpellingMemory> m_spellingMemory;
     // The recent files, the window's size and place and the font, in the same settings.
     SettingsRecentFiles m_remembered;
     QTimer* m_settingsTimer = nullptr;
@@ -326,6 +348,9 @@ private:
     QAction* m_nextUntranslatedAction = nullptr;
     QAction* m_nextChangedAction = nullptr;
     QAction* m_nextProblemAction = nullptr;
+    QAction* m_nextMisspeltAction = nullptr;
+    QMenu* m_spellingMenu = nullptr;
+    QActionGroup* m_spellingActions = nullptr;
     QMenu* m_referenceCodePageMenu = nullptr;
     QActionGroup* m_referenceCodePageActions = nullptr;
     QActionGroup* m_codePageActions = nullptr;

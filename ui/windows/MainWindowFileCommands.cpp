@@ -275,6 +275,10 @@ void MainWindow::openRecent(const SettingsRecentFiles::RecentFile& recent)
     if (!recent.referencePath.isEmpty() && fileIsThere(recent.referencePath) &&
         (!reference || reference->path != recent.referencePath))
         openReference(recent.referencePath);
+    // The language the file was last checked in, where the list knows it; one no longer installed is left
+    // out in silence, as the reference is.
+    if (recent.spellingLanguage && *recent.spellingLanguage != m_document->spellingLanguage())
+        m_document->setSpellingLanguage(*recent.spellingLanguage);
     selectEntry(qMin(recent.index, table().count() - 1));
 }
 
@@ -284,6 +288,7 @@ void MainWindow::rememberOpenFile()
     const std::optional<ReferenceTable>& reference = m_document->reference();
     m_remembered.rememberFile(path, reference ? reference->path : QString());
     m_remembered.rememberIndex(path, qMax(currentIndex(), 0));
+    m_remembered.rememberSpellingLanguage(path, m_document->spellingLanguage());
     updateRecentMenu();
 }
 
@@ -306,7 +311,8 @@ void MainWindow::updateRecentMenu()
             const QList<SettingsRecentFiles::RecentFile> now = m_remembered.files();
             const auto found = std::find_if(now.cbegin(), now.cend(),
                                             [&](const SettingsRecentFiles::RecentFile& f) { return f.path == path; });
-            openRecent(found != now.cend() ? *found : SettingsRecentFiles::RecentFile{path, QString(), 0});
+            openRecent(found != now.cend() ? *found
+                                           : SettingsRecentFiles::RecentFile{path, QString(), 0, std::nullopt});
         });
     }
     m_recentMenu->setEnabled(!files.isEmpty());

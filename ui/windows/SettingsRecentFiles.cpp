@@ -12,6 +12,7 @@ const QString kRecentFiles = QStringLiteral("RecentFiles");
 const QString kPath = QStringLiteral("path");
 const QString kReference = QStringLiteral("reference");
 const QString kIndex = QStringLiteral("index");
+const QString kSpelling = QStringLiteral("spelling");
 const QString kWindowGeometry = QStringLiteral("Window/geometry");
 const QString kFont = QStringLiteral("Window/font");
 
@@ -30,8 +31,10 @@ QList<SettingsRecentFiles::RecentFile> SettingsRecentFiles::files() const
     QList<RecentFile> files;
     for (int i = 0; i < size && files.size() < kMaxFiles; ++i) {
         settings.setArrayIndex(i);
+        const QVariant spelling = settings.value(kSpelling);
         RecentFile file{settings.value(kPath).toString(), settings.value(kReference).toString(),
-                        std::max(0, settings.value(kIndex).toInt())};
+                        std::max(0, settings.value(kIndex).toInt()),
+                        spelling.isValid() ? std::optional<QString>(spelling.toString()) : std::nullopt};
         // A hand-edited file may hold an empty or repeated path: the first of a path counts.
         if (!file.path.isEmpty() &&
             std::none_of(files.cbegin(), files.cend(), [&](const RecentFile& f) { return f.path == file.path; }))
@@ -52,6 +55,8 @@ void SettingsRecentFiles::writeFiles(const QList<RecentFile>& files)
         settings.setValue(kPath, files[i].path);
         settings.setValue(kReference, files[i].referencePath);
         settings.setValue(kIndex, files[i].index);
+        if (files[i].spellingLanguage)
+            settings.setValue(kSpelling, *files[i].spellingLanguage);
     }
     settings.endArray();
 }
@@ -61,10 +66,11 @@ void SettingsRecentFiles::rememberFile(const QString& path, const QString& refer
     if (path.isEmpty())
         return;
     QList<RecentFile> list = files();
-    RecentFile file{path, referencePath, 0};
+    RecentFile file{path, referencePath, 0, std::nullopt};
     const auto found = std::find_if(list.begin(), list.end(), [&](const RecentFile& f) { return f.path == path; });
     if (found != list.end()) {
         file.index = found->index;
+        file.spellingLanguage = found->spellingLanguage;
         list.erase(found);
     }
     list.prepend(file);
@@ -90,6 +96,17 @@ void SettingsRecentFiles::rememberIndex(const QString& path, int index)
     for (RecentFile& file : list)
         if (file.path == path && file.index != index) {
             file.index = std::max(0, index);
+            writeFiles(list);
+            return;
+        }
+}
+
+void SettingsRecentFiles::rememberSpellingLanguage(const QString& path, const QString& language)
+{
+    QList<RecentFile> list = files();
+    for (RecentFile& file : list)
+        if (file.path == path && file.spellingLanguage != language) {
+            file.spellingLanguage = language;
             writeFiles(list);
             return;
         }

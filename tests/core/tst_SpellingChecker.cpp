@@ -50,6 +50,7 @@ class tst_SpellingChecker : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void placesFollowTheUserDataFolder_data();
     void placesFollowTheUserDataFolder();
     void rightAndWrongWords_data();
     void rightAndWrongWords();
@@ -80,11 +81,31 @@ void tst_SpellingChecker::init()
     QFile::remove(personalWordFolder() + QLatin1Char('/') + kTestLanguage + QStringLiteral(".txt"));
 }
 
+void tst_SpellingChecker::placesFollowTheUserDataFolder_data()
+{
+    QTest::addColumn<QByteArray>("dictionaryPath"); // QUORVEL_DICTIONARY_PATH; null: unset
+    QTest::addColumn<QStringList>("systemFolders");
+    QTest::newRow("Debian's folders") << QByteArray() << QStringList{QStringLiteral("/usr/share/hunspell"),
+                                                                     QStringLiteral("/usr/share/myspell"),
+                                                                     QStringLiteral("/usr/share/myspell/dicts")};
+    QTest::newRow("the folders named in their place")
+        << QByteArray("/opt/dicts:relative/left/out::/srv/more/") << QStringList{QStringLiteral("/opt/dicts"),
+                                                                                QStringLiteral("/srv/more")};
+}
+
 void tst_SpellingChecker::placesFollowTheUserDataFolder()
 {
+    QFETCH(QByteArray, dictionaryPath);
+    QFETCH(QStringList, systemFolders);
+    const QByteArray kept = qgetenv("QUORVEL_DICTIONARY_PATH");
+    if (dictionaryPath.isNull())
+        qunsetenv("QUORVEL_DICTIONARY_PATH");
+    else
+        qputenv("QUORVEL_DICTIONARY_PATH", dictionaryPath);
     const SpellingPlaces places = SpellingPlaces::system();
-    QCOMPARE(places.dictionaryFolders.value(0), userDictionaryFolder());
-    QVERIFY(places.dictionaryFolders.contains(QStringLiteral("/usr/share/hunspell")));
+    qputenv("QUORVEL_DICTIONARY_PATH", kept);
+
+    QCOMPARE(places.dictionaryFolders, QStringList{userDictionaryFolder()} + systemFolders);
     QCOMPARE(places.personalWordFolder, personalWordFolder());
     QCOMPARE(places.libraryNames.value(0), QStringLiteral("libhunspell-1.7.so.0"));
 }
@@ -328,8 +349,8 @@ void tst_SpellingChecker::missingDictionaryNamesFoldersAndPackages()
         QCOMPARE(opened.error().code, ErrorCode::FileNotFound);
         const QString description = opened.error().description;
         QVERIFY2(description.contains(language + QStringLiteral(".dic")), qPrintable(description));
-        QVERIFY2(description.contains(userDictionaryFolder()), qPrintable(description));
-        QVERIFY2(description.contains("/usr/share/hunspell"), qPrintable(description));
+        for (const QString& folder : SpellingPlaces::system().dictionaryFolders)
+            QVERIFY2(description.contains(folder), qPrintable(description));
         QVERIFY2(description.contains("hunspell-"), qPrintable(description));
     }
 }

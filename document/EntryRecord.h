@@ -1,33 +1,34 @@
 #pragma once
 
 #include "EntryMarks.h"
+#include "table/Limits.h"
 
 #include <QByteArray>
 #include <QSharedData>
 #include <QSharedDataPointer>
 #include <QtGlobal>
 
-// What the document keeps beside each entry, moving with it: which bytes the file of a load or save held
-// for it, and the check of its last commit. The largest table has a record for each of its 32767 entries,
-// so a record holds only a few bytes of its own: the saved bytes while they are the entry's own bytes are not
-// held again, and saved bytes that differ, like the problems of a check, are held apart, only by the records
-// that have them.
+// What the document keeps beside each entry, moving with it: where the bytes are that the file of a load or
+// save held for it, and the check of its last commit. The largest table has a record for each of its 32767
+// entries, so a record holds only a few bytes of its own. While the entry is in the table its saved bytes
+// are found in the list of the entries as the last load or save left them (TableEntries), by their index
+// there; a record taken out of the table holds them apart, as it holds a check's problems, in a part only
+// the records that need one have, shared when a record is copied.
 class EntryRecord {
 public:
     // Where the saved bytes are.
     enum class Saved : quint8 {
-        None,      // nothing: the entry was added since
-        EntrysOwn, // the entry's bytes of now: it has not changed since load or save savedAt()
-        HeldApart, // in the record, since the entry changed
+        None,           // nowhere: the entry was added since
+        InSavedEntries, // at savedIndex() in the entries of the load or save numbered savedAt()
+        HeldApart,      // in the record (heldSavedBytes())
     };
 
     EntryRecord() = default;
-    // The record of an entry as the file of the load or save numbered savedAt holds it.
-    static EntryRecord savedAs(quint32 savedAt)
+    // The record of the entry at savedIndex of the load or save numbered savedAt.
+    static EntryRecord savedAs(quint32 savedAt, int savedIndex)
     {
         EntryRecord record;
-        record.m_savedAt = savedAt;
-        record.m_saved = Saved::EntrysOwn;
+        record.setSavedAs(savedAt, savedIndex);
         return record;
     }
 
@@ -36,48 +37,31 @@ public:
     // the table across a save was not written, so its saved bytes are the file's only while savedAt is the
     // number of the last load or save.
     quint32 savedAt() const { return m_savedAt; }
-    // The entry's bytes at the load or save numbered savedAt(), given the bytes the entry holds now; null for
-    // an entry added since. The pointer is valid while entry and this record are unchanged.
-    const QByteArray* savedBytes(const QByteArray& entry) const
-    {
-        switch (m_saved) {
-        case Saved::None:
-            return nullptr;
-        case Saved::EntrysOwn:
-            return &entry;
-        case Saved::HeldApart:
-            break;
-        }
-        return &m_apart->savedBytes;
-    }
-    // To be called before the entry's bytes change or the record leaves the entry: keeps the saved bytes
-    // apart when they are the entry's own (a shared copy of them, not a copy of the bytes).
-    void holdSavedBytesApart(const QByteArray& entry)
-    {
-        if (m_saved != Saved::EntrysOwn)
-            return;
-        apart().savedBytes = entry;
-        m_saved = Saved::HeldApart;
-    }
-    // The entry's bytes of now are what the file of the save numbered savedAt holds.
-    void setSavedAs(quint32 savedAt)
+    // The entry's index in the load or save savedAt(), kept while the bytes are held apart too.
+    int savedIndex() const { return m_savedIndex; }
+    // Precondition: saved() == Saved::HeldApart.
+    const QByteArray& heldSavedBytes() const { return m_apart->savedBytes; }
+
+    // The entry is at savedIndex in what the file of the load or save numbered savedAt holds.
+    void setSavedAs(quint32 savedAt, int savedIndex)
     {
         m_savedAt = savedAt;
-        m_saved = Saved::EntrysOwn;
+        m_savedIndex = static_cast<quint16>(savedIndex);
+        m_saved = Saved::InSavedEntries;
         if (m_apart && !m_apart->savedBytes.isNull())
             apart().savedBytes = QByteArray();
         dropApartWhenEmpty();
     }
-    // Takes the saved bytes held apart for the entry's own again when the entry holds the same bytes (an
-    // edit undone), so that they are not held twice.
-    void shareSavedBytesWith(const QByteArray& entry)
+    // For a record leaving the table: holds savedBytes, the bytes at savedIndex(), apart (a shared copy of
+    // them, not a copy of the bytes). Precondition: saved() == Saved::InSavedEntries.
+    void holdSavedBytesApart(const QByteArray& savedBytes)
     {
-        if (m_saved != Saved::HeldApart || m_apart->savedBytes != entry)
-            return;
-        m_saved = Saved::EntrysOwn;
-        apart().savedBytes = QByteArray();
-        dropApartWhenEmpty();
+        apart().savedBytes = savedBytes;
+        m_saved = Saved::HeldApart;
     }
+    // For a record back in the table while the load or save savedAt() is the last: its bytes are found at
+    // savedIndex() again. Precondition: saved() == Saved::HeldApart.
+    void findSavedBytesInSavedEntries() { setSavedAs(m_savedAt, m_savedIndex); }
 
     const quorvel::CommitCheck& check() const
     {
@@ -123,6 +107,8 @@ private:
 
     QSharedDataPointer<Apart> m_apart;
     quint32 m_savedAt = 0;
+    quint16 m_savedIndex = 0;
+    static_assert(quorvel::kMaxListEntries <= 0xFFFF);
     Saved m_saved = Saved::None;
     quint8 m_checkBasis = static_cast<quint8>(quorvel::CheckBasis::EarlierText);
 };

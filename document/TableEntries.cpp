@@ -1,23 +1,42 @@
 #include "TableEntries.h"
 
+const QByteArray* TableEntries::savedBytesOf(const EntryRecord& record) const
+{
+    switch (record.saved()) {
+    case EntryRecord::Saved::None:
+        break;
+    case EntryRecord::Saved::InSavedEntries:
+        // Only the records in the table find their bytes there, and those are renumbered at every load and
+        // save.
+        Q_ASSERT(record.savedAt() == m_savedAt);
+        return &m_savedEntries.at(record.savedIndex());
+    case EntryRecord::Saved::HeldApart:
+        return &record.heldSavedBytes();
+    }
+    return nullptr;
+}
+
 const QByteArray* TableEntries::savedBytes(int index) const
 {
     const EntryRecord& record = m_records.at(index);
-    return record.savedAt() == m_savedAt ? record.savedBytes(m_table.entry(index)) : nullptr;
+    return record.savedAt() == m_savedAt ? savedBytesOf(record) : nullptr;
 }
 
 const QByteArray* TableEntries::lastSavedBytes(int index) const
 {
-    return m_records.at(index).savedBytes(m_table.entry(index));
+    return savedBytesOf(m_records.at(index));
 }
 
 bool TableEntries::isChangedSinceSave(int index) const
 {
-    const EntryRecord& record = m_records.at(index);
-    if (record.savedAt() == m_savedAt && record.saved() == EntryRecord::Saved::EntrysOwn)
-        return false;
     const QByteArray* saved = savedBytes(index);
-    return !saved || *saved != m_table.entry(index);
+    if (!saved)
+        return true;
+    // An entry not edited since still shares its bytes with the saved one.
+    const QByteArray& entry = m_table.entry(index);
+    if (saved->constData() == entry.constData() && saved->size() == entry.size())
+        return false;
+    return *saved != entry;
 }
 
 namespace {
@@ -38,13 +57,11 @@ quorvel::CommitCheck TableEntries::checkToKeep(int index, QByteArrayView bytes, 
 void TableEntries::replace(int index, const QByteArray& bytes, const quorvel::CommitCheck& check)
 {
     emit entryAboutToChange(index);
-    EntryRecord& record = m_records[index];
     const quorvel::CommitCheck kept = checkToKeep(index, bytes, lastSavedBytes(index), check);
     const bool changedBefore = isChangedSinceSave(index);
-    record.holdSavedBytesApart(m_table.entry(index));
     m_table.setEntry(index, bytes);
-    record.shareSavedBytesWith(m_table.entry(index));
     m_entriesChangedSinceSave += int(isChangedSinceSave(index)) - int(changedBefore);
+    EntryRecord& record = m_records[index];
     m_entriesWithProblems += problemCount(kept) - problemCount(record.check());
     record.setCheck(kept);
     emit entryChanged(index);
@@ -53,12 +70,13 @@ void TableEntries::replace(int index, const QByteArray& bytes, const quorvel::Co
 void TableEntries::insert(int index, const QByteArray& bytes, const EntryRecord& record)
 {
     // A record out of the table holds its saved bytes apart (take), or has none.
-    Q_ASSERT(record.saved() != EntryRecord::Saved::EntrysOwn);
+    Q_ASSERT(record.saved() != EntryRecord::Saved::InSavedEntries);
     emit entryAboutToBeInserted(index);
     EntryRecord kept = record;
-    kept.setCheck(checkToKeep(index, bytes, record.savedBytes(bytes), record.check()));
+    kept.setCheck(checkToKeep(index, bytes, savedBytesOf(record), record.check()));
+    if (kept.saved() == EntryRecord::Saved::HeldApart && kept.savedAt() == m_savedAt)
+        kept.findSavedBytesInSavedEntries();
     m_table.insert(index, bytes);
-    kept.shareSavedBytesWith(m_table.entry(index));
     m_records.insert(index, std::move(kept));
     m_entriesWithProblems += problemCount(m_records.at(index).check());
     m_entriesChangedSinceSave += int(isChangedSinceSave(index));
@@ -80,7 +98,10 @@ EntryRecord TableEntries::take(int index)
     emit entryAboutToBeRemoved(index);
     m_entriesChangedSinceSave -= int(isChangedSinceSave(index));
     EntryRecord record = m_records.takeAt(index);
-    record.holdSavedBytesApart(m_table.entry(index));
+    // Out of the table the record holds its saved bytes itself: the saved entries are replaced at the
+    // next load or save, while the record may live on in an undo step.
+    if (record.saved() == EntryRecord::Saved::InSavedEntries)
+        record.holdSavedBytesApart(m_savedEntries.at(record.savedIndex()));
     m_table.remove(index);
     m_entriesWithProblems -= problemCount(record.check());
     emit entryRemoved(index);
@@ -90,9 +111,12 @@ EntryRecord TableEntries::take(int index)
 void TableEntries::reset(quorvel::StringTable table)
 {
     m_table = std::move(table);
+    m_savedEntries = m_table.entries();
     ++m_savedAt;
-    // Every entry's saved bytes are its own: nothing to record for each but the number of the load.
-    m_records = QList<EntryRecord>(m_table.count(), EntryRecord::savedAs(m_savedAt));
+    m_records.clear();
+    m_records.reserve(m_table.count());
+    for (int index = 0; index < m_table.count(); ++index)
+        m_records.append(EntryRecord::savedAs(m_savedAt, index));
     m_entriesWithProblems = 0;
     m_entriesChangedSinceSave = 0;
 }
@@ -101,17 +125,18 @@ std::pair<int, int> TableEntries::recordSaved()
 {
     int first = -1;
     int last = -1;
-    const quint32 savedAt = m_savedAt + 1;
     for (int index = 0; index < m_table.count(); ++index) {
         if (isChangedSinceSave(index)) {
             if (first < 0)
                 first = index;
             last = index;
         }
-        // What the file holds now is every entry's bytes as they are.
-        m_records[index].setSavedAs(savedAt);
     }
-    m_savedAt = savedAt;
+    // What the file holds now is every entry as it is.
+    m_savedEntries = m_table.entries();
+    ++m_savedAt;
+    for (int index = 0; index < m_table.count(); ++index)
+        m_records[index].setSavedAs(m_savedAt, index);
     m_entriesChangedSinceSave = 0;
     return {first, last};
 }

@@ -74,7 +74,13 @@ private:
     quorvel::CommitCheck checkToKeep(int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                      const quorvel::CommitCheck& carried) const;
 
+    // The saved bytes a record stands for: null when none.
+    const QByteArray* savedBytesOf(const EntryRecord& record) const;
+
     quorvel::StringTable m_table;
+    // The entries as the file of the last load or save holds them, in its order, where the records of the
+    // entries in m_table find their saved bytes. It shares its list with m_table until the first edit.
+    QList<QByteArray> m_savedEntries;
     // One record for each entry of m_table, in the same order.
     QList<EntryRecord> m_records;
     // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.

@@ -94,6 +94,10 @@ void tst_SavedEntries::followsEveryStep_data()
         << QStringList{"remove 1", "save", "undo", "save"} << "--- ---" << kEntries;
     QTest::newRow("the entries after a removal keep their state")
         << QStringList{"set 2 Other", "remove 0"} << "-C --" << kEntries;
+    // Entry 1 is then the file's entry 2: it is compared with that one.
+    QTest::newRow("an entry after a removal, edited and edited back")
+        << QStringList{"remove 0", "set 1 Other", "set 1 Plain"} << "-- --" << kEntries;
+    QTest::newRow("an entry after a removal, edited") << QStringList{"remove 0", "set 1 Other"} << "-C --" << kEntries;
     QTest::newRow("an addition") << QStringList{"append New"} << "---C ----" << kEntries;
     QTest::newRow("an addition saved") << QStringList{"append New", "save"} << "---- ----"
                                        << QList<QByteArray>{"%d units", "%s taken", "Plain", "New"};

@@ -114,9 +114,10 @@ void TableEntries::reset(quorvel::StringTable table)
     m_savedEntries = m_table.entries();
     ++m_savedAt;
     m_records.clear();
-    m_records.reserve(m_table.count());
+    m_records.resize(m_table.count());
+    EntryRecord* record = m_records.data();
     for (int index = 0; index < m_table.count(); ++index)
-        m_records.append(EntryRecord::savedAs(m_savedAt, index));
+        record[index].setSavedAs(m_savedAt, index);
     m_entriesWithProblems = 0;
     m_entriesChangedSinceSave = 0;
 }

@@ -23,15 +23,6 @@ public:
         HeldApart,      // in the record (heldSavedBytes())
     };
 
-    EntryRecord() = default;
-    // The record of the entry at savedIndex of the load or save numbered savedAt.
-    static EntryRecord savedAs(quint32 savedAt, int savedIndex)
-    {
-        EntryRecord record;
-        record.setSavedAs(savedAt, savedIndex);
-        return record;
-    }
-
     Saved saved() const { return m_saved; }
     // The undo steps keep the records of the entries they take out and bring them back whole: one out of
     // the table across a save was not written, so its saved bytes are the file's only while savedAt is the

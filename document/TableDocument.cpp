@@ -63,9 +63,9 @@ TableDocument::TableDocument(const quorvel::CodePage& codePage, QObject* parent)
             emit typingEntryChanged(index);
         m_typingShowsChangingEntry = false;
     });
-    m_entries.setCheckRule([this](int index, QByteArrayView bytes, const EntryRecord& record,
+    m_entries.setCheckRule([this](int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                   const quorvel::CommitCheck& carried) {
-        return checkAgain(index, bytes, record, carried);
+        return checkAgain(index, bytes, savedBytes, carried);
     });
     connect(m_undoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setChangeState(clean ? ChangeState::Unchanged : ChangeState::Changed); });
@@ -158,7 +158,7 @@ quorvel::EntryMarks TableDocument::marks(int index) const
 {
     quorvel::EntryMarks marks;
     marks.setFlag(quorvel::EntryMark::Changed, m_entries.isChangedSinceSave(index));
-    marks.setFlag(quorvel::EntryMark::Problem, !m_entries.record(index).check.problems.isEmpty());
+    marks.setFlag(quorvel::EntryMark::Problem, !m_entries.record(index).check().problems.isEmpty());
     if (m_reference) {
         marks.setFlag(quorvel::EntryMark::MissingFromReference, index >= m_reference->table.count());
         marks.setFlag(quorvel::EntryMark::Untranslated, isUntranslated(index));
@@ -185,12 +185,12 @@ bool TableDocument::setEntry(int index, QByteArrayView bytes)
     const QByteArrayView stored = quorvel::StringTable::cutAtNul(bytes);
     if (!quorvel::fitsEntryLimit(stored.size()) || stored == QByteArrayView(m_entries.entry(index)))
         return false;
-    m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.record(index).check, stored.toByteArray(),
+    m_undoStack->push(new SetEntryCommand(m_entries, index, m_entries.record(index).check(), stored.toByteArray(),
                                           checkCommit(index, stored)));
     return true;
 }
 
-quorvel::CommitCheck TableDocument::checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,
+quorvel::CommitCheck TableDocument::checkAgain(int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                               const quorvel::CommitCheck& carried) const
 {
     // Against the reference a check is the translation's against its original, whenever it is made: made
@@ -203,7 +203,7 @@ quorvel::CommitCheck TableDocument::checkAgain(int index, QByteArrayView bytes, 
     // The reference it was made against is gone (or has no such entry): against the earlier text then, as
     // a commit without a reference is checked.
     quorvel::CommitCheck check;
-    const QByteArrayView earlier = record.savedBytes ? QByteArrayView(*record.savedBytes) : bytes;
+    const QByteArrayView earlier = savedBytes ? QByteArrayView(*savedBytes) : bytes;
     if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
         check.problems.append(std::move(*problem));
     return check;
@@ -220,7 +220,7 @@ quorvel::CommitCheck TableDocument::checkCommit(int index, QByteArrayView bytes)
         check.problems = quorvel::checkTranslation(m_reference->table.entry(index), bytes);
         return check;
     }
-    const std::optional<QByteArray>& saved = m_entries.record(index).savedBytes;
+    const QByteArray* saved = m_entries.lastSavedBytes(index);
     const QByteArrayView earlier = saved ? QByteArrayView(*saved) : QByteArrayView(m_entries.entry(index));
     if (std::optional<quorvel::TranslationProblem> problem = quorvel::checkPlaceholders(earlier, bytes))
         check.problems.append(std::move(*problem));
@@ -289,7 +289,7 @@ TableDocument::ReplaceOutcome TableDocument::replaceText(const quorvel::TextInEn
         return outcome;
     auto* step = new ReplaceTextCommand(m_entries, static_cast<int>(changes.size()), changes.constFirst().index);
     for (Change& change : changes)
-        new SetEntryCommand(m_entries, change.index, m_entries.record(change.index).check, change.after,
+        new SetEntryCommand(m_entries, change.index, m_entries.record(change.index).check(), change.after,
                             checkCommit(change.index, change.after), step);
     m_undoStack->push(step);
     outcome.entries = static_cast<int>(changes.size());

@@ -110,7 +110,7 @@ public:
     // What the check at the last commit into entry index found, kept until the next commit into it (and
     // given back by undo); nothing for an entry not committed into since the load. Precondition:
     // 0 <= index < count().
-    const quorvel::CommitCheck& commitCheck(int index) const { return m_entries.record(index).check; }
+    const quorvel::CommitCheck& commitCheck(int index) const { return m_entries.record(index).check(); }
     // Whether any entry carries problems from its last commit.
     bool hasProblems() const { return m_entries.entriesWithProblems() > 0; }
     // How many entries are translated, untranslated, missing from the reference, with problems and changed
@@ -370,7 +370,7 @@ private:
     std::optional<UnencodableCharacter> firstUnencodable(QStringView text) const;
     quorvel::CommitCheck checkCommit(int index, QByteArrayView bytes) const;
     // The check rule of the entries (TableEntries::CheckRule).
-    quorvel::CommitCheck checkAgain(int index, QByteArrayView bytes, const EntryRecord& record,
+    quorvel::CommitCheck checkAgain(int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                     const quorvel::CommitCheck& carried) const;
 
     // reset, with what Save writes: the layout or the exchange form.

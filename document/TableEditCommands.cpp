@@ -56,9 +56,9 @@ std::unique_ptr<QList<quorvel::TranslationProblem>> problemsIfAny(const quorvel:
 SetEntryCommand::SetEntryCommand(TableEntries& entries, int index, const quorvel::CommitCheck& checkBefore,
                                  const QByteArray& after, const quorvel::CommitCheck& checkAfter, QUndoCommand* parent)
     : TableEditCommand(entries, parent)
-    , m_index(index)
     , m_basisBefore(static_cast<quint8>(checkBefore.basis))
     , m_basisAfter(static_cast<quint8>(checkAfter.basis))
+    , m_index(index)
     // The first redo puts this into the entry and keeps the entry's text of now in its place.
     , m_otherText(after)
     , m_problemsBefore(problemsIfAny(checkBefore))

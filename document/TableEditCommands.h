@@ -57,9 +57,11 @@ private:
     // The step is held by the thousand (every commit is one), so it keeps what it must small: the text the
     // entry does not hold now (before the edit while it is done, after it while it is undone: the other is
     // the table's), and each check as its basis and its problems, the problems only when there are some.
-    int m_index;
+    // The two bytes first: they fill the room the base class leaves at its end, before m_index, so that the
+    // step takes 72 bytes rather than 80 (and 80 of the heap rather than 96).
     quint8 m_basisBefore;
     quint8 m_basisAfter;
+    int m_index;
     QByteArray m_otherText;
     std::unique_ptr<QList<quorvel::TranslationProblem>> m_problemsBefore;
     std::unique_ptr<QList<quorvel::TranslationProblem>> m_problemsAfter;

@@ -24,7 +24,11 @@ public:
     const QByteArray& entry(int index) const { return m_table.entry(index); }
     const EntryRecord& record(int index) const { return m_records.at(index); }
     // What the file at the last load or save holds for entry index; null when it does not hold the entry.
+    // The pointer is valid until the next edit.
     const QByteArray* savedBytes(int index) const;
+    // What the file of the last load or save the entry was in held for it, even when a later save was
+    // made without it; null for an entry added since. Valid until the next edit.
+    const QByteArray* lastSavedBytes(int index) const;
     bool isChangedSinceSave(int index) const;
     // How many entries carry problems from their last commit: kept at every edit, since it is asked after
     // every edit, which must not look at every entry.
@@ -35,7 +39,8 @@ public:
 
     // What an entry's check is once it holds bytes: given the check its edit or undo step carries, the
     // check to keep. The document's rule, since only it knows the reference (TableDocument::checkAgain).
-    using CheckRule = std::function<quorvel::CommitCheck(int index, QByteArrayView bytes, const EntryRecord& record,
+    // savedBytes are the entry's bytes at the last load or save it was in (lastSavedBytes), or null.
+    using CheckRule = std::function<quorvel::CommitCheck(int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                                          const quorvel::CommitCheck& carried)>;
     void setCheckRule(CheckRule rule) { m_checkRule = std::move(rule); }
 
@@ -66,14 +71,20 @@ signals:
     void historyStepped(int index);
 
 private:
-    quorvel::CommitCheck checkToKeep(int index, QByteArrayView bytes, const EntryRecord& record,
+    quorvel::CommitCheck checkToKeep(int index, QByteArrayView bytes, const QByteArray* savedBytes,
                                      const quorvel::CommitCheck& carried) const;
 
+    // The saved bytes a record stands for: null when none.
+    const QByteArray* savedBytesOf(const EntryRecord& record) const;
+
     quorvel::StringTable m_table;
+    // The entries as the file of the last load or save holds them, in its order, where the records of the
+    // entries in m_table find their saved bytes. It shares its list with m_table until the first edit.
+    QList<QByteArray> m_savedEntries;
     // One record for each entry of m_table, in the same order.
     QList<EntryRecord> m_records;
     // Counts the loads and saves: the number of the one the file now holds, for EntryRecord::savedAt.
-    quint64 m_savedAt = 0;
+    quint32 m_savedAt = 0;
     int m_entriesWithProblems = 0;
     int m_entriesChangedSinceSave = 0;
     CheckRule m_checkRule;

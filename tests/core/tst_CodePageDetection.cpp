@@ -111,6 +111,8 @@ private slots:
     void tablesOf7BitBytesKeepTheirPage_data();
     void tablesOf7BitBytesKeepTheirPage();
     void theExampleTableKeepsTheDefault();
+    void aHighByteAnywhereInALongEntryCounts_data();
+    void aHighByteAnywhereInALongEntryCounts();
     void everyLanguageReadsRightInEveryPageThatHoldsIt_data();
     void everyLanguageReadsRightInEveryPageThatHoldsIt();
     void singleSentencesReadRight();
@@ -147,6 +149,34 @@ void tst_CodePageDetection::theExampleTableKeepsTheDefault()
     QVERIFY(table);
     QVERIFY(table.value().count() > 0);
     QVERIFY(!quorvel::detectCodePage(table.value()));
+}
+
+void tst_CodePageDetection::aHighByteAnywhereInALongEntryCounts_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("position");
+    // Entries are looked at several bytes at a time: the first and last byte of such a stretch, and the
+    // bytes after the last whole one.
+    QTest::newRow("first of one byte") << 1 << 0;
+    QTest::newRow("last of a short entry") << 31 << 30;
+    QTest::newRow("first of 32") << 32 << 0;
+    QTest::newRow("last of 32") << 32 << 31;
+    QTest::newRow("first after 32") << 33 << 32;
+    QTest::newRow("last of 63") << 63 << 62;
+    QTest::newRow("eighth of a stretch") << 64 << 39;
+    QTest::newRow("last of a line of 510") << 510 << 509;
+    QTest::newRow("middle of a line of 510") << 510 << 300;
+}
+
+void tst_CodePageDetection::aHighByteAnywhereInALongEntryCounts()
+{
+    QFETCH(int, length);
+    QFETCH(int, position);
+    QByteArray entry(length, 'a');
+    entry[position] = '\xE4'; // ä in 1252
+    QVERIFY(quorvel::detectCodePage(tableOf({"Unit ready.", entry})));
+    entry[position] = 'a';
+    QVERIFY(!quorvel::detectCodePage(tableOf({"Unit ready.", entry})));
 }
 
 void tst_CodePageDetection::everyLanguageReadsRightInEveryPageThatHoldsIt_data()

@@ -1,8 +1,6 @@
 #include "windows/SettingsRecentFiles.h"
 
-#include "platform/ProgramName.h"
-
-#include <QSettings>
+#include "windows/ProgramSettings.h"
 
 #include <algorithm>
 
@@ -15,12 +13,6 @@ const QString kIndex = QStringLiteral("index");
 const QString kSpelling = QStringLiteral("spelling");
 const QString kWindowGeometry = QStringLiteral("Window/geometry");
 const QString kFont = QStringLiteral("Window/font");
-
-// The same file as SettingsCodePageMemory's.
-QSettings programSettings()
-{
-    return QSettings(quorvel::programName(), quorvel::programName());
-}
 
 } // namespace
 

@@ -18,6 +18,9 @@
 namespace quorvel {
 namespace {
 
+// The step by which the reader grows the buffer of a field: an entry of the longest length takes 16 steps.
+constexpr size_t kCsvFieldGrowthBytes = size_t(1) << 20;
+
 const QByteArray kIndexColumn = "index";
 const QByteArray kTextColumn = "text";
 const QByteArray kReferenceColumn = "reference";
@@ -198,6 +201,9 @@ Result<StringTable> readCsvTable(QByteArrayView bytes, const CodePage& codePage,
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         return Error{ErrorCode::IoError, QStringLiteral("the CSV reader could not start")};
     csv_set_space_func(&parser, noSpaces);
+    // libcsv grows a field's buffer by this much at a time (128 bytes unless told), copying it at each step:
+    // a field of megabytes then takes a quadratic time wherever realloc cannot grow in place.
+    csv_set_blk_size(&parser, kCsvFieldGrowthBytes);
     const char separator = separatorOf(bytes);
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Rows rows;

@@ -4,6 +4,7 @@
 
 #include "table/Limits.h"
 #include "layouts/TableFile.h"
+#include "support/SanitizedBuild.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,18 +22,6 @@ using namespace quorvel;
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // A runaway allocation (a reader trusting a far offset) fails the child instead of exhausting the machine.
 // The sanitizers reserve terabytes of address space for themselves, so they run without this ceiling.

@@ -8,6 +8,7 @@
 #include "layouts/TableFile.h"
 #include "text/CodePage.h"
 #include "table/Limits.h"
+#include "support/SanitizedBuild.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -376,6 +377,10 @@ void tst_CliExchange::convertRefusesAnEntryTooLongToOpen()
     // Entries as long as the largest file, which memcheck would take many minutes over.
     if (qEnvironmentVariableIsSet("QUORVEL_MEMCHECK"))
         QSKIP("entries of 16 MiB are left out of the memcheck run");
+    // libgettextpo's reader grows a string by a few bytes at a time: the sanitizer's realloc, which copies
+    // every block, takes minutes over a message of 16 MiB that glibc's grows in place.
+    if (kAddressSanitizer && name.endsWith(QStringLiteral(".po")))
+        QSKIP("libgettextpo's growth of a long string is quadratic under the sanitizer's realloc");
     const QString in = fixture(name, file);
     const QString out = fixture(QStringLiteral("kept.ais"), QByteArray("earlier"));
     const CliRun run = runCli({QStringLiteral("convert"), in, out});

@@ -70,6 +70,16 @@ void tst_DocumentCodePage::aLoadOpensInThePageOfTheRule_data()
                                          << QByteArray() << QByteArray("IBM437");
     QTest::newRow("Russian") << QByteArray("windows-1252") << QList<QByteArray>{kRussian1251} << QByteArray()
                              << QByteArray("windows-1251");
+    // The file's bytes are looked at for a high byte as they are hashed, a block at a time: one in the
+    // file's last, partial block, or at its very end, is found as one at its start is.
+    QList<QByteArray> russianAtTheEnd(400, QByteArray("Reinforcements have arrived at the landing zone."));
+    russianAtTheEnd.append(kRussian1251);
+    QTest::newRow("Russian after 20 KB of 7-bit entries")
+        << QByteArray("windows-1252") << russianAtTheEnd << QByteArray() << QByteArray("windows-1251");
+    QList<QByteArray> russianFirst = russianAtTheEnd;
+    russianFirst.move(russianFirst.size() - 1, 0);
+    QTest::newRow("Russian before 20 KB of 7-bit entries")
+        << QByteArray("windows-1252") << russianFirst << QByteArray() << QByteArray("windows-1251");
     // 7-bit bytes say nothing of the page: the default, whatever the table before was in.
     QTest::newRow("ASCII after 437") << QByteArray("IBM437") << QList<QByteArray>{"Unit ready.", "\x10 Next"}
                                      << QByteArray() << QByteArray("windows-1252");

@@ -117,7 +117,7 @@ void TableDocument::rememberCodePage()
 }
 
 quorvel::CodePage TableDocument::codePageForLoad(const QString& path, const quorvel::StringTable& table,
-                                                 bool& chosen) const
+                                                 bool mayHoldHighByte, bool& chosen) const
 {
     // The user's choice stands over what the bytes suggest: it is how a wrong guess is put right for good.
     chosen = false;
@@ -128,8 +128,10 @@ quorvel::CodePage TableDocument::codePageForLoad(const QString& path, const quor
                 chosen = true;
                 return quorvel::CodePage(page->converterName);
             }
-    if (const std::optional<quorvel::OfferedCodePage> found = quorvel::detectCodePage(table))
-        return quorvel::CodePage(found->converterName);
+    // A table's entries hold only bytes of its file: without a high byte in the file the search finds none.
+    if (mayHoldHighByte)
+        if (const std::optional<quorvel::OfferedCodePage> found = quorvel::detectCodePage(table))
+            return quorvel::CodePage(found->converterName);
     return quorvel::CodePage();
 }
 
@@ -318,13 +320,17 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     if (exchange)
         return loadExchange(path, *exchange, std::move(bytes), stamp);
     // Taken before the reader has the bytes: it may write over them (a text line's end) as it cuts the
-    // entries, which then share the file's one buffer instead of a copy of it.
-    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(stamp, bytes);
-    return adoptTable(std::move(bytes), path, std::move(diskState), recognized);
+    // entries, which then share the file's one buffer instead of a copy of it. The look for a high byte,
+    // which the page search needs, rides on the hash's pass over the bytes: a second pass over 16 MB
+    // reads them from memory again, as long as the hash itself takes.
+    bool highByteSeen = false;
+    quorvel::FileSnapshot diskState = quorvel::FileSnapshot::of(
+        stamp, bytes, [&](QByteArrayView block) { highByteSeen = highByteSeen || quorvel::holdsHighByte(block); });
+    return adoptTable(std::move(bytes), path, std::move(diskState), highByteSeen, recognized);
 }
 
 quorvel::Failure TableDocument::adoptTable(QByteArray bytes, const QString& path, quorvel::FileSnapshot diskState,
-                                          const std::function<void(FileKind)>& recognized)
+                                           bool mayHoldHighByte, const std::function<void(FileKind)>& recognized)
 {
     const FileKind kind = quorvel::recognize(bytes);
     if (recognized)
@@ -336,7 +342,7 @@ quorvel::Failure TableDocument::adoptTable(QByteArray bytes, const QString& path
         return tooLong;
     // The page is taken before the entries, so that everything that follows the reset reads them in it.
     bool chosen = false;
-    quorvel::CodePage codePage = codePageForLoad(path, loaded.value(), chosen);
+    quorvel::CodePage codePage = codePageForLoad(path, loaded.value(), mayHoldHighByte, chosen);
     const bool pageChanged = codePage.name() != m_codePage.name();
     m_codePage = std::move(codePage);
     m_codePageChosen = chosen;

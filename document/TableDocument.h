@@ -403,13 +403,16 @@ private:
     void markAllEntries();
     // Keeps the page as the one chosen for the document's file, where it has one.
     void rememberCodePage();
-    // The page a table read from path opens in (load); chosen hears whether it is the user's choice.
-    quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool& chosen) const;
+    // The page a table read from path opens in (load); chosen hears whether it is the user's choice. A table
+    // whose file was seen to hold no byte from 0x80 up (mayHoldHighByte false) is not searched for one.
+    quorvel::CodePage codePageForLoad(const QString& path, const quorvel::StringTable& table, bool mayHoldHighByte,
+                                      bool& chosen) const;
     // The end of every load of a table: reads bytes as the table recognize() takes them for (recognized, when
     // given, hears the kind first), within the entry limit, takes the page it opens in (codePageForLoad),
-    // and makes it the document's, read from path, whose file is now diskState.
+    // and makes it the document's, read from path, whose file is now diskState. mayHoldHighByte is false
+    // only when the bytes were seen to hold no byte from 0x80 up.
     quorvel::Failure adoptTable(QByteArray bytes, const QString& path, quorvel::FileSnapshot diskState,
-                                const std::function<void(quorvel::FileKind)>& recognized);
+                                bool mayHoldHighByte, const std::function<void(quorvel::FileKind)>& recognized);
 
     // Opens the checker for language (empty: none), keeping the one open when it is the same; on failure
     // none is open. Emits spellingChanged when the language changed.

@@ -47,7 +47,8 @@ quorvel::Failure TableDocument::loadArchiveMember(const QString& path, const quo
     quorvel::Result<QByteArray> read = readArchiveMember(member);
     if (!read)
         return read.error();
-    return adoptTable(std::move(read).value(), path, quorvel::FileSnapshot::ofStampOnly(stamp), recognized);
+    return adoptTable(std::move(read).value(), path, quorvel::FileSnapshot::ofStampOnly(stamp),
+                      /*mayHoldHighByte=*/true, recognized);
 }
 
 quorvel::Failure TableDocument::saveIntoArchive(const QString& path, const quorvel::MixMemberPath& member,

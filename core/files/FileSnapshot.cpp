@@ -10,12 +10,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <xxhash.h>
+// The library's entry points that pick the widest vector unit the processor has (AVX2 where there is one)
+// at the first call: the plain ones use SSE2 only, at about half the speed. Both give the same digest.
+#include <xxh_x86dispatch.h>
 
 namespace quorvel {
 namespace {
 
 // How much of the file one read hashes.
 constexpr qsizetype kHashChunkBytes = 1 << 16;
+// How much of bytes in memory is hashed before another look at the same block: well inside the smallest
+// second-level cache, so that the look finds it there.
+constexpr qsizetype kHashBlockBytes = 1 << 14;
 
 // The hash tells another program's write from the bytes this one read or wrote: an accident, not an attack,
 // so XXH3 of 128 bits serves, at tens of GB/s where BLAKE2b hashed 0.6 GB/s (27 ms of a 16 MB table's open).
@@ -59,7 +65,7 @@ bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
         const FullRead read = readFully(descriptor, chunk.data(), chunk.size());
         if (read.error != 0)
             return false;
-        XXH3_128bits_update(hasher.state, chunk.constData(), std::size_t(read.bytes));
+        XXH3_128bits_update_dispatch(hasher.state, chunk.constData(), std::size_t(read.bytes));
         if (read.bytes < chunk.size())
             break;
     }
@@ -90,7 +96,25 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
 {
     if (!stamp)
         return FileSnapshot();
-    return FileSnapshot(stamp, hashOf(XXH3_128bits(bytes.data(), std::size_t(bytes.size()))));
+    return FileSnapshot(stamp, hashOf(XXH3_128bits_dispatch(bytes.data(), std::size_t(bytes.size()))));
+}
+
+FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView bytes,
+                              const std::function<void(QByteArrayView block)>& alsoRead)
+{
+    // XXH3's streaming digest of the blocks is the digest of the bytes in one call.
+    std::optional<HashState> hasher;
+    if (stamp)
+        hasher.emplace();
+    for (qsizetype at = 0; at < bytes.size(); at += kHashBlockBytes) {
+        const QByteArrayView block = bytes.sliced(at, qMin(kHashBlockBytes, bytes.size() - at));
+        if (hasher)
+            XXH3_128bits_update_dispatch(hasher->state, block.data(), std::size_t(block.size()));
+        alsoRead(block);
+    }
+    if (!hasher)
+        return FileSnapshot();
+    return FileSnapshot(stamp, hashOf(XXH3_128bits_digest(hasher->state)));
 }
 
 FileSnapshot FileSnapshot::ofStampOnly(std::optional<FileStamp> stamp)

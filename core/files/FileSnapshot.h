@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class QString;
@@ -47,6 +48,11 @@ public:
     // A file of that stamp holding bytes; of no file without a stamp. A reader takes the stamp before it
     // reads: a change after the look then shows as a new stamp, one before it as other bytes.
     static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes);
+    // The same snapshot, handing each block of bytes (in order, all of them, once) to alsoRead right after
+    // it is hashed, while it is still in the processor's cache: a second look at bytes this large costs
+    // about as much as the hash itself when it reads them from memory again.
+    static FileSnapshot of(std::optional<FileStamp> stamp, QByteArrayView bytes,
+                           const std::function<void(QByteArrayView block)>& alsoRead);
     // A file of that stamp whose bytes were not read, too large to hash on every open (an archive a table is
     // read from): a later check compares the stamp alone, which misses only a write of the same size
     // within one tick of the file system's clock. Of no file without a stamp.

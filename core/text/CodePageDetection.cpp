@@ -279,23 +279,6 @@ struct HighEntries {
     std::bitset<256> used;
 };
 
-// Whether bytes hold a byte from 0x80 up. Every entry of a table is looked at at every open, most of them
-// 7-bit: words of eight bytes at a time, whose top bits say it, take a fifth of the time of a byte at a
-// time at the largest table.
-bool holdsHighByte(QByteArrayView bytes)
-{
-    constexpr quint64 kTopBits = 0x8080808080808080u;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    for (; end - at >= qsizetype(4 * sizeof(quint64)); at += 4 * sizeof(quint64)) {
-        quint64 words[4];
-        std::memcpy(words, at, sizeof(words));
-        if ((words[0] | words[1] | words[2] | words[3]) & kTopBits)
-            return true;
-    }
-    return std::any_of(at, end, [](char byte) { return static_cast<unsigned char>(byte) >= kFirstHighByte; });
-}
-
 HighEntries highEntriesOf(const StringTable& table)
 {
     HighEntries high;
@@ -320,6 +303,22 @@ int scoreUnder(const HighEntries& high, const OfferedCodePage& page)
 }
 
 } // namespace
+
+// Every entry of a table, or the whole file, is looked at at every open, most of them 7-bit: words of eight
+// bytes at a time, whose top bits say it, take a fifth of the time of a byte at a time at the largest table.
+bool holdsHighByte(QByteArrayView bytes)
+{
+    constexpr quint64 kTopBits = 0x8080808080808080u;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    for (; end - at >= qsizetype(4 * sizeof(quint64)); at += 4 * sizeof(quint64)) {
+        quint64 words[4];
+        std::memcpy(words, at, sizeof(words));
+        if ((words[0] | words[1] | words[2] | words[3]) & kTopBits)
+            return true;
+    }
+    return std::any_of(at, end, [](char byte) { return static_cast<unsigned char>(byte) >= kFirstHighByte; });
+}
 
 std::optional<OfferedCodePage> detectCodePage(const StringTable& table)
 {

@@ -16,4 +16,8 @@ class StringTable;
 // every offered page reads the 7-bit bytes alike, so they say nothing of the page.
 std::optional<OfferedCodePage> detectCodePage(const StringTable& table);
 
+// Whether bytes hold one from 0x80 up. A table read from bytes without one holds none either, and
+// detectCodePage gives nothing for it.
+bool holdsHighByte(QByteArrayView bytes);
+
 } // namespace quorvel

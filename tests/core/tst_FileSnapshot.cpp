@@ -62,6 +62,8 @@ private slots:
     void unreadableFileIsJudgedByItsStamp_data();
     void unreadableFileIsJudgedByItsStamp();
     void snapshotOfBytesDescribesTheFileThatHoldsThem();
+    void snapshotByBlocksShowsEveryByteOnce_data();
+    void snapshotByBlocksShowsEveryByteOnce();
     void saveHandsBackWhatItWrote_data();
     void saveHandsBackWhatItWrote();
     void pipeInTheFilesPlaceIsNotOpened();
@@ -216,6 +218,43 @@ void tst_FileSnapshot::snapshotOfBytesDescribesTheFileThatHoldsThem()
     const QString link = dir.filePath(QStringLiteral("link.eng"));
     QVERIFY(QFile::link(path, link));
     QCOMPARE(FileSnapshot::stampAt(link), snapshot.stamp());
+}
+
+void tst_FileSnapshot::snapshotByBlocksShowsEveryByteOnce_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("empty") << qsizetype(0);
+    QTest::newRow("one byte") << qsizetype(1);
+    QTest::newRow("a few blocks and a part") << qsizetype(3 * 16384 + 17);
+    QTest::newRow("a byte short of whole blocks") << qsizetype(65535);
+    QTest::newRow("whole blocks") << qsizetype(65536);
+    QTest::newRow("a byte past whole blocks") << qsizetype(65537);
+    QTest::newRow("the largest table") << qsizetype(16776704);
+}
+
+// The hash that is handed the bytes a block at a time is the hash of them at once, and what the caller is
+// shown of them are all the bytes, in order.
+void tst_FileSnapshot::snapshotByBlocksShowsEveryByteOnce()
+{
+    QFETCH(qsizetype, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.txt"));
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype at = 0; at < size; ++at)
+        bytes[at] = char((at * 7919) >> 3);
+    QVERIFY(writeBytes(path, bytes));
+    const std::optional<quorvel::FileStamp> stamp = FileSnapshot::stampAt(path);
+    QVERIFY(stamp);
+
+    QByteArray shown;
+    const FileSnapshot byBlocks = FileSnapshot::of(stamp, bytes, [&](QByteArrayView block) { shown += block; });
+    QCOMPARE(shown, bytes);
+    QCOMPARE(byBlocks, FileSnapshot::of(stamp, bytes));
+    QCOMPARE(byBlocks.check(path).change, DiskChange::None);
+    // Without a stamp there is no file to describe, but the bytes are shown all the same.
+    shown.clear();
+    QVERIFY(!FileSnapshot::of(std::nullopt, bytes, [&](QByteArrayView block) { shown += block; }).exists());
+    QCOMPARE(shown, bytes);
 }
 
 void tst_FileSnapshot::saveHandsBackWhatItWrote_data()

@@ -7,6 +7,7 @@
 #include "layouts/TableFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,12 +36,13 @@ const QByteArray kGerman437("\x9A"
                             "e");
 const QByteArray kRussian1251("\xC7\xE4\xE0\xED\xE8\xE5 \xF0\xE0\xE7\xF0\xF3\xF8\xE5\xED\xEE.");
 
-QString writeTable(const QTemporaryDir& dir, const QString& name, const QList<QByteArray>& entries)
+QString writeTable(const QTemporaryDir& dir, const QString& name, const QList<QByteArray>& entries,
+                   quorvel::SaveFormat format = quorvel::SaveFormat::IngameStrings)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
-        file.write(quorvel::writeTable(quorvel::SaveFormat::IngameStrings, tableOf(entries)).value());
+        file.write(quorvel::writeTable(format, tableOf(entries)).value());
     return path;
 }
 
@@ -52,6 +54,8 @@ class tst_DocumentCodePage : public QObject {
 private slots:
     void aLoadOpensInThePageOfTheRule_data();
     void aLoadOpensInThePageOfTheRule();
+    void aHighByteAnywhereInTheFileCounts_data();
+    void aHighByteAnywhereInTheFileCounts();
     void aChoiceIsRememberedForTheFile();
     void saveAsCarriesOnlyAChoice();
     void aFailedLoadKeepsThePage();
@@ -106,6 +110,33 @@ void tst_DocumentCodePage::aLoadOpensInThePageOfTheRule()
     QCOMPARE(shownAtReset, CodePage(expected).toShownText(entries.first()));
     // A load is no choice: nothing is remembered by it.
     QCOMPARE(memory.pages.value(path), remembered);
+}
+
+void tst_DocumentCodePage::aHighByteAnywhereInTheFileCounts_data()
+{
+    QTest::addColumn<int>("russianAt");
+    QTest::addColumn<QByteArray>("expected");
+    // A text file of some 20 KB, whose bytes are looked at for a high byte a block at a time as they are
+    // hashed: a Russian line first, last (in the last, partial block), or nowhere.
+    QTest::newRow("first line") << 0 << QByteArray("windows-1251");
+    QTest::newRow("last line") << 400 << QByteArray("windows-1251");
+    QTest::newRow("no such line") << -1 << QByteArray("windows-1252");
+}
+
+void tst_DocumentCodePage::aHighByteAnywhereInTheFileCounts()
+{
+    QFETCH(int, russianAt);
+    QFETCH(QByteArray, expected);
+    QList<QByteArray> lines(400, QByteArray("Reinforcements have arrived at the landing zone."));
+    if (russianAt >= 0)
+        lines.insert(russianAt, kRussian1251);
+    QTemporaryDir dir;
+    const QString path = writeTable(dir, QStringLiteral("table.txt"), lines, quorvel::SaveFormat::Text);
+    QVERIFY(QFileInfo(path).size() > 16 * 1024);
+    TableDocument document{CodePage("IBM866")};
+    QVERIFY(!document.load(path));
+    QCOMPARE(document.codePage().name(), expected);
+    QCOMPARE(document.table().count(), lines.size());
 }
 
 void tst_DocumentCodePage::aChoiceIsRememberedForTheFile()

@@ -10,12 +10,34 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <xxhash.h>
-// The library's entry points that pick the widest vector unit the processor has (AVX2 where there is one)
-// at the first call: the plain ones use SSE2 only, at about half the speed. Both give the same digest.
+// On x86 the library's entry points that pick the widest vector unit the processor has (AVX2 where there
+// is one) at the first call: the plain ones use SSE2 only, at about half the speed. Both give the same
+// digest; other processors have only the plain ones.
+#if defined(__x86_64__) || defined(__i386__)
 #include <xxh_x86dispatch.h>
+#define QUORVEL_XXH3_DISPATCH 1
+#endif
 
 namespace quorvel {
 namespace {
+
+XXH128_hash_t xxh3Of(const void* data, std::size_t size)
+{
+#ifdef QUORVEL_XXH3_DISPATCH
+    return XXH3_128bits_dispatch(data, size);
+#else
+    return XXH3_128bits(data, size);
+#endif
+}
+
+void xxh3Update(XXH3_state_t* state, const void* data, std::size_t size)
+{
+#ifdef QUORVEL_XXH3_DISPATCH
+    XXH3_128bits_update_dispatch(state, data, size);
+#else
+    XXH3_128bits_update(state, data, size);
+#endif
+}
 
 // How much of the file one read hashes.
 constexpr qsizetype kHashChunkBytes = 1 << 16;
@@ -65,7 +87,7 @@ bool readWhole(int descriptor, FileStamp& stamp, QByteArray& hash)
         const FullRead read = readFully(descriptor, chunk.data(), chunk.size());
         if (read.error != 0)
             return false;
-        XXH3_128bits_update_dispatch(hasher.state, chunk.constData(), std::size_t(read.bytes));
+        xxh3Update(hasher.state, chunk.constData(), std::size_t(read.bytes));
         if (read.bytes < chunk.size())
             break;
     }
@@ -96,7 +118,7 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
 {
     if (!stamp)
         return FileSnapshot();
-    return FileSnapshot(stamp, hashOf(XXH3_128bits_dispatch(bytes.data(), std::size_t(bytes.size()))));
+    return FileSnapshot(stamp, hashOf(xxh3Of(bytes.data(), std::size_t(bytes.size()))));
 }
 
 FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView bytes,
@@ -109,7 +131,7 @@ FileSnapshot FileSnapshot::of(std::optional<FileStamp> stamp, QByteArrayView byt
     for (qsizetype at = 0; at < bytes.size(); at += kHashBlockBytes) {
         const QByteArrayView block = bytes.sliced(at, qMin(kHashBlockBytes, bytes.size() - at));
         if (hasher)
-            XXH3_128bits_update_dispatch(hasher->state, block.data(), std::size_t(block.size()));
+            xxh3Update(hasher->state, block.data(), std::size_t(block.size()));
         alsoRead(block);
     }
     if (!hasher)

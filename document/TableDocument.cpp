@@ -309,11 +309,10 @@ quorvel::Failure TableDocument::load(const QString& path, const std::function<vo
     if (const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path))
         return loadArchiveMember(path, *member, recognized);
     const std::optional<quorvel::FileStamp> stamp = quorvel::FileSnapshot::stampAt(path);
-    // An exchange file spells the table out, several times its size: it may be as large as the command line
-    // takes, so that what the editor writes as PO, JSON or CSV opens again.
+    // An exchange file may be as large as the command line takes, so that what the editor writes as PO, JSON
+    // or CSV opens again.
     const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
-    quorvel::Result<QByteArray> read =
-        quorvel::readFileBytes(path, exchange ? quorvel::kMaxExchangeFileBytes : quorvel::kMaxOpenFileBytes);
+    quorvel::Result<QByteArray> read = quorvel::readFileBytes(path, quorvel::maxReadBytes(exchange.has_value()));
     if (!read)
         return read.error();
     QByteArray bytes = std::move(read).value();
@@ -449,8 +448,7 @@ quorvel::Failure TableDocument::openReference(const QString& path, const quorvel
     const std::optional<quorvel::MixMemberPath> member = quorvel::splitMixMemberPath(path);
     const std::optional<quorvel::ExchangeFormat> exchange = quorvel::exchangeFormatForPath(path);
     quorvel::Result<QByteArray> read =
-        member ? readArchiveMember(*member)
-               : quorvel::readFileBytes(path, exchange ? quorvel::kMaxExchangeFileBytes : quorvel::kMaxOpenFileBytes);
+        member ? readArchiveMember(*member) : quorvel::readFileBytes(path, quorvel::maxReadBytes(exchange.has_value()));
     if (!read)
         return read.error();
     const FileKind kind = exchange ? FileKind::Unknown : quorvel::recognize(read.value());

@@ -148,7 +148,7 @@ Result<StringTable> loadInput(const QString& path, const CodePage& codePage, con
                               PoReadNotes* poNotes)
 {
     const std::optional<ExchangeFormat> format = inputFormOf(path).exchange;
-    Result<QByteArray> bytes = readInput(path, format ? kMaxExchangeFileBytes : kMaxOpenFileBytes);
+    Result<QByteArray> bytes = readInput(path, maxReadBytes(format.has_value()));
     if (!bytes)
         return bytes.error();
     if (format) {

@@ -28,6 +28,13 @@ static_assert(kMaxEntryBytes == kMaxOpenFileBytes);
 // What the file holds is then bound by the table's limits (entries, entry length), not by the file's size.
 inline constexpr qint64 kMaxExchangeFileBytes = 8 * kMaxOpenFileBytes + qint64(kMaxListEntries) * 256;
 
+// The largest file read as a table: an exchange file (PO, JSON, CSV) may be as large as the largest table
+// spelt out in it, any other file as a table's own file.
+constexpr qint64 maxReadBytes(bool exchangeFile)
+{
+    return exchangeFile ? kMaxExchangeFileBytes : kMaxOpenFileBytes;
+}
+
 struct LoadedTable {
     FileKind kind;
     StringTable table;

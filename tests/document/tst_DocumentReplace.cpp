@@ -5,6 +5,7 @@
 #include "TableDocument.h"
 
 #include "table/Limits.h"
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
 
@@ -17,14 +18,6 @@ using quorvel::FileKind;
 using quorvel::StringTable;
 
 namespace {
-
-StringTable tableOf(const QList<QByteArray>& entries)
-{
-    StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 QList<QByteArray> entriesOf(const TableDocument& document)
 {

@@ -6,6 +6,7 @@
 #include "TableDocument.h"
 
 #include "layouts/TableFile.h"
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 
 #include <QTemporaryDir>
@@ -16,14 +17,6 @@ namespace {
 
 // The entries of the file every script starts from; the first two have placeholders a commit can lose.
 const QList<QByteArray> kEntries = {"%d units", "%s taken", "Plain"};
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 // Every entry's state, one letter each: C changed since the last load or save, - not; and after a space the
 // entries with problems from their last commit, P or -.

@@ -4,6 +4,7 @@
 #include "TableDocument.h"
 
 #include "layouts/TableFile.h"
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 
 #include <QFile>
@@ -20,14 +21,6 @@ const QList<QByteArray> kReference = {"Ready", "Sector %s taken", "Caf\xe9", "Re
 // Entry 0 translated, entry 1 not yet; entry 2 is the original's é in code page 437 (82), so it reads as
 // the original only when the table is read in 437.
 const QList<QByteArray> kTable = {"Bereit", "Sector %s taken", "Caf\x82"};
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 // The counts as "T1 U2 M0 P0 C0" (translated, untranslated, missing from the reference, with problems,
 // changed since the save), or "P0 C0" without a reference.

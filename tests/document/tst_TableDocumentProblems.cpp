@@ -3,6 +3,7 @@
 
 #include "TableDocument.h"
 
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 
 #include "layouts/TableFile.h"
@@ -16,14 +17,6 @@ namespace {
 
 // Two entries with placeholders, which a commit can lose, and a plain one.
 const QList<QByteArray> kEntries = {"%d units ready", "Sector %s taken", "Plain"};
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 // What hasProblems() stands for, asked of every entry.
 bool anyEntryHasProblems(const TableDocument& document)

@@ -5,6 +5,7 @@
 
 #include "exchange/PoTable.h"
 #include "layouts/TableFile.h"
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 #include "text/CodePage.h"
 #include "EditorUnderWindowManager.h"
@@ -19,14 +20,6 @@ namespace {
 
 // How long one step may take to show on the screen.
 constexpr int kStepTimeoutMs = 10000;
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 } // namespace
 

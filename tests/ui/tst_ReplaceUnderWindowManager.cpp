@@ -2,6 +2,7 @@
 // stacks and minimises windows as a desktop does, driven with xdotool. What the text boxes hold is read
 // from outside, as a screen reader does, through the accessibility bus.
 
+#include "core/TestBytes.h"
 #include "table/StringTable.h"
 #include "layouts/TableFile.h"
 #include "EditorUnderWindowManager.h"
@@ -36,14 +37,6 @@ struct TextBoxes {
         return QStringLiteral("edit box %1, find box %2, replace box %3").arg(of(editBox), of(findBox), of(replaceBox));
     }
 };
-
-quorvel::StringTable tableOf(const QList<QByteArray>& entries)
-{
-    quorvel::StringTable table;
-    for (const QByteArray& entry : entries)
-        table.append(entry);
-    return table;
-}
 
 } // namespace
 
